@@ -1,0 +1,45 @@
+# Helpers shared by every folder of the build.
+
+include(GoogleTest)
+
+# w16_add_test(NAME SOURCES... [LIBS libs...])
+# One GoogleTest executable; its cases are listed when ctest runs, not at build time.
+function(w16_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "W16_SOURCE_DIR=${CMAKE_SOURCE_DIR};W16_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# w16_add_bench(NAME SOURCES... [LIBS libs...])
+function(w16_add_bench name)
+  if(NOT W16_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES} ${B_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# w16_add_fuzzer(NAME SOURCES... [LIBS libs...])
+# Built only in a clang tree configured with W16_FUZZ=ON; test.sh runs each for a few seconds.
+function(w16_add_fuzzer name)
+  if(NOT W16_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
+
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzz-all ${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+if(W16_FUZZ AND NOT TARGET fuzz-all)
+  add_custom_target(fuzz-all)
+endif()

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Builds an optimised tree and runs the suite's main job.
+set -e
+cd "$(dirname "$0")"
+./scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+Q=build/bin/vant-quote
+D=build/suite/VANT.DTA
+echo "First-Class letter, 1 oz:";        $Q --data $D first-class regular letter 0 1
+echo "First-Class letter, 3.5 oz:";      $Q --data $D first-class regular letter 0 3.5
+echo "Post card:";                       $Q --data $D first-class regular card 0 0
+echo "Priority Mail zone 5, 4 lb 3 oz:"; $Q --data $D priority zone-5 parcel 4 3
+echo "Book Rate, 2 lb:";                 $Q --data $D book-rate local parcel 2 0
+echo "Air Mail letter to Europe, 1 oz:"; $Q --data $D air-mail europe letter 0 1
+echo "Compare, 2 lb 4 oz domestic:";     $Q --data $D --compare 0 parcel 1 20
+echo "Compare, 1 oz letter abroad:";     $Q --data $D --compare 1 letter 0 1
