@@ -1,0 +1,32 @@
+#include "kernel/instance.h"
+
+namespace w16 {
+
+namespace {
+// The one piece of process state: which instance the API calls act on.
+Instance*& currentSlot() {
+    static Instance* current = nullptr;
+    return current;
+}
+} // namespace
+
+Instance::Instance() : m_previous(currentSlot()) { currentSlot() = this; }
+
+Instance::~Instance() {
+    // Subsystem state goes first, newest first, while the handle table still exists.
+    while (!m_states.empty()) m_states.pop_back();
+    if (currentSlot() == this) currentSlot() = m_previous;
+}
+
+Instance* Instance::current() { return currentSlot(); }
+
+Instance& Instance::ensure() {
+    if (!currentSlot()) {
+        // A program that never made an instance gets one for its whole run.
+        static Instance* processInstance = new Instance();
+        (void)processInstance;
+    }
+    return *currentSlot();
+}
+
+} // namespace w16

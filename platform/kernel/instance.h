@@ -1,0 +1,66 @@
+// The platform instance: all state of the platform for one program run.
+//
+// A program (or a test) creates one Instance; every API function reaches the platform
+// state through Instance::current(). Subsystems keep their own state record inside the
+// instance, created on first use with state<T>() and destroyed, last-created first, with
+// the instance. So a test can run two instances one after the other, and no subsystem
+// needs a global of its own.
+#pragma once
+
+#include "kernel/handle_table.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace w16 {
+
+class Instance {
+public:
+    Instance();
+    ~Instance();
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // The instance in use, or nullptr before one is made. Made lazily by ensure().
+    static Instance* current();
+    // The instance in use, creating a default one (settings from the environment) if none.
+    static Instance& ensure();
+
+    HandleTable& handles() { return m_handles; }
+
+    // The state record of a subsystem, default-constructed on first use.
+    template <class T> T& state() {
+        for (auto& slot : m_states)
+            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.object.get());
+        auto object = std::make_unique<Holder<T>>();
+        T* raw = &object->value;
+        m_states.push_back({std::type_index(typeid(T)), std::move(object), raw});
+        return *raw;
+    }
+
+    // Shorthand for the current (or a new default) instance's subsystem state.
+    template <class T> static T& the() { return ensure().state<T>(); }
+
+private:
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
+    template <class T> struct Holder final : HolderBase {
+        T value;
+    };
+    struct StateSlot {
+        std::type_index type;
+        std::unique_ptr<HolderBase> object;
+        void* raw;
+        void* get() const { return raw; }
+    };
+
+    HandleTable m_handles;
+    std::vector<StateSlot> m_states;
+    Instance* m_previous = nullptr;
+};
+
+} // namespace w16
