@@ -34,7 +34,7 @@ public:
     // The state record of a subsystem, default-constructed on first use.
     template <class T> T& state() {
         for (auto& slot : m_states)
-            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.object.get());
+            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.raw);
         auto object = std::make_unique<Holder<T>>();
         T* raw = &object->value;
         m_states.push_back({std::type_index(typeid(T)), std::move(object), raw});

@@ -1,0 +1,175 @@
+#include "kernel/dos_paths.h"
+
+#include "kernel/drives.h"
+#include "kernel/instance.h"
+#include "kernel/settings.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+namespace w16 {
+
+namespace {
+
+constexpr std::size_t kMaxRemembered = 256;
+
+struct Listing {
+    struct timespec mtime{};
+    ino_t inode = 0;
+    std::vector<std::string> names; // sorted
+};
+
+struct PathCache {
+    std::unordered_map<std::string, std::string> directories; // key -> host directory
+    std::unordered_map<std::string, Listing> listings;        // host directory -> names
+};
+
+bool exists(const std::string& path, struct stat* st = nullptr) {
+    struct stat local;
+    return ::stat(path.c_str(), st ? st : &local) == 0;
+}
+
+std::string join(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+const Listing* listingOf(PathCache& cache, const std::string& dir, const struct stat& st) {
+    auto it = cache.listings.find(dir);
+    if (it != cache.listings.end() && it->second.inode == st.st_ino &&
+        it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+        it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
+        return &it->second;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return nullptr;
+    Listing listing;
+    listing.mtime = st.st_mtim;
+    listing.inode = st.st_ino;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name != "." && name != "..") listing.names.emplace_back(name);
+    }
+    ::closedir(d);
+    std::sort(listing.names.begin(), listing.names.end());
+    if (cache.listings.size() >= kMaxRemembered) cache.listings.clear();
+    return &(cache.listings[dir] = std::move(listing));
+}
+
+// The host name of one component inside dir, or nullopt when nothing matches.
+std::optional<std::string> matchEntry(PathCache& cache, const std::string& dir,
+                                      const std::string& name) {
+    if (exists(join(dir, name))) return name;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const Listing* listing = listingOf(cache, dir, st);
+    if (!listing) return std::nullopt;
+    for (const std::string& entry : listing->names)
+        if (::strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+    return std::nullopt;
+}
+
+std::string cacheKey(int drive, const std::vector<std::string>& components, std::size_t count) {
+    std::string key(1, static_cast<char>('A' + drive));
+    for (std::size_t i = 0; i < count; ++i) {
+        key += '\\';
+        key += UpperDos(components[i]);
+    }
+    return key;
+}
+
+// Walks the components from the root; missing ones are kept as given.
+std::string walk(PathCache& cache, const std::string& root,
+                 const std::vector<std::string>& components, std::size_t count, bool& complete) {
+    std::string dir = root;
+    complete = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<std::string> match;
+        if (complete) match = matchEntry(cache, dir, components[i]);
+        if (!match) complete = false;
+        dir = join(dir, match ? *match : components[i]);
+    }
+    return dir;
+}
+
+} // namespace
+
+std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
+    std::optional<DosPath> parsed = ParseDosPath(dosPath);
+    if (!parsed) return std::nullopt;
+    std::optional<std::string> root = DriveRoot(parsed->drive);
+    if (!root) return std::nullopt;
+    const auto& parts = parsed->components;
+    if (parts.empty()) return *root;
+
+    PathCache& cache = Instance::the<PathCache>();
+    std::size_t dirCount = parts.size() - 1;
+    std::string key = cacheKey(parsed->drive, parts, dirCount);
+    auto hit = cache.directories.find(key);
+    if (hit != cache.directories.end()) {
+        // The common case: the name exists exactly as given, which also proves the directory.
+        std::string exact = join(hit->second, parts.back());
+        if (exists(exact)) return exact;
+        if (auto name = matchEntry(cache, hit->second, parts.back()))
+            return join(hit->second, *name);
+        struct stat st;
+        if (::stat(hit->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return join(hit->second, parts.back());
+        cache.directories.erase(hit);
+    }
+    bool complete = false;
+    std::string dir = walk(cache, *root, parts, dirCount, complete);
+    if (!complete) return join(dir, parts.back());
+    if (cache.directories.size() >= kMaxRemembered) cache.directories.clear();
+    cache.directories[key] = dir;
+    auto name = matchEntry(cache, dir, parts.back());
+    return join(dir, name ? *name : parts.back());
+}
+
+std::string HostToDosPath(std::string_view hostPath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(hostPath);
+    if (path.is_relative()) path = fs::current_path(ec) / path;
+    path = path.lexically_normal();
+
+    auto under = [](const fs::path& p, const fs::path& root) -> std::optional<fs::path> {
+        fs::path rel = p.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+        return rel;
+    };
+    fs::path driveC = fs::path(CurrentSettings().driveC).lexically_normal();
+    std::optional<fs::path> rel = under(path, driveC);
+    if (!rel) {
+        fs::path canonicalC = fs::weakly_canonical(driveC, ec);
+        fs::path canonical = fs::weakly_canonical(path, ec);
+        if (!ec) rel = under(canonical, canonicalC);
+    }
+    std::string out;
+    if (rel) {
+        out = "C:\\";
+        if (*rel != ".") out += rel->string();
+    } else {
+        out = "Z:\\";
+        out += path.relative_path().string();
+    }
+    std::replace(out.begin(), out.end(), '/', '\\');
+    while (out.size() > 3 && out.back() == '\\') out.pop_back();
+    return UpperDos(out);
+}
+
+void ForgetResolvedPaths() {
+    PathCache& cache = Instance::the<PathCache>();
+    cache.directories.clear();
+    cache.listings.clear();
+}
+
+} // namespace w16

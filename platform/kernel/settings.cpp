@@ -1,0 +1,96 @@
+#include "kernel/settings.h"
+
+#include "kernel/instance.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace w16 {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::optional<int> parseInt(std::string_view text, int lo, int hi) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
+std::string defaultDriveC() {
+    std::string data = env("XDG_DATA_HOME");
+    if (data.empty() || data[0] != '/') {
+        std::string home = env("HOME");
+        data = (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+    }
+    return data + "/w16/drive_c";
+}
+
+// The build puts libw16 in lib/ and the platform's programs in bin/ beside it.
+std::string defaultPrograms() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&defaultPrograms), &info) && info.dli_fname) {
+        std::error_code ec;
+        auto lib = std::filesystem::weakly_canonical(info.dli_fname, ec);
+        if (!ec) return (lib.parent_path().parent_path() / "bin").string();
+    }
+    return {};
+}
+
+struct SettingsState {
+    std::optional<Settings> settings;
+};
+
+} // namespace
+
+Settings Settings::FromEnvironment() {
+    Settings s;
+    std::string screen = env("W16_SCREEN");
+    if (auto x = screen.find_first_of("xX"); x != std::string::npos) {
+        auto w = parseInt(std::string_view(screen).substr(0, x), 64, 16384);
+        auto h = parseInt(std::string_view(screen).substr(x + 1), 64, 16384);
+        if (w && h) {
+            s.screenWidth = *w;
+            s.screenHeight = *h;
+        }
+    }
+    std::string clock = env("W16_CLOCK");
+    std::transform(clock.begin(), clock.end(), clock.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (clock == "manual") s.clock = ClockMode::Manual;
+    s.driveC = env("W16_DRIVE_C");
+    if (s.driveC.empty()) s.driveC = defaultDriveC();
+    s.backend = env("W16_BACKEND");
+    std::transform(s.backend.begin(), s.backend.end(), s.backend.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    s.programs = env("W16_PROGRAMS");
+    if (s.programs.empty()) s.programs = defaultPrograms();
+    s.automation = env("W16_AUTOMATION");
+    s.automationOut = env("W16_AUTOMATION_OUT");
+    if (auto scale = parseInt(env("W16_SCALE"), 1, 16)) s.scale = *scale;
+    return s;
+}
+
+const Settings& CurrentSettings() {
+    auto& state = Instance::the<SettingsState>();
+    if (!state.settings) state.settings = Settings::FromEnvironment();
+    return *state.settings;
+}
+
+void OverrideSettings(Settings settings) {
+    Instance::the<SettingsState>().settings = std::move(settings);
+}
+
+} // namespace w16
