@@ -9,9 +9,11 @@ function(w16_add_test name)
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests find the trees through these, whether ctest or a person runs them.
+  target_compile_definitions(${name} PRIVATE
+    W16_SOURCE_DIR="${CMAKE_SOURCE_DIR}" W16_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "W16_SOURCE_DIR=${CMAKE_SOURCE_DIR};W16_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # w16_add_bench(NAME SOURCES... [LIBS libs...])

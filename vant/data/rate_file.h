@@ -1,0 +1,25 @@
+// The reader the rate data loader reads through: open by name, read bytes, read lines.
+//
+// The loader sees only this interface, so where the bytes come from (the host file
+// system here, the platform's file layer in the programs) never touches it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+class CRateFile {
+public:
+    virtual ~CRateFile() = default;
+    // Reads up to `bytes` bytes; returns how many were read (fewer at the end of the file).
+    virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;
+    // Reads a line as C's fgets does: at most size - 1 characters, up to and including
+    // a line feed, always terminated. False at the end of the file when nothing was read.
+    virtual bool ReadLine(char* buffer, int size) = 0;
+};
+
+// Opens a file for binary reading; names are found without regard to case, relative
+// names in the current directory. Null when it cannot be opened.
+std::unique_ptr<CRateFile> OpenRateFile(const char* name);
+
+// A reader over bytes in memory (tests, fuzzing, and tools that already hold the file).
+std::unique_ptr<CRateFile> OpenRateBytes(const void* bytes, std::size_t size);
