@@ -1,0 +1,192 @@
+// OpenFile and the _l* file calls over HFILE handles.
+#include "kernel/dos_error.h"
+#include "kernel/dos_paths.h"
+#include "kernel/drives.h"
+#include "kernel/file_table.h"
+#include "kernel/host_file.h"
+#include "kernel/windows_directory.h"
+#include <w16/kernel.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace w16;
+
+constexpr UINT kAccessMask = 0x0003;
+
+// Opens a host file as DOS would: directories and, for writing, read-only files are refused.
+UniqueFd openHost(const std::string& host, int flags, unsigned& error) {
+    bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
+    struct stat st;
+    if (::stat(host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || (writing && IsReadOnly(st))) {
+            error = kDosAccessDenied;
+            return UniqueFd();
+        }
+    }
+    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC, 0666));
+    if (!fd) error = DosErrorFromErrno(errno);
+    return fd;
+}
+
+int accessFlags(UINT mode) {
+    switch (mode & kAccessMask) {
+    case OF_WRITE: return O_WRONLY;
+    case OF_READWRITE: return O_RDWR;
+    default: return O_RDONLY;
+    }
+}
+
+bool hasDirectoryPart(const std::string& name) {
+    return name.find_first_of("\\/:") != std::string::npos;
+}
+
+void fillPath(OFSTRUCT* of, const std::string& dosPath) {
+    std::size_t n = std::min(dosPath.size(), sizeof of->szPathName - 1);
+    std::memcpy(of->szPathName, dosPath.data(), n);
+    of->szPathName[n] = '\0';
+}
+
+// The DOS path a bare name is found under with OF_SEARCH: the current directory first,
+// then the Windows directory, the system directory and the program's directory.
+std::string searchPath(const std::string& name) {
+    auto found = [](const std::string& dos) {
+        auto host = ResolveDosPath(dos);
+        struct stat st;
+        return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    if (found(name) || hasDirectoryPart(name)) return name;
+    for (std::string dir : {std::string(kWindowsDirectory), std::string(kSystemDirectory),
+                            HostToDosPath(RunningProgramDirectory())}) {
+        std::string candidate = dir + "\\" + name;
+        if (found(candidate)) return candidate;
+    }
+    return name;
+}
+
+HFILE fail(OFSTRUCT* of, unsigned error) {
+    of->nErrCode = static_cast<UINT>(error);
+    return HFILE_ERROR;
+}
+
+} // namespace
+
+HFILE OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
+    if (!of) return HFILE_ERROR;
+    // The name may be of->szPathName itself (OF_REOPEN), so take a copy before filling *of.
+    std::string name = (style & OF_REOPEN) ? std::string(of->szPathName, strnlen(of->szPathName, sizeof of->szPathName))
+                                           : std::string(fileName ? fileName : "");
+    of->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
+    of->fFixedDisk = 1;
+    of->nErrCode = 0;
+    std::memset(of->reserved, 0, sizeof of->reserved);
+    if (style & OF_SEARCH) name = searchPath(name);
+    auto parsed = ParseDosPath(name);
+    if (!parsed) {
+        of->szPathName[0] = '\0';
+        return fail(of, kDosPathNotFound);
+    }
+    fillPath(of, FormatDosPath(*parsed));
+    if (style & OF_PARSE) return 0;
+    auto host = ResolveDosPath(name);
+    if (!host) return fail(of, kDosPathNotFound);
+
+    if (style & OF_DELETE) {
+        struct stat st;
+        if (::stat(host->c_str(), &st) != 0) return fail(of, DosErrorFromErrno(errno));
+        if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return fail(of, kDosAccessDenied);
+        if (::unlink(host->c_str()) != 0) return fail(of, DosErrorFromErrno(errno));
+        return 1;
+    }
+    unsigned error = kDosOk;
+    int flags = accessFlags(style);
+    if (style & OF_CREATE) flags = (flags == O_WRONLY ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
+    UniqueFd fd = openHost(*host, flags, error);
+    if (!fd) return fail(of, error);
+    struct stat st;
+    if (::fstat(fd.get(), &st) == 0) {
+        WORD date, time;
+        DosDateTime(st, date, time);
+        std::memcpy(of->reserved, &date, 2);
+        std::memcpy(of->reserved + 2, &time, 2);
+    }
+    HFILE file = AddOpenFile(std::move(fd));
+    if (file == HFILE_ERROR) return fail(of, kDosTooManyOpenFiles);
+    if (style & OF_EXIST) CloseOpenFile(file);
+    return file;
+}
+
+HFILE _lopen(LPCSTR path, int mode) {
+    if (!path) return HFILE_ERROR;
+    auto host = ResolveDosPath(path);
+    if (!host) return HFILE_ERROR;
+    unsigned error = kDosOk;
+    return AddOpenFile(openHost(*host, accessFlags(static_cast<UINT>(mode)), error));
+}
+
+HFILE _lcreat(LPCSTR path, int attribute) {
+    if (!path) return HFILE_ERROR;
+    auto host = ResolveDosPath(path);
+    if (!host) return HFILE_ERROR;
+    unsigned error = kDosOk;
+    UniqueFd fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, error);
+    if (!fd) return HFILE_ERROR;
+    // The descriptor stays writable; only later opens see the attribute.
+    if (attribute & _A_RDONLY) ::fchmod(fd.get(), 0444);
+    return AddOpenFile(std::move(fd));
+}
+
+LONG _hread(HFILE file, void* buffer, LONG count) {
+    int fd = w16::OpenFileDescriptor(file);
+    if (fd < 0 || count < 0 || (!buffer && count > 0)) return HFILE_ERROR;
+    char* p = static_cast<char*>(buffer);
+    LONG total = 0;
+    while (total < count) {
+        ssize_t n = ::read(fd, p + total, static_cast<std::size_t>(count - total));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return HFILE_ERROR;
+        }
+        if (n == 0) break;
+        total += static_cast<LONG>(n);
+    }
+    return total;
+}
+
+LONG _hwrite(HFILE file, const void* buffer, LONG count) {
+    int fd = w16::OpenFileDescriptor(file);
+    if (fd < 0 || count < 0 || (!buffer && count > 0)) return HFILE_ERROR;
+    if (count == 0) {
+        off_t here = ::lseek(fd, 0, SEEK_CUR);
+        return here >= 0 && ::ftruncate(fd, here) == 0 ? 0 : HFILE_ERROR;
+    }
+    return w16::WriteAll(fd, buffer, static_cast<std::size_t>(count)) ? count : HFILE_ERROR;
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    return static_cast<UINT>(_hread(file, buffer, count));
+}
+
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+    return static_cast<UINT>(_hwrite(file, buffer, count));
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    int fd = w16::OpenFileDescriptor(file);
+    if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
+    static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t at = ::lseek(fd, offset, whence[origin]);
+    if (at < 0 || at > LONG_MAX) return HFILE_ERROR;
+    return static_cast<LONG>(at);
+}
+
+HFILE _lclose(HFILE file) { return w16::CloseOpenFile(file) ? 0 : HFILE_ERROR; }

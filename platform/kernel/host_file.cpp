@@ -1,0 +1,65 @@
+#include "kernel/host_file.h"
+
+#include "kernel/dos_error.h"
+
+#include <cerrno>
+#include <ctime>
+#include <unistd.h>
+
+namespace w16 {
+
+unsigned DosErrorFromErrno(int error) {
+    switch (error) {
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY: return kDosAccessDenied;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EBADF: return kDosInvalidHandle;
+    case EEXIST: return kDosFileExists;
+    case ENOSPC:
+    case EDQUOT: return kDosDiskFull;
+    case ENAMETOOLONG: return kDosPathNotFound;
+    default: return kDosGeneralFailure;
+    }
+}
+
+bool IsReadOnlyFile(const std::string& hostPath) {
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 && IsReadOnly(st);
+}
+
+void DosDateTime(const struct stat& st, WORD& date, WORD& time) {
+    std::tm tm{};
+    time_t t = st.st_mtime;
+    if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
+        date = (1 << 5) | 1; // 1980-01-01: the earliest DOS date
+        time = 0;
+        return;
+    }
+    int year = tm.tm_year - 80;
+    if (year > 127) year = 127;
+    date = static_cast<WORD>((year << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    time = static_cast<WORD>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace w16

@@ -1,0 +1,27 @@
+// Small host file helpers shared by the file calls: the read-only attribute, DOS time stamps.
+//
+// The read-only attribute is the owner's write permission. It is checked here rather than
+// left to the host, so it holds even for a process the host lets write anywhere.
+#pragma once
+
+#include <w16/types.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace w16 {
+
+inline bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+// True when the host file exists and carries the read-only attribute.
+bool IsReadOnlyFile(const std::string& hostPath);
+
+// Modification time in DOS form: date (year - 1980) << 9 | month << 5 | day, and
+// time hours << 11 | minutes << 5 | seconds / 2, in local time.
+void DosDateTime(const struct stat& st, WORD& date, WORD& time);
+
+// Full write of a buffer, retrying after interruptions; false on failure.
+bool WriteAll(int fd, const void* data, std::size_t size);
+
+} // namespace w16

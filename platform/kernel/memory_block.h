@@ -1,0 +1,47 @@
+// Global and local memory blocks behind HGLOBAL and HLOCAL handles.
+//
+// A block keeps its bytes, flags and lock count. Moveable blocks may move when they grow
+// while unlocked; a locked or fixed block moves only when the caller allows it. Each heap
+// has a budget, so a program cannot make the platform allocate without bound.
+#pragma once
+
+#include "kernel/handle_table.h"
+
+#include <w16/types.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace w16 {
+
+enum class Heap { Global, Local };
+
+class MemoryBlock final : public HandleObject {
+public:
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t size = 0;     // as asked for
+    std::size_t capacity = 0; // as allocated
+    bool moveable = false;
+    bool discardable = false;
+    bool discarded = false;
+    unsigned locks = 0;
+};
+
+// The heap's operations; the API functions translate flags and results.
+HANDLE AllocateBlock(Heap heap, std::size_t size, bool moveable, bool discardable, bool zero);
+MemoryBlock* FindBlock(Heap heap, HANDLE h);
+void* LockBlock(Heap heap, HANDLE h);
+// False when h is not a live block of the heap.
+bool FreeBlock(Heap heap, HANDLE h);
+// Resizes; false (block unchanged) when it cannot.
+bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, bool mayMove, bool zero);
+// Drops the bytes of an unlocked block; the handle stays valid.
+bool DiscardBlock(Heap heap, HANDLE h);
+HANDLE BlockAt(Heap heap, const void* address);
+
+// Bytes still allowed on the heap by its budget.
+std::size_t HeapRoom(Heap heap);
+// The largest single block of the heap.
+std::size_t MaxBlockSize(Heap heap);
+
+} // namespace w16

@@ -1,0 +1,177 @@
+#include "kernel/winexec.h"
+
+#include "kernel/command_line.h"
+#include "kernel/dos_paths.h"
+#include "kernel/drives.h"
+#include "kernel/instance.h"
+#include "kernel/settings.h"
+#include "kernel/windows_directory.h"
+#include <w16/kernel.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+extern char** environ;
+
+namespace w16 {
+
+namespace {
+
+constexpr UINT kOutOfMemory = 0;
+constexpr UINT kFileNotFound = 2;
+constexpr UINT kPathNotFound = 3;
+constexpr UINT kNotAProgram = 11;
+
+struct Children {
+    std::unordered_map<UINT, pid_t> running;
+    UINT next = 32;
+    ~Children() {
+        for (auto& [id, pid] : running) ::waitpid(pid, nullptr, WNOHANG);
+    }
+    void reap() {
+        for (auto it = running.begin(); it != running.end();) {
+            pid_t done = ::waitpid(it->second, nullptr, WNOHANG);
+            it = done == it->second ? running.erase(it) : std::next(it);
+        }
+    }
+};
+
+bool hasExtension(const std::string& name) {
+    std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.find_first_of("\\/", dot) == std::string::npos;
+}
+
+bool endsWithExe(const std::string& name) {
+    return name.size() > 4 && UpperDos(name.substr(name.size() - 4)) == ".EXE";
+}
+
+// The spellings a program name may have on the host: as given, with ".EXE", without it.
+std::vector<std::string> spellings(const std::string& name) {
+    std::vector<std::string> out{name};
+    if (!hasExtension(name)) out.push_back(name + ".EXE");
+    if (endsWithExe(name)) out.push_back(name.substr(0, name.size() - 4));
+    return out;
+}
+
+std::optional<std::string> existingFile(const std::string& dosPath) {
+    auto host = ResolveDosPath(dosPath);
+    struct stat st;
+    if (host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return host;
+    return std::nullopt;
+}
+
+std::string upperBaseName(const std::string& hostPath) {
+    std::string base = hostPath.substr(hostPath.rfind('/') + 1);
+    std::size_t dot = base.find('.');
+    if (dot != std::string::npos) base.resize(dot);
+    return UpperDos(base);
+}
+
+std::vector<std::string> childEnvironment(const std::string& program, UINT cmdShow) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry = *e;
+        std::string_view name = entry.substr(0, entry.find('='));
+        if (name == "W16_AUTOMATION" || name == "W16_AUTOMATION_OUT" || name == "W16_CMDSHOW" ||
+            name == "W16_DRIVE_C" || name == "W16_PROGRAMS")
+            continue;
+        env.emplace_back(entry);
+    }
+    std::string childVar = "W16_AUTOMATION_CHILD_" + program;
+    if (const char* script = std::getenv(childVar.c_str())) {
+        env.push_back(std::string("W16_AUTOMATION=") + script);
+        if (const char* out = std::getenv((childVar + "_OUT").c_str()))
+            env.push_back(std::string("W16_AUTOMATION_OUT=") + out);
+    }
+    const Settings& settings = CurrentSettings();
+    env.push_back("W16_DRIVE_C=" + settings.driveC);
+    if (!settings.programs.empty()) env.push_back("W16_PROGRAMS=" + settings.programs);
+    env.push_back("W16_CMDSHOW=" + std::to_string(cmdShow));
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+} // namespace
+
+ProgramLookup FindProgram(const std::string& name) {
+    ProgramLookup result;
+    if (name.empty()) return result;
+    if (name.find_first_of("\\/:") != std::string::npos) {
+        for (const std::string& spelling : spellings(name))
+            if (auto host = existingFile(spelling)) return {host, 0};
+        auto host = ResolveDosPath(name);
+        std::string dir = host ? host->substr(0, host->rfind('/') + 1) : std::string();
+        struct stat st;
+        result.error = host && ::stat(dir.c_str(), &st) == 0 ? kFileNotFound : kPathNotFound;
+        return result;
+    }
+    std::vector<std::string> dirs;
+    if (auto cwd = ParseDosPath(".")) dirs.push_back(FormatDosPath(*cwd));
+    dirs.push_back(HostToDosPath(RunningProgramDirectory()));
+    if (WindowsDirectoryHost()) dirs.push_back(kWindowsDirectory);
+    if (!CurrentSettings().programs.empty()) dirs.push_back(HostToDosPath(CurrentSettings().programs));
+    for (const std::string& dir : dirs)
+        for (const std::string& spelling : spellings(name))
+            if (auto host = existingFile(dir + "\\" + spelling)) return {host, 0};
+    return result;
+}
+
+int WaitForProgram(UINT started) {
+    auto& children = Instance::the<Children>();
+    auto it = children.running.find(started);
+    if (it == children.running.end()) return -1;
+    int status = 0;
+    pid_t pid = it->second;
+    children.running.erase(it);
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace w16
+
+UINT WinExec(LPCSTR commandLine, UINT cmdShow) {
+    using namespace w16;
+    if (!commandLine) return kFileNotFound;
+    auto& children = Instance::the<Children>();
+    children.reap();
+    std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty()) return kFileNotFound;
+    ProgramLookup program = FindProgram(words[0]);
+    if (!program.path) return program.error;
+    if (::access(program.path->c_str(), X_OK) != 0) return kNotAProgram;
+
+    words[0] = *program.path;
+    std::vector<char*> argv = pointers(words);
+    std::vector<std::string> envStrings = childEnvironment(upperBaseName(*program.path), cmdShow);
+    std::vector<char*> envp = pointers(envStrings);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::optional<std::string> cwd;
+    if (auto here = ParseDosPath(".")) cwd = ResolveDosPath(FormatDosPath(*here));
+    if (cwd) posix_spawn_file_actions_addchdir_np(&actions, cwd->c_str());
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.path->c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return rc == ENOMEM ? kOutOfMemory : rc == ENOEXEC ? kNotAProgram : kFileNotFound;
+
+    UINT id = children.next;
+    while (children.running.count(id)) id = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
+    children.next = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
+    children.running[id] = pid;
+    return id;
+}
