@@ -1,0 +1,21 @@
+// Compressor to the SZDD form: hash-chain matches at every position and, per block, the
+// cheapest parse into literals (9 bits) and matches (17 bits) by dynamic programming.
+#pragma once
+
+#include "services/lz/byte_stream.h"
+#include "services/lz/lz_error.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace w16 {
+
+// Writes the header and the data for exactly `length` bytes of `in` to `out`.
+// Read when the source fails or yields a different number of bytes, Write when the sink fails.
+LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar, ByteSink& out);
+
+// The whole SZDD file for a buffer (at most 4 GB - 1 bytes).
+std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data, std::uint8_t missingChar);
+
+} // namespace w16
