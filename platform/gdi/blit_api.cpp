@@ -1,0 +1,129 @@
+// Rectangle fills and bitmap copies: PatBlt, BitBlt, StretchBlt, FillRect, FrameRect,
+// InvertRect.
+#include "gdi/blit.h"
+#include "gdi/drawing.h"
+#include "gdi/gdi_state.h"
+
+#include <cstdlib>
+
+using namespace w16;
+
+namespace w16 {
+
+Source SourceFor(const Drawing& dest, DcObject& src, const Surface& srcSurface) {
+    Source s;
+    s.surface = &srcSurface;
+    const bool destMono = dest.mono();
+    if (srcSurface.isMono() && !destMono) {
+        s.conversion = SourceConversion::MonoToColour;
+        s.foreground = dest.dc.xrgb(dest.dc.state.textColor);
+        s.background = dest.dc.xrgb(dest.dc.state.bkColor);
+    } else if (!srcSurface.isMono() && destMono) {
+        s.conversion = SourceConversion::ColourToMono;
+        s.sourceBackground = src.xrgb(src.state.bkColor);
+    }
+    return s;
+}
+
+void BlitScaled(Drawing& d, const Rect& destLogical, const Surface& src, const Rect& srcRect,
+                Source source, std::uint8_t rop) {
+    Rect dest = d.dc.toSurface(destLogical.normalized());
+    Rect visible = dest.intersected(d.canvas.clip->box());
+    if (visible.isEmpty()) return;
+    Pattern pattern = d.brushPattern();
+    if (destLogical.width() == srcRect.width() && destLogical.height() == srcRect.height() &&
+        srcRect.width() > 0 && srcRect.height() > 0) {
+        source.surface = &src;
+        source.dx = srcRect.left - dest.left;
+        source.dy = srcRect.top - dest.top;
+        RopBlit(d.canvas, dest, source, pattern, rop);
+        return;
+    }
+    StretchCombine combine = d.dc.state.stretchMode == WHITEONBLACK   ? StretchCombine::Or
+                             : d.dc.state.stretchMode == COLORONCOLOR ? StretchCombine::Delete
+                                                                      : StretchCombine::And;
+    Rect rel = visible.translated(-dest.left, -dest.top);
+    Surface scaled =
+        StretchSurface(src, srcRect, destLogical.width(), destLogical.height(), rel, combine);
+    source.surface = &scaled;
+    source.dx = -visible.left;
+    source.dy = -visible.top;
+    RopBlit(d.canvas, visible, source, pattern, rop);
+}
+
+} // namespace w16
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    DcObject* dc = FindDC(hdc);
+    const std::uint8_t index = RopIndex(rop);
+    if (!dc || RopUsesSource(index)) return FALSE;
+    Drawing d(*dc);
+    if (!d.canDraw()) return TRUE;
+    if (RopUsesPattern(index) && dc->state.brushData.isNull()) return TRUE;
+    RopFill(d.canvas, d.toSurface(Rect::fromSize(x, y, width, height)), d.brushPattern(), index);
+    return TRUE;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+            DWORD rop) {
+    const std::uint8_t index = RopIndex(rop);
+    if (!RopUsesSource(index)) return FindDC(src) || !src ? PatBlt(dest, x, y, width, height, rop) : FALSE;
+    return StretchBlt(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, DWORD rop) {
+    DcObject* dd = FindDC(dest);
+    const std::uint8_t index = RopIndex(rop);
+    if (!dd) return FALSE;
+    if (!RopUsesSource(index)) return PatBlt(dest, x, y, width, height, rop);
+    DcObject* sd = FindDC(src);
+    if (!sd) return FALSE;
+    Surface* srcSurface = sd->device->surface();
+    if (!srcSurface) return FALSE;
+    Drawing d(*dd);
+    if (!d.canDraw() || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0) return TRUE;
+    if (RopUsesPattern(index) && dd->state.brushData.isNull()) return TRUE;
+    // Source rectangle in source surface coordinates, signs kept (a negative extent mirrors).
+    POINT s0 = sd->toSurface(xSrc, ySrc);
+    Rect srcRect{s0.x, s0.y, s0.x + srcWidth, s0.y + srcHeight};
+    Rect destLogical{x, y, x + width, y + height};
+    if ((width < 0) == (srcWidth < 0) && (height < 0) == (srcHeight < 0)) {
+        destLogical = destLogical.normalized();
+        srcRect = srcRect.normalized();
+    }
+    BlitScaled(d, destLogical, *srcSurface, srcRect, SourceFor(d, *sd, *srcSurface), index);
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DcObject* dc = FindDC(hdc);
+    BrushObject* b = FindBrush(brush);
+    if (!dc || !rect || !b) return 0;
+    Drawing d(*dc);
+    if (!b->data.isNull() && d.canDraw())
+        RopFill(d.canvas, dc->toSurface(Rect(*rect)), d.brushPattern(b->data), 0xF0);
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DcObject* dc = FindDC(hdc);
+    BrushObject* b = FindBrush(brush);
+    if (!dc || !rect || !b) return 0;
+    Drawing d(*dc);
+    Rect r = dc->toSurface(Rect(*rect));
+    if (b->data.isNull() || !d.canDraw() || r.isEmpty()) return 1;
+    Pattern p = d.brushPattern(b->data);
+    RopFill(d.canvas, {r.left, r.top, r.right, r.top + 1}, p, 0xF0);
+    RopFill(d.canvas, {r.left, r.bottom - 1, r.right, r.bottom}, p, 0xF0);
+    RopFill(d.canvas, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, p, 0xF0);
+    RopFill(d.canvas, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, p, 0xF0);
+    return 1;
+}
+
+void InvertRect(HDC hdc, const RECT* rect) {
+    DcObject* dc = FindDC(hdc);
+    if (!dc || !rect) return;
+    Drawing d(*dc);
+    if (d.canDraw()) RopFill(d.canvas, dc->toSurface(Rect(*rect)), Pattern::Solid(0), 0x55);
+}

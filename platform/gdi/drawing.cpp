@@ -1,0 +1,43 @@
+#include "gdi/drawing.h"
+
+namespace w16 {
+
+Drawing::Drawing(DcObject& d) : dc(d) {
+    canvas.surface = dc.surface();
+    canvas.clip = &dc.effectiveClip();
+}
+
+Drawing::~Drawing() {
+    if (!canvas.touched.isEmpty()) dc.device->damaged(canvas.touched);
+}
+
+std::uint32_t Drawing::value(COLORREF c) const {
+    std::uint32_t v = dc.xrgb(c);
+    if (mono()) return MonoFromColour(v) ? 0xFFFFFF : 0;
+    return v;
+}
+
+Pattern Drawing::brushPattern(const BrushData& brush) const {
+    if (!brush.pattern) return solid(brush.color);
+    Pattern p;
+    p.solid = false;
+    const Surface& cell = *brush.pattern;
+    const std::uint32_t fg = value(dc.state.textColor), bg = value(dc.state.bkColor);
+    const std::uint32_t line = value(brush.color);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint32_t v;
+            if (brush.style == BS_HATCHED)
+                v = cell.monoBit(x, y) ? line : bg;
+            else if (cell.isMono())
+                v = cell.monoBit(x, y) ? bg : fg;
+            else
+                v = mono() ? (MonoFromColour(cell.pixel(x, y)) ? 0xFFFFFF : 0) : cell.pixel(x, y);
+            p.cells[y][x] = v;
+        }
+    POINT o = dc.device->origin();
+    p.origin = {o.x + dc.state.brushOrg.x, o.y + dc.state.brushOrg.y};
+    return p;
+}
+
+} // namespace w16

@@ -1,0 +1,32 @@
+// One drawing call on a device context: the canvas it draws on and the DC's brush, pen
+// and colours in the destination's terms. Reports what it touched to the device when it
+// ends.
+#pragma once
+
+#include "gdi/dc.h"
+#include "gdi/raster.h"
+
+namespace w16 {
+
+class Drawing {
+public:
+    explicit Drawing(DcObject& dc);
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    DcObject& dc;
+    Canvas canvas;
+
+    bool canDraw() const { return canvas.surface != nullptr && !canvas.clip->isEmpty(); }
+    bool mono() const { return canvas.surface && canvas.surface->isMono(); }
+    // A colour of the DC in destination values (0/0xFFFFFF on monochrome surfaces).
+    std::uint32_t value(COLORREF c) const;
+    Pattern brushPattern(const BrushData& brush) const;
+    Pattern brushPattern() const { return brushPattern(dc.state.brushData); }
+    Pattern solid(COLORREF c) const { return Pattern::Solid(value(c)); }
+    // Logical rectangle to surface rectangle (normalised).
+    Rect toSurface(const Rect& logical) const { return dc.toSurface(logical.normalized()); }
+};
+
+} // namespace w16

@@ -1,0 +1,355 @@
+#include "gdi/font.h"
+
+#include "gdi/gdi_state.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace w16 {
+
+// --- FreeType objects with owners ------------------------------------------------------------
+
+class FreeTypeLibrary {
+public:
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+    }
+    ~FreeTypeLibrary() {
+        if (m_library) FT_Done_FreeType(m_library);
+    }
+    FT_Library get() const { return m_library; }
+
+private:
+    FT_Library m_library = nullptr;
+};
+
+// One face file; realised fonts of any size share it, each with its own FT_Size.
+// Without a face (no scalable font installed) the built-in glyphs draw.
+class FontFace {
+    std::shared_ptr<FreeTypeLibrary> m_library; // outlives the face
+
+public:
+    FontFace(std::shared_ptr<FreeTypeLibrary> library, const std::string& path, std::string family,
+             bool bold, bool fixed)
+        : m_library(std::move(library)), family(std::move(family)), bold(bold), fixed(fixed) {
+        if (m_library->get() && !path.empty() &&
+            FT_New_Face(m_library->get(), path.c_str(), 0, &face) != 0)
+            face = nullptr;
+    }
+    ~FontFace() {
+        if (face) FT_Done_Face(face);
+    }
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    FT_Face face = nullptr;
+    std::string family;
+    bool bold;
+    bool fixed;
+};
+
+namespace {
+
+// Windows-1252 positions 0x80..0x9F.
+constexpr char32_t kAnsi80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+enum class Kind { Sans, Serif, Mono };
+
+struct Mapping {
+    Kind kind;
+    bool forceBold;
+};
+
+// The platform's face names and what stands in for them here.
+Mapping mapFace(const LOGFONT& lf) {
+    struct Entry {
+        const char* name;
+        Kind kind;
+        bool bold;
+    };
+    static constexpr Entry kFaces[] = {
+        {"System", Kind::Sans, true},        {"Fixedsys", Kind::Mono, false},
+        {"Terminal", Kind::Mono, false},     {"MS Sans Serif", Kind::Sans, false},
+        {"MS Shell Dlg", Kind::Sans, false}, {"Helv", Kind::Sans, false},
+        {"Helvetica", Kind::Sans, false},    {"Arial", Kind::Sans, false},
+        {"Small Fonts", Kind::Sans, false},  {"MS Serif", Kind::Serif, false},
+        {"Tms Rmn", Kind::Serif, false},     {"Times", Kind::Serif, false},
+        {"Times New Roman", Kind::Serif, false}, {"Courier", Kind::Mono, false},
+        {"Courier New", Kind::Mono, false},
+    };
+    char name[LF_FACESIZE + 1] = {};
+    std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
+    for (const Entry& e : kFaces)
+        if (strcasecmp(name, e.name) == 0) return {e.kind, e.bold};
+    // Unknown faces by pitch and family.
+    const BYTE family = lf.lfPitchAndFamily & 0xF0, pitch = lf.lfPitchAndFamily & 0x03;
+    if (pitch == FIXED_PITCH || family == FF_MODERN) return {Kind::Mono, false};
+    if (family == FF_ROMAN) return {Kind::Serif, false};
+    return {Kind::Sans, false};
+}
+
+const char* liberationFamily(Kind k) {
+    return k == Kind::Serif ? "Liberation Serif" : k == Kind::Mono ? "Liberation Mono" : "Liberation Sans";
+}
+const char* dejavuFamily(Kind k) {
+    return k == Kind::Serif ? "DejaVu Serif" : k == Kind::Mono ? "DejaVu Sans Mono" : "DejaVu Sans";
+}
+
+// The file fontconfig offers for the family, only when the match really is that family.
+std::string findFile(const char* family, bool bold, bool italic, bool& gotBold) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string path;
+    if (match) {
+        FcChar8* file = nullptr;
+        FcChar8* matched = nullptr;
+        int weight = FC_WEIGHT_REGULAR;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+            strcasecmp(reinterpret_cast<const char*>(matched), family) == 0 &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            path = reinterpret_cast<const char*>(file);
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+            gotBold = weight >= FC_WEIGHT_DEMIBOLD;
+        }
+        FcPatternDestroy(match);
+    }
+    return path;
+}
+
+std::string requestKey(const std::string& family, bool bold, bool italic, int height) {
+    return family + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(height);
+}
+
+// The glyph drawn when no scalable font exists: a hollow box per printable character.
+Glyph builtinGlyph(unsigned char c, int height) {
+    Glyph g;
+    const int w = std::max(3, height / 2 - 1), h = std::max(4, height * 2 / 3);
+    g.advance = w + 2;
+    if (c <= ' ') return g;
+    g.left = 1;
+    g.top = std::max(0, height - h - height / 5);
+    g.width = w;
+    g.height = h;
+    for (int y = 0; y < h; ++y) {
+        if (y == 0 || y == h - 1) {
+            g.runs.push_back({static_cast<std::int16_t>(y), 0, static_cast<std::int16_t>(w)});
+        } else {
+            g.runs.push_back({static_cast<std::int16_t>(y), 0, 1});
+            g.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(w - 1),
+                              static_cast<std::int16_t>(w)});
+        }
+    }
+    return g;
+}
+
+} // namespace
+
+char32_t UnicodeFromAnsi(unsigned char c) {
+    return c >= 0x80 && c < 0xA0 ? kAnsi80[c - 0x80] : static_cast<char32_t>(c);
+}
+
+// --- realised fonts ---------------------------------------------------------------------------
+
+RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int height)
+    : m_face(std::move(face)), m_emPixels(0) {
+    m_faceName = m_face->family;
+    m_underline = request.lfUnderline != 0;
+    m_strikeOut = request.lfStrikeOut != 0;
+    const bool wantBold = request.lfWeight >= FW_SEMIBOLD;
+    TEXTMETRIC& tm = m_metrics;
+    tm.tmWeight = wantBold ? FW_BOLD : FW_NORMAL;
+    tm.tmItalic = request.lfItalic ? 1 : 0;
+    tm.tmUnderlined = m_underline;
+    tm.tmStruckOut = m_strikeOut;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x80;
+    tm.tmBreakChar = 0x20;
+    tm.tmCharSet = ANSI_CHARSET;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    const BYTE family = m_face->fixed ? FF_MODERN : (request.lfPitchAndFamily & 0xF0);
+    // The low bit set means variable pitch, as the platform defines it.
+    tm.tmPitchAndFamily = static_cast<BYTE>((m_face->fixed ? 0 : TMPF_FIXED_PITCH) |
+                                            (m_face->face ? TMPF_TRUETYPE | TMPF_VECTOR : 0) |
+                                            (family ? family : FF_SWISS));
+    if (wantBold && !m_face->bold) m_boldShift = 1;
+
+    FT_Face f = m_face->face;
+    if (!f) {
+        const int cell = height > 0 ? height : height < 0 ? -height * 5 / 4 : 16;
+        m_emPixels = cell;
+        tm.tmHeight = cell;
+        tm.tmAscent = cell - cell / 5;
+        tm.tmDescent = cell - tm.tmAscent;
+    } else {
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        double ascender = os2 ? os2->usWinAscent : f->ascender;
+        double descender = os2 ? os2->usWinDescent : -f->descender;
+        const double upem = f->units_per_EM ? f->units_per_EM : 2048;
+        double em;
+        if (height > 0)
+            em = height * upem / (ascender + descender);
+        else if (height < 0)
+            em = -height;
+        else
+            em = 12;
+        em = std::clamp(em, 1.0, 1000.0);
+        FT_Size size = nullptr;
+        if (FT_New_Size(f, &size) == 0) {
+            FT_Activate_Size(size);
+            FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+        }
+        m_size = size;
+        const double scale = em / upem;
+        tm.tmAscent = static_cast<int>(std::lround(ascender * scale));
+        if (height > 0) {
+            tm.tmHeight = height;
+            tm.tmDescent = height - tm.tmAscent;
+        } else {
+            tm.tmDescent = static_cast<int>(std::lround(descender * scale));
+            tm.tmHeight = tm.tmAscent + tm.tmDescent;
+        }
+        m_emPixels = static_cast<int>(std::lround(em));
+        const double hheaTotal = f->ascender - f->descender + (f->height - (f->ascender - f->descender));
+        tm.tmExternalLeading =
+            std::max(0, static_cast<int>(std::lround((hheaTotal - ascender - descender) * scale)));
+    }
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - m_emPixels);
+    int total = 0, widest = 0;
+    for (int c = 'A'; c <= 'Z'; ++c) total += advance(static_cast<unsigned char>(c));
+    for (int c = 'a'; c <= 'z'; ++c) total += advance(static_cast<unsigned char>(c));
+    for (int c = 0x20; c <= 0xFF; ++c) widest = std::max(widest, advance(static_cast<unsigned char>(c)));
+    tm.tmAveCharWidth = (total + 26) / 52;
+    tm.tmMaxCharWidth = widest;
+    tm.tmOverhang = 0;
+}
+
+RealFont::~RealFont() {
+    if (m_size) FT_Done_Size(static_cast<FT_Size>(m_size));
+}
+
+const Glyph& RealFont::glyph(unsigned char c) {
+    auto& slot = m_glyphs[c];
+    if (!slot) slot = std::make_unique<Glyph>(render(c));
+    return *slot;
+}
+
+Glyph RealFont::render(unsigned char c) {
+    FT_Face f = m_face->face;
+    if (!f || !m_size) return builtinGlyph(c, m_metrics.tmHeight ? m_metrics.tmHeight : 16);
+    Glyph g;
+    FT_Activate_Size(static_cast<FT_Size>(m_size));
+    FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
+    if (index == 0 && c >= 0x80) index = FT_Get_Char_Index(f, '?');
+    if (FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        return g;
+    FT_GlyphSlot slot = f->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + m_boldShift;
+    g.left = slot->bitmap_left;
+    g.top = m_metrics.tmAscent - slot->bitmap_top;
+    g.width = static_cast<int>(bm.width) + m_boldShift;
+    g.height = static_cast<int>(bm.rows);
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return g;
+    for (unsigned y = 0; y < bm.rows; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        auto ink = [&](int x) {
+            auto on = [&](int xx) {
+                return xx >= 0 && xx < static_cast<int>(bm.width) && ((row[xx >> 3] >> (7 - (xx & 7))) & 1);
+            };
+            return on(x) || (m_boldShift && on(x - 1));
+        };
+        int x = 0;
+        while (x < g.width) {
+            if (!ink(x)) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < g.width && ink(x)) ++x;
+            g.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(start),
+                              static_cast<std::int16_t>(x)});
+        }
+    }
+    return g;
+}
+
+std::shared_ptr<RealFont> FontObject::realized() {
+    if (!m_font) m_font = Gdi().fonts->realize(logfont);
+    return m_font;
+}
+
+// --- the engine -------------------------------------------------------------------------------
+
+FontEngine::FontEngine() : m_library(std::make_shared<FreeTypeLibrary>()) {}
+FontEngine::~FontEngine() = default;
+
+std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
+    const Mapping m = mapFace(request);
+    const bool bold = m.forceBold || request.lfWeight >= FW_SEMIBOLD;
+    const bool italic = request.lfItalic != 0;
+    const std::string key = std::to_string(static_cast<int>(m.kind)) + (bold ? "b" : "r") + (italic ? "i" : "");
+    if (auto it = m_faces.find(key); it != m_faces.end()) return it->second;
+    std::shared_ptr<FontFace> face;
+    for (const char* family : {liberationFamily(m.kind), dejavuFamily(m.kind)}) {
+        bool gotBold = false;
+        std::string path = findFile(family, bold, italic, gotBold);
+        if (path.empty()) continue;
+        auto candidate = std::make_shared<FontFace>(m_library, path, family, gotBold, m.kind == Kind::Mono);
+        if (candidate->face) {
+            face = candidate;
+            break;
+        }
+    }
+    if (!face) {
+        if (!m_warned) {
+            m_warned = true;
+            std::fprintf(stderr, "w16: no scalable font found; install the Debian package "
+                                 "fonts-liberation2 (drawing with a built-in font meanwhile)\n");
+        }
+        face = std::make_shared<FontFace>(m_library, std::string(), "System", bold, m.kind == Kind::Mono);
+    }
+    m_faces[key] = face;
+    return face;
+}
+
+std::shared_ptr<RealFont> FontEngine::realize(const LOGFONT& request) {
+    LOGFONT lf = request;
+    if (mapFace(lf).forceBold && lf.lfWeight < FW_SEMIBOLD) lf.lfWeight = FW_BOLD;
+    std::shared_ptr<FontFace> face = findFace(lf);
+    const std::string key = requestKey(face->family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0, lf.lfHeight) +
+                            (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "") +
+                            std::to_string(lf.lfPitchAndFamily);
+    if (auto it = m_fonts.find(key); it != m_fonts.end())
+        if (auto font = it->second.lock()) return font;
+    auto font = std::make_shared<RealFont>(face, lf, lf.lfHeight);
+    m_fonts[key] = font;
+    // A small set of recently used fonts stays warm even when no handle holds it.
+    if (m_keep.size() >= 32) m_keep.clear();
+    m_keep[key] = font;
+    return font;
+}
+
+} // namespace w16

@@ -1,0 +1,280 @@
+#include "gdi/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace w16 {
+namespace {
+
+constexpr std::uint32_t kMask = 0xFFFFFF;
+
+// The clipped parts of rect, one call per row piece.
+template <class F> void forClippedRows(Canvas& canvas, const Rect& rect, F&& row) {
+    if (!canvas.surface || !canvas.clip) return;
+    Rect limited = rect.intersected(canvas.surface->bounds());
+    if (limited.isEmpty()) return;
+    for (const Rect& c : canvas.clip->rects()) {
+        Rect part = limited.intersected(c);
+        if (part.isEmpty()) continue;
+        canvas.touched = canvas.touched.united(part);
+        for (int y = part.top; y < part.bottom; ++y) row(y, part.left, part.right);
+    }
+}
+
+struct PatternRow {
+    bool solid;
+    std::uint32_t value;
+    std::uint32_t cells[8];
+    int phase; // cell of x = 0 is cells[(phase) & 7]
+
+    PatternRow(const Pattern& p, int y) : solid(p.solid), value(p.cells[0][0]) {
+        const int r = (y - p.origin.y) & 7;
+        std::memcpy(cells, p.cells[r], sizeof cells);
+        phase = -p.origin.x;
+    }
+    std::uint32_t at(int x) const { return solid ? value : cells[(x + phase) & 7]; }
+};
+
+// d[i] = op(p, s[i], d[i]) over a row starting at surface column x.
+template <bool HasSource, class Op>
+void rowLoop(std::uint32_t* d, const std::uint32_t* s, const PatternRow& p, int x, int n, Op op) {
+    if (p.solid) {
+        const std::uint32_t pv = p.value;
+        for (int i = 0; i < n; ++i) d[i] = op(pv, HasSource ? s[i] : 0u, d[i]) & kMask;
+    } else {
+        for (int i = 0; i < n; ++i) d[i] = op(p.at(x + i), HasSource ? s[i] : 0u, d[i]) & kMask;
+    }
+}
+
+template <bool HasSource>
+void applyRow(std::uint8_t rop, std::uint32_t* d, const std::uint32_t* s, const PatternRow& p,
+              int x, int n) {
+    using U = std::uint32_t;
+    switch (rop) {
+    case 0x00: std::fill_n(d, n, 0u); return;
+    case 0xFF: std::fill_n(d, n, kMask); return;
+    case 0xAA: return;
+    case 0x55: for (int i = 0; i < n; ++i) d[i] = ~d[i] & kMask; return;
+    case 0xF0:
+        if (p.solid) std::fill_n(d, n, p.value);
+        else rowLoop<false>(d, s, p, x, n, [](U pv, U, U) { return pv; });
+        return;
+    case 0x5A: rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv ^ dv; }); return;
+    case 0x0F: rowLoop<false>(d, s, p, x, n, [](U pv, U, U) { return ~pv; }); return;
+    case 0xA0: rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv & dv; }); return;
+    case 0xFA: rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv | dv; }); return;
+    default: break;
+    }
+    if constexpr (HasSource) {
+        switch (rop) {
+        case 0xCC: std::memmove(d, s, static_cast<std::size_t>(n) * 4); return;
+        case 0x33: for (int i = 0; i < n; ++i) d[i] = ~s[i] & kMask; return;
+        case 0x88: for (int i = 0; i < n; ++i) d[i] &= s[i]; return;
+        case 0xEE: for (int i = 0; i < n; ++i) d[i] |= s[i]; return;
+        case 0x66: for (int i = 0; i < n; ++i) d[i] ^= s[i]; return;
+        case 0x44: for (int i = 0; i < n; ++i) d[i] = s[i] & ~d[i] & kMask; return;
+        case 0x11: for (int i = 0; i < n; ++i) d[i] = ~(s[i] | d[i]) & kMask; return;
+        case 0xBB: for (int i = 0; i < n; ++i) d[i] = (~s[i] | d[i]) & kMask; return;
+        case 0x22: for (int i = 0; i < n; ++i) d[i] = ~s[i] & d[i]; return;
+        case 0xC0: rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U) { return pv & sv; }); return;
+        case 0xB8:
+            rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U dv) { return (pv & ~sv) | (sv & dv); });
+            return;
+        case 0xE2:
+            rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U dv) { return (pv & sv) | (dv & ~sv); });
+            return;
+        default: break;
+        }
+    }
+    rowLoop<HasSource>(d, s, p, x, n,
+                       [rop](U pv, U sv, U dv) { return EvaluateRop(rop, pv, sv, dv); });
+}
+
+void unpackMono(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
+    const std::uint8_t* row = s.row(y);
+    for (int i = 0; i < n; ++i) {
+        int x = x0 + i;
+        out[i] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? kMask : 0u;
+    }
+}
+
+void packMono(Surface& s, int y, int x0, int n, const std::uint32_t* in) {
+    std::uint8_t* row = s.row(y);
+    for (int i = 0; i < n; ++i) {
+        int x = x0 + i;
+        std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
+        if (in[i] & 1)
+            row[x >> 3] |= bit;
+        else
+            row[x >> 3] &= static_cast<std::uint8_t>(~bit);
+    }
+}
+
+// Source pixels of one row in the destination's terms. Returns a pointer to n values,
+// either straight into the source surface or into buf.
+const std::uint32_t* fetchSource(const Source& src, int y, int x0, int n, std::uint32_t* buf) {
+    const Surface& s = *src.surface;
+    const int sx = x0 + src.dx, sy = y + src.dy;
+    if (!s.isMono()) {
+        const std::uint32_t* row = s.row32(sy) + sx;
+        switch (src.conversion) {
+        case SourceConversion::ColourToMono:
+            for (int i = 0; i < n; ++i) buf[i] = (row[i] & kMask) == src.sourceBackground ? kMask : 0;
+            return buf;
+        case SourceConversion::ColourByLight:
+            for (int i = 0; i < n; ++i) buf[i] = MonoFromColour(row[i]) ? kMask : 0;
+            return buf;
+        default: return row;
+        }
+    }
+    unpackMono(s, sy, sx, n, buf);
+    if (src.conversion == SourceConversion::MonoToColour)
+        for (int i = 0; i < n; ++i) buf[i] = buf[i] ? src.background : src.foreground;
+    return buf;
+}
+
+} // namespace
+
+Pattern Pattern::Solid(std::uint32_t value) {
+    Pattern p;
+    p.solid = true;
+    p.cells[0][0] = value & kMask;
+    return p;
+}
+
+std::uint8_t RopIndexFromRop2(int rop2) {
+    if (rop2 < 1 || rop2 > 16) rop2 = 13;
+    const unsigned table = static_cast<unsigned>(rop2 - 1); // bit (P << 1 | D)
+    std::uint8_t index = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        unsigned p = (i >> 2) & 1, d = i & 1;
+        if ((table >> ((p << 1) | d)) & 1) index |= static_cast<std::uint8_t>(1u << i);
+    }
+    return index;
+}
+
+std::uint32_t EvaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    std::uint32_t result = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!((index >> i) & 1)) continue;
+        result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return result;
+}
+
+void RopFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint8_t rop) {
+    Surface* surface = canvas.surface;
+    if (!surface) return;
+    std::vector<std::uint32_t> buf;
+    forClippedRows(canvas, rect, [&](int y, int x0, int x1) {
+        const PatternRow p(pattern, y);
+        const int n = x1 - x0;
+        if (!surface->isMono()) {
+            applyRow<false>(rop, surface->row32(y) + x0, nullptr, p, x0, n);
+            return;
+        }
+        buf.resize(static_cast<std::size_t>(n));
+        unpackMono(*surface, y, x0, n, buf.data());
+        applyRow<false>(rop, buf.data(), nullptr, p, x0, n);
+        packMono(*surface, y, x0, n, buf.data());
+    });
+}
+
+void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Pattern& pattern,
+             std::uint8_t rop) {
+    Surface* surface = canvas.surface;
+    if (!surface || !source.surface) return;
+    // Only where the source exists.
+    Rect area = rect.intersected(source.surface->bounds().translated(-source.dx, -source.dy));
+    if (area.isEmpty()) return;
+    // Copying within one surface: read from a snapshot so that overlapping parts are
+    // copied as they were before the call, whatever order the clip pieces come in.
+    Source src = source;
+    Surface snapshot(0, 0, source.surface->format());
+    if (source.surface == surface) {
+        Rect from = area.translated(source.dx, source.dy);
+        snapshot = Surface(from.width(), from.height(), source.surface->format());
+        for (int y = 0; y < from.height(); ++y) {
+            if (snapshot.isMono()) {
+                for (int x = 0; x < from.width(); ++x)
+                    snapshot.setMonoBit(x, y, source.surface->monoBit(from.left + x, from.top + y));
+            } else {
+                std::memcpy(snapshot.row32(y), source.surface->row32(from.top + y) + from.left,
+                            static_cast<std::size_t>(from.width()) * 4);
+            }
+        }
+        src.surface = &snapshot;
+        src.dx = -area.left;
+        src.dy = -area.top;
+    }
+    std::vector<std::uint32_t> sbuf, dbuf;
+    forClippedRows(canvas, area, [&](int y, int x0, int x1) {
+        const PatternRow p(pattern, y);
+        const int n = x1 - x0;
+        sbuf.resize(static_cast<std::size_t>(n));
+        const std::uint32_t* s = fetchSource(src, y, x0, n, sbuf.data());
+        if (!surface->isMono()) {
+            applyRow<true>(rop, surface->row32(y) + x0, s, p, x0, n);
+            return;
+        }
+        dbuf.resize(static_cast<std::size_t>(n));
+        unpackMono(*surface, y, x0, n, dbuf.data());
+        applyRow<true>(rop, dbuf.data(), s, p, x0, n);
+        packMono(*surface, y, x0, n, dbuf.data());
+    });
+}
+
+void RopPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t rop) {
+    Surface* s = canvas.surface;
+    if (!s || !canvas.clip || !s->contains(x, y) || !canvas.clip->contains(x, y)) return;
+    canvas.touched = canvas.touched.united({x, y, x + 1, y + 1});
+    if (s->isMono()) {
+        std::uint32_t d = s->monoBit(x, y) ? kMask : 0;
+        s->setMonoBit(x, y, EvaluateRop(rop, value, 0, d) & 1);
+    } else {
+        std::uint32_t& d = s->row32(y)[x];
+        d = rop == 0xF0 ? value : EvaluateRop(rop, value, 0, d) & kMask;
+    }
+}
+
+Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
+                       const Rect& dstVisible, StretchCombine combine) {
+    Surface out(dstVisible.width(), dstVisible.height(), src.format());
+    const int sw = srcRect.width(), sh = srcRect.height();
+    const int aw = std::abs(dstWidth), ah = std::abs(dstHeight);
+    if (sw == 0 || sh == 0 || aw == 0 || ah == 0 || out.width() == 0) return out;
+    const bool mirrorX = (dstWidth < 0) != (sw < 0), mirrorY = (dstHeight < 0) != (sh < 0);
+    const int asw = std::abs(sw), ash = std::abs(sh);
+    const int sx0 = std::min(srcRect.left, srcRect.right), sy0 = std::min(srcRect.top, srcRect.bottom);
+    // Destination column i takes source columns [i*asw/aw, (i+1)*asw/aw) (at least one).
+    auto range = [](int i, int src, int dst, bool mirror) {
+        int k = mirror ? dst - 1 - i : i;
+        long long a = static_cast<long long>(k) * src / dst;
+        long long b = static_cast<long long>(k + 1) * src / dst;
+        if (b <= a) b = a + 1;
+        return std::pair<int, int>{static_cast<int>(a), static_cast<int>(b)};
+    };
+    auto read = [&](int x, int y) -> std::uint32_t {
+        if (!src.contains(x, y)) return 0;
+        return src.pixel(x, y);
+    };
+    for (int oy = 0; oy < out.height(); ++oy) {
+        auto [ya, yb] = range(dstVisible.top + oy, ash, ah, mirrorY);
+        if (combine == StretchCombine::Delete) yb = ya + 1;
+        for (int ox = 0; ox < out.width(); ++ox) {
+            auto [xa, xb] = range(dstVisible.left + ox, asw, aw, mirrorX);
+            if (combine == StretchCombine::Delete) xb = xa + 1;
+            std::uint32_t v = read(sx0 + xa, sy0 + ya);
+            for (int y = ya; y < yb; ++y)
+                for (int x = xa; x < xb; ++x) {
+                    std::uint32_t p = read(sx0 + x, sy0 + y);
+                    v = combine == StretchCombine::And ? (v & p) : (v | p);
+                }
+            out.setPixel(ox, oy, v);
+        }
+    }
+    return out;
+}
+
+} // namespace w16
