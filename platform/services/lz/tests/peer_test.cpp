@@ -60,7 +60,7 @@ TEST_P(AgainstMscompress, OurOutputIsNoLarger) {
     ASSERT_EQ(runProgram({"mscompress", "sample.txt"}, dir.path()), 0);
     std::size_t theirs = readHostFile(dir / "sample.txt_").size();
     std::size_t ours = compressSzdd(original, 't').size();
-    EXPECT_LE(ours, theirs);    if (ours > theirs) ADD_FAILURE() << "ours " << ours << " mscompress " << theirs;
+    EXPECT_LE(ours, theirs);
 }
 
 auto sampleName = [](const auto& info) { return info.param.name; };
