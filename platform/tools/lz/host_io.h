@@ -1,0 +1,71 @@
+// Host files for the LZ tools: a descriptor source and sink, and an output that appears
+// under its name only when complete (written to a temporary name beside it, then renamed).
+#pragma once
+
+#include "services/lz/byte_stream.h"
+
+#include <string>
+
+namespace w16::lztool {
+
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) : m_fd(fd) {}
+    std::ptrdiff_t read(std::span<std::uint8_t> buf) override;
+
+private:
+    int m_fd;
+};
+
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : m_fd(fd) {}
+    bool write(std::span<const std::uint8_t> data) override;
+
+private:
+    int m_fd;
+};
+
+// An input file opened for reading; error() is the reason when it did not open.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    bool ok() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    const std::string& error() const { return m_error; }
+    unsigned long long size() const { return m_size; }
+    unsigned mode() const { return m_mode; }
+
+private:
+    int m_fd = -1;
+    std::string m_error;
+    unsigned long long m_size = 0;
+    unsigned m_mode = 0644;
+};
+
+class AtomicOutput {
+public:
+    AtomicOutput(const std::string& path, unsigned mode);
+    ~AtomicOutput(); // removes the temporary file unless committed
+    AtomicOutput(const AtomicOutput&) = delete;
+    AtomicOutput& operator=(const AtomicOutput&) = delete;
+    bool ok() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    const std::string& error() const { return m_error; }
+    // Flushes, closes and renames into place; false (with error()) on failure.
+    bool commit();
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    int m_fd = -1;
+    std::string m_error;
+};
+
+// "tool: file: reason" on standard error; returns the tools' failure status, 2.
+int fail(const char* tool, const std::string& file, const std::string& reason);
+
+} // namespace w16::lztool
