@@ -1,0 +1,20 @@
+// Resource scripts from outside: the compiler must reject or compile them, never crash.
+// Includes and image files resolve to a small header and pixel map, or to nothing.
+#include "codegen.h"
+#include "compiler.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    w16::rc::CompileOptions options;
+    options.readFile = [](const std::string& path) -> std::optional<std::string> {
+        if (path.ends_with("ids.h")) return std::string("#define IDM_OPEN 100\n#define IDD_ABOUT 2\n");
+        if (path.ends_with("icon.txt")) return std::string("pixmap 2 2\nhotspot 1 1\nrows\n0.\n.F\n");
+        return std::nullopt;
+    };
+    std::string text(reinterpret_cast<const char*>(data), size);
+    w16::rc::CompileResult result = w16::rc::CompileScriptText("fuzz.rc", std::move(text), options);
+    if (result.ok()) (void)w16::rc::GenerateSource(result.resources, "fuzz.rc");
+    return 0;
+}
