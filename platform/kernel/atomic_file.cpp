@@ -83,11 +83,11 @@ ReplacementFile::~ReplacementFile() {
 
 bool ReplacementFile::write(const void* data, std::size_t size) {
     if (m_failed || m_done) return false;
-    if (Instance* instance = Instance::current()) {
-        auto& faults = instance->state<ReplacementFaults>();
-        if (faults.budget) {
-            std::size_t allowed = std::min(size, *faults.budget);
-            *faults.budget -= allowed;
+    Instance* instance = Instance::current();
+    if (auto* faults = instance ? instance->find<ReplacementFaults>() : nullptr) {
+        if (faults->budget) {
+            std::size_t allowed = std::min(size, *faults->budget);
+            *faults->budget -= allowed;
             if (allowed < size) {
                 WriteAll(m_fd.get(), data, allowed);
                 m_failed = true;

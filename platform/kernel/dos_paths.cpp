@@ -64,12 +64,9 @@ const Listing* listingOf(PathCache& cache, const std::string& dir, const struct 
     return &(cache.listings[dir] = std::move(listing));
 }
 
-// The host name of one component inside dir, or nullopt when nothing matches.
-std::optional<std::string> matchEntry(PathCache& cache, const std::string& dir,
-                                      const std::string& name) {
-    if (exists(join(dir, name))) return name;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+// The host name matching name without regard to case in a directory already stat'ed.
+std::optional<std::string> findInListing(PathCache& cache, const std::string& dir,
+                                         const struct stat& st, const std::string& name) {
     const Listing* listing = listingOf(cache, dir, st);
     if (!listing) return std::nullopt;
     for (const std::string& entry : listing->names)
@@ -77,11 +74,20 @@ std::optional<std::string> matchEntry(PathCache& cache, const std::string& dir,
     return std::nullopt;
 }
 
+// The host name of one component inside dir, or nullopt when nothing matches.
+std::optional<std::string> matchEntry(PathCache& cache, const std::string& dir,
+                                      const std::string& name) {
+    if (exists(join(dir, name))) return name;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return findInListing(cache, dir, st, name);
+}
+
 std::string cacheKey(int drive, const std::vector<std::string>& components, std::size_t count) {
     std::string key(1, static_cast<char>('A' + drive));
     for (std::size_t i = 0; i < count; ++i) {
         key += '\\';
-        key += UpperDos(components[i]);
+        key += components[i]; // as spelled: two host names may differ only in case
     }
     return key;
 }
@@ -118,11 +124,11 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
         // The common case: the name exists exactly as given, which also proves the directory.
         std::string exact = join(hit->second, parts.back());
         if (exists(exact)) return exact;
-        if (auto name = matchEntry(cache, hit->second, parts.back()))
-            return join(hit->second, *name);
         struct stat st;
-        if (::stat(hit->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            return join(hit->second, parts.back());
+        if (::stat(hit->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            auto name = findInListing(cache, hit->second, st, parts.back());
+            return join(hit->second, name ? *name : parts.back());
+        }
         cache.directories.erase(hit);
     }
     bool complete = false;

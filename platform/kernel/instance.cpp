@@ -14,7 +14,13 @@ Instance::Instance() : m_previous(currentSlot()) { currentSlot() = this; }
 
 Instance::~Instance() {
     // Subsystem state goes first, newest first, while the handle table still exists.
-    while (!m_states.empty()) m_states.pop_back();
+    // A record taken out before it is destroyed, so a destructor that touches the instance
+    // (even creating a record) never meets a vector in the middle of a change.
+    while (!m_states.empty()) {
+        StateSlot slot = std::move(m_states.back());
+        m_states.pop_back();
+        slot.object.reset();
+    }
     if (currentSlot() == this) currentSlot() = m_previous;
 }
 

@@ -41,6 +41,13 @@ public:
         return *raw;
     }
 
+    // The state record of a subsystem if it was made, else nullptr.
+    template <class T> T* find() {
+        for (auto& slot : m_states)
+            if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.raw);
+        return nullptr;
+    }
+
     // Shorthand for the current (or a new default) instance's subsystem state.
     template <class T> static T& the() { return ensure().state<T>(); }
 

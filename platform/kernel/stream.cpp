@@ -32,6 +32,7 @@ struct W16FILE {
     bool canWrite = false;
     bool eof = false;
     bool error = false;
+    bool writeFailed = false; // bytes were lost: a replacement must not be committed
     Direction direction = Direction::Idle;
     std::vector<char> buffer = std::vector<char>(8192);
     std::size_t pos = 0; // reading: next unread byte
@@ -41,15 +42,19 @@ struct W16FILE {
 
     bool writeRaw(const void* data, std::size_t size) {
         bool ok = replacement ? replacement->write(data, size) : w16::WriteAll(fd(), data, size);
-        if (!ok) error = true;
+        if (!ok) error = writeFailed = true;
         return ok;
     }
 
+    // Writes out pending bytes; false when they could not be written.
     bool flush() {
         if (direction == Direction::Writing && len > 0) {
             bool ok = writeRaw(buffer.data(), len);
             len = 0;
-            if (!ok) return false;
+            if (!ok) {
+                writeFailed = true;
+                return false;
+            }
         }
         if (direction == Direction::Reading && pos < len) {
             // Give unread input back so the host position matches ours.
@@ -57,7 +62,7 @@ struct W16FILE {
         }
         pos = len = 0;
         direction = Direction::Idle;
-        return !error;
+        return true;
     }
 
     bool startReading() {
@@ -113,8 +118,8 @@ struct W16FILE {
     }
 
     bool close() {
-        bool ok = flush();
-        if (replacement) ok = replacement->commit() && ok;
+        bool ok = flush() && !writeFailed;
+        if (replacement && ok) ok = replacement->commit();
         ok = file.reset() && ok;
         return ok;
     }

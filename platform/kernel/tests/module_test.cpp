@@ -74,7 +74,7 @@ TEST_F(Modules, GetProcAddressByOrdinalAndByNameFromTheExportTable) {
     EXPECT_EQ(byOrdinalOnly(5), 4);
     EXPECT_EQ(reinterpret_cast<IntFn>(GetProcAddress(lib, "addtwo")), addTwo);
     EXPECT_EQ(reinterpret_cast<IntFn>(GetProcAddress(lib, "TIMESTEN")), timesTen);
-    EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(1)), nullptr);
+    EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(2)), nullptr);
     EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(0)), nullptr);
     EXPECT_EQ(GetProcAddress(lib, "NOSUCHEXPORT"), nullptr);
     EXPECT_EQ(GetProcAddress(0x1234, "ADDTWO"), nullptr);
@@ -88,6 +88,31 @@ TEST_F(Modules, GetProcAddressByNameFallsBackToTheLibrarysOwnSymbolsOnly) {
     EXPECT_EQ(plain(5), 4);
     // The C library is a dependency of the library, not part of it.
     EXPECT_EQ(GetProcAddress(lib, "malloc"), nullptr);
+}
+
+TEST_F(Modules, LibMainRunsOnTheFirstLoadAndWepOnTheLastFree) {
+    unsetenv("TESTLIB_LIBMAIN");
+    unsetenv("TESTLIB_WEP");
+    HINSTANCE lib = LoadLibrary("TESTLIB.DLL");
+    ASSERT_GE(lib, 32);
+    ASSERT_NE(getenv("TESTLIB_LIBMAIN"), nullptr);
+    EXPECT_EQ(std::string(getenv("TESTLIB_LIBMAIN")), std::to_string(lib));
+    unsetenv("TESTLIB_LIBMAIN");
+    LoadLibrary("TESTLIB.DLL");
+    EXPECT_EQ(getenv("TESTLIB_LIBMAIN"), nullptr);
+    FreeLibrary(lib);
+    EXPECT_EQ(getenv("TESTLIB_WEP"), nullptr);
+    FreeLibrary(lib);
+    ASSERT_NE(getenv("TESTLIB_WEP"), nullptr);
+    EXPECT_EQ(std::string(getenv("TESTLIB_WEP")), "0");
+}
+
+TEST_F(Modules, ALibraryWhoseLibMainRefusesIsNotLoaded) {
+    setenv("TESTLIB_REFUSE", "1", 1);
+    EXPECT_EQ(LoadLibrary("TESTLIB.DLL"), 20);
+    unsetenv("TESTLIB_REFUSE");
+    EXPECT_EQ(GetModuleHandle("TESTLIB"), 0);
+    EXPECT_GE(LoadLibrary("TESTLIB.DLL"), 32);
 }
 
 struct LoadFailure {

@@ -1,0 +1,121 @@
+#include "kernel/dos_paths.h"
+#include "kernel_test_support.h"
+#include <w16/kernel.h>
+
+#include <optional>
+
+using namespace w16;
+using w16::testing::KernelTest;
+
+namespace {
+
+struct ResolveCase {
+    const char* cwd;   // current directory of drive C
+    const char* input; // DOS path
+    std::optional<const char*> expected; // host path below drive C, nullopt: fails
+};
+
+class PathResolution : public KernelTest, public ::testing::WithParamInterface<ResolveCase> {};
+
+TEST_P(PathResolution, MapsDosPathsOntoDriveC) {
+    put("Data/Rates.dta", "x");
+    put("Data/Sub Dir/notes.txt", "x");
+    put("WINDOWS/win.ini", "x");
+    const ResolveCase& c = GetParam();
+    ASSERT_EQ(_chdir(c.cwd), 0);
+    auto resolved = ResolveDosPath(c.input);
+    if (!c.expected) {
+        EXPECT_FALSE(resolved) << *resolved;
+        return;
+    }
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(*resolved, host(*c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathResolution,
+    ::testing::Values(
+        ResolveCase{"C:\\", "C:\\DATA\\RATES.DTA", "Data/Rates.dta"},     // case of every component
+        ResolveCase{"C:\\", "c:/data/rates.dta", "Data/Rates.dta"},       // forward slashes
+        ResolveCase{"C:\\", "C:\\Data/Sub Dir\\NOTES.TXT", "Data/Sub Dir/notes.txt"}, // mixed
+        ResolveCase{"C:\\", "C:\\DATA\\NEW.TXT", "Data/NEW.TXT"},         // missing name kept
+        ResolveCase{"C:\\", "C:\\MISSING\\NEW.TXT", "MISSING/NEW.TXT"},   // missing directory kept
+        ResolveCase{"C:\\", "C:\\..\\..\\DATA", "Data"},                  // ".." stops at the root
+        ResolveCase{"C:\\", "C:\\DATA\\..\\..\\..\\WINDOWS\\WIN.INI", "WINDOWS/win.ini"},
+        ResolveCase{"C:\\", "C:\\DATA\\.\\RATES.DTA", "Data/Rates.dta"},
+        ResolveCase{"C:\\", "C:\\\\DATA\\\\RATES.DTA", "Data/Rates.dta"}, // doubled separators
+        ResolveCase{"C:\\", "C:\\DATA\\RATES.DTA.", "Data/Rates.dta"},    // trailing dot
+        ResolveCase{"C:\\DATA", "RATES.DTA", "Data/Rates.dta"},           // current directory
+        ResolveCase{"C:\\DATA", "C:RATES.DTA", "Data/Rates.dta"},         // drive-relative
+        ResolveCase{"C:\\DATA", "..\\WINDOWS", "WINDOWS"},
+        ResolveCase{"C:\\DATA", "\\WINDOWS", "WINDOWS"},                  // root of current drive
+        ResolveCase{"C:\\DATA", "C:", "Data"},
+        ResolveCase{"C:\\", "Q:\\FILE.TXT", std::nullopt},                // no such drive
+        ResolveCase{"C:\\", "", std::nullopt},
+        ResolveCase{"C:\\", "C:\\A:B", std::nullopt},
+        ResolveCase{"C:\\", "C:\\A|B", std::nullopt}));
+
+TEST_F(KernelTest, ExactCaseWinsThenTheFirstNameInOrder) {
+    put("Mixed/a", "");
+    put("MIXED/b", "");
+    EXPECT_EQ(*ResolveDosPath("C:\\Mixed\\A"), host("Mixed/a"));
+    EXPECT_EQ(*ResolveDosPath("C:\\mixed\\B"), host("MIXED/b")); // "MIXED" sorts before "Mixed"
+}
+
+TEST_F(KernelTest, RememberedDirectoryFollowsAHostRename) {
+    put("Old/file.txt", "");
+    EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("Old/file.txt"));
+    std::filesystem::rename(host("Old"), host("OLD"));
+    EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("OLD/file.txt"));
+    std::filesystem::rename(host("OLD"), host("old"));
+    EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("old/file.txt"));
+}
+
+TEST_F(KernelTest, DriveZIsTheHostRoot) {
+    EXPECT_EQ(*ResolveDosPath("Z:\\"), "/");
+    EXPECT_EQ(*ResolveDosPath("z:/USR/../../.."), "/");
+    std::string dos = HostToDosPath(m_root.string());
+    EXPECT_EQ(dos.substr(0, 3), "Z:\\");
+    EXPECT_EQ(*ResolveDosPath(dos), m_root.string());
+}
+
+TEST_F(KernelTest, HostPathsShowInDosFormUpperCase) {
+    put("Data/Rates.dta", "");
+    EXPECT_EQ(HostToDosPath(host("Data/Rates.dta")), "C:\\DATA\\RATES.DTA");
+    EXPECT_EQ(HostToDosPath(driveC()), "C:\\");
+    EXPECT_EQ(HostToDosPath(driveC() + "/Data/../Data/"), "C:\\DATA");
+    EXPECT_EQ(HostToDosPath("/"), "Z:\\");
+    EXPECT_EQ(HostToDosPath("/usr/lib"), "Z:\\USR\\LIB");
+}
+
+TEST_F(KernelTest, EachDriveKeepsItsOwnCurrentDirectory) {
+    put("Data/x", "");
+    char buffer[260];
+    ASSERT_EQ(_chdir("c:\\data"), 0);
+    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\DATA");
+    ASSERT_EQ(_chdrive(26), 0);
+    ASSERT_EQ(_chdir("Z:\\USR"), 0);
+    EXPECT_EQ(_getdrive(), 26);
+    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "Z:\\USR");
+    EXPECT_STREQ(_getdcwd(3, buffer, sizeof buffer), "C:\\DATA");
+    // _chdir with another drive's letter changes that drive's directory, not the current drive.
+    ASSERT_EQ(_chdir("C:\\"), 0);
+    EXPECT_EQ(_getdrive(), 26);
+    EXPECT_STREQ(_getdcwd(3, buffer, sizeof buffer), "C:\\");
+    EXPECT_EQ(_chdir("C:\\NOWHERE"), -1);
+    EXPECT_EQ(_chdrive(17), -1); // Q: has no drive behind it
+    EXPECT_EQ(_getcwd(buffer, 4), nullptr); // "Z:\USR" does not fit
+}
+
+TEST_F(KernelTest, WindowsDirectoryIsMadeOnFirstUse) {
+    EXPECT_FALSE(exists("WINDOWS"));
+    char buffer[32];
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 10u);
+    EXPECT_STREQ(buffer, "C:\\WINDOWS");
+    EXPECT_TRUE(std::filesystem::is_directory(host("WINDOWS")));
+    EXPECT_EQ(GetSystemDirectory(buffer, sizeof buffer), 17u);
+    EXPECT_STREQ(buffer, "C:\\WINDOWS\\SYSTEM");
+    EXPECT_EQ(GetWindowsDirectory(buffer, 5), 11u); // too small: the size needed
+}
+
+} // namespace
