@@ -1,0 +1,72 @@
+// The program's message queue: posted messages, the quit flag, hardware input turned into
+// messages as it is retrieved, synthesised WM_PAINT and WM_TIMER, and the wait path.
+//
+// The wait path is where the program is idle: a GetMessage or WaitMessage that would block,
+// or a PeekMessage that finds nothing. The screen is presented there, and the wait hook
+// runs there: the test harness (and later the automation engine) drive the program from it.
+#pragma once
+
+#include <w16/user.h>
+
+#include <deque>
+#include <functional>
+
+namespace w16 {
+
+enum class WaitKind : std::uint8_t { Blocking, EmptyPeek };
+
+struct MessageFilter {
+    HWND hwnd = 0;
+    UINT first = 0;
+    UINT last = 0;
+    bool matches(const MSG& m) const;
+    bool matchesNumber(UINT message) const;
+};
+
+class MessageQueue {
+public:
+    static constexpr std::size_t kMaxPosted = 16384;
+
+    bool post(const MSG& m);
+    void postQuit(int code);
+    // The next message matching the filter, removed when remove is set.
+    bool peek(MSG& out, const MessageFilter& f, bool remove);
+    // Waits until something may be in the queue. False when nothing can ever come (the
+    // manual clock with no hook and no input): the caller then treats the wait as a quit.
+    bool wait();
+    // Messages are present or may appear without waiting.
+    bool hasPosted() const { return !m_posted.empty() || m_quit; }
+    void removeMessagesFor(HWND hwnd);
+    // Screen changes and the cursor go to the backend.
+    void present();
+
+    // The hook returns true when it did something, so the wait is looked at again.
+    using WaitHook = std::function<bool(WaitKind)>;
+    void setWaitHook(WaitHook hook) { m_hook = std::move(hook); }
+    bool runWaitHook(WaitKind kind);
+    bool hasWaitHook() const { return static_cast<bool>(m_hook); }
+
+    void noteEmptyPeek();
+    void noteFound() { m_emptyPeeks = 0; }
+
+    MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
+    int sendDepth = 0;    // nesting of SendMessage calls
+    bool inWaitHook = false;
+
+private:
+    bool peekPosted(MSG& out, const MessageFilter& f, bool remove);
+    std::deque<MSG> m_posted;
+    bool m_quit = false;
+    int m_quitCode = 0;
+    int m_emptyPeeks = 0;
+    WaitHook m_hook;
+};
+
+MessageQueue& messageQueue();
+
+// Time and position stamps of a message made now.
+void stampMessage(MSG& m);
+// Calls a window procedure with the sender bookkeeping.
+LRESULT callWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+} // namespace w16

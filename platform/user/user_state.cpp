@@ -1,0 +1,49 @@
+#include "user/user_state.h"
+
+#include "kernel/instance.h"
+#include "user/host_services.h"
+#include "user/window.h"
+
+namespace w16 {
+
+LRESULT desktopProc(HWND, UINT, WPARAM, LPARAM);
+
+UserState& userState() { return Instance::the<UserState>(); }
+
+UserState::UserState() = default;
+UserState::~UserState() = default;
+
+HWND UserState::desktop() {
+    if (m_desktop || m_makingDesktop) return m_desktop;
+    m_makingDesktop = true;
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = desktopProc;
+    wc.hbrBackground = static_cast<HBRUSH>(1 + 1); // COLOR_BACKGROUND + 1
+    wc.lpszClassName = "#32769";
+    classRegistry().add(wc, true);
+    auto w = std::make_unique<Window>();
+    Window* raw = w.get();
+    raw->cls = classRegistry().find("#32769", 0);
+    raw->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    raw->proc = desktopProc;
+    SIZE s = host::screenSize();
+    raw->rect = raw->client = Rect{0, 0, s.cx, s.cy};
+    raw->hwnd = Instance::ensure().handles().add(HandleKind::Window, std::move(w));
+    raw->created = true;
+    m_desktop = raw->hwnd;
+    m_makingDesktop = false;
+    // The first frame shows the desktop.
+    raw->update.set(Rect{0, 0, s.cx, s.cy});
+    raw->erasePending = true;
+    return m_desktop;
+}
+
+Backend& UserState::backend() {
+    if (!m_backend) m_backend = createBackend();
+    return *m_backend;
+}
+
+void UserState::setBackend(std::unique_ptr<Backend> backend) { m_backend = std::move(backend); }
+
+} // namespace w16
