@@ -17,7 +17,7 @@ if command -v clang++ >/dev/null 2>&1 && [ "${W16_SKIP_FUZZ:-0}" != 1 ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DW16_FUZZ=ON >/dev/null
   cmake --build "$FUZZ" --target fuzz-all
   for f in "$FUZZ"/fuzz/*; do
-    [ -x "$f" ] || continue
+    [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="fuzz/corpus/$name"
     mkdir -p "$FUZZ/corpus/$name"

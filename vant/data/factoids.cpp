@@ -2,32 +2,36 @@
 
 #include <new>
 
-void TrimText(std::string& text, int mode) {
-    if (mode == kTrimStart || mode == kTrimBoth) {
-        std::size_t first = 0;
-        while (first < text.size() && text[first] == ' ') ++first;
-        text.erase(0, first);
-    }
-    if (mode == kTrimEnd || mode == kTrimBoth) {
-        std::size_t end = text.size();
-        while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\r' || text[end - 1] == '\n'))
-            --end;
-        text.resize(end);
-    }
-}
-
 namespace {
 
-// One trimmed line, or false at the end of the file.
+// Narrows [begin, end) as TrimText trims a text.
+void TrimRange(const char*& begin, const char*& end, int mode) {
+    if (mode == kTrimStart || mode == kTrimBoth)
+        while (begin < end && *begin == ' ') ++begin;
+    if (mode == kTrimEnd || mode == kTrimBoth)
+        while (end > begin && (end[-1] == ' ' || end[-1] == '\r' || end[-1] == '\n')) --end;
+}
+
+// One trimmed line into `line`, or false at the end of the file.
 bool ReadTrimmedLine(CRateFile& file, std::string& line) {
     char buffer[kFactoidLinePiece + 1];
-    if (!file.ReadLine(buffer, sizeof buffer)) return false;
-    line = buffer;
-    TrimText(line, kTrimBoth);
+    int length = file.ReadLine(buffer, sizeof buffer);
+    if (length < 0) return false;
+    const char* begin = buffer;
+    const char* end = buffer + length;
+    TrimRange(begin, end, kTrimBoth);
+    line.assign(begin, end);
     return true;
 }
 
 } // namespace
+
+void TrimText(std::string& text, int mode) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    TrimRange(begin, end, mode);
+    text = std::string(begin, end);
+}
 
 bool ReadFactoid(CRateData& data, CRateFile& file) {
     std::string line;
@@ -39,10 +43,10 @@ bool ReadFactoid(CRateData& data, CRateFile& file) {
     data.m_factoids.Append(factoid);
     factoid->m_line[0] = std::move(line);
 
+    // Further lines are read straight into their place; a blank one ends the factoid.
     for (int i = 1; i < 3; ++i) {
-        if (!ReadTrimmedLine(file, line)) return false;
-        if (line.empty()) return true;
-        factoid->m_line[i] = std::move(line);
+        if (!ReadTrimmedLine(file, factoid->m_line[i])) return false;
+        if (factoid->m_line[i].empty()) return true;
     }
     // A fourth line in a row ends the factoids; it is dropped.
     if (!ReadTrimmedLine(file, line)) return false;

@@ -13,8 +13,9 @@ public:
     // Reads up to `bytes` bytes; returns how many were read (fewer at the end of the file).
     virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;
     // Reads a line as C's fgets does: at most size - 1 characters, up to and including
-    // a line feed, always terminated. False at the end of the file when nothing was read.
-    virtual bool ReadLine(char* buffer, int size) = 0;
+    // a line feed, always terminated. Returns the number of characters stored, or -1 at
+    // the end of the file when nothing was read.
+    virtual int ReadLine(char* buffer, int size) = 0;
 };
 
 // Opens a file for binary reading; names are found without regard to case, relative

@@ -18,9 +18,9 @@ public:
         return n;
     }
 
-    bool ReadLine(char* buffer, int size) override {
-        if (size <= 0) return false;
-        if (m_pos >= m_bytes.size()) return false;
+    int ReadLine(char* buffer, int size) override {
+        if (size <= 0) return -1;
+        if (m_pos >= m_bytes.size()) return -1;
         int n = 0;
         while (n < size - 1 && m_pos < m_bytes.size()) {
             char c = m_bytes[m_pos++];
@@ -28,7 +28,7 @@ public:
             if (c == '\n') break;
         }
         buffer[n] = '\0';
-        return true;
+        return n;
     }
 
 private:

@@ -1,22 +1,25 @@
 #include "postage.h"
 
+#include "fixed_format.h"
 #include "mail_commands.h"
 #include "rate_source.h"
 #include "weight.h"
 
-#include <cstdio>
 
 namespace {
 
+// "$%.2f"
 std::string FormatPrice(double price) {
-    char text[400];
-    std::snprintf(text, sizeof text, "$%.2f", price);
+    std::string text = "$";
+    AppendFixed(text, price, 2);
     return text;
 }
 
+// "%.1f ozs." or "%.1f lbs."
 std::string FormatStep(double step, bool ounces) {
-    char text[400];
-    std::snprintf(text, sizeof text, ounces ? "%.1f ozs." : "%.1f lbs.", step);
+    std::string text;
+    AppendFixed(text, step, 1);
+    text += ounces ? " ozs." : " lbs.";
     return text;
 }
 
