@@ -17,6 +17,12 @@ constexpr HINSTANCE kOutOfMemory = 8;
 constexpr HINSTANCE kFileNotFound = 2;
 constexpr HINSTANCE kPathNotFound = 3;
 constexpr HINSTANCE kInvalidLibrary = 11;
+constexpr HINSTANCE kInitialisationFailed = 20;
+
+constexpr int kWepFreeDll = 0;
+
+using LibMainProc = int (*)(HINSTANCE, WORD, WORD, LPSTR);
+using WepProc = int (*)(int);
 
 constexpr std::size_t kMaxExports = 65535;
 
@@ -72,6 +78,17 @@ const W16Export* findExport(const W16ExportTable* table, LPCSTR proc) {
     return nullptr;
 }
 
+// Runs the library's LIBMAIN export, as the platform did on the first load; a library that
+// refuses (returns 0) is unloaded again.
+bool startLibrary(HINSTANCE module) {
+    const W16Export* e = findExport(w16::FindModule(module)->exports(), "LIBMAIN");
+    if (!e || !e->proc) return true;
+    char noCommandLine[] = "";
+    if (reinterpret_cast<LibMainProc>(e->proc)(module, 0, 0, noCommandLine) != 0) return true;
+    w16::UnregisterModule(module);
+    return false;
+}
+
 } // namespace
 
 HMODULE GetModuleHandle(LPCSTR lpModuleName) {
@@ -86,8 +103,9 @@ HMODULE GetModuleHandle(LPCSTR lpModuleName) {
     if (!loaded) return 0;
     w16::LibraryHandle library(loaded);
     std::string path = library.path();
-    return w16::RegisterModule(name, path.empty() ? soname : path, w16::ModuleRole::Library,
-                               std::move(library));
+    HINSTANCE module = w16::RegisterModule(name, path.empty() ? soname : path,
+                                           w16::ModuleRole::Library, std::move(library));
+    return module && startLibrary(module) ? module : 0;
 }
 
 int GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int nSize) {
@@ -119,14 +137,18 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     if (!handle) return kInvalidLibrary;
     HINSTANCE module = w16::RegisterModule(name, hostPath, w16::ModuleRole::Library,
                                            w16::LibraryHandle(handle));
-    return module ? module : kOutOfMemory;
+    if (!module) return kOutOfMemory;
+    return startLibrary(module) ? module : kInitialisationFailed;
 }
 
 void FreeLibrary(HINSTANCE hLibModule) {
     if (hLibModule == 0) return;
     w16::Module* module = w16::FindModule(hLibModule);
     if (!module || module->role() != w16::ModuleRole::Library) return;
-    if (module->dropUsage()) w16::UnregisterModule(hLibModule);
+    if (!module->dropUsage()) return;
+    if (const W16Export* wep = findExport(module->exports(), "WEP"); wep && wep->proc)
+        reinterpret_cast<WepProc>(wep->proc)(kWepFreeDll);
+    w16::UnregisterModule(hLibModule);
 }
 
 FARPROC GetProcAddress(HINSTANCE hModule, LPCSTR lpProcName) {

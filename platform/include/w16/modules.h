@@ -16,6 +16,11 @@
 //
 // GetProcAddress looks names up in that table without regard to case; a name that is not
 // in it is looked up among the library's own dynamic symbols.
+//
+// Library start and end: when the table has an export named LIBMAIN, the first load calls
+// it as `int LIBMAIN(HINSTANCE, WORD dataSegment, WORD heapSize, LPSTR cmdLine)` with the
+// library's instance, 0, 0 and ""; a result of 0 refuses the load. When it has WEP, the
+// last FreeLibrary calls `int WEP(int exitFlag)` with 0 before the library is unloaded.
 #pragma once
 
 #include <w16/types.h>
@@ -73,7 +78,7 @@ int GetModuleUsage(HINSTANCE hInstance);
 // Loads a shared library by DOS path or by name (found beside the program, ".DLL" added when
 // the name has no extension) or adds a reference to it when already loaded.
 // Returns its instance handle, or an error number below 32: 2 file not found, 3 path not
-// found, 11 not a loadable library, 8 out of memory.
+// found, 11 not a loadable library, 8 out of memory, 20 its LIBMAIN refused.
 HINSTANCE LoadLibrary(LPCSTR lpLibFileName);
 
 // Drops one reference; the library is unloaded at zero. Unknown handles and the program's
