@@ -1,7 +1,7 @@
 // The reader the rate data loader reads through: open by name, read bytes, read lines.
 //
-// The loader sees only this interface, so where the bytes come from (the host file
-// system here, the platform's file layer in the programs) never touches it.
+// The loader sees only this interface, so where the bytes come from (the platform's
+// file layer, or memory in tests and tools) never touches it.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,9 @@ public:
     virtual int ReadLine(char* buffer, int size) = 0;
 };
 
-// Opens a file for binary reading; names are found without regard to case, relative
-// names in the current directory. Null when it cannot be opened.
+// Opens a file for binary reading by its DOS path through the platform's file layer:
+// found without regard to case, a bare name in the current directory. Null when it
+// cannot be opened.
 std::unique_ptr<CRateFile> OpenRateFile(const char* name);
 
 // A reader over bytes in memory (tests, fuzzing, and tools that already hold the file).

@@ -5,7 +5,10 @@
 #include "dta_builder.h"
 #include "engine/mail_commands.h"
 
+#include "kernel/dos_paths.h"
+
 #include <gtest/gtest.h>
+#include <w16/kernel.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -103,11 +106,14 @@ TEST(LoadRateData, FindsTheFileWithoutRegardToCase) {
     std::filesystem::create_directories(dir);
     std::vector<std::uint8_t> bytes = DtaBuilder::Standard(0, 0).Take();
     std::ofstream(dir / "VANT.DTA", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    // Make the directory the platform's current one.
+    std::string dosDir = w16::HostToDosPath(dir.string());
+    int previousDrive = _getdrive();
+    ASSERT_EQ(_chdir(dosDir.c_str()), 0) << dosDir;
+    ASSERT_EQ(_chdrive(dosDir[0] - 'A' + 1), 0);
     CRateData data;
     EXPECT_TRUE(LoadRateData(data));
-    std::filesystem::current_path(previous);
+    _chdrive(previousDrive);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(data.m_domestic[0].Step(0), 200);
 }

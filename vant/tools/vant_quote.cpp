@@ -7,6 +7,8 @@
 #include "engine/postage.h"
 #include "engine/weight.h"
 
+#include "kernel/dos_paths.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,8 +85,9 @@ int Compare(const CRateData& data, const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dataPath = kRateDataFileName;
+    std::string dataPath = kRateDataFileName; // found in the current directory by the platform
     bool compare = false;
+    int dataArg = 0;
     int i = 1;
     // Options come first, so that a negative weight such as -3 is never taken for one.
     for (; i < argc; ++i) {
@@ -95,7 +98,8 @@ int main(int argc, char** argv) {
         }
         if (!std::strcmp(argv[i], "--data")) {
             if (++i >= argc) return Usage("--data needs a PATH");
-            dataPath = argv[i];
+            dataArg = i;
+            dataPath = w16::HostToDosPath(argv[i]); // the platform opens DOS paths
         } else if (!std::strcmp(argv[i], "--compare")) {
             compare = true;
         } else if (!std::strcmp(argv[i], "--")) {
@@ -110,7 +114,8 @@ int main(int argc, char** argv) {
 
     static CRateData data;
     if (!LoadRateData(data, dataPath.c_str())) {
-        std::fprintf(stderr, "vant-quote: cannot open rate data file %s\n", dataPath.c_str());
+        const char* shown = dataPath == kRateDataFileName ? kRateDataFileName : argv[dataArg];
+        std::fprintf(stderr, "vant-quote: cannot open rate data file %s\n", shown);
         return 2;
     }
     int status = compare ? Compare(data, args) : Quote(data, args);

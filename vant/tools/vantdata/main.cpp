@@ -6,6 +6,8 @@
 #include "data/rate_data.h"
 #include "data/rate_header.h"
 
+#include "kernel/dos_paths.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -73,7 +75,8 @@ void PrintPrices(const char* prefix, const CRateData& data) {
 
 int Dump(const char* path) {
     static CRateData data;
-    if (!LoadRateData(data, path)) {
+    // The loader opens DOS paths through the platform; the command line names host files.
+    if (!LoadRateData(data, w16::HostToDosPath(path).c_str())) {
         std::fprintf(stderr, "vantdata: cannot open %s\n", path);
         return 2;
     }
