@@ -31,6 +31,21 @@ std::optional<std::string_view> sectionName(std::string_view line) {
     return trim(line.substr(1, close - 1));
 }
 
+// Built by appending: GCC 12 warns falsely about operator+ on a literal and a string.
+std::string headerLine(std::string_view section) {
+    std::string line(1, '[');
+    line.append(section);
+    line += ']';
+    return line;
+}
+
+std::string keyLine(std::string_view key, std::string_view value) {
+    std::string line(key);
+    line += '=';
+    line.append(value);
+    return line;
+}
+
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -112,24 +127,22 @@ bool Profile::set(std::string_view section, std::string_view key, std::string_vi
     const Section* s = findSection(section);
     if (!s) {
         if (!m_lines.empty() && !trim(m_lines.back()).empty()) m_lines.emplace_back();
-        m_lines.push_back("[" + std::string(section) + "]");
-        m_lines.push_back(std::string(key) + "=" + std::string(value));
+        m_lines.push_back(headerLine(section));
+        m_lines.push_back(keyLine(key, value));
         index();
         return true;
     }
     for (const Entry& e : s->entries) {
         if (!SameName(e.key, key)) continue;
         if (e.value == value) return false;
-        std::string line = std::string(e.key) + "=" + std::string(value);
-        m_lines[e.line] = std::move(line);
+        m_lines[e.line] = keyLine(e.key, value);
         index();
         return true;
     }
     // A new key goes after the section's last non-blank line, before any blank separator.
     std::size_t at = s->end;
     while (at > s->header + 1 && trim(m_lines[at - 1]).empty()) --at;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   std::string(key) + "=" + std::string(value));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine(key, value));
     index();
     return true;
 }

@@ -64,7 +64,7 @@ private:
 
     std::vector<std::string> m_lines;
     std::vector<Section> m_sections; // views into m_lines, rebuilt by index()
-    std::string m_eol = "\r\n";
+    std::string_view m_eol = "\r\n"; // always one of two literals
 };
 
 // Case-insensitive equality of ASCII names.

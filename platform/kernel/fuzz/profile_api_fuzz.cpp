@@ -3,6 +3,7 @@
 #include "kernel/settings.h"
 #include <w16/kernel.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(root + "/WINDOWS");
     std::ofstream(root + "/WINDOWS/F.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    std::string section = size > 2 ? std::string(reinterpret_cast<const char*>(data) + 1, data[0] % 8) : "A";
+    // The first bytes also name the section asked for.
+    std::size_t nameLength = size > 1 ? std::min<std::size_t>(data[0] % 8, size - 1) : 0;
+    std::string section = nameLength ? std::string(reinterpret_cast<const char*>(data) + 1, nameLength) : "A";
     for (int n : {1, 2, 3, 17}) {
         char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(n)));
         GetPrivateProfileString(nullptr, nullptr, "", buffer, n, "F.INI");
