@@ -115,6 +115,8 @@ void Harness::advance(DWORD ms) {
     }
 }
 
+void Harness::advanceClock(DWORD ms) { AdvanceManualClock(ms); }
+
 void Harness::onWait(std::function<void()> step) { m->steps.push_back(std::move(step)); }
 std::size_t Harness::pendingSteps() const { return m->steps.size(); }
 

@@ -57,6 +57,8 @@ public:
     bool runUntilIdle();
     // Moves the manual clock on by ms, stopping at every timer due on the way.
     void advance(DWORD ms);
+    // Moves the manual clock without running anything.
+    void advanceClock(DWORD ms);
     // Queues a step to run the next time the program waits for input.
     void onWait(std::function<void()> step);
     std::size_t pendingSteps() const;
