@@ -108,17 +108,17 @@ const char* dejavuFamily(Kind k) {
 }
 
 // The file fontconfig offers for the family, only when the match really is that family.
-std::string findFile(const char* family, bool bold, bool italic, bool& gotBold) {
+std::string findFile(FcConfig* config, const char* family, bool bold, bool italic, bool& gotBold) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     std::string path;
     if (match) {
@@ -223,14 +223,13 @@ RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int h
         }
         m_size = size;
         const double scale = em / upem;
-        tm.tmAscent = static_cast<int>(std::lround(ascender * scale));
-        if (height > 0) {
-            tm.tmHeight = height;
-            tm.tmDescent = height - tm.tmAscent;
-        } else {
-            tm.tmDescent = static_cast<int>(std::lround(descender * scale));
-            tm.tmHeight = tm.tmAscent + tm.tmDescent;
-        }
+        // Ascent and descent round up (an 11-pixel character gets the familiar 13-pixel
+        // cell); a requested cell height is kept exactly.
+        tm.tmAscent = static_cast<int>(std::ceil(ascender * scale - 0.05));
+        const int descent = static_cast<int>(std::ceil(descender * scale - 0.05));
+        tm.tmHeight = height > 0 ? height : tm.tmAscent + descent;
+        tm.tmAscent = std::min(tm.tmAscent, tm.tmHeight);
+        tm.tmDescent = tm.tmHeight - tm.tmAscent;
         m_emPixels = static_cast<int>(std::lround(em));
         const double hheaTotal = f->ascender - f->descender + (f->height - (f->ascender - f->descender));
         tm.tmExternalLeading =
@@ -274,6 +273,9 @@ Glyph RealFont::render(unsigned char c) {
     g.height = static_cast<int>(bm.rows);
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return g;
     for (unsigned y = 0; y < bm.rows; ++y) {
+        // Ink stays inside the character cell, so an opaque redraw of the cell erases it all.
+        const int cellRow = g.top + static_cast<int>(y);
+        if (cellRow < 0 || cellRow >= m_metrics.tmHeight) continue;
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
         auto ink = [&](int x) {
             auto on = [&](int xx) {
@@ -303,8 +305,14 @@ std::shared_ptr<RealFont> FontObject::realized() {
 
 // --- the engine -------------------------------------------------------------------------------
 
-FontEngine::FontEngine() : m_library(std::make_shared<FreeTypeLibrary>()) {}
-FontEngine::~FontEngine() = default;
+// Our own fontconfig configuration, released with the engine, so that nothing of it
+// outlives the platform instance.
+FontEngine::FontEngine()
+    : m_library(std::make_shared<FreeTypeLibrary>()), m_fontconfig(FcInitLoadConfigAndFonts()) {}
+
+FontEngine::~FontEngine() {
+    if (m_fontconfig) FcConfigDestroy(m_fontconfig);
+}
 
 std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     const Mapping m = mapFace(request);
@@ -315,7 +323,7 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     std::shared_ptr<FontFace> face;
     for (const char* family : {liberationFamily(m.kind), dejavuFamily(m.kind)}) {
         bool gotBold = false;
-        std::string path = findFile(family, bold, italic, gotBold);
+        std::string path = m_fontconfig ? findFile(m_fontconfig, family, bold, italic, gotBold) : std::string();
         if (path.empty()) continue;
         auto candidate = std::make_shared<FontFace>(m_library, path, family, gotBold, m.kind == Kind::Mono);
         if (candidate->face) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+struct _FcConfig; // fontconfig's configuration
+
 namespace w16 {
 
 struct GlyphRun {
@@ -75,6 +77,7 @@ public:
 private:
     std::shared_ptr<FontFace> findFace(const LOGFONT& request);
     std::shared_ptr<FreeTypeLibrary> m_library;
+    ::_FcConfig* m_fontconfig = nullptr;
     std::map<std::string, std::shared_ptr<FontFace>> m_faces;
     std::map<std::string, std::weak_ptr<RealFont>> m_fonts;
     std::map<std::string, std::shared_ptr<RealFont>> m_keep; // stock-sized fonts stay warm

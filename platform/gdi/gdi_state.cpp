@@ -4,9 +4,8 @@
 #include "gdi/objects.h"
 #include "gdi/screen.h"
 #include "kernel/instance.h"
+#include "kernel/settings.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace w16 {
@@ -91,15 +90,11 @@ GdiState& Gdi() {
 }
 
 SIZE ScreenSizeSetting() {
-    // Until the kernel's settings module is part of the build the environment is read here.
-    SIZE size{1024, 768};
-    const char* v = std::getenv("W16_SCREEN");
-    int w = 0, h = 0;
-    char tail = 0;
-    if (v && std::sscanf(v, "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 8192 &&
-        h <= 8192)
-        size = {w, h};
-    return size;
+    const Settings& settings = CurrentSettings();
+    if (!Surface::isValidSize(settings.screenWidth, settings.screenHeight) ||
+        settings.screenWidth <= 0 || settings.screenHeight <= 0)
+        return {1024, 768};
+    return {settings.screenWidth, settings.screenHeight};
 }
 
 Surface& Screen() { return *Gdi().screen; }

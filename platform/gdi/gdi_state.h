@@ -33,7 +33,7 @@ struct GdiState {
 // The current instance's GDI state, with the stock objects made on first use.
 GdiState& Gdi();
 
-// Screen size from the settings (W16_SCREEN=WxH, default 1024 by 768).
+// Screen size from the platform settings (W16_SCREEN=WxH, default 1024 by 768).
 SIZE ScreenSizeSetting();
 
 } // namespace w16
