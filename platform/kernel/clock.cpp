@@ -12,7 +12,6 @@ namespace w16 {
 namespace {
 
 struct ClockState {
-    bool initialised = false;
     bool manual = false;
     // A manual clock starts where a freshly booted machine would be after a few seconds,
     // so nothing mistakes tick 0 for "never".
@@ -21,10 +20,8 @@ struct ClockState {
 
 ClockState& clockState() {
     auto& state = Instance::the<ClockState>();
-    if (!state.initialised) {
-        state.manual = CurrentSettings().clock == ClockMode::Manual;
-        state.initialised = true;
-    }
+    // Read each time, so settings replaced after the first tick still choose the clock.
+    state.manual = CurrentSettings().clock == ClockMode::Manual;
     return state;
 }
 

@@ -19,7 +19,7 @@ struct DriveState {
     bool initialised = false;
     int current = kDriveC;
     std::array<std::vector<std::string>, 26> directories;
-    bool driveCMade = false;
+    std::string driveCMade; // the drive C directory known to exist
 };
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -109,11 +109,11 @@ std::optional<std::string> DriveRoot(int drive) {
     if (drive != kDriveC) return std::nullopt;
     const std::string& root = CurrentSettings().driveC;
     auto& state = Instance::the<DriveState>();
-    if (!state.driveCMade) {
+    if (state.driveCMade != root) {
         std::error_code ec;
         std::filesystem::create_directories(root, ec);
-        state.driveCMade = std::filesystem::is_directory(root, ec);
-        if (!state.driveCMade) return std::nullopt;
+        if (!std::filesystem::is_directory(root, ec)) return std::nullopt;
+        state.driveCMade = root;
     }
     return root;
 }
