@@ -74,7 +74,8 @@ std::string UpperDos(std::string_view text) {
 std::optional<DosPath> ParseDosPath(std::string_view path) {
     if (path.empty() || path.size() > kMaxDosPath) return std::nullopt;
     for (char c : path)
-        if (c == '\0' || c == '<' || c == '>' || c == '|' || c == '"') return std::nullopt;
+        if (c == '\0' || c == '<' || c == '>' || c == '|' || c == '"' || c == '*' || c == '?')
+            return std::nullopt;
     DosPath out;
     std::string_view rest = path;
     if (path.size() >= 2 && path[1] == ':') {

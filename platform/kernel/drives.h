@@ -23,7 +23,7 @@ struct DosPath {
 };
 
 // Parses a DOS path against the current drive and directories; nullopt when it is empty,
-// too long, names no drive or holds a character no DOS name may hold.
+// too long, names no drive or holds a character no DOS name may hold (wildcards included).
 std::optional<DosPath> ParseDosPath(std::string_view path);
 
 // "C:\DIR\FILE.TXT": the DOS form, upper case.

@@ -26,6 +26,7 @@ using namespace w16;
 
 constexpr std::size_t kMaxRememberedFiles = 32;
 constexpr std::size_t kMaxProfileBytes = 16u << 20; // anything past this is not read
+constexpr std::size_t kMaxRememberedBytes = 1u << 20; // larger files are parsed on each call
 
 struct FileStamp {
     dev_t dev = 0;
@@ -94,6 +95,7 @@ std::shared_ptr<const Profile> loadProfile(const std::string& host) {
     if (it != cache.files.end() && it->second.stamp == stamp) return it->second.profile;
     auto profile = readProfile(host, st);
     if (!profile) return std::make_shared<const Profile>();
+    if (static_cast<std::size_t>(st.st_size) > kMaxRememberedBytes) return profile;
     if (cache.files.size() >= kMaxRememberedFiles) cache.files.clear();
     cache.files[host] = Remembered{stamp, profile};
     return profile;

@@ -11,10 +11,19 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
+    // One drive C for the whole run, removed at exit.
+    static const struct TempDrive {
+        std::string path;
+        TempDrive() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
+            path = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+        }
+        ~TempDrive() {
+            std::error_code ec;
+            if (path != "/tmp") std::filesystem::remove_all(path, ec);
+        }
+    } drive;
+    const std::string& root = drive.path;
     w16::Instance instance;
     w16::Settings settings = w16::Settings::FromEnvironment();
     settings.driveC = root;

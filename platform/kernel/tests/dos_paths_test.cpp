@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"C:\\", "Q:\\FILE.TXT", std::nullopt},                // no such drive
         ResolveCase{"C:\\", "", std::nullopt},
         ResolveCase{"C:\\", "C:\\A:B", std::nullopt},
-        ResolveCase{"C:\\", "C:\\A|B", std::nullopt}));
+        ResolveCase{"C:\\", "C:\\A|B", std::nullopt},
+        ResolveCase{"C:\\", "C:\\DATA\\*.DTA", std::nullopt}));           // wildcards name no file
 
 TEST_F(KernelTest, ExactCaseWinsThenTheFirstNameInOrder) {
     put("Mixed/a", "");
