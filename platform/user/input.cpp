@@ -2,6 +2,7 @@
 
 #include "kernel/instance.h"
 #include "user/activation.h"
+#include "user/cursor.h"
 #include "user/host_services.h"
 #include "user/user_state.h"
 #include "user/window.h"
@@ -159,11 +160,12 @@ bool InputState::convertNext() {
 
 WPARAM InputState::mouseKeyFlags() const {
     WPARAM f = 0;
-    if (async[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
-    if (async[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
-    if (async[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
-    if (async[VK_SHIFT] & 0x80) f |= MK_SHIFT;
-    if (async[VK_CONTROL] & 0x80) f |= MK_CONTROL;
+    // The state as of this message, not the physical state of later events.
+    if (keys[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
+    if (keys[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
+    if (keys[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
+    if (keys[VK_SHIFT] & 0x80) f |= MK_SHIFT;
+    if (keys[VK_CONTROL] & 0x80) f |= MK_CONTROL;
     return f;
 }
 
@@ -174,6 +176,7 @@ void InputState::routeMouse(const InputEvent& e) {
         pt.x = std::clamp<int>(pt.x, clip.left, std::max(clip.left, clip.right - 1));
         pt.y = std::clamp<int>(pt.y, clip.top, std::max(clip.top, clip.bottom - 1));
     }
+    if (pt.x != cursorPos.x || pt.y != cursorPos.y) cursorState().overlayChanged = true;
     cursorPos = pt;
     int b = e.button == MouseButton::Left ? 0 : e.button == MouseButton::Right ? 1 : 2;
     static constexpr UINT kDown[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};

@@ -73,6 +73,9 @@ bool MessageQueue::peek(MSG& out, const MessageFilter& f, bool remove) {
         return true;
     }
     if (inputState().peekInput(out, f, remove)) return true;
+    // Turning input into messages may have posted something (the end of the session).
+    if (peekPosted(out, f, remove)) return true;
+    if (m_quit && f.hwnd == 0) return peek(out, f, remove);
     if (f.matchesNumber(WM_PAINT) && findPaintMessage(out, f.hwnd)) return true;
     if (f.matchesNumber(WM_TIMER) && timerList().due(out, f.hwnd, remove)) return true;
     return false;
@@ -121,10 +124,7 @@ bool MessageQueue::wait() {
     std::optional<DWORD> next = nextWakeTick();
     if (host::manualClock()) {
         // Time moves only when someone moves it: without input, nothing can wake us.
-        InputEvent probe;
-        if (inputState().hasRawInput()) return true;
-        (void)probe;
-        return false;
+        return inputState().hasRawInput();
     }
     std::optional<HostTime> deadline;
     if (next) {

@@ -79,7 +79,7 @@ TEST_F(NonClient, DraggingTheCaptionMovesAndDraggingTheFrameSizes) {
     RECT r;
     GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 200);
-    EXPECT_EQ(r.top, 160);
+    EXPECT_EQ(r.top, 160 - (f + 5)) << "moved by the pointer's offset";
     EXPECT_EQ(r.right - r.left, 300) << "a move keeps the size";
     EXPECT_EQ(rec().count(w, WM_MOVE), 1);
     EXPECT_EQ(rec().count(w, WM_WINDOWPOSCHANGED), 1);

@@ -41,13 +41,15 @@ TEST_F(Painting, OverlappingPopupsArePaintedAndUncoveredInTurn) {
     h.runUntilIdle();
     EXPECT_EQ(h.pixel(350, 350), desktop());
     EXPECT_EQ(h.pixel(650, 150), kBlue);
-    // Raising red over blue after moving them together.
+    // Red took the activation when green went, so it rose above the hidden blue; shown
+    // without a Z-order change, blue stays below it.
     SetWindowPos(red, 0, 550, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     h.runUntilIdle();
-    EXPECT_EQ(h.pixel(650, 150), kBlue) << "blue is above red";
-    BringWindowToTop(red);
+    EXPECT_EQ(h.pixel(650, 150), kRed) << "red is above blue";
+    EXPECT_EQ(h.pixel(760, 260), kBlue);
+    BringWindowToTop(blue);
     h.runUntilIdle();
-    EXPECT_EQ(h.pixel(650, 150), kRed);
+    EXPECT_EQ(h.pixel(650, 150), kBlue);
 }
 
 TEST_F(Painting, ChildrenAndSiblingsAreClippedByTheirStyles) {
