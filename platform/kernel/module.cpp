@@ -35,7 +35,8 @@ void* LibraryHandle::ownSymbol(const char* name) const {
 
 std::string LibraryHandle::path() const {
     link_map* map = nullptr;
-    if (!m_handle || dlinfo(m_handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+    if (!m_handle || dlinfo(m_handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return {};
     return map->l_name;
 }
 

@@ -13,11 +13,13 @@ namespace w16 {
 
 // Owns one dlopen reference.
 class LibraryHandle {
-public:
+  public:
     LibraryHandle() = default;
     explicit LibraryHandle(void* handle) : m_handle(handle) {}
     ~LibraryHandle();
-    LibraryHandle(LibraryHandle&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+    LibraryHandle(LibraryHandle&& other) noexcept : m_handle(other.m_handle) {
+        other.m_handle = nullptr;
+    }
     LibraryHandle& operator=(LibraryHandle&& other) noexcept;
     LibraryHandle(const LibraryHandle&) = delete;
     LibraryHandle& operator=(const LibraryHandle&) = delete;
@@ -28,14 +30,14 @@ public:
     // The host file the object was loaded from; empty for the program itself.
     std::string path() const;
 
-private:
+  private:
     void* m_handle = nullptr;
 };
 
 enum class ModuleRole { Program, Library };
 
 class Module final : public HandleObject {
-public:
+  public:
     Module(std::string name, std::string hostPath, ModuleRole role, LibraryHandle library);
 
     const std::string& name() const { return m_name; }
@@ -57,7 +59,7 @@ public:
     // Resource-info handles handed out for entries of the table, one per entry.
     std::map<DWORD, HRSRC>& resourceHandles() { return m_resourceHandles; }
 
-private:
+  private:
     std::string m_name;
     std::string m_hostPath;
     ModuleRole m_role;

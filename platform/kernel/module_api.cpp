@@ -41,7 +41,9 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-bool hasDirectoryPart(std::string_view name) { return name.find_first_of("\\/:") != name.npos; }
+bool hasDirectoryPart(std::string_view name) {
+    return name.find_first_of("\\/:") != name.npos;
+}
 
 // The host file a library name or DOS path stands for, or the LoadLibrary error number.
 HINSTANCE locateLibrary(std::string_view spec, std::string& hostPath) {
@@ -135,8 +137,8 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     }
     void* handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return kInvalidLibrary;
-    HINSTANCE module = w16::RegisterModule(name, hostPath, w16::ModuleRole::Library,
-                                           w16::LibraryHandle(handle));
+    HINSTANCE module =
+        w16::RegisterModule(name, hostPath, w16::ModuleRole::Library, w16::LibraryHandle(handle));
     if (!module) return kOutOfMemory;
     return startLibrary(module) ? module : kInitialisationFailed;
 }

@@ -7,11 +7,14 @@
 
 namespace w16 {
 
-inline char AsciiUpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char AsciiUpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 inline std::string AsciiUpper(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = AsciiUpperChar(c);
+    for (char& c : out)
+        c = AsciiUpperChar(c);
     return out;
 }
 

@@ -34,8 +34,8 @@ std::string ModuleNameFromPath(std::string_view path) {
 
 HINSTANCE RegisterModule(std::string name, std::string hostPath, ModuleRole role,
                          LibraryHandle library) {
-    auto module = std::make_unique<Module>(std::move(name), std::move(hostPath), role,
-                                           std::move(library));
+    auto module =
+        std::make_unique<Module>(std::move(name), std::move(hostPath), role, std::move(library));
     if (auto fn = tableFunction<ResourceTableFn>(module->library(), "w16_resource_table"))
         module->setResources(fn());
     if (auto fn = tableFunction<ExportTableFn>(module->library(), "w16_export_table"))
@@ -80,7 +80,8 @@ void UnregisterModule(HINSTANCE handle) {
     Module* module = table.get<Module>(handle, HandleKind::Module);
     if (!module) return;
     // Resource-info handles point into the module's table, which goes away with it.
-    for (auto& [index, hrsrc] : module->resourceHandles()) table.remove(hrsrc, HandleKind::Resource);
+    for (auto& [index, hrsrc] : module->resourceHandles())
+        table.remove(hrsrc, HandleKind::Resource);
     module->resourceHandles().clear();
     if (Instance::the<ModuleState>().program == handle) Instance::the<ModuleState>().program = 0;
     table.remove(handle, HandleKind::Module);

@@ -22,12 +22,15 @@ struct ResourceInfo final : w16::HandleObject {
 };
 
 struct LoadedResource final : w16::HandleObject {
+    HRSRC origin = 0;
     std::vector<BYTE> bytes;
     int references = 1;
     int locks = 0;
 };
 
-w16::HandleTable& handles() { return w16::Instance::ensure().handles(); }
+w16::HandleTable& handles() {
+    return w16::Instance::ensure().handles();
+}
 
 // Both kinds share HandleKind::Resource; the object's class tells them apart.
 template <class T> T* resourceObject(HANDLE h) {
@@ -69,6 +72,7 @@ HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
         return info->loaded;
     }
     auto loaded = std::make_unique<LoadedResource>();
+    loaded->origin = hResInfo;
     const W16ResourceEntry& e = *info->entry;
     if (e.data) loaded->bytes.assign(e.data, e.data + e.size);
     // Never hand out a null pointer for an empty resource.
@@ -100,7 +104,11 @@ DWORD SizeofResource(HINSTANCE hInstance, HRSRC hResInfo) {
 BOOL FreeResource(HGLOBAL hResData) {
     LoadedResource* loaded = resourceObject<LoadedResource>(hResData);
     if (!loaded) return TRUE;
-    if (--loaded->references <= 0) handles().remove(hResData, w16::HandleKind::Resource);
+    if (--loaded->references > 0) return FALSE;
+    if (ResourceInfo* info = resourceObject<ResourceInfo>(loaded->origin);
+        info && info->loaded == hResData)
+        info->loaded = 0;
+    handles().remove(hResData, w16::HandleKind::Resource);
     return FALSE;
 }
 

@@ -39,7 +39,9 @@ std::optional<ResourceName> ResourceName::from(LPCSTR text) {
 
 bool ResourceName::matches(WORD entryId, const char* entryName) const {
     if (name.empty()) return !entryName && entryId == id;
-    return entryName && AsciiEqualNoCase(std::string_view(entryName, strnlen(entryName, kMaxNameLength + 1)), name);
+    return entryName &&
+           AsciiEqualNoCase(std::string_view(entryName, strnlen(entryName, kMaxNameLength + 1)),
+                            name);
 }
 
 const W16ResourceEntry* FindResourceEntry(const Module& module, const ResourceName& type,

@@ -29,7 +29,6 @@ const W16ResourceEntry* FindResourceEntry(const Module& module, const ResourceNa
 
 // The bytes of a resource of the module (0: the program), empty when there is none.
 // The bytes stay valid while the module is loaded.
-std::optional<std::span<const BYTE>> FindResourceBytes(HINSTANCE module, LPCSTR name,
-                                                       LPCSTR type);
+std::optional<std::span<const BYTE>> FindResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type);
 
 } // namespace w16

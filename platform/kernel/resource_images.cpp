@@ -31,8 +31,10 @@ std::optional<InfoHeader> readHeader(ResourceReader& in) {
     in.u32();
     h.coloursUsed = in.u32();
     in.u32(); // important colours
-    if (in.failed() || h.size < kHeaderSize || h.planes != 1 || h.compression != 0) return std::nullopt;
-    if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24) return std::nullopt;
+    if (in.failed() || h.size < kHeaderSize || h.planes != 1 || h.compression != 0)
+        return std::nullopt;
+    if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24)
+        return std::nullopt;
     if (h.width <= 0 || h.width > kMaxSide || h.height <= 0 || h.height > 2 * kMaxSide)
         return std::nullopt;
     return h;

@@ -17,8 +17,8 @@ namespace w16 {
 
 struct DibView {
     int width = 0;
-    int height = 0;   // rows of the image (positive; rows are stored bottom-up)
-    int bitCount = 0; // 1, 4, 8 or 24
+    int height = 0;                // rows of the image (positive; rows are stored bottom-up)
+    int bitCount = 0;              // 1, 4, 8 or 24
     std::span<const BYTE> header;  // the BITMAPINFOHEADER and the colour table
     std::span<const BYTE> colours; // RGBQUAD entries: blue, green, red, 0
     std::span<const BYTE> bits;    // height rows of stride() bytes, bottom row first
@@ -32,8 +32,8 @@ std::optional<DibView> ParseDib(std::span<const BYTE> bytes);
 struct IconImageView {
     int width = 0;
     int height = 0;
-    POINT hotSpot{0, 0}; // cursors; icons have 0,0
-    DibView image;       // height rows of colour
+    POINT hotSpot{0, 0};        // cursors; icons have 0,0
+    DibView image;              // height rows of colour
     std::span<const BYTE> mask; // height rows of 1-bit AND mask, bottom-up, 4-byte padded
     int maskStride() const { return ((width + 31) / 32) * 4; }
 };

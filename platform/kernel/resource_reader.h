@@ -11,7 +11,7 @@
 namespace w16 {
 
 class ResourceReader {
-public:
+  public:
     explicit ResourceReader(std::span<const BYTE> bytes) : m_bytes(bytes) {}
 
     BYTE u8() {
@@ -56,7 +56,7 @@ public:
     bool atEnd() const { return m_pos >= m_bytes.size(); }
     std::size_t position() const { return m_pos; }
 
-private:
+  private:
     bool need(std::size_t n) {
         if (m_failed || n > m_bytes.size() - m_pos) {
             m_failed = true;

@@ -37,8 +37,9 @@ struct DialogTemplateItem {
     int x = 0, y = 0, cx = 0, cy = 0;
     WORD id = 0;
     DWORD style = 0;
-    std::string className; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX" or as written
-    TemplateName text;     // a number for ICON controls that name their icon by id
+    std::string
+        className; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX" or as written
+    TemplateName text; // a number for ICON controls that name their icon by id
     std::vector<BYTE> extra;
 };
 

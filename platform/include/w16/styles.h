@@ -168,7 +168,7 @@ constexpr UINT MF_MOUSESELECT = 0x8000;
 constexpr UINT MF_END = 0x0080; // in menu templates only: last item of its popup or bar
 
 // --- Accelerator entry flags (ACCELERATORS resources) -------------------------------------
-constexpr BYTE FVIRTKEY = 0x01; // key is a virtual-key code; otherwise an ANSI character
+constexpr BYTE FVIRTKEY = 0x01;  // key is a virtual-key code; otherwise an ANSI character
 constexpr BYTE FNOINVERT = 0x02; // the matching menu bar item is not flashed
 constexpr BYTE FSHIFT = 0x04;
 constexpr BYTE FCONTROL = 0x08;

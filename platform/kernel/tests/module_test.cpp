@@ -19,7 +19,7 @@ namespace {
 using IntFn = int (*)(int);
 
 class Modules : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w16::Settings settings = w16::Settings::FromEnvironment();
         settings.driveC = (std::filesystem::temp_directory_path() / "w16-modules-test-c").string();
@@ -122,12 +122,16 @@ struct LoadFailure {
 
 class LoadLibraryFailures : public Modules, public testing::WithParamInterface<LoadFailure> {};
 
-TEST_P(LoadLibraryFailures, ReturnTheErrorNumber) { EXPECT_EQ(LoadLibrary(GetParam().name), GetParam().error); }
+TEST_P(LoadLibraryFailures, ReturnTheErrorNumber) {
+    EXPECT_EQ(LoadLibrary(GetParam().name), GetParam().error);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadLibraryFailures,
-                         testing::Values(LoadFailure{"NOSUCH", 2}, LoadFailure{"", 2}, LoadFailure{nullptr, 2},
+                         testing::Values(LoadFailure{"NOSUCH", 2}, LoadFailure{"", 2},
+                                         LoadFailure{nullptr, 2},
                                          LoadFailure{"Z:\\no\\such\\directory\\X.DLL", 3},
-                                         LoadFailure{"Q:\\X.DLL", 3}, LoadFailure{"BADLIB.DLL", 11}));
+                                         LoadFailure{"Q:\\X.DLL", 3},
+                                         LoadFailure{"BADLIB.DLL", 11}));
 
 TEST_F(Modules, ModuleFileNamesAreDosPathsOfTheHostFiles) {
     HINSTANCE lib = LoadLibrary("testlib");
@@ -137,7 +141,8 @@ TEST_F(Modules, ModuleFileNamesAreDosPathsOfTheHostFiles) {
     EXPECT_EQ(dos.substr(dos.size() - 12), "\\TESTLIB.DLL");
     std::optional<std::string> host = w16::ResolveDosPath(dos);
     ASSERT_TRUE(host);
-    EXPECT_TRUE(std::filesystem::equivalent(*host, std::filesystem::path(W16_TEST_BIN_DIR) / "TESTLIB.DLL"));
+    EXPECT_TRUE(std::filesystem::equivalent(*host, std::filesystem::path(W16_TEST_BIN_DIR) /
+                                                       "TESTLIB.DLL"));
 
     std::string program = dosName(0);
     EXPECT_EQ(program, dosName(GetModuleHandle(nullptr)));
@@ -182,7 +187,8 @@ Seen& seen() {
     return s;
 }
 
-int PASCAL TestWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
+int PASCAL TestWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
+                       int nCmdShow) {
     Seen& s = seen();
     ++s.runs;
     s.instance = hInstance;

@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int TESTLIB_ADDTWO(int x) { return x + 2; }
-extern "C" int TESTLIB_TIMESTEN(int x) { return x * 10; }
+extern "C" int TESTLIB_ADDTWO(int x) {
+    return x + 2;
+}
+extern "C" int TESTLIB_TIMESTEN(int x) {
+    return x * 10;
+}
 // LIBMAIN and WEP count their calls in the environment, the one place both the library
 // and the test can see without a shared global.
 extern "C" int TESTLIB_LIBMAIN(HINSTANCE instance, WORD, WORD, LPSTR) {
@@ -18,7 +22,9 @@ extern "C" int TESTLIB_WEP(int flag) {
     return 1;
 }
 // Not in the export table: GetProcAddress finds it among the library's own symbols.
-extern "C" int testlib_plain(int x) { return x - 1; }
+extern "C" int testlib_plain(int x) {
+    return x - 1;
+}
 
 extern "C" __attribute__((visibility("default"))) const W16ExportTable* w16_export_table() {
     static const W16Export entries[] = {

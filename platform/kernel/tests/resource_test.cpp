@@ -16,7 +16,7 @@
 namespace {
 
 class Resources : public testing::Test {
-protected:
+  protected:
     std::span<const BYTE> bytes(LPCSTR name, LPCSTR type) {
         auto found = w16::FindResourceBytes(0, name, type);
         EXPECT_TRUE(found.has_value());
@@ -98,8 +98,10 @@ TEST_P(LoadStrings, CopyTruncateAndTerminate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadStrings,
-                         testing::Values(StringCase{IDS_HELLO, 64, 5, "Hello"}, StringCase{IDS_HELLO, 3, 2, "He"},
-                                         StringCase{IDS_HELLO, 1, 0, ""}, StringCase{IDS_HELLO, 0, 0, ""},
+                         testing::Values(StringCase{IDS_HELLO, 64, 5, "Hello"},
+                                         StringCase{IDS_HELLO, 3, 2, "He"},
+                                         StringCase{IDS_HELLO, 1, 0, ""},
+                                         StringCase{IDS_HELLO, 0, 0, ""},
                                          StringCase{IDS_LONG, 64, 20, "Postage due: \x99 and \xBD"},
                                          StringCase{2, 64, 0, ""}, StringCase{999, 64, 0, ""}));
 
@@ -127,7 +129,8 @@ TEST_F(Resources, DialogTemplateRoundTrip) {
     auto dlg = w16::ParseDialogTemplate(bytes(MAKEINTRESOURCE(IDD_ABOUT), RT_DIALOG));
     ASSERT_TRUE(dlg);
     EXPECT_EQ(dlg->style, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
-    EXPECT_EQ((std::vector<int>{dlg->x, dlg->y, dlg->cx, dlg->cy}), (std::vector<int>{20, 30, 180, 120}));
+    EXPECT_EQ((std::vector<int>{dlg->x, dlg->y, dlg->cx, dlg->cy}),
+              (std::vector<int>{20, 30, 180, 120}));
     EXPECT_EQ(dlg->caption, "About");
     EXPECT_EQ(dlg->pointSize, 8);
     EXPECT_EQ(dlg->faceName, "MS Sans Serif");
@@ -168,7 +171,8 @@ TEST_F(Resources, DialogTemplateRoundTrip) {
         EXPECT_EQ(dlg->items[i].text.text, expected[i].text);
         EXPECT_TRUE(dlg->items[i].extra.empty());
     }
-    EXPECT_EQ((std::vector<int>{dlg->items[15].x, dlg->items[15].y, dlg->items[15].cx, dlg->items[15].cy}),
+    EXPECT_EQ((std::vector<int>{dlg->items[15].x, dlg->items[15].y, dlg->items[15].cx,
+                                dlg->items[15].cy}),
               (std::vector<int>{0, 110, 180, 10}));
 }
 
@@ -178,9 +182,11 @@ TEST_F(Resources, TruncatedTemplatesAreRefused) {
     for (std::size_t n = 0; n < dialog.size(); ++n)
         ASSERT_FALSE(w16::ParseDialogTemplate(dialog.first(n))) << n;
     auto menu = bytes(MAKEINTRESOURCE(IDM_MAIN), RT_MENU);
-    for (std::size_t n = 5; n < menu.size(); ++n) ASSERT_FALSE(w16::ParseMenuTemplate(menu.first(n))) << n;
+    for (std::size_t n = 5; n < menu.size(); ++n)
+        ASSERT_FALSE(w16::ParseMenuTemplate(menu.first(n))) << n;
     auto accel = bytes(MAKEINTRESOURCE(IDA_MAIN), RT_ACCELERATOR);
-    for (std::size_t n = 0; n < accel.size(); ++n) ASSERT_FALSE(w16::ParseAccelerators(accel.first(n))) << n;
+    for (std::size_t n = 0; n < accel.size(); ++n)
+        ASSERT_FALSE(w16::ParseAccelerators(accel.first(n))) << n;
 }
 
 TEST_F(Resources, AcceleratorTableRoundTrip) {
@@ -217,7 +223,8 @@ TEST_F(Resources, IconAndCursorImagesThroughTheirGroups) {
     EXPECT_EQ(icon->width, 3);
     EXPECT_EQ(icon->height, 2);
     // AND mask bottom-up: "yyy" opaque, ".y." transparent corners.
-    EXPECT_EQ((std::vector<BYTE>(icon->mask.begin(), icon->mask.end())), (std::vector<BYTE>{0x00, 0, 0, 0, 0xA0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<BYTE>(icon->mask.begin(), icon->mask.end())),
+              (std::vector<BYTE>{0x00, 0, 0, 0, 0xA0, 0, 0, 0}));
     EXPECT_EQ(icon->image.bits[4], 0x0B); // top row: black (transparent), yellow 11
 
     auto cursor = w16::FindIconImage(0, "HAND", true);

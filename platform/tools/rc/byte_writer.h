@@ -8,7 +8,7 @@
 namespace w16::rc {
 
 class ByteWriter {
-public:
+  public:
     void u8(unsigned v) { m_bytes.push_back(static_cast<std::uint8_t>(v)); }
     void u16(unsigned v) {
         u8(v & 0xFF);
@@ -25,7 +25,7 @@ public:
     void raw(std::string_view s) { m_bytes.insert(m_bytes.end(), s.begin(), s.end()); }
     std::vector<std::uint8_t>& bytes() { return m_bytes; }
 
-private:
+  private:
     std::vector<std::uint8_t> m_bytes;
 };
 

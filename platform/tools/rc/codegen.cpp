@@ -35,15 +35,20 @@ void bytes(std::string& out, const std::vector<std::uint8_t>& data) {
 
 } // namespace
 
-std::string GenerateSource(const std::vector<CompiledResource>& resources, const std::string& scriptName) {
+std::string GenerateSource(const std::vector<CompiledResource>& resources,
+                           const std::string& scriptName) {
     std::string out;
-    out += "// Resources of " + scriptName + ", compiled by rc. Generated: edit the script instead.\n";
+    out +=
+        "// Resources of " + scriptName + ", compiled by rc. Generated: edit the script instead.\n";
     out += "#include <w16/resources.h>\n\nnamespace {\n\n";
     for (std::size_t i = 0; i < resources.size(); ++i) {
         const auto& data = resources[i].data;
-        out += "constexpr BYTE kData" + std::to_string(i) + "[" + std::to_string(data.empty() ? 1 : data.size()) + "] = {";
-        if (data.empty()) out += "0,";
-        else bytes(out, data);
+        out += "constexpr BYTE kData" + std::to_string(i) + "[" +
+               std::to_string(data.empty() ? 1 : data.size()) + "] = {";
+        if (data.empty())
+            out += "0,";
+        else
+            bytes(out, data);
         out += "\n};\n";
     }
     if (resources.empty()) {
@@ -52,13 +57,15 @@ std::string GenerateSource(const std::vector<CompiledResource>& resources, const
         out += "\nconstexpr W16ResourceEntry kEntries[] = {\n";
         for (std::size_t i = 0; i < resources.size(); ++i) {
             const CompiledResource& r = resources[i];
-            out += "    {" + idField(r.type) + ", " + idField(r.name) + ", kData" + std::to_string(i) + ", " +
-                   std::to_string(r.data.size()) + "},\n";
+            out += "    {" + idField(r.type) + ", " + idField(r.name) + ", kData" +
+                   std::to_string(i) + ", " + std::to_string(r.data.size()) + "},\n";
         }
-        out += "};\n\nconstexpr W16ResourceTable kTable = {" + std::to_string(resources.size()) + ", kEntries};\n";
+        out += "};\n\nconstexpr W16ResourceTable kTable = {" + std::to_string(resources.size()) +
+               ", kEntries};\n";
     }
     out += "\n} // namespace\n\n";
-    out += "extern \"C\" __attribute__((visibility(\"default\"))) const W16ResourceTable* w16_resource_table() {\n";
+    out += "extern \"C\" __attribute__((visibility(\"default\"))) const W16ResourceTable* "
+           "w16_resource_table() {\n";
     out += "    return &kTable;\n}\n";
     return out;
 }

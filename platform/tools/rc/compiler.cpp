@@ -35,15 +35,22 @@ std::string upper(std::string_view s) {
 
 std::string describe(const Token& t) {
     switch (t.kind) {
-    case TokenKind::End: return "the end of the file";
-    case TokenKind::Identifier: return "'" + t.text + "'";
-    case TokenKind::Number: return "number " + t.text;
-    case TokenKind::String: return "a string";
-    default: return "'" + t.text + "'";
+    case TokenKind::End:
+        return "the end of the file";
+    case TokenKind::Identifier:
+        return "'" + t.text + "'";
+    case TokenKind::Number:
+        return "number " + t.text;
+    case TokenKind::String:
+        return "a string";
+    default:
+        return "'" + t.text + "'";
     }
 }
 
-std::string describe(const ResourceId& id) { return id.name.empty() ? std::to_string(id.id) : id.name; }
+std::string describe(const ResourceId& id) {
+    return id.name.empty() ? std::to_string(id.id) : id.name;
+}
 
 struct MenuItem {
     unsigned flags = 0;
@@ -55,16 +62,17 @@ struct MenuItem {
 
 // ============================================================ 1. helpers and the statement loop
 class ScriptParser {
-public:
+  public:
     explicit ScriptParser(Preprocessor& in) : m_in(in) {}
 
     std::vector<CompiledResource> run() {
-        while (m_in.peek().kind != TokenKind::End) statement();
+        while (m_in.peek().kind != TokenKind::End)
+            statement();
         emitStrings();
         return std::move(m_out);
     }
 
-private:
+  private:
     // --- tokens
     bool isWord(const Token& t, std::string_view word) const {
         return t.kind == TokenKind::Identifier && upper(t.text) == word;
@@ -81,7 +89,8 @@ private:
     }
     void expectPunct(char c) {
         if (!acceptPunct(c))
-            Fail(m_in.peek().place, std::string("expected '") + c + "', found " + describe(m_in.peek()));
+            Fail(m_in.peek().place,
+                 std::string("expected '") + c + "', found " + describe(m_in.peek()));
     }
     void expectComma() { expectPunct(','); }
     std::string expectString(std::string_view what) {
@@ -93,23 +102,28 @@ private:
     std::string expectText(std::string_view what) {
         SourcePlace place = m_in.peek().place;
         std::string text = expectString(what);
-        if (text.find('\0') != std::string::npos) Fail(place, "a text may not hold a zero character");
+        if (text.find('\0') != std::string::npos)
+            Fail(place, "a text may not hold a zero character");
         return text;
     }
-    std::int64_t expression() { return ExpressionParser(m_in, UnknownNames::AreErrors).expression(); }
+    std::int64_t expression() {
+        return ExpressionParser(m_in, UnknownNames::AreErrors).expression();
+    }
     std::uint32_t style(std::uint32_t base) {
         return ExpressionParser(m_in, UnknownNames::AreErrors).style(base);
     }
     std::uint16_t word16(std::string_view what) {
         SourcePlace place = m_in.peek().place;
         std::int64_t v = expression();
-        if (v < -32768 || v > 65535) Fail(place, std::string(what) + " " + std::to_string(v) + " does not fit 16 bits");
+        if (v < -32768 || v > 65535)
+            Fail(place, std::string(what) + " " + std::to_string(v) + " does not fit 16 bits");
         return static_cast<std::uint16_t>(v);
     }
     std::int16_t coordinate() {
         SourcePlace place = m_in.peek().place;
         std::int64_t v = expression();
-        if (v < -32768 || v > 32767) Fail(place, "coordinate " + std::to_string(v) + " is out of range");
+        if (v < -32768 || v > 32767)
+            Fail(place, "coordinate " + std::to_string(v) + " is out of range");
         return static_cast<std::int16_t>(v);
     }
     void beginBlock() {
@@ -121,9 +135,9 @@ private:
         return acceptPunct('}') || acceptWord("END");
     }
     void skipLoadOptions() {
-        static constexpr std::string_view kOptions[] = {"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE",
-                                                        "DISCARDABLE", "PURE", "IMPURE", "SHARED",
-                                                        "NONSHARED"};
+        static constexpr std::string_view kOptions[] = {"PRELOAD",  "LOADONCALL",  "FIXED",
+                                                        "MOVEABLE", "DISCARDABLE", "PURE",
+                                                        "IMPURE",   "SHARED",      "NONSHARED"};
         for (bool more = true; more;) {
             more = false;
             for (std::string_view o : kOptions)
@@ -146,15 +160,18 @@ private:
         }
         SourcePlace place = t.place;
         std::int64_t v = expression();
-        if (v < 1 || v > 65535) Fail(place, "resource id " + std::to_string(v) + " is out of range");
+        if (v < 1 || v > 65535)
+            Fail(place, "resource id " + std::to_string(v) + " is out of range");
         id.id = static_cast<std::uint16_t>(v);
         return id;
     }
 
-    void add(ResourceId type, ResourceId name, std::vector<std::uint8_t> data, const SourcePlace& place) {
+    void add(ResourceId type, ResourceId name, std::vector<std::uint8_t> data,
+             const SourcePlace& place) {
         for (const CompiledResource& r : m_out)
             if (r.type == type && r.name == name)
-                Fail(place, "resource " + describe(name) + " of type " + describe(type) + " is defined twice");
+                Fail(place, "resource " + describe(name) + " of type " + describe(type) +
+                                " is defined twice");
         m_out.push_back({std::move(type), std::move(name), std::move(data)});
     }
     static ResourceId type(unsigned id) { return ResourceId{static_cast<std::uint16_t>(id), {}}; }
@@ -173,7 +190,8 @@ private:
             Fail(place, "expected a resource statement, found " + describe(first));
         ResourceId name = resourceName();
         Token kind = m_in.next();
-        if (kind.kind == TokenKind::End) Fail(kind.place, "expected a resource type after " + describe(name));
+        if (kind.kind == TokenKind::End)
+            Fail(kind.place, "expected a resource type after " + describe(name));
         std::string word = kind.kind == TokenKind::Identifier ? upper(kind.text) : std::string();
         if (word == "MENU") return menu(name, place);
         if (word == "DIALOG") return dialog(name, place);
@@ -182,7 +200,8 @@ private:
         if (word == "ICON") return image(name, PixmapKind::Icon, place);
         if (word == "CURSOR") return image(name, PixmapKind::Cursor, place);
         if (word == "RCDATA") return userData(type(kRtRcData), name, place);
-        if (kind.kind == TokenKind::Identifier) return userData(ResourceId{0, upper(kind.text)}, name, place);
+        if (kind.kind == TokenKind::Identifier)
+            return userData(ResourceId{0, upper(kind.text)}, name, place);
         if (kind.kind == TokenKind::Number && kind.value >= 1 && kind.value <= 0xFFFF)
             return userData(type(static_cast<unsigned>(kind.value)), name, place);
         Fail(kind.place, "expected a resource type, found " + describe(kind));
@@ -220,7 +239,8 @@ private:
                 item.text = expectText("a popup text");
                 item.flags = menuOptions() | MF_POPUP;
                 item.children = menuBlock(depth + 1);
-                if (item.children.empty()) Fail(t.place, "POPUP \"" + item.text + "\" has no items");
+                if (item.children.empty())
+                    Fail(t.place, "POPUP \"" + item.text + "\" has no items");
             } else {
                 Fail(t.place, "expected MENUITEM or POPUP, found " + describe(t));
             }
@@ -231,8 +251,9 @@ private:
 
     unsigned menuOptions() {
         static constexpr std::pair<std::string_view, unsigned> kOptions[] = {
-            {"CHECKED", MF_CHECKED},     {"GRAYED", MF_GRAYED},         {"INACTIVE", MF_DISABLED},
-            {"HELP", MF_HELP},           {"MENUBREAK", MF_MENUBREAK}, {"MENUBARBREAK", MF_MENUBARBREAK}};
+            {"CHECKED", MF_CHECKED},     {"GRAYED", MF_GRAYED},
+            {"INACTIVE", MF_DISABLED},   {"HELP", MF_HELP},
+            {"MENUBREAK", MF_MENUBREAK}, {"MENUBARBREAK", MF_MENUBARBREAK}};
         unsigned flags = 0;
         for (;;) {
             bool comma = acceptPunct(',');
@@ -245,7 +266,8 @@ private:
                 }
             }
             if (found) continue;
-            if (comma) Fail(m_in.peek().place, "expected a menu option, found " + describe(m_in.peek()));
+            if (comma)
+                Fail(m_in.peek().place, "expected a menu option, found " + describe(m_in.peek()));
             return flags;
         }
     }
@@ -315,7 +337,8 @@ private:
         ByteWriter out;
         out.u32(dlgStyle);
         out.u8(static_cast<unsigned>(count));
-        for (std::int16_t v : rect) out.u16(static_cast<std::uint16_t>(v));
+        for (std::int16_t v : rect)
+            out.u16(static_cast<std::uint16_t>(v));
         if (!menuName.name.empty()) {
             out.cstring(menuName.name);
         } else if (menuName.id) {
@@ -362,7 +385,7 @@ private:
 
     static std::uint8_t classCode(std::string_view name) {
         static constexpr std::pair<std::string_view, std::uint8_t> kClasses[] = {
-            {"BUTTON", 0x80}, {"EDIT", 0x81},      {"STATIC", 0x82},
+            {"BUTTON", 0x80},  {"EDIT", 0x81},      {"STATIC", 0x82},
             {"LISTBOX", 0x83}, {"SCROLLBAR", 0x84}, {"COMBOBOX", 0x85}};
         std::string word = upper(name);
         for (auto [n, code] : kClasses)
@@ -438,11 +461,14 @@ private:
             break;
         }
         }
-        for (std::int16_t v : rect) out.u16(static_cast<std::uint16_t>(v));
+        for (std::int16_t v : rect)
+            out.u16(static_cast<std::uint16_t>(v));
         out.u16(id);
         out.u32(controlStyle);
-        if (code) out.u8(code);
-        else out.cstring(className);
+        if (code)
+            out.u8(code);
+        else
+            out.cstring(className);
         if (textId) {
             out.u8(0xFF);
             out.u16(textId);
@@ -471,7 +497,8 @@ private:
     // Blocks of sixteen strings, each a length byte and its characters.
     void emitStrings() {
         std::set<unsigned> blocks;
-        for (const auto& entry : m_strings) blocks.insert((entry.first >> 4) + 1u);
+        for (const auto& entry : m_strings)
+            blocks.insert((entry.first >> 4) + 1u);
         for (unsigned block : blocks) {
             ByteWriter out;
             for (unsigned i = 0; i < 16; ++i) {
@@ -480,7 +507,8 @@ private:
                 out.u8(static_cast<unsigned>(text.size()));
                 out.raw(text);
             }
-            add(type(kRtString), ResourceId{static_cast<std::uint16_t>(block), {}}, std::move(out.bytes()), {});
+            add(type(kRtString), ResourceId{static_cast<std::uint16_t>(block), {}},
+                std::move(out.bytes()), {});
         }
     }
 
@@ -499,8 +527,10 @@ private:
             std::string text;
             bool isText = first.kind == TokenKind::String;
             std::int64_t key = 0;
-            if (isText) text = m_in.next().text;
-            else key = expression();
+            if (isText)
+                text = m_in.next().text;
+            else
+                key = expression();
             expectComma();
             std::uint16_t command = word16("command id");
             unsigned flags = 0;
@@ -508,17 +538,26 @@ private:
             while (acceptPunct(',')) {
                 Token o = m_in.next();
                 std::string word = o.kind == TokenKind::Identifier ? upper(o.text) : std::string();
-                if (word == "VIRTKEY") flags |= FVIRTKEY;
-                else if (word == "ASCII") ascii = true;
-                else if (word == "NOINVERT") flags |= FNOINVERT;
-                else if (word == "SHIFT") flags |= FSHIFT;
-                else if (word == "CONTROL") flags |= FCONTROL;
-                else if (word == "ALT") flags |= FALT;
-                else Fail(o.place, "expected an accelerator option, found " + describe(o));
+                if (word == "VIRTKEY")
+                    flags |= FVIRTKEY;
+                else if (word == "ASCII")
+                    ascii = true;
+                else if (word == "NOINVERT")
+                    flags |= FNOINVERT;
+                else if (word == "SHIFT")
+                    flags |= FSHIFT;
+                else if (word == "CONTROL")
+                    flags |= FCONTROL;
+                else if (word == "ALT")
+                    flags |= FALT;
+                else
+                    Fail(o.place, "expected an accelerator option, found " + describe(o));
             }
-            if (ascii && (flags & FVIRTKEY)) Fail(where, "an accelerator is either ASCII or VIRTKEY");
+            if (ascii && (flags & FVIRTKEY))
+                Fail(where, "an accelerator is either ASCII or VIRTKEY");
             if (isText) key = textKey(text, flags & FVIRTKEY, where);
-            if (key < 1 || key > 0xFFFF) Fail(where, "accelerator key " + std::to_string(key) + " is out of range");
+            if (key < 1 || key > 0xFFFF)
+                Fail(where, "accelerator key " + std::to_string(key) + " is out of range");
             entries.push_back({flags, static_cast<std::uint16_t>(key), command});
         }
         if (entries.empty()) Fail(place, "ACCELERATORS has no entries");
@@ -538,7 +577,8 @@ private:
             if (!letter(text[1])) Fail(where, "\"^\" must be followed by a letter");
             return upper(text.substr(1))[0] - 'A' + 1;
         }
-        if (text.size() != 1) Fail(where, "an accelerator key is one character or \"^\" and a letter");
+        if (text.size() != 1)
+            Fail(where, "an accelerator key is one character or \"^\" and a letter");
         unsigned char c = static_cast<unsigned char>(text[0]);
         if (!virtkey) return c;
         if (!letter(text[0]) && !(c >= '0' && c <= '9'))
@@ -556,12 +596,14 @@ private:
         PixmapResult map = ParsePixelMap(file->second, kind);
         if (!map.error.empty())
             Fail({std::make_shared<const std::string>(file->first), map.errorLine}, map.error);
-        if (kind == PixmapKind::Bitmap) return add(type(kRtBitmap), name, BitmapResource(map.map), place);
+        if (kind == PixmapKind::Bitmap)
+            return add(type(kRtBitmap), name, BitmapResource(map.map), place);
 
         bool cursor = kind == PixmapKind::Cursor;
         if (m_nextImageId == 0) Fail(place, "too many icons and cursors");
         std::uint16_t imageId = m_nextImageId++;
-        std::vector<std::uint8_t> imageBytes = cursor ? CursorResource(map.map) : IconResource(map.map);
+        std::vector<std::uint8_t> imageBytes =
+            cursor ? CursorResource(map.map) : IconResource(map.map);
         ByteWriter group;
         group.u16(0);
         group.u16(cursor ? 2 : 1);
@@ -579,7 +621,8 @@ private:
         group.u16(4); // bits per pixel
         group.u32(static_cast<std::uint32_t>(imageBytes.size()));
         group.u16(imageId);
-        add(type(cursor ? kRtCursor : kRtIcon), ResourceId{imageId, {}}, std::move(imageBytes), place);
+        add(type(cursor ? kRtCursor : kRtIcon), ResourceId{imageId, {}}, std::move(imageBytes),
+            place);
         add(type(cursor ? kRtGroupCursor : kRtGroupIcon), name, std::move(group.bytes()), place);
     }
 
@@ -602,8 +645,10 @@ private:
             } else {
                 bool isLong = m_in.peek().isLong;
                 std::int64_t v = expression();
-                if (isLong) out.u32(static_cast<std::uint32_t>(v));
-                else out.u16(static_cast<unsigned>(v & 0xFFFF));
+                if (isLong)
+                    out.u32(static_cast<std::uint32_t>(v));
+                else
+                    out.u16(static_cast<unsigned>(v & 0xFFFF));
             }
             acceptPunct(',');
         }
@@ -616,11 +661,14 @@ private:
     std::uint16_t m_nextImageId = 1;
 };
 
-CompileResult compile(const std::function<void(Preprocessor&)>& open, const CompileOptions& options) {
+CompileResult compile(const std::function<void(Preprocessor&)>& open,
+                      const CompileOptions& options) {
     CompileResult result;
-    Preprocessor pp(options.readFile ? options.readFile : FileReader(ReadHostFile), options.includeDirs);
+    Preprocessor pp(options.readFile ? options.readFile : FileReader(ReadHostFile),
+                    options.includeDirs);
     try {
-        for (const auto& [name, value] : options.defines) pp.define(name, value);
+        for (const auto& [name, value] : options.defines)
+            pp.define(name, value);
         open(pp);
         result.resources = ScriptParser(pp).run();
     } catch (const CompileError& e) {
@@ -648,11 +696,15 @@ std::optional<std::string> ReadHostFile(const std::string& path) {
 }
 
 CompileResult CompileScript(const std::string& path, const CompileOptions& options) {
-    return compile([&](Preprocessor& pp) { pp.open(path, {std::make_shared<const std::string>(path), 0}); },
-                   options);
+    return compile(
+        [&](Preprocessor& pp) {
+            pp.open(path, {std::make_shared<const std::string>(path), 0});
+        },
+        options);
 }
 
-CompileResult CompileScriptText(const std::string& name, std::string text, const CompileOptions& options) {
+CompileResult CompileScriptText(const std::string& name, std::string text,
+                                const CompileOptions& options) {
     return compile([&](Preprocessor& pp) { pp.openText(name, std::move(text)); }, options);
 }
 

@@ -37,7 +37,8 @@ struct CompileResult {
 };
 
 CompileResult CompileScript(const std::string& path, const CompileOptions& options);
-CompileResult CompileScriptText(const std::string& name, std::string text, const CompileOptions& options);
+CompileResult CompileScriptText(const std::string& name, std::string text,
+                                const CompileOptions& options);
 
 // Reads a host file of at most 16 MB.
 std::optional<std::string> ReadHostFile(const std::string& path);

@@ -17,7 +17,11 @@ constexpr std::array<std::uint16_t, 32> kHighControls = {
 std::size_t decode(std::string_view s, std::size_t i, std::uint32_t& cp) {
     auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[i + k]); };
     std::uint8_t c = b(0);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    std::size_t len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
     if (len == 0 || i + len > s.size()) return 0;
     cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (std::size_t k = 1; k < len; ++k) {
@@ -34,7 +38,8 @@ std::size_t decode(std::string_view s, std::size_t i, std::uint32_t& cp) {
 std::optional<std::uint8_t> CodePointToCp1252(std::uint32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<std::uint8_t>(cp);
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<std::uint8_t>(0x80 + i);
+        if (kHighControls[i] != 0 && kHighControls[i] == cp)
+            return static_cast<std::uint8_t>(0x80 + i);
     return std::nullopt;
 }
 

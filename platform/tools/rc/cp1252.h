@@ -12,8 +12,8 @@ namespace w16::rc {
 std::optional<std::uint8_t> CodePointToCp1252(std::uint32_t codePoint);
 
 struct Cp1252Result {
-    std::string text;        // valid when error is empty
-    std::string error;       // what went wrong, for a diagnostic
+    std::string text;  // valid when error is empty
+    std::string error; // what went wrong, for a diagnostic
 };
 
 // Converts UTF-8 text; malformed UTF-8 and characters outside 1252 are errors.

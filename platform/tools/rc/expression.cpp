@@ -32,17 +32,21 @@ bool ExpressionParser::op(std::string_view text) {
     return true;
 }
 
-std::int64_t ExpressionParser::expression() { return logicalOr(); }
+std::int64_t ExpressionParser::expression() {
+    return logicalOr();
+}
 
 std::int64_t ExpressionParser::logicalOr() {
     std::int64_t v = logicalAnd();
-    while (op("||")) v = (logicalAnd() != 0 || v != 0) ? 1 : 0;
+    while (op("||"))
+        v = (logicalAnd() != 0 || v != 0) ? 1 : 0;
     return v;
 }
 
 std::int64_t ExpressionParser::logicalAnd() {
     std::int64_t v = orExpr();
-    while (op("&&")) v = (orExpr() != 0 && v != 0) ? 1 : 0;
+    while (op("&&"))
+        v = (orExpr() != 0 && v != 0) ? 1 : 0;
     return v;
 }
 
@@ -60,57 +64,74 @@ std::uint32_t ExpressionParser::style(std::uint32_t base) {
 
 std::int64_t ExpressionParser::orExpr() {
     std::int64_t v = xorExpr();
-    while (punct('|')) v |= xorExpr();
+    while (punct('|'))
+        v |= xorExpr();
     return v;
 }
 
 std::int64_t ExpressionParser::xorExpr() {
     std::int64_t v = andExpr();
-    while (punct('^')) v ^= andExpr();
+    while (punct('^'))
+        v ^= andExpr();
     return v;
 }
 
 std::int64_t ExpressionParser::andExpr() {
     std::int64_t v = equality();
-    while (punct('&')) v &= equality();
+    while (punct('&'))
+        v &= equality();
     return v;
 }
 
 std::int64_t ExpressionParser::equality() {
     std::int64_t v = relational();
     for (;;) {
-        if (op("==")) v = v == relational();
-        else if (op("!=")) v = v != relational();
-        else return v;
+        if (op("=="))
+            v = v == relational();
+        else if (op("!="))
+            v = v != relational();
+        else
+            return v;
     }
 }
 
 std::int64_t ExpressionParser::relational() {
     std::int64_t v = shift();
     for (;;) {
-        if (op("<=")) v = v <= shift();
-        else if (op(">=")) v = v >= shift();
-        else if (punct('<')) v = v < shift();
-        else if (punct('>')) v = v > shift();
-        else return v;
+        if (op("<="))
+            v = v <= shift();
+        else if (op(">="))
+            v = v >= shift();
+        else if (punct('<'))
+            v = v < shift();
+        else if (punct('>'))
+            v = v > shift();
+        else
+            return v;
     }
 }
 
 std::int64_t ExpressionParser::shift() {
     std::int64_t v = addExpr();
     for (;;) {
-        if (op("<<")) v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << (addExpr() & 31));
-        else if (op(">>")) v = static_cast<std::int32_t>(v) >> (addExpr() & 31);
-        else return v;
+        if (op("<<"))
+            v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << (addExpr() & 31));
+        else if (op(">>"))
+            v = static_cast<std::int32_t>(v) >> (addExpr() & 31);
+        else
+            return v;
     }
 }
 
 std::int64_t ExpressionParser::addExpr() {
     std::int64_t v = mulExpr();
     for (;;) {
-        if (punct('+')) v = static_cast<std::int32_t>(v + mulExpr());
-        else if (punct('-')) v = static_cast<std::int32_t>(v - mulExpr());
-        else return v;
+        if (punct('+'))
+            v = static_cast<std::int32_t>(v + mulExpr());
+        else if (punct('-'))
+            v = static_cast<std::int32_t>(v - mulExpr());
+        else
+            return v;
     }
 }
 
@@ -143,7 +164,8 @@ std::int64_t ExpressionParser::unary() {
 std::int64_t ExpressionParser::primary() {
     Token t = m_in.next();
     switch (t.kind) {
-    case TokenKind::Number: return t.value;
+    case TokenKind::Number:
+        return t.value;
     case TokenKind::Identifier: {
         std::int64_t value = 0;
         if (BuiltinSymbol(t.text, value)) return value;
@@ -158,8 +180,10 @@ std::int64_t ExpressionParser::primary() {
             return v;
         }
         Fail(t.place, "unexpected '" + t.text + "' in an expression");
-    case TokenKind::String: Fail(t.place, "expected a number, found a string");
-    default: Fail(t.place, "expected a number, found the end of the file");
+    case TokenKind::String:
+        Fail(t.place, "expected a number, found a string");
+    default:
+        Fail(t.place, "expected a number, found the end of the file");
     }
 }
 

@@ -13,14 +13,14 @@ namespace w16::rc {
 enum class UnknownNames { AreErrors, AreZero };
 
 class ExpressionParser {
-public:
+  public:
     ExpressionParser(TokenStream& in, UnknownNames unknown) : m_in(in), m_unknown(unknown) {}
 
     std::int64_t expression();
     // A style: starts from base; each '|' term is added, each NOT term removed, left to right.
     std::uint32_t style(std::uint32_t base);
 
-private:
+  private:
     std::int64_t logicalOr();
     std::int64_t logicalAnd();
     std::int64_t orExpr();

@@ -6,9 +6,15 @@ namespace w16::rc {
 
 namespace {
 
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isIdentChar(char c) {
+    return isIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,7 +48,8 @@ void Lexer::skipBlanks() {
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++m_pos;
         } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
-            while (m_pos < m_text.size() && m_text[m_pos] != '\n') ++m_pos;
+            while (m_pos < m_text.size() && m_text[m_pos] != '\n')
+                ++m_pos;
         } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '*') {
             SourcePlace start = place();
             std::size_t end = m_text.find("*/", m_pos + 2);
@@ -70,7 +77,8 @@ Token Lexer::next() {
             return string();
         }
         std::size_t start = m_pos;
-        while (m_pos < m_text.size() && isIdentChar(m_text[m_pos])) ++m_pos;
+        while (m_pos < m_text.size() && isIdentChar(m_text[m_pos]))
+            ++m_pos;
         return make(TokenKind::Identifier, m_text.substr(start, m_pos - start));
     }
     if (isDigit(c)) return number();
@@ -89,9 +97,10 @@ Token Lexer::next() {
         ++m_pos;
         return make(TokenKind::Punct, std::string(1, c));
     }
-    std::string shown = (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
-                            ? "byte " + std::to_string(static_cast<unsigned char>(c))
-                            : std::string("'") + c + "'";
+    std::string shown =
+        (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            ? "byte " + std::to_string(static_cast<unsigned char>(c))
+            : std::string("'") + c + "'";
     Fail(place(), "unexpected character " + shown);
 }
 
@@ -116,10 +125,12 @@ Token Lexer::directive() {
 Token Lexer::number() {
     Token t = make(TokenKind::Number, "");
     std::size_t start = m_pos;
-    while (m_pos < m_text.size() && isIdentChar(m_text[m_pos])) ++m_pos;
+    while (m_pos < m_text.size() && isIdentChar(m_text[m_pos]))
+        ++m_pos;
     std::string_view s(m_text.data() + start, m_pos - start);
     t.text = std::string(s);
-    while (!s.empty() && (s.back() == 'L' || s.back() == 'l' || s.back() == 'U' || s.back() == 'u')) {
+    while (!s.empty() &&
+           (s.back() == 'L' || s.back() == 'l' || s.back() == 'U' || s.back() == 'u')) {
         if (s.back() == 'L' || s.back() == 'l') t.isLong = true;
         s.remove_suffix(1);
     }
@@ -142,7 +153,7 @@ Token Lexer::number() {
 
 Token Lexer::string() {
     Token t = make(TokenKind::String, "");
-    ++m_pos; // opening quote
+    ++m_pos;             // opening quote
     std::string literal; // UTF-8 run waiting for conversion
     auto flush = [&] {
         Cp1252Result r = Utf8ToCp1252(literal);
@@ -169,14 +180,33 @@ Token Lexer::string() {
         char e = m_text[m_pos++];
         int byte;
         switch (e) {
-        case 'n': byte = '\n'; break;
-        case 't': byte = '\t'; break;
-        case 'r': byte = '\r'; break;
-        case 'a': byte = '\a'; break;
-        case 'b': byte = '\b'; break;
-        case 'f': byte = '\f'; break;
-        case 'v': byte = '\v'; break;
-        case '\\': case '"': case '\'': case '?': byte = e; break;
+        case 'n':
+            byte = '\n';
+            break;
+        case 't':
+            byte = '\t';
+            break;
+        case 'r':
+            byte = '\r';
+            break;
+        case 'a':
+            byte = '\a';
+            break;
+        case 'b':
+            byte = '\b';
+            break;
+        case 'f':
+            byte = '\f';
+            break;
+        case 'v':
+            byte = '\v';
+            break;
+        case '\\':
+        case '"':
+        case '\'':
+        case '?':
+            byte = e;
+            break;
         case 'x': {
             byte = 0;
             int digits = 0;
@@ -188,7 +218,9 @@ Token Lexer::string() {
         default:
             if (e >= '0' && e <= '7') {
                 byte = e - '0';
-                for (int k = 0; k < 2 && m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '7'; ++k)
+                for (int k = 0;
+                     k < 2 && m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '7';
+                     ++k)
                     byte = byte * 8 + (m_text[m_pos++] - '0');
                 if (byte > 255) Fail(t.place, "bad escape in string");
                 break;

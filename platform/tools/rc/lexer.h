@@ -21,17 +21,19 @@ struct Token {
     int expansionDepth = 0;
 
     bool is(TokenKind k, std::string_view t) const { return kind == k && text == t; }
-    bool isPunct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
+    bool isPunct(char c) const {
+        return kind == TokenKind::Punct && text.size() == 1 && text[0] == c;
+    }
 };
 
 class Lexer {
-public:
+  public:
     Lexer(FileName file, std::string text, int firstLine = 1);
 
     Token next();
     const FileName& file() const { return m_file; }
 
-private:
+  private:
     void skipBlanks();
     Token make(TokenKind kind, std::string text);
     Token directive();

@@ -14,8 +14,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: rc [-I DIR]... [-D NAME[=VALUE]]... -o OUT.cpp [--depfile OUT.d] SCRIPT.rc\n"
-                         "       rc --ico PIXMAP OUT.ico\n");
+    std::fprintf(
+        stderr,
+        "usage: rc [-I DIR]... [-D NAME[=VALUE]]... -o OUT.cpp [--depfile OUT.d] SCRIPT.rc\n"
+        "       rc --ico PIXMAP OUT.ico\n");
     return 2;
 }
 
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
         } else if (a.rfind("-D", 0) == 0) {
             std::string d = value(2);
             std::size_t eq = d.find('=');
-            options.defines.emplace_back(d.substr(0, eq), eq == std::string::npos ? "1" : d.substr(eq + 1));
+            options.defines.emplace_back(d.substr(0, eq),
+                                         eq == std::string::npos ? "1" : d.substr(eq + 1));
         } else if (a == "-o") {
             output = value(2);
         } else if (a == "--depfile") {
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
     }
     if (!depfile.empty()) {
         std::string deps = escapeDepPath(output) + ":";
-        for (const std::string& f : result.dependencies) deps += " \\\n  " + escapeDepPath(f);
+        for (const std::string& f : result.dependencies)
+            deps += " \\\n  " + escapeDepPath(f);
         deps += "\n";
         if (!writeFile(depfile, deps)) {
             std::fprintf(stderr, "rc: cannot write '%s'\n", depfile.c_str());

@@ -13,14 +13,28 @@ constexpr int kUnset = -2;
 
 // The 16 standard colours in palette order, as red, green, blue.
 constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette = {{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},    {128, 0, 128},
-    {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},  {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 constexpr std::array<const char*, 16> kColourNames = {
-    "black", "darkred", "darkgreen", "darkyellow", "darkblue", "darkmagenta", "darkcyan", "lightgrey",
-    "darkgrey", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
+    "black",    "darkred",   "darkgreen", "darkyellow", "darkblue", "darkmagenta",
+    "darkcyan", "lightgrey", "darkgrey",  "red",        "green",    "yellow",
+    "blue",     "magenta",   "cyan",      "white"};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -46,9 +60,11 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
@@ -60,15 +76,18 @@ bool number(std::string_view s, int& out) {
 }
 
 std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
 class Parser {
-public:
+  public:
     Parser(std::string_view text, PixmapKind kind) : m_text(text), m_kind(kind) {
-        for (int c = 0; c < 10; ++c) m_legend['0' + c] = c;
-        for (int c = 0; c < 6; ++c) m_legend['a' + c] = m_legend['A' + c] = 10 + c;
+        for (int c = 0; c < 10; ++c)
+            m_legend['0' + c] = c;
+        for (int c = 0; c < 6; ++c)
+            m_legend['a' + c] = m_legend['A' + c] = 10 + c;
         if (kind != PixmapKind::Bitmap) m_legend['.'] = kTransparent;
     }
 
@@ -91,7 +110,7 @@ public:
         return std::move(m_result);
     }
 
-private:
+  private:
     bool nextLine(std::string_view& line) {
         if (m_pos >= m_text.size()) return false;
         std::size_t end = m_text.find('\n', m_pos);
@@ -125,8 +144,8 @@ private:
         if (w[0] == "hotspot") {
             if (m_kind != PixmapKind::Cursor) return fail("only cursors have a hot spot");
             if (!map.width) return fail("'hotspot' before 'pixmap'");
-            if (w.size() != 3 || !number(w[1], map.hotX) || !number(w[2], map.hotY) || map.hotX < 0 ||
-                map.hotY < 0 || map.hotX >= map.width || map.hotY >= map.height)
+            if (w.size() != 3 || !number(w[1], map.hotX) || !number(w[2], map.hotY) ||
+                map.hotX < 0 || map.hotY < 0 || map.hotX >= map.width || map.hotY >= map.height)
                 return fail("expected 'hotspot X Y' inside the map");
             return true;
         }
@@ -158,7 +177,8 @@ private:
                         std::to_string(map.width));
         for (char ch : t) {
             int colour = m_legend[static_cast<unsigned char>(ch)];
-            if (colour == kUnset) return fail(std::string("character '") + ch + "' is not in the legend");
+            if (colour == kUnset)
+                return fail(std::string("character '") + ch + "' is not in the legend");
             map.pixels.push_back(static_cast<std::int8_t>(colour));
         }
         --m_rowsLeft;
@@ -189,8 +209,12 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-std::size_t colourStride(int width) { return static_cast<std::size_t>((width * 4 + 31) / 32) * 4; }
-std::size_t maskStride(int width) { return static_cast<std::size_t>((width + 31) / 32) * 4; }
+std::size_t colourStride(int width) {
+    return static_cast<std::size_t>((width * 4 + 31) / 32) * 4;
+}
+std::size_t maskStride(int width) {
+    return static_cast<std::size_t>((width + 31) / 32) * 4;
+}
 
 // BITMAPINFOHEADER and the 16-entry colour table.
 void putHeader(std::vector<std::uint8_t>& out, int width, int rows, std::uint32_t imageBytes) {
@@ -240,11 +264,14 @@ void putMaskRows(std::vector<std::uint8_t>& out, const PixelMap& map) {
 
 } // namespace
 
-PixmapResult ParsePixelMap(std::string_view text, PixmapKind kind) { return Parser(text, kind).run(); }
+PixmapResult ParsePixelMap(std::string_view text, PixmapKind kind) {
+    return Parser(text, kind).run();
+}
 
 std::vector<std::uint8_t> BitmapResource(const PixelMap& map) {
     std::vector<std::uint8_t> out;
-    putHeader(out, map.width, map.height, static_cast<std::uint32_t>(colourStride(map.width) * map.height));
+    putHeader(out, map.width, map.height,
+              static_cast<std::uint32_t>(colourStride(map.width) * map.height));
     putColourRows(out, map);
     return out;
 }
@@ -270,9 +297,9 @@ std::vector<std::uint8_t> CursorResource(const PixelMap& map) {
 std::vector<std::uint8_t> IcoFile(const PixelMap& map) {
     std::vector<std::uint8_t> image = IconResource(map);
     std::vector<std::uint8_t> out;
-    put16(out, 0); // reserved
-    put16(out, 1); // icon file
-    put16(out, 1); // one image
+    put16(out, 0);                                              // reserved
+    put16(out, 1);                                              // icon file
+    put16(out, 1);                                              // one image
     out.push_back(static_cast<std::uint8_t>(map.width & 0xFF)); // 256 is written as 0
     out.push_back(static_cast<std::uint8_t>(map.height & 0xFF));
     out.push_back(16); // colours

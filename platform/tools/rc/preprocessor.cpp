@@ -14,8 +14,10 @@ constexpr std::size_t kMaxExpandedTokens = 1'000'000;
 constexpr std::size_t kMaxConditionDepth = 64;
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -70,12 +72,17 @@ std::vector<Token> tokenize(const FileName& file, int line, std::string_view tex
 
 } // namespace
 
-VectorStream::VectorStream(std::vector<Token> tokens, SourcePlace end) : m_tokens(std::move(tokens)) {
+VectorStream::VectorStream(std::vector<Token> tokens, SourcePlace end)
+    : m_tokens(std::move(tokens)) {
     m_end.place = std::move(end);
 }
 
-Token VectorStream::next() { return m_pos < m_tokens.size() ? m_tokens[m_pos++] : m_end; }
-const Token& VectorStream::peek() { return m_pos < m_tokens.size() ? m_tokens[m_pos] : m_end; }
+Token VectorStream::next() {
+    return m_pos < m_tokens.size() ? m_tokens[m_pos++] : m_end;
+}
+const Token& VectorStream::peek() {
+    return m_pos < m_tokens.size() ? m_tokens[m_pos] : m_end;
+}
 
 Preprocessor::Preprocessor(FileReader reader, std::vector<std::string> includeDirs)
     : m_reader(std::move(reader)), m_includeDirs(std::move(includeDirs)) {}
@@ -105,7 +112,7 @@ void Preprocessor::define(const std::string& name, const std::string& value) {
 }
 
 std::optional<std::pair<std::string, std::string>> Preprocessor::findFile(const std::string& name,
-                                                                         const SourcePlace& from) {
+                                                                          const SourcePlace& from) {
     std::vector<std::string> candidates;
     if (!name.empty() && name[0] == '/') {
         candidates.push_back(name);
@@ -116,7 +123,8 @@ std::optional<std::pair<std::string, std::string>> Preprocessor::findFile(const 
             candidates.push_back(dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name);
     }
     for (const std::string& path : candidates)
-        if (std::optional<std::string> text = tryRead(path)) return std::make_pair(path, std::move(*text));
+        if (std::optional<std::string> text = tryRead(path))
+            return std::make_pair(path, std::move(*text));
     return std::nullopt;
 }
 
@@ -152,7 +160,8 @@ Token Preprocessor::fetch() {
             auto it = m_macros.find(t.text);
             if (it != m_macros.end()) {
                 m_expanded += it->second.size();
-                if (m_expanded > kMaxExpandedTokens) Fail(t.place, "macros expand to too much text");
+                if (m_expanded > kMaxExpandedTokens)
+                    Fail(t.place, "macros expand to too much text");
                 // The body takes the place of the name, at the place of the use.
                 for (auto body = it->second.rbegin(); body != it->second.rend(); ++body) {
                     Token copy = *body;
@@ -234,7 +243,8 @@ void Preprocessor::directive(const Token& t) {
 
 void Preprocessor::include(std::string_view rest, const SourcePlace& place) {
     rest = trim(rest);
-    if (rest.size() < 2 || !((rest.front() == '"' && rest.back() == '"') || (rest.front() == '<' && rest.back() == '>')))
+    if (rest.size() < 2 || !((rest.front() == '"' && rest.back() == '"') ||
+                             (rest.front() == '<' && rest.back() == '>')))
         Fail(place, "expected #include \"file\" or #include <file>");
     bool system = rest.front() == '<';
     std::string name(rest.substr(1, rest.size() - 2));
@@ -265,8 +275,10 @@ bool Preprocessor::evaluateCondition(std::string_view text, const SourcePlace& p
         if (in[i].is(TokenKind::Identifier, "defined")) {
             bool paren = i + 1 < in.size() && in[i + 1].isPunct('(');
             std::size_t at = i + (paren ? 2 : 1);
-            if (at >= in.size() || in[at].kind != TokenKind::Identifier) Fail(place, "defined needs a name");
-            if (paren && (at + 1 >= in.size() || !in[at + 1].isPunct(')'))) Fail(place, "expected ')'");
+            if (at >= in.size() || in[at].kind != TokenKind::Identifier)
+                Fail(place, "defined needs a name");
+            if (paren && (at + 1 >= in.size() || !in[at + 1].isPunct(')')))
+                Fail(place, "expected ')'");
             Token v = in[i];
             v.kind = TokenKind::Number;
             v.value = isMacro(in[at].text) ? 1 : 0;
@@ -300,7 +312,8 @@ bool Preprocessor::evaluateCondition(std::string_view text, const SourcePlace& p
     VectorStream stream(std::move(expanded), place);
     ExpressionParser parser(stream, UnknownNames::AreZero);
     std::int64_t value = parser.expression();
-    if (stream.peek().kind != TokenKind::End) Fail(place, "unexpected '" + stream.peek().text + "' in #if");
+    if (stream.peek().kind != TokenKind::End)
+        Fail(place, "unexpected '" + stream.peek().text + "' in #if");
     return value != 0;
 }
 

@@ -19,7 +19,7 @@ namespace w16::rc {
 using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 class TokenStream {
-public:
+  public:
     virtual ~TokenStream() = default;
     virtual Token next() = 0;
     virtual const Token& peek() = 0;
@@ -27,19 +27,19 @@ public:
 
 // A fixed list of tokens (a #if line, a macro body).
 class VectorStream final : public TokenStream {
-public:
+  public:
     explicit VectorStream(std::vector<Token> tokens, SourcePlace end);
     Token next() override;
     const Token& peek() override;
 
-private:
+  private:
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
     Token m_end;
 };
 
 class Preprocessor final : public TokenStream {
-public:
+  public:
     Preprocessor(FileReader reader, std::vector<std::string> includeDirs);
 
     // Starts reading a file; its name appears in errors as given.
@@ -55,10 +55,10 @@ public:
     // Finds a file named by the script (BITMAP "x"): beside the current file, then the
     // include directories. Returns the path and the contents.
     std::optional<std::pair<std::string, std::string>> findFile(const std::string& name,
-                                                               const SourcePlace& from);
+                                                                const SourcePlace& from);
     bool isMacro(const std::string& name) const { return m_macros.count(name) != 0; }
 
-private:
+  private:
     struct OpenFile {
         std::unique_ptr<Lexer> lexer;
         std::string directory;
@@ -66,8 +66,8 @@ private:
         std::size_t conditionDepth = 0; // m_conditions.size() when the file was opened
     };
     struct Condition {
-        bool active;    // this branch is being read
-        bool taken;     // some branch of this #if was taken
+        bool active; // this branch is being read
+        bool taken;  // some branch of this #if was taken
         bool sawElse;
         bool outerActive;
         SourcePlace place;

@@ -13,11 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)w16::ParseAccelerators(bytes);
     if (auto dib = w16::ParseDib(bytes)) {
         volatile BYTE sink = 0;
-        for (BYTE b : dib->bits) sink = sink ^ b;
+        for (BYTE b : dib->bits)
+            sink = sink ^ b;
     }
     if (auto icon = w16::ParseIconImage(bytes, size % 2 == 0)) {
         volatile BYTE sink = 0;
-        for (BYTE b : icon->mask) sink = sink ^ b;
+        for (BYTE b : icon->mask)
+            sink = sink ^ b;
     }
     return 0;
 }

@@ -10,9 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w16::rc::CompileOptions options;
     options.readFile = [](const std::string& path) -> std::optional<std::string> {
         if (path.ends_with("ids.h"))
-            return std::string("#define IDM_MAIN 100\n#define IDM_OPEN 101\n#define IDM_EXIT 102\n"
-                               "#define IDM_ABOUT 103\n#define IDD_ABOUT 200\n#define IDC_NAME 201\n"
-                               "#define IDS_HELLO 1\n#define IDS_LONG 17\n#define IDA_MAIN 300\n");
+            return std::string(
+                "#define IDM_MAIN 100\n#define IDM_OPEN 101\n#define IDM_EXIT 102\n"
+                "#define IDM_ABOUT 103\n#define IDD_ABOUT 200\n#define IDC_NAME 201\n"
+                "#define IDS_HELLO 1\n#define IDS_LONG 17\n#define IDA_MAIN 300\n");
         if (path.ends_with("icon.txt")) return std::string("pixmap 2 2\nrows\n0.\n.F\n");
         return std::nullopt;
     };

@@ -18,7 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 CompileOptions withFiles(std::map<std::string, std::string> files) {
     CompileOptions options;
     options.includeDirs = {"inc"};
-    options.readFile = [files = std::move(files)](const std::string& path) -> std::optional<std::string> {
+    options.readFile =
+        [files = std::move(files)](const std::string& path) -> std::optional<std::string> {
         auto it = files.find(path);
         if (it == files.end()) return std::nullopt;
         return it->second;
@@ -48,7 +49,9 @@ void append(Bytes& out, std::initializer_list<unsigned> words16) {
         out.push_back(static_cast<std::uint8_t>(w >> 8));
     }
 }
-void append32(Bytes& out, std::uint32_t v) { append(out, {v & 0xFFFF, v >> 16}); }
+void append32(Bytes& out, std::uint32_t v) {
+    append(out, {v & 0xFFFF, v >> 16});
+}
 void appendText(Bytes& out, std::string_view s) {
     out.insert(out.end(), s.begin(), s.end());
     out.push_back(0);
@@ -57,19 +60,20 @@ void appendText(Bytes& out, std::string_view s) {
 } // namespace
 
 TEST(RcMenu, PopupsItemsOptionsAndSeparatorsInTheClassicLayout) {
-    CompileResult r = compile("#include \"ids.h\"\n"
-                              "IDM_MAIN MENU DISCARDABLE\n"
-                              "BEGIN\n"
-                              "  POPUP \"&File\"\n"
-                              "  BEGIN\n"
-                              "    MENUITEM \"&Open...\\tCtrl+O\", IDM_OPEN\n"
-                              "    MENUITEM SEPARATOR\n"
-                              "    MENUITEM \"E&xit\", IDM_OPEN + 1, GRAYED, CHECKED\n"
-                              "  END\n"
-                              "  POPUP \"&Help\", HELP\n"
-                              "  { MENUITEM \"&About\" , 300 MENUBREAK }\n"
-                              "END\n",
-                              {{"ids.h", "#pragma once\n#define IDM_MAIN 1\n#define IDM_OPEN 100 // open\n"}});
+    CompileResult r =
+        compile("#include \"ids.h\"\n"
+                "IDM_MAIN MENU DISCARDABLE\n"
+                "BEGIN\n"
+                "  POPUP \"&File\"\n"
+                "  BEGIN\n"
+                "    MENUITEM \"&Open...\\tCtrl+O\", IDM_OPEN\n"
+                "    MENUITEM SEPARATOR\n"
+                "    MENUITEM \"E&xit\", IDM_OPEN + 1, GRAYED, CHECKED\n"
+                "  END\n"
+                "  POPUP \"&Help\", HELP\n"
+                "  { MENUITEM \"&About\" , 300 MENUBREAK }\n"
+                "END\n",
+                {{"ids.h", "#pragma once\n#define IDM_MAIN 1\n#define IDM_OPEN 100 // open\n"}});
     ASSERT_TRUE(r.ok()) << r.error;
     Bytes expected;
     append(expected, {0, 0});
@@ -90,20 +94,20 @@ TEST(RcMenu, PopupsItemsOptionsAndSeparatorsInTheClassicLayout) {
 }
 
 TEST(RcDialog, HeaderAndControlsWithDefaultStylesAndNot) {
-    CompileResult r = compile(
-        "About DIALOG 10, 20, 160, 80\n"
-        "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION\n"
-        "CAPTION \"About \xE2\x84\xA2\"\n"
-        "FONT 8, \"MS Sans Serif\"\n"
-        "MENU 7\n"
-        "BEGIN\n"
-        "  LTEXT \"Hi\", -1, 1, 2, 30, 8\n"
-        "  DEFPUSHBUTTON \"OK\", IDOK, 5, 6, 40, 14, NOT WS_TABSTOP | WS_GROUP\n"
-        "  EDITTEXT 200, 0, 0, 50, 12, ES_AUTOHSCROLL\n"
-        "  ICON 5, 201, 3, 4\n"
-        "  CONTROL \"x\", 202, \"zbar\", WS_BORDER | 7, 1, 1, 9, 9\n"
-        "  CONTROL \"\", 203, Button, BS_AUTOCHECKBOX, 2, 2, 8, 8\n"
-        "END\n");
+    CompileResult r =
+        compile("About DIALOG 10, 20, 160, 80\n"
+                "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION\n"
+                "CAPTION \"About \xE2\x84\xA2\"\n"
+                "FONT 8, \"MS Sans Serif\"\n"
+                "MENU 7\n"
+                "BEGIN\n"
+                "  LTEXT \"Hi\", -1, 1, 2, 30, 8\n"
+                "  DEFPUSHBUTTON \"OK\", IDOK, 5, 6, 40, 14, NOT WS_TABSTOP | WS_GROUP\n"
+                "  EDITTEXT 200, 0, 0, 50, 12, ES_AUTOHSCROLL\n"
+                "  ICON 5, 201, 3, 4\n"
+                "  CONTROL \"x\", 202, \"zbar\", WS_BORDER | 7, 1, 1, 9, 9\n"
+                "  CONTROL \"\", 203, Button, BS_AUTOCHECKBOX, 2, 2, 8, 8\n"
+                "END\n");
     ASSERT_TRUE(r.ok()) << r.error;
     const std::uint32_t child = WS_CHILD | WS_VISIBLE;
     Bytes e;
@@ -149,8 +153,9 @@ TEST(RcDialog, HeaderAndControlsWithDefaultStylesAndNot) {
 }
 
 TEST(RcStrings, BlocksOfSixteenWithLengthBytes) {
-    CompileResult r = compile("STRINGTABLE\nBEGIN\n  1, \"one\"\n  17 \"seventeen\"\n  18, \"\"\nEND\n"
-                              "STRINGTABLE { 2 \"two\" }\n");
+    CompileResult r =
+        compile("STRINGTABLE\nBEGIN\n  1, \"one\"\n  17 \"seventeen\"\n  18, \"\"\nEND\n"
+                "STRINGTABLE { 2 \"two\" }\n");
     ASSERT_TRUE(r.ok()) << r.error;
     Bytes first = {0, 3, 'o', 'n', 'e', 3, 't', 'w', 'o'};
     first.resize(first.size() + 13, 0);
@@ -183,10 +188,11 @@ TEST(RcAccelerators, FiveByteEntriesWithTheEndFlagOnTheLast) {
 }
 
 TEST(RcImages, BitmapIconAndCursorFromPixelMapsBesideTheScript) {
-    CompileResult r = compile("1 BITMAP \"tb.txt\"\nAPP ICON \"app.txt\"\nHAND CURSOR \"hand.txt\"\n",
-                              {{"tb.txt", "pixmap 1 1\nrows\nF\n"},
-                               {"inc/app.txt", "pixmap 2 2\nrows\n0.\n.0\n"},
-                               {"hand.txt", "pixmap 2 2\nhotspot 1 1\nrows\n0.\n.0\n"}});
+    CompileResult r =
+        compile("1 BITMAP \"tb.txt\"\nAPP ICON \"app.txt\"\nHAND CURSOR \"hand.txt\"\n",
+                {{"tb.txt", "pixmap 1 1\nrows\nF\n"},
+                 {"inc/app.txt", "pixmap 2 2\nrows\n0.\n.0\n"},
+                 {"hand.txt", "pixmap 2 2\nhotspot 1 1\nrows\n0.\n.0\n"}});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(bytesOf(r, 2, {1, ""}).size(), 40u + 64 + 4);
     const CompiledResource* icon = find(r, 3, {1, ""});
@@ -246,8 +252,10 @@ TEST_P(RcErrors, NameFileLineAndFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RcErrors,
     testing::Values(
-        BadScript{"1 MENU\nBEGIN\n  MENUITEM \"Open\" 100\nEND\n", "app.rc:3: expected ',', found number 100"},
-        BadScript{"1 MENU BEGIN\n MENUITEM \"Open\", IDM_NOPE\nEND\n", "app.rc:2: unknown identifier 'IDM_NOPE'"},
+        BadScript{"1 MENU\nBEGIN\n  MENUITEM \"Open\" 100\nEND\n",
+                  "app.rc:3: expected ',', found number 100"},
+        BadScript{"1 MENU BEGIN\n MENUITEM \"Open\", IDM_NOPE\nEND\n",
+                  "app.rc:2: unknown identifier 'IDM_NOPE'"},
         BadScript{"STRINGTABLE BEGIN\n\n 1, \"\xE2\x82\xAC ok, \xE2\x98\x83 not\"\nEND\n",
                   "app.rc:3: character U+2603 is not in the Windows-1252 set"},
         BadScript{"1 BITMAP\n  \"missing.txt\"\n", "app.rc:2: cannot open file 'missing.txt'"},

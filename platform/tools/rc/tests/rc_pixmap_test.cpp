@@ -10,12 +10,13 @@ using namespace w16::rc;
 namespace {
 
 std::vector<std::uint8_t> le32(std::uint32_t v) {
-    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
-            static_cast<std::uint8_t>(v >> 24)};
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 
 // BITMAPINFOHEADER for a 4-bit DIB, then the 16 standard colours as blue, green, red, 0.
-std::vector<std::uint8_t> header(std::uint32_t width, std::uint32_t rows, std::uint32_t imageBytes) {
+std::vector<std::uint8_t> header(std::uint32_t width, std::uint32_t rows,
+                                 std::uint32_t imageBytes) {
     std::vector<std::uint8_t> out;
     auto put = [&](std::vector<std::uint8_t> v) { out.insert(out.end(), v.begin(), v.end()); };
     put(le32(40));
@@ -28,10 +29,10 @@ std::vector<std::uint8_t> header(std::uint32_t width, std::uint32_t rows, std::u
     put(le32(0));
     put(le32(0));
     put(le32(0));
-    put({0, 0, 0, 0,       0, 0, 128, 0,     0, 128, 0, 0,     0, 128, 128, 0,
-         128, 0, 0, 0,     128, 0, 128, 0,   128, 128, 0, 0,   192, 192, 192, 0,
-         128, 128, 128, 0, 0, 0, 255, 0,     0, 255, 0, 0,     0, 255, 255, 0,
-         255, 0, 0, 0,     255, 0, 255, 0,   255, 255, 0, 0,   255, 255, 255, 0});
+    put({0,   0,   0,   0, 0,   0, 128, 0, 0,   128, 0, 0, 0,   128, 128, 0,
+         128, 0,   0,   0, 128, 0, 128, 0, 128, 128, 0, 0, 192, 192, 192, 0,
+         128, 128, 128, 0, 0,   0, 255, 0, 0,   255, 0, 0, 0,   255, 255, 0,
+         255, 0,   0,   0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 0});
     return out;
 }
 
@@ -71,7 +72,8 @@ TEST(PixmapDib, CursorStartsWithItsHotSpot) {
     PixelMap map = parse("pixmap 2 2\nhotspot 1 0\nrows\n0.\n.0\n", PixmapKind::Cursor);
     std::vector<std::uint8_t> bytes = CursorResource(map);
     ASSERT_GE(bytes.size(), 8u);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(bytes[4], 40);
 }
 
@@ -107,23 +109,30 @@ TEST_P(PixmapErrors, NameTheLineAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PixmapErrors,
     testing::Values(
-        BadPixmap{"pixmap 2 1\nrows\n0\n", PixmapKind::Bitmap, 3, "row has 1 pixels, the width is 2"},
-        BadPixmap{"pixmap 2 2\nrows\n00\n", PixmapKind::Bitmap, 3, "fewer rows than the height says"},
-        BadPixmap{"pixmap 1 1\nrows\nz\n", PixmapKind::Icon, 3, "character 'z' is not in the legend"},
-        BadPixmap{"pixmap 1 1\nrows\n.\n", PixmapKind::Bitmap, 3, "character '.' is not in the legend"},
+        BadPixmap{"pixmap 2 1\nrows\n0\n", PixmapKind::Bitmap, 3,
+                  "row has 1 pixels, the width is 2"},
+        BadPixmap{"pixmap 2 2\nrows\n00\n", PixmapKind::Bitmap, 3,
+                  "fewer rows than the height says"},
+        BadPixmap{"pixmap 1 1\nrows\nz\n", PixmapKind::Icon, 3,
+                  "character 'z' is not in the legend"},
+        BadPixmap{"pixmap 1 1\nrows\n.\n", PixmapKind::Bitmap, 3,
+                  "character '.' is not in the legend"},
         BadPixmap{"pixmap 1 1\ncolour x transparent\n", PixmapKind::Bitmap, 2,
                   "a bitmap has no transparent colour"},
         BadPixmap{"pixmap 1 1\ncolour x mauve\n", PixmapKind::Icon, 2, "unknown colour 'mauve'"},
         BadPixmap{"pixmap 0 1\n", PixmapKind::Bitmap, 1,
                   "expected 'pixmap WIDTH HEIGHT' with sides from 1 to 2048"},
-        BadPixmap{"pixmap 257 1\n", PixmapKind::Icon, 1, "expected 'pixmap WIDTH HEIGHT' with sides from 1 to 256"},
-        BadPixmap{"pixmap 2 2\nhotspot 2 0\n", PixmapKind::Cursor, 2, "expected 'hotspot X Y' inside the map"},
+        BadPixmap{"pixmap 257 1\n", PixmapKind::Icon, 1,
+                  "expected 'pixmap WIDTH HEIGHT' with sides from 1 to 256"},
+        BadPixmap{"pixmap 2 2\nhotspot 2 0\n", PixmapKind::Cursor, 2,
+                  "expected 'hotspot X Y' inside the map"},
         BadPixmap{"pixmap 1 1\nhotspot 0 0\n", PixmapKind::Icon, 2, "only cursors have a hot spot"},
         BadPixmap{"pixmap 1 1\nrows\n0\n0\n", PixmapKind::Bitmap, 4, "text after the last row"},
         BadPixmap{"", PixmapKind::Bitmap, 0, "no 'pixmap WIDTH HEIGHT' line"}));
 
 TEST(PixmapLegend, ColoursByNameAndNumberAndGreySpelledEitherWay) {
-    PixelMap map = parse("pixmap 4 1\ncolour a DarkGray\ncolour b lightgrey\ncolour c 12\ncolour d Yellow\nrows\nabcd\n",
+    PixelMap map = parse("pixmap 4 1\ncolour a DarkGray\ncolour b lightgrey\ncolour c 12\ncolour d "
+                         "Yellow\nrows\nabcd\n",
                          PixmapKind::Bitmap);
     EXPECT_EQ(map.pixels, (std::vector<std::int8_t>{8, 7, 12, 11}));
 }
