@@ -108,6 +108,21 @@ int w16_rename(LPCSTR oldPath, LPCSTR newPath) {
     return ::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
 }
 
+int _access(LPCSTR path, int mode) {
+    auto host = path ? ResolveDosPath(path) : std::nullopt;
+    struct stat st;
+    if (!host || ::stat(host->c_str(), &st) != 0) return -1;
+    // Reading is always allowed in DOS; writing is what the read-only attribute forbids.
+    if ((mode & 2) && !S_ISDIR(st.st_mode) && IsReadOnly(st)) return -1;
+    return 0;
+}
+
+char* _fullpath(char* buffer, LPCSTR path, int size) {
+    auto parsed = path ? ParseDosPath(path) : std::nullopt;
+    if (!parsed || size <= 0) return nullptr;
+    return copyOut(FormatDosPath(*parsed), buffer, static_cast<std::size_t>(size)) ? buffer : nullptr;
+}
+
 unsigned _dos_getfileattr(LPCSTR path, unsigned* attributes) {
     auto host = path ? ResolveDosPath(path) : std::nullopt;
     if (!host) return kDosPathNotFound;

@@ -146,6 +146,12 @@ int _unlink(LPCSTR path);
 // Renames a file or directory; 0 or -1 (an existing target fails, as in DOS).
 int w16_rename(LPCSTR oldPath, LPCSTR newPath);
 
+// 0 when the file or directory exists and allows mode (0 exists, 2 write, 4 read, 6 both), else -1.
+int _access(LPCSTR path, int mode);
+// The full DOS path ("C:\DIR\FILE.TXT") of a path into buffer; buffer, or NULL when the
+// path is malformed or does not fit.
+char* _fullpath(char* buffer, LPCSTR path, int size);
+
 constexpr unsigned _A_NORMAL = 0x00;
 constexpr unsigned _A_RDONLY = 0x01;
 constexpr unsigned _A_HIDDEN = 0x02;

@@ -53,6 +53,9 @@ TEST_F(KernelTest, OpenFileModes) {
     EXPECT_EQ(OpenFile("..\\new.txt", &of, OF_PARSE), 0);
     EXPECT_STREQ(of.szPathName, "C:\\NEW.TXT");
     EXPECT_FALSE(exists("new.txt"));
+    char full[64];
+    EXPECT_STREQ(_fullpath(full, "sub\\..\\x.txt", sizeof full), "C:\\DATA\\X.TXT");
+    EXPECT_EQ(_fullpath(full, "x.txt", 8), nullptr); // "C:\DATA\X.TXT" does not fit
     // OF_CREATE makes (or empties) a file, share modes are accepted.
     HFILE f = OpenFile("C:\\NEW.TXT", &of, OF_CREATE | OF_WRITE | OF_SHARE_DENY_WRITE);
     ASSERT_NE(f, HFILE_ERROR);
@@ -93,6 +96,10 @@ TEST_F(KernelTest, ReadOnlyFilesStayUnchanged) {
     EXPECT_EQ(of.nErrCode, 5u);
     EXPECT_EQ(w16_remove("C:\\RO.TXT"), -1);
     EXPECT_EQ(w16_fopen("C:\\RO.TXT", "w"), nullptr);
+    EXPECT_EQ(_access("C:\\RO.TXT", 0), 0);
+    EXPECT_EQ(_access("C:\\RO.TXT", 4), 0);
+    EXPECT_EQ(_access("C:\\RO.TXT", 2), -1);
+    EXPECT_EQ(_access("C:\\NONE.TXT", 0), -1);
     EXPECT_EQ(get("RO.TXT"), "keep");
     HFILE f = _lopen("C:\\RO.TXT", READ);
     EXPECT_NE(f, HFILE_ERROR);
