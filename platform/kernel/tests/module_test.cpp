@@ -46,6 +46,25 @@ TEST_F(Modules, LoadLibraryFindsTheLibraryBesideTheProgramByNameInAnyCase) {
     EXPECT_NE(GetModuleHandle(nullptr), lib);
 }
 
+TEST_F(Modules, LoadLibraryByDosPathIsTheSameModuleAsByName) {
+    std::string dos = w16::HostToDosPath(std::string(W16_TEST_BIN_DIR) + "/TESTLIB.DLL");
+    HINSTANCE byPath = LoadLibrary(dos.c_str());
+    ASSERT_GE(byPath, 32);
+    EXPECT_EQ(LoadLibrary("testlib"), byPath);
+    EXPECT_EQ(GetModuleUsage(byPath), 2);
+}
+
+TEST_F(Modules, HandlesOfOtherKindsAreNotModules) {
+    HRSRC info = FindResource(0, MAKEINTRESOURCE(1), RT_STRING);
+    ASSERT_NE(info, 0);
+    EXPECT_EQ(GetModuleUsage(info), 0);
+    EXPECT_EQ(GetProcAddress(info, "ADDTWO"), nullptr);
+    char buffer[16];
+    EXPECT_EQ(GetModuleFileName(info, buffer, sizeof buffer), 0);
+    FreeLibrary(info);
+    EXPECT_NE(SizeofResource(0, info), 0u);
+}
+
 TEST_F(Modules, FreeLibraryUnloadsAtTheLastReferenceAndTheHandleGoesStale) {
     HINSTANCE lib = LoadLibrary("TESTLIB.DLL");
     ASSERT_GE(lib, 32);

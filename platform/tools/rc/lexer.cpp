@@ -28,7 +28,10 @@ constexpr std::string_view kPunctuation = ",|&()+-*/%~!{}<>=^";
 } // namespace
 
 Lexer::Lexer(FileName file, std::string text, int firstLine)
-    : m_file(std::move(file)), m_text(std::move(text)), m_line(firstLine) {}
+    : m_file(std::move(file)), m_text(std::move(text)), m_line(firstLine) {
+    // Editors may start a UTF-8 file with a byte-order mark.
+    if (m_text.rfind("\xEF\xBB\xBF", 0) == 0) m_pos = 3;
+}
 
 Token Lexer::make(TokenKind kind, std::string text) {
     Token t;

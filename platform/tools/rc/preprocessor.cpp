@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxIncludeDepth = 16;
 constexpr int kMaxExpansionDepth = 32;
-constexpr std::size_t kMaxExpandedTokens = 1'000'000;
+constexpr std::size_t kMaxExpandedTokens = 200'000;
 constexpr std::size_t kMaxConditionDepth = 64;
 
 std::string_view trim(std::string_view s) {

@@ -236,6 +236,14 @@ TEST(RcPreprocessor, ConditionsDefinesAndCommandLineDefines) {
     EXPECT_EQ(r.resources[0].name.id, 41 / 16 + 1);
 }
 
+TEST(RcText, ByteOrderMarkAndCrLfLineEndsAreAccepted) {
+    CompileResult r = compile("\xEF\xBB\xBF#define ID 3\r\nSTRINGTABLE\r\nBEGIN\r\n  ID, \"caf\xC3\xA9\"\r\nEND\r\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.resources.size(), 1u);
+    EXPECT_EQ(r.resources[0].data[3], 4);
+    EXPECT_EQ(r.resources[0].data[7], 0xE9);
+}
+
 struct BadScript {
     const char* script;
     const char* error;
