@@ -1,6 +1,7 @@
 #include "kernel/profile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace w16 {
 
@@ -21,6 +22,12 @@ std::string_view unquote(std::string_view v) {
 }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = lower(c);
+    return out;
+}
 
 // "[name]" gives name; nullopt for any other line.
 std::optional<std::string_view> sectionName(std::string_view line) {
@@ -75,10 +82,12 @@ Profile Profile::Parse(std::string_view bytes) {
 
 void Profile::index() {
     m_sections.clear();
+    m_firstSection.clear();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         std::string_view line = m_lines[i];
         if (auto name = sectionName(line)) {
             if (!m_sections.empty()) m_sections.back().end = i;
+            m_firstSection.emplace(folded(*name), m_sections.size());
             m_sections.push_back({*name, i, m_lines.size(), {}});
             continue;
         }
@@ -93,9 +102,8 @@ void Profile::index() {
 }
 
 const Profile::Section* Profile::findSection(std::string_view name) const {
-    for (const Section& s : m_sections)
-        if (SameName(s.name, name)) return &s;
-    return nullptr;
+    auto it = m_firstSection.find(folded(name));
+    return it == m_firstSection.end() ? nullptr : &m_sections[it->second];
 }
 
 std::optional<std::string_view> Profile::value(std::string_view section, std::string_view key) const {
@@ -117,9 +125,9 @@ std::vector<std::string_view> Profile::keys(std::string_view section) const {
     std::vector<std::string_view> out;
     const Section* s = findSection(section);
     if (!s) return out;
+    std::unordered_set<std::string> seen;
     for (const Entry& e : s->entries)
-        if (std::none_of(out.begin(), out.end(), [&](std::string_view k) { return SameName(k, e.key); }))
-            out.push_back(e.key);
+        if (seen.insert(folded(e.key)).second) out.push_back(e.key);
     return out;
 }
 
@@ -150,25 +158,34 @@ bool Profile::set(std::string_view section, std::string_view key, std::string_vi
 bool Profile::removeKey(std::string_view section, std::string_view key) {
     const Section* s = findSection(section);
     if (!s) return false;
-    std::vector<std::size_t> doomed;
+    std::vector<bool> doomed(m_lines.size(), false);
+    bool any = false;
     for (const Entry& e : s->entries)
-        if (SameName(e.key, key)) doomed.push_back(e.line);
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it));
-    if (!doomed.empty()) index();
-    return !doomed.empty();
+        if (SameName(e.key, key)) doomed[e.line] = any = true;
+    if (!any) return false;
+    keepLines(doomed);
+    return true;
 }
 
 bool Profile::removeSection(std::string_view section) {
-    bool removed = false;
+    if (!findSection(section)) return false;
     // Every section of that name goes, or a later one would surface in its place.
-    while (const Section* s = findSection(section)) {
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(s->header),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(s->end));
-        index();
-        removed = true;
-    }
-    return removed;
+    std::vector<bool> doomed(m_lines.size(), false);
+    for (const Section& s : m_sections)
+        if (SameName(s.name, section))
+            std::fill(doomed.begin() + static_cast<std::ptrdiff_t>(s.header),
+                      doomed.begin() + static_cast<std::ptrdiff_t>(s.end), true);
+    keepLines(doomed);
+    return true;
+}
+
+void Profile::keepLines(const std::vector<bool>& doomed) {
+    std::vector<std::string> kept;
+    kept.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (!doomed[i]) kept.push_back(std::move(m_lines[i]));
+    m_lines = std::move(kept);
+    index();
 }
 
 std::string Profile::text() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace w16 {
@@ -60,10 +61,12 @@ private:
     };
 
     void index();
+    void keepLines(const std::vector<bool>& doomed); // drops the marked lines, then re-indexes
     const Section* findSection(std::string_view name) const;
 
     std::vector<std::string> m_lines;
     std::vector<Section> m_sections; // views into m_lines, rebuilt by index()
+    std::unordered_map<std::string, std::size_t> m_firstSection; // lower-case name -> index
     std::string_view m_eol = "\r\n"; // always one of two literals
 };
 
