@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace w16 {
 
@@ -15,12 +18,13 @@ namespace {
 
 constexpr std::size_t kHistory = kWindowSize;
 constexpr std::size_t kBlock = 256 * 1024;
-// Distance 4096 would name the slot being written; keep one short of it.
-constexpr unsigned kMaxDistance = kWindowSize - 1;
-constexpr unsigned kChainSteps = 256;
+// Nodes visited per search; deep enough that the longest match is almost always found.
+constexpr unsigned kTreeSteps = 256;
 // Only this much of the blank prefill is ever useful: a run of blanks of full length.
 constexpr std::size_t kPrefillReach = kMaxMatch + 2;
 constexpr std::size_t kOutFlush = 64 * 1024;
+// Blocks parsed at once, each on its own thread.
+constexpr std::size_t kMaxWorkers = 8;
 
 // Groups items under flag bytes and hands full stretches to the sink.
 class ItemWriter {
@@ -66,20 +70,94 @@ private:
     bool m_ok = true;
 };
 
+// One block's worth of parsing: the match finder and the per-position tables. Blocks of a
+// batch are parsed side by side; each sees the window's history before it, so the output
+// does not depend on how many run at once.
+struct BlockParser {
+    BlockParser()
+        : finder(kWindowSize, kMinMatch, kMaxMatch, kTreeSteps), cost(kBlock + 1), len(kBlock), dist(kBlock) {}
+
+    void run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t begin, std::size_t end);
+
+    MatchFinder finder;
+    std::vector<std::uint32_t> cost;
+    std::vector<std::uint8_t> len;
+    std::vector<std::uint16_t> dist;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+
+private:
+    void findMatches(std::span<const std::uint8_t> buf);
+    void parse();
+};
+
+void BlockParser::run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t b, std::size_t e) {
+    begin = b;
+    end = e;
+    finder.reset();
+    for (std::size_t i = histBegin; i < begin && i + kMinMatch <= buf.size(); ++i)
+        finder.findAndInsert(buf, i, static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, buf.size() - i)));
+    findMatches(buf);
+    parse();
+}
+
+void BlockParser::findMatches(std::span<const std::uint8_t> buf) {
+    for (std::size_t i = begin; i < end;) {
+        MatchFinder::Match m;
+        if (i + kMinMatch <= buf.size()) {
+            // The tree orders by up to kMaxMatch bytes; matches themselves stop at the block end.
+            unsigned room = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, buf.size() - i));
+            m = finder.findAndInsert(buf, i, room);
+        }
+        unsigned n = std::min<unsigned>(m.length, static_cast<unsigned>(end - i));
+        std::size_t k = i - begin;
+        len[k] = static_cast<std::uint8_t>(n < kMinMatch ? 0 : n);
+        dist[k] = static_cast<std::uint16_t>(m.distance);
+        if (n < kMaxMatch) {
+            ++i;
+            continue;
+        }
+        // Inside a full-length match the positions that follow take its tail unsearched:
+        // runs and repeats then cost one search per match, at a small loss of choice.
+        for (unsigned j = 1; j < n; ++j) {
+            len[k + j] = static_cast<std::uint8_t>(n - j >= kMinMatch ? n - j : 0);
+            dist[k + j] = static_cast<std::uint16_t>(m.distance);
+        }
+        i += n;
+    }
+}
+
+// Cheapest cover of the block, from the end backwards. Any prefix of a match is a match
+// too, so every length from the minimum to the longest found is a candidate.
+void BlockParser::parse() {
+    std::size_t n = end - begin;
+    cost[n] = 0;
+    for (std::size_t k = n; k-- > 0;) {
+        std::uint32_t best = cost[k + 1] + 9;
+        unsigned choice = 0;
+        for (unsigned l = kMinMatch; l <= len[k]; ++l) {
+            std::uint32_t c = cost[k + l] + 17;
+            if (c < best) {
+                best = c;
+                choice = l;
+            }
+        }
+        cost[k] = best;
+        len[k] = static_cast<std::uint8_t>(choice);
+    }
+}
+
 class Encoder {
 public:
-    Encoder(ByteSource& in, ItemWriter& writer)
-        : m_in(in), m_writer(writer), m_finder(kMaxDistance, kMinMatch, kMaxMatch, kChainSteps),
-          m_buf(kHistory + kBlock + kMaxMatch), m_cost(kBlock + 1), m_len(kBlock), m_dist(kBlock) {}
+    Encoder(ByteSource& in, ItemWriter& writer);
 
     // Codes the whole source; returns the number of bytes read, or -1 on a read error.
     std::int64_t run();
 
 private:
     bool fill();
-    void codeBlock(std::size_t begin, std::size_t end, std::size_t dataEnd);
-    void parse(std::size_t begin, std::size_t end);
-    void emit(std::size_t begin, std::size_t end);
+    void parseBatch(std::size_t blocks, std::size_t firstHistory);
+    void emit(const BlockParser& block);
     unsigned windowOffset(std::size_t bufIndex) const {
         return static_cast<unsigned>((kStartPosition + static_cast<std::int64_t>(bufIndex) + m_bufToStream) &
                                      kWindowMask);
@@ -87,99 +165,87 @@ private:
 
     ByteSource& m_in;
     ItemWriter& m_writer;
-    MatchFinder m_finder;
+    std::vector<std::unique_ptr<BlockParser>> m_parsers;
     std::vector<std::uint8_t> m_buf;
     std::size_t m_filled = 0;
     bool m_sourceDone = false;
-    bool m_readError = false;
     std::int64_t m_bufToStream = 0; // stream index = buffer index + this
-    std::vector<std::uint32_t> m_cost;
-    std::vector<std::uint8_t> m_len;
-    std::vector<std::uint16_t> m_dist;
 };
+
+std::size_t workerCount() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxWorkers);
+}
+
+Encoder::Encoder(ByteSource& in, ItemWriter& writer)
+    : m_in(in), m_writer(writer), m_buf(kHistory + kBlock * workerCount() + kMaxMatch) {}
 
 bool Encoder::fill() {
     while (!m_sourceDone && m_filled < m_buf.size()) {
         std::ptrdiff_t got = m_in.read(std::span(m_buf).subspan(m_filled));
-        if (got < 0) {
-            m_readError = true;
-            return false;
-        }
+        if (got < 0) return false;
         if (got == 0) m_sourceDone = true;
         m_filled += static_cast<std::size_t>(got);
     }
     return true;
 }
 
+void Encoder::parseBatch(std::size_t blocks, std::size_t firstHistory) {
+    std::span<const std::uint8_t> buf(m_buf.data(), m_filled);
+    std::size_t dataEnd = m_sourceDone ? m_filled : m_filled - kMaxMatch;
+    while (m_parsers.size() < blocks) m_parsers.push_back(std::make_unique<BlockParser>());
+    auto job = [&](std::size_t b) {
+        std::size_t begin = kHistory + b * kBlock;
+        std::size_t end = std::min(begin + kBlock, dataEnd);
+        m_parsers[b]->run(buf, b == 0 ? firstHistory : begin - kHistory, begin, end);
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t b = 1; b < blocks; ++b) helpers.emplace_back(job, b);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the blocks not started run here.
+    }
+    for (std::size_t b = helpers.size() + 1; b < blocks; ++b) job(b);
+    job(0);
+    for (auto& t : helpers) t.join();
+}
+
 std::int64_t Encoder::run() {
     std::fill(m_buf.begin(), m_buf.begin() + kHistory, kFill);
     m_filled = kHistory;
     m_bufToStream = -static_cast<std::int64_t>(kHistory);
-    std::size_t histBegin = kHistory - kPrefillReach;
+    std::size_t firstHistory = kHistory - kPrefillReach;
     std::int64_t total = 0;
     for (;;) {
         if (!fill()) return -1;
-        std::size_t avail = m_filled - kHistory;
+        std::size_t dataEnd = m_sourceDone ? m_filled : m_filled - kMaxMatch;
+        std::size_t avail = dataEnd - kHistory;
         if (avail == 0) break;
-        std::size_t blockLen = std::min(avail, kBlock);
-        m_finder.reset(m_buf.size());
-        for (std::size_t i = histBegin; i < kHistory; ++i) m_finder.insert(m_buf, i);
-        codeBlock(kHistory, kHistory + blockLen, m_filled);
-        total += static_cast<std::int64_t>(blockLen);
+        std::size_t blocks = (avail + kBlock - 1) / kBlock;
+        parseBatch(blocks, firstHistory);
+        for (std::size_t b = 0; b < blocks; ++b) emit(*m_parsers[b]);
+        total += static_cast<std::int64_t>(avail);
         // Slide: the last window's worth of coded bytes becomes the history.
-        std::size_t end = kHistory + blockLen;
-        std::memmove(m_buf.data(), m_buf.data() + end - kHistory, m_filled - (end - kHistory));
-        m_filled -= end - kHistory;
-        m_bufToStream += static_cast<std::int64_t>(end - kHistory);
-        histBegin = 0;
+        std::memmove(m_buf.data(), m_buf.data() + avail, m_filled - avail);
+        m_filled -= avail;
+        m_bufToStream += static_cast<std::int64_t>(avail);
+        firstHistory = 0;
     }
     return total;
 }
 
-void Encoder::codeBlock(std::size_t begin, std::size_t end, std::size_t dataEnd) {
-    std::span<const std::uint8_t> buf(m_buf.data(), dataEnd);
-    for (std::size_t i = begin; i < end; ++i) {
-        unsigned limit = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, end - i));
-        MatchFinder::Match m = m_finder.longest(buf, i, limit);
-        m_len[i - begin] = static_cast<std::uint8_t>(m.length);
-        m_dist[i - begin] = static_cast<std::uint16_t>(m.distance);
-        if (i + 2 < dataEnd) m_finder.insert(buf, i);
-    }
-    parse(begin, end);
-    emit(begin, end);
-}
-
-// Cheapest cover of the block, from the end backwards. Any prefix of a match is a match
-// too, so every length from the minimum to the longest found is a candidate.
-void Encoder::parse(std::size_t begin, std::size_t end) {
-    std::size_t n = end - begin;
-    m_cost[n] = 0;
-    for (std::size_t k = n; k-- > 0;) {
-        std::uint32_t best = m_cost[k + 1] + 9;
-        unsigned choice = 0;
-        for (unsigned len = kMinMatch; len <= m_len[k]; ++len) {
-            std::uint32_t c = m_cost[k + len] + 17;
-            if (c < best) {
-                best = c;
-                choice = len;
-            }
-        }
-        m_cost[k] = best;
-        m_len[k] = static_cast<std::uint8_t>(choice);
-    }
-}
-
-void Encoder::emit(std::size_t begin, std::size_t end) {
-    std::size_t n = end - begin;
+void Encoder::emit(const BlockParser& block) {
+    std::size_t n = block.end - block.begin;
     for (std::size_t k = 0; k < n;) {
-        unsigned len = m_len[k];
-        std::size_t i = begin + k;
+        unsigned len = block.len[k];
+        std::size_t i = block.begin + k;
+        // A match is checked against the bytes themselves before it is trusted.
+        if (len && std::memcmp(&m_buf[i], &m_buf[i - block.dist[k]], len) != 0) len = 0;
         if (len == 0) {
             m_writer.literal(m_buf[i]);
             ++k;
             continue;
         }
-        m_writer.match(windowOffset(i - m_dist[k]), len);
+        m_writer.match(windowOffset(i - block.dist[k]), len);
         k += len;
     }
 }
