@@ -1,9 +1,57 @@
 #include "user/cursor.h"
 
 #include "kernel/instance.h"
+
+#include <algorithm>
+#include <cstring>
+#include "kernel/resource_images.h"
 #include "user/input.h"
 
 namespace w16 {
+
+namespace {
+
+std::uint32_t dibPixel(const DibView& d, int x, int row) {
+    const BYTE* line = d.bits.data() + static_cast<std::size_t>(row) * d.stride();
+    int index = 0;
+    switch (d.bitCount) {
+    case 1: index = (line[x / 8] >> (7 - x % 8)) & 1; break;
+    case 4: index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F; break;
+    case 8: index = line[x]; break;
+    case 24: return static_cast<std::uint32_t>(line[x * 3] | (line[x * 3 + 1] << 8) | (line[x * 3 + 2] << 16));
+    }
+    std::size_t at = static_cast<std::size_t>(index) * 4;
+    if (at + 3 > d.colours.size()) return 0;
+    return static_cast<std::uint32_t>(d.colours[at] | (d.colours[at + 1] << 8) | (d.colours[at + 2] << 16));
+}
+
+// A cursor resource as the 32x32 masks the overlay uses: bright colours set the XOR bit.
+bool imageFromResource(const IconImageView& v, CURSORIMAGE& out) {
+    if (v.width <= 0 || v.height <= 0 || v.width > 32 || v.height > 32) return false;
+    if (v.image.bits.size() < static_cast<std::size_t>(v.image.stride()) * v.height) return false;
+    if (v.mask.size() < static_cast<std::size_t>(v.maskStride()) * v.height) return false;
+    out = CURSORIMAGE{};
+    out.cx = out.cy = 32;
+    out.xHotSpot = std::clamp<int>(v.hotSpot.x, 0, 31);
+    out.yHotSpot = std::clamp<int>(v.hotSpot.y, 0, 31);
+    std::memset(out.andMask, 0xFF, sizeof out.andMask);
+    for (int y = 0; y < v.height; ++y) {
+        int row = v.height - 1 - y; // stored bottom-up
+        const BYTE* mask = v.mask.data() + static_cast<std::size_t>(row) * v.maskStride();
+        for (int x = 0; x < v.width; ++x) {
+            BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+            bool andBit = (mask[x / 8] >> (7 - x % 8)) & 1;
+            std::uint32_t c = dibPixel(v.image, x, row);
+            unsigned r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            bool bright = r * 30 + g * 59 + b * 11 >= 128 * 100;
+            if (!andBit) out.andMask[y * 4 + x / 8] &= static_cast<BYTE>(~bit);
+            if (bright) out.xorMask[y * 4 + x / 8] |= bit;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 CursorState& cursorState() { return Instance::the<CursorState>(); }
 
@@ -40,9 +88,15 @@ CursorOverlay CursorState::overlay() const {
 using namespace w16;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    if (!name) return 0;
     if (!instance && IS_INTRESOURCE(name))
-        return cursorState().standard(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
-    return 0;
+        if (HCURSOR h = cursorState().standard(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name))))
+            return h;
+    std::optional<IconImageView> view = FindIconImage(instance, name, true);
+    if (!view) return 0;
+    CURSORIMAGE image;
+    if (!imageFromResource(*view, image)) return 0;
+    return CreateCursorFromImage(&image);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

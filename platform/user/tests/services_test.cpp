@@ -68,6 +68,26 @@ TEST_F(Services, StandardCursorsHaveMasksAndTheArrowsLowestRowIsReadable) {
     EXPECT_EQ(ShowCursor(TRUE), 0);
 }
 
+TEST_F(Services, ProgramCursorsComeFromTheModulesResources) {
+    HCURSOR plus = LoadCursor(0, "plus");
+    ASSERT_NE(plus, 0) << "names ignore case";
+    CURSORIMAGE img;
+    ASSERT_TRUE(GetCursorImage(plus, &img));
+    EXPECT_EQ(img.xHotSpot, 2);
+    EXPECT_EQ(img.yHotSpot, 2);
+    auto andBit = [&](int x, int y) { return (img.andMask[y * 4 + x / 8] >> (7 - x % 8)) & 1; };
+    auto xorBit = [&](int x, int y) { return (img.xorMask[y * 4 + x / 8] >> (7 - x % 8)) & 1; };
+    EXPECT_EQ(andBit(0, 0), 1) << "transparent corner";
+    EXPECT_EQ(andBit(2, 0), 0);
+    EXPECT_EQ(xorBit(2, 0), 0) << "black tip";
+    EXPECT_EQ(xorBit(2, 2), 1) << "white centre";
+    EXPECT_EQ(andBit(10, 10), 1) << "outside the 5x5 image";
+    EXPECT_EQ(LoadCursor(0, "NoSuchCursor"), 0);
+    EXPECT_TRUE(DestroyCursor(plus));
+    EXPECT_FALSE(GetCursorImage(plus, &img));
+    EXPECT_FALSE(DestroyCursor(LoadCursor(0, IDC_ARROW))) << "shared cursors stay";
+}
+
 TEST_F(Services, ClipboardOwnsItsTextAndBridgesToTheHost) {
     HWND w = popup(0, 0, 10, 10, kRed);
     HWND other = popup(20, 0, 10, 10, kBlue);
