@@ -103,6 +103,67 @@ TEST_F(NonClient, DraggingTheCaptionMovesAndDraggingTheFrameSizes) {
     EXPECT_EQ(s.bottom - s.top, GetSystemMetrics(SM_CYMINTRACK));
 }
 
+TEST_F(NonClient, TheMoveOutlineIsDrawnInvertedOnTheScreenWhileTheMouseMoves) {
+    HWND w = frame("Outline", 100, 100, 300, 200, kRed);
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    auto inverted = [](COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
+    COLORREF band = h.pixel(101, 200), inside = h.pixel(201, 250);
+    h.queuePress(250, 100 + f + 5);
+    // The moving loop waits for input after the press, then after each move.
+    h.onWait([&] {
+        EXPECT_EQ(h.pixel(101, 200), inverted(band)) << "outline over the window's own frame";
+        h.queueMove(350, 160);
+    });
+    h.onWait([&] {
+        EXPECT_EQ(h.pixel(101, 200), band) << "the old outline is gone";
+        EXPECT_EQ(h.pixel(201, 250), inverted(inside)) << "the new one is there";
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 100) << "the window waits for the release";
+        h.queueRelease(350, 160);
+    });
+    h.runUntilIdle();
+    EXPECT_EQ(h.pendingSteps(), 0u);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(h.pixel(201, 250), GetSysColor(COLOR_ACTIVEBORDER));
+}
+
+TEST_F(NonClient, PositionChangesCanBeAdjustedAndTextRedrawsTheCaption) {
+    HWND w = frame("Before", 100, 100, 300, 200, kRed);
+    rec().answer = [&](HWND hwnd, UINT m, WPARAM, LPARAM l, LRESULT&) {
+        if (hwnd == w && m == WM_WINDOWPOSCHANGING) {
+            auto* wp = reinterpret_cast<WINDOWPOS*>(l);
+            wp->cx = std::min(wp->cx, 320); // never wider than 320
+        }
+        return false;
+    };
+    MoveWindow(w, 50, 60, 500, 250, TRUE);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right - r.left, 320);
+    EXPECT_EQ(r.bottom - r.top, 250);
+    h.runUntilIdle();
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    int centre = (r.left + r.right) / 2;
+    auto textPixels = [&] {
+        int n = 0;
+        for (int x = centre - 40; x < centre + 40; ++x)
+            for (int y = r.top + f; y < r.top + f + 18; ++y)
+                if (h.pixel(x, y) == GetSysColor(COLOR_CAPTIONTEXT)) ++n;
+        return n;
+    };
+    int before = textPixels();
+    EXPECT_GT(before, 0);
+    SetWindowText(w, "");
+    EXPECT_EQ(textPixels(), 0) << "the caption was redrawn without text";
+    SetWindowText(w, "A much longer caption");
+    EXPECT_GT(textPixels(), before);
+    EXPECT_EQ(GetWindowTextLength(w), 21);
+}
+
 TEST_F(NonClient, MinimiseMaximiseAndRestore) {
     HWND w = frame("States", 100, 100, 300, 200, kRed);
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
