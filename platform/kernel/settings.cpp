@@ -49,6 +49,14 @@ std::string defaultPrograms() {
     return {};
 }
 
+// Directories are kept absolute, so they mean the same wherever they are used.
+std::string absolute(const std::string& dir) {
+    if (dir.empty() || dir[0] == '/') return dir;
+    std::error_code ec;
+    auto path = std::filesystem::absolute(dir, ec);
+    return ec ? dir : path.lexically_normal().string();
+}
+
 struct SettingsState {
     std::optional<Settings> settings;
 };
@@ -72,11 +80,13 @@ Settings Settings::FromEnvironment() {
     if (clock == "manual") s.clock = ClockMode::Manual;
     s.driveC = env("W16_DRIVE_C");
     if (s.driveC.empty()) s.driveC = defaultDriveC();
+    s.driveC = absolute(s.driveC);
     s.backend = env("W16_BACKEND");
     std::transform(s.backend.begin(), s.backend.end(), s.backend.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     s.programs = env("W16_PROGRAMS");
     if (s.programs.empty()) s.programs = defaultPrograms();
+    s.programs = absolute(s.programs);
     s.automation = env("W16_AUTOMATION");
     s.automationOut = env("W16_AUTOMATION_OUT");
     if (auto scale = parseInt(env("W16_SCALE"), 1, 16)) s.scale = *scale;

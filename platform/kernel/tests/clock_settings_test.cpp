@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace w16;
 
@@ -87,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFromEnvironment,
                                            EnvCase{"big", "real", "x", 1024, 768, ClockMode::Real, 0},
                                            EnvCase{"800x", "", "99", 1024, 768, ClockMode::Real, 0},
                                            EnvCase{"10x10", "fast", "", 1024, 768, ClockMode::Real, 0}));
+
+TEST(Settings, DirectoriesAreMadeAbsolute) {
+    ::setenv("W16_DRIVE_C", "rel/drive_c", 1);
+    ::setenv("W16_PROGRAMS", "./bin", 1);
+    Settings s = Settings::FromEnvironment();
+    ::unsetenv("W16_DRIVE_C");
+    ::unsetenv("W16_PROGRAMS");
+    EXPECT_EQ(s.driveC, (std::filesystem::current_path() / "rel/drive_c").string());
+    EXPECT_EQ(s.programs, (std::filesystem::current_path() / "bin").string());
+}
 
 TEST(Settings, EachInstanceReadsItsOwn) {
     {
