@@ -5,6 +5,7 @@
 #include "gdi/device.h"
 #include "gdi/font.h"
 #include "gdi/objects.h"
+#include "gdi/raster.h"
 #include "gdi/region.h"
 
 #include <w16/gdi.h>
@@ -37,6 +38,25 @@ struct DcState {
     POINT brushOrg{0, 0};
     POINT position{0, 0};
     std::optional<Region> clip; // device coordinates; nullopt: no clip region
+};
+
+// The last brush pattern converted for a DC, and what it was converted for.
+struct PatternCacheKey {
+    const Surface* cells;
+    UINT style;
+    COLORREF color, text, background;
+    bool mono;
+    POINT brushOrg, origin;
+    bool operator==(const PatternCacheKey& o) const {
+        return cells == o.cells && style == o.style && color == o.color && text == o.text &&
+               background == o.background && mono == o.mono && brushOrg.x == o.brushOrg.x &&
+               brushOrg.y == o.brushOrg.y && origin.x == o.origin.x && origin.y == o.origin.y;
+    }
+};
+struct PatternCache {
+    PatternCacheKey key;
+    Pattern pattern;
+    SurfacePtr cells; // held, so that the key's address cannot be reused meanwhile
 };
 
 class DcObject final : public HandleObject {
@@ -73,6 +93,8 @@ public:
     std::uint32_t xrgb(COLORREF c) const;
 
     std::shared_ptr<RealFont> font();
+
+    std::optional<PatternCache> patternCache;
 
 private:
     Region m_clip;

@@ -19,6 +19,16 @@ std::uint32_t Drawing::value(COLORREF c) const {
 
 Pattern Drawing::brushPattern(const BrushData& brush) const {
     if (!brush.pattern) return solid(brush.color);
+    // Converting the 8 by 8 cells costs more than a small copy; the last one is kept.
+    PatternCacheKey key{brush.pattern.get(), brush.style, brush.color, dc.state.textColor,
+                        dc.state.bkColor, mono(), dc.state.brushOrg, dc.device->origin()};
+    if (dc.patternCache && dc.patternCache->key == key) return dc.patternCache->pattern;
+    Pattern p = convertPattern(brush);
+    dc.patternCache = PatternCache{key, p, brush.pattern};
+    return p;
+}
+
+Pattern Drawing::convertPattern(const BrushData& brush) const {
     Pattern p;
     p.solid = false;
     const Surface& cell = *brush.pattern;

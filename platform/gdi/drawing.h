@@ -25,6 +25,7 @@ public:
     Pattern brushPattern(const BrushData& brush) const;
     Pattern brushPattern() const { return brushPattern(dc.state.brushData); }
     Pattern solid(COLORREF c) const { return Pattern::Solid(value(c)); }
+    Pattern convertPattern(const BrushData& brush) const;
     // Logical rectangle to surface rectangle (normalised).
     Rect toSurface(const Rect& logical) const { return dc.toSurface(logical.normalized()); }
 };

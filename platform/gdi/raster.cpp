@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace w16 {
@@ -26,14 +27,17 @@ struct PatternRow {
     bool solid;
     std::uint32_t value;
     std::uint32_t cells[8];
-    int phase; // cell of x = 0 is cells[(phase) & 7]
+    int phase; // cell of surface column x is cells[(x + phase) & 7]
 
     PatternRow(const Pattern& p, int y) : solid(p.solid), value(p.cells[0][0]) {
-        const int r = (y - p.origin.y) & 7;
-        std::memcpy(cells, p.cells[r], sizeof cells);
+        if (solid) return;
+        std::memcpy(cells, p.cells[(y - p.origin.y) & 7], sizeof cells);
         phase = -p.origin.x;
     }
-    std::uint32_t at(int x) const { return solid ? value : cells[(x + phase) & 7]; }
+    // The eight pattern values of columns x, x + 1, ... x + 7 (repeating from there).
+    void rotated(int x, std::uint32_t out[8]) const {
+        for (int k = 0; k < 8; ++k) out[k] = cells[(x + k + phase) & 7];
+    }
 };
 
 // d[i] = op(p, s[i], d[i]) over a row starting at surface column x.
@@ -43,7 +47,14 @@ void rowLoop(std::uint32_t* d, const std::uint32_t* s, const PatternRow& p, int 
         const std::uint32_t pv = p.value;
         for (int i = 0; i < n; ++i) d[i] = op(pv, HasSource ? s[i] : 0u, d[i]) & kMask;
     } else {
-        for (int i = 0; i < n; ++i) d[i] = op(p.at(x + i), HasSource ? s[i] : 0u, d[i]) & kMask;
+        std::uint32_t pr[8];
+        p.rotated(x, pr);
+        int i = 0;
+        // Eight at a time, so that the pattern lines up with the lanes.
+        for (; i + 8 <= n; i += 8)
+            for (int k = 0; k < 8; ++k)
+                d[i + k] = op(pr[k], HasSource ? s[i + k] : 0u, d[i + k]) & kMask;
+        for (; i < n; ++i) d[i] = op(pr[i & 7], HasSource ? s[i] : 0u, d[i]) & kMask;
     }
 }
 
@@ -91,11 +102,34 @@ void applyRow(std::uint8_t rop, std::uint32_t* d, const std::uint32_t* s, const 
                        [rop](U pv, U sv, U dv) { return EvaluateRop(rop, pv, sv, dv); });
 }
 
-void unpackMono(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
+// Each byte of monochrome bits spread to eight all-ones or all-zero words.
+struct ExpandedBits {
+    std::uint32_t masks[256][8];
+    constexpr ExpandedBits() : masks() {
+        for (int v = 0; v < 256; ++v)
+            for (int b = 0; b < 8; ++b) masks[v][b] = ((v >> (7 - b)) & 1) ? 0xFFFFFFFFu : 0u;
+    }
+};
+constexpr ExpandedBits kExpandedBits;
+
+// Monochrome pixels as two values: zero bits become `black`, one bits `white`.
+void unpackMono(const Surface& s, int y, int x0, int n, std::uint32_t* out,
+                std::uint32_t black = 0, std::uint32_t white = kMask) {
     const std::uint8_t* row = s.row(y);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    // Up to the next byte boundary, then a byte at a time.
+    for (; i < n && ((x0 + i) & 7); ++i) {
         int x = x0 + i;
-        out[i] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? kMask : 0u;
+        out[i] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? white : black;
+    }
+    const std::uint32_t flip = black ^ white;
+    for (; i + 8 <= n; i += 8) {
+        const auto& bits = kExpandedBits.masks[row[(x0 + i) >> 3]];
+        for (int b = 0; b < 8; ++b) out[i + b] = black ^ (flip & bits[b]);
+    }
+    for (; i < n; ++i) {
+        int x = x0 + i;
+        out[i] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? white : black;
     }
 }
 
@@ -128,10 +162,20 @@ const std::uint32_t* fetchSource(const Source& src, int y, int x0, int n, std::u
         default: return row;
         }
     }
-    unpackMono(s, sy, sx, n, buf);
     if (src.conversion == SourceConversion::MonoToColour)
-        for (int i = 0; i < n; ++i) buf[i] = buf[i] ? src.background : src.foreground;
+        unpackMono(s, sy, sx, n, buf, src.foreground, src.background);
+    else
+        unpackMono(s, sy, sx, n, buf);
     return buf;
+}
+
+// Rows are worked in pieces of this many pixels, with buffers on the stack.
+constexpr int kChunk = 512;
+
+// Copies or fills whole rows at once where a piece spans the full width: one long
+// memory operation runs at memory speed, row-sized ones do not.
+bool fullWidth(const Surface& s, const Rect& part) {
+    return part.left == 0 && part.right == s.width() && !s.isMono();
 }
 
 } // namespace
@@ -165,19 +209,39 @@ std::uint32_t EvaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, 
 
 void RopFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint8_t rop) {
     Surface* surface = canvas.surface;
-    if (!surface) return;
-    std::vector<std::uint32_t> buf;
+    if (!surface || !canvas.clip) return;
+    if (pattern.solid && (rop == 0xF0 || rop == 0x00 || rop == 0xFF) && !surface->isMono()) {
+        const std::uint32_t v = rop == 0xF0 ? pattern.cells[0][0] : rop == 0xFF ? kMask : 0;
+        Rect limited = rect.intersected(surface->bounds());
+        for (const Rect& c : canvas.clip->rects()) {
+            Rect part = limited.intersected(c);
+            if (part.isEmpty()) continue;
+            canvas.touched = canvas.touched.united(part);
+            if (fullWidth(*surface, part)) {
+                std::wmemset(reinterpret_cast<wchar_t*>(surface->row32(part.top)),
+                             static_cast<wchar_t>(v),
+                             static_cast<std::size_t>(part.width()) * part.height());
+                continue;
+            }
+            for (int y = part.top; y < part.bottom; ++y)
+                std::wmemset(reinterpret_cast<wchar_t*>(surface->row32(y) + part.left),
+                             static_cast<wchar_t>(v), static_cast<std::size_t>(part.width()));
+        }
+        return;
+    }
+    std::uint32_t buf[kChunk];
     forClippedRows(canvas, rect, [&](int y, int x0, int x1) {
         const PatternRow p(pattern, y);
-        const int n = x1 - x0;
-        if (!surface->isMono()) {
-            applyRow<false>(rop, surface->row32(y) + x0, nullptr, p, x0, n);
-            return;
+        for (int x = x0; x < x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x);
+            if (!surface->isMono()) {
+                applyRow<false>(rop, surface->row32(y) + x, nullptr, p, x, n);
+                continue;
+            }
+            unpackMono(*surface, y, x, n, buf);
+            applyRow<false>(rop, buf, nullptr, p, x, n);
+            packMono(*surface, y, x, n, buf);
         }
-        buf.resize(static_cast<std::size_t>(n));
-        unpackMono(*surface, y, x0, n, buf.data());
-        applyRow<false>(rop, buf.data(), nullptr, p, x0, n);
-        packMono(*surface, y, x0, n, buf.data());
     });
 }
 
@@ -208,20 +272,41 @@ void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Patte
         src.dx = -area.left;
         src.dy = -area.top;
     }
-    std::vector<std::uint32_t> sbuf, dbuf;
+    // Straight colour copies of whole rows: one block move.
+    if (rop == 0xCC && src.conversion == SourceConversion::None && !surface->isMono() &&
+        !src.surface->isMono()) {
+        const bool sameRows = src.dx == 0 && src.surface->width() == surface->width();
+        Rect limited = area.intersected(surface->bounds());
+        for (const Rect& c : canvas.clip->rects()) {
+            Rect part = limited.intersected(c);
+            if (part.isEmpty()) continue;
+            canvas.touched = canvas.touched.united(part);
+            if (sameRows && fullWidth(*surface, part)) {
+                std::memmove(surface->row32(part.top), src.surface->row32(part.top + src.dy),
+                             static_cast<std::size_t>(surface->stride()) * part.height());
+                continue;
+            }
+            for (int y = part.top; y < part.bottom; ++y)
+                std::memmove(surface->row32(y) + part.left,
+                             src.surface->row32(y + src.dy) + part.left + src.dx,
+                             static_cast<std::size_t>(part.width()) * 4);
+        }
+        return;
+    }
+    std::uint32_t sbuf[kChunk], dbuf[kChunk];
     forClippedRows(canvas, area, [&](int y, int x0, int x1) {
         const PatternRow p(pattern, y);
-        const int n = x1 - x0;
-        sbuf.resize(static_cast<std::size_t>(n));
-        const std::uint32_t* s = fetchSource(src, y, x0, n, sbuf.data());
-        if (!surface->isMono()) {
-            applyRow<true>(rop, surface->row32(y) + x0, s, p, x0, n);
-            return;
+        for (int x = x0; x < x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x);
+            const std::uint32_t* s = fetchSource(src, y, x, n, sbuf);
+            if (!surface->isMono()) {
+                applyRow<true>(rop, surface->row32(y) + x, s, p, x, n);
+                continue;
+            }
+            unpackMono(*surface, y, x, n, dbuf);
+            applyRow<true>(rop, dbuf, s, p, x, n);
+            packMono(*surface, y, x, n, dbuf);
         }
-        dbuf.resize(static_cast<std::size_t>(n));
-        unpackMono(*surface, y, x0, n, dbuf.data());
-        applyRow<true>(rop, dbuf.data(), s, p, x0, n);
-        packMono(*surface, y, x0, n, dbuf.data());
     });
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 struct TextLogState {
     std::deque<TextRecord> records;
+    TextWindowResolver resolver;
 };
 
 } // namespace
@@ -33,7 +34,12 @@ std::vector<TextRecord> TakeTextLog() {
 void AddTextRecord(TextRecord record) {
     auto& s = Instance::the<TextLogState>();
     if (s.records.size() >= 4096) s.records.pop_front();
+    if (s.resolver) record.hwnd = s.resolver(record.hdc, record.reference);
     s.records.push_back(std::move(record));
+}
+
+void SetTextWindowResolver(TextWindowResolver resolver) {
+    Instance::the<TextLogState>().resolver = std::move(resolver);
 }
 
 } // namespace w16
@@ -133,9 +139,11 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         int uw = font->advance(static_cast<unsigned char>(text[static_cast<std::size_t>(o.underlineIndex)]));
         RopFill(d.canvas, {ux, lineY, ux + uw, lineY + 1}, Pattern::Solid(fg), 0xF0);
     }
-    if (dc->device->kind() == DeviceKind::Display)
+    if (dc->device->kind() == DeviceKind::Display) {
+        const Rect ref = d.toSurface(Rect::fromSize(x, y, 1, 1));
         AddTextRecord({hdc, {cell.left, cell.top}, std::string(text), st.textColor, st.bkColor,
-                       st.bkMode == OPAQUE});
+                       st.bkMode == OPAQUE, {ref.left, ref.top}});
+    }
     return TRUE;
 }
 
