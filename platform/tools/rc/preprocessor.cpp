@@ -93,8 +93,8 @@ std::optional<std::string> Preprocessor::tryRead(const std::string& path) {
     return text;
 }
 
-void Preprocessor::openText(const std::string& name, std::string text) {
-    if (m_stack.size() >= kMaxIncludeDepth) Fail({}, "files include each other too deeply");
+void Preprocessor::openText(const std::string& name, std::string text, const SourcePlace& from) {
+    if (m_stack.size() >= kMaxIncludeDepth) Fail(from, "files include each other too deeply");
     auto file = std::make_shared<const std::string>(name);
     m_stack.push_back({std::make_unique<Lexer>(file, std::move(text)), directoryOf(name),
                        isHeaderName(name), m_conditions.size()});
@@ -251,7 +251,7 @@ void Preprocessor::include(std::string_view rest, const SourcePlace& place) {
     SourcePlace from = place;
     if (system) from.file.reset(); // <file> is not looked for beside the script
     if (auto found = findFile(name, from)) {
-        openText(found->first, std::move(found->second));
+        openText(found->first, std::move(found->second), place);
         return;
     }
     // The platform's own headers are known to the compiler already.

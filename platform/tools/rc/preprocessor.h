@@ -44,7 +44,7 @@ class Preprocessor final : public TokenStream {
 
     // Starts reading a file; its name appears in errors as given.
     void open(const std::string& path, const SourcePlace& from);
-    void openText(const std::string& name, std::string text);
+    void openText(const std::string& name, std::string text, const SourcePlace& from = {});
     void define(const std::string& name, const std::string& value);
 
     Token next() override;

@@ -237,7 +237,8 @@ TEST(RcPreprocessor, ConditionsDefinesAndCommandLineDefines) {
 }
 
 TEST(RcText, ByteOrderMarkAndCrLfLineEndsAreAccepted) {
-    CompileResult r = compile("\xEF\xBB\xBF#define ID 3\r\nSTRINGTABLE\r\nBEGIN\r\n  ID, \"caf\xC3\xA9\"\r\nEND\r\n");
+    CompileResult r = compile(
+        "\xEF\xBB\xBF#define ID 3\r\nSTRINGTABLE\r\nBEGIN\r\n  ID, \"caf\xC3\xA9\"\r\nEND\r\n");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.resources.size(), 1u);
     EXPECT_EQ(r.resources[0].data[3], 4);
@@ -252,7 +253,8 @@ struct BadScript {
 class RcErrors : public testing::TestWithParam<BadScript> {};
 
 TEST_P(RcErrors, NameFileLineAndFault) {
-    CompileResult r = compile(GetParam().script, {{"bad.txt", "pixmap 2 1\nrows\n0\n"}});
+    CompileResult r = compile(GetParam().script, {{"bad.txt", "pixmap 2 1\nrows\n0\n"},
+                                                  {"app.rc", "\n#include \"app.rc\"\n"}});
     EXPECT_EQ(r.error, GetParam().error);
     EXPECT_TRUE(r.resources.empty());
 }
@@ -279,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"1 MENU BEGIN MENUITEM \"x\", 1 END\n1 MENU BEGIN MENUITEM \"y\", 2 END\n",
                   "app.rc:2: resource 1 of type 4 is defined twice"},
         BadScript{"#if 1\n", "app.rc:1: #if without #endif"},
+        BadScript{"\n#include \"app.rc\"\n", "app.rc:2: files include each other too deeply"},
         BadScript{", MENU\n", "app.rc:1: expected a resource statement, found ','"},
         BadScript{"1 DIALOG 0,0,1,1 STYLE WS_CHILD | NOT\nBEGIN END\n",
                   "app.rc:2: unknown identifier 'BEGIN'"},
