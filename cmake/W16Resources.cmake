@@ -28,3 +28,15 @@ function(w16_add_resources target script)
     target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=w16_resource_table)
   endif()
 endfunction()
+
+# w16_add_ico(NAME PIXMAP OUTPUT)
+# Writes the pixel map as an .ICO file at build time (target NAME, part of ALL).
+function(w16_add_ico name pixmap output)
+  get_filename_component(pixmap_path ${pixmap} ABSOLUTE)
+  add_custom_command(OUTPUT ${output}
+    COMMAND $<TARGET_FILE:rc> --ico ${pixmap_path} ${output}
+    DEPENDS rc ${pixmap_path}
+    COMMENT "Writing icon ${output}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${output})
+endfunction()

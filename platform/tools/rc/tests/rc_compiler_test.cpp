@@ -100,6 +100,7 @@ TEST(RcDialog, HeaderAndControlsWithDefaultStylesAndNot) {
                 "CAPTION \"About \xE2\x84\xA2\"\n"
                 "FONT 8, \"MS Sans Serif\"\n"
                 "MENU 7\n"
+                "CLASS \"VantDlg\"\n"
                 "BEGIN\n"
                 "  LTEXT \"Hi\", -1, 1, 2, 30, 8\n"
                 "  DEFPUSHBUTTON \"OK\", IDOK, 5, 6, 40, 14, NOT WS_TABSTOP | WS_GROUP\n"
@@ -116,7 +117,7 @@ TEST(RcDialog, HeaderAndControlsWithDefaultStylesAndNot) {
     append(e, {10, 20, 160, 80});
     e.push_back(0xFF);
     append(e, {7});
-    appendText(e, "");
+    appendText(e, "VantDlg");
     appendText(e, "About \x99");
     append(e, {8});
     appendText(e, "MS Sans Serif");
