@@ -68,6 +68,31 @@ bool makeItem(UINT flags, UINT idNew, LPCSTR text, MenuItem& out) {
     return true;
 }
 
+// Builds a menu from parsed template items; 0 when the table fills up.
+HMENU buildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
+    HMENU h = addMenu(popup);
+    if (!h) return 0;
+    for (const MenuTemplateItem& t : items) {
+        MenuItem it;
+        it.text = t.text;
+        it.flags = t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP);
+        if (t.flags & MF_POPUP) {
+            it.popup = buildMenu(t.children, true);
+            if (!it.popup) {
+                destroyTree(h, 0);
+                return 0;
+            }
+            it.flags |= MF_POPUP;
+        } else if (t.isSeparator()) {
+            it.flags = MF_SEPARATOR | (t.flags & (MF_MENUBREAK | MF_MENUBARBREAK));
+        } else {
+            it.id = t.id;
+        }
+        menuFromHandle(h)->items.push_back(std::move(it));
+    }
+    return h;
+}
+
 } // namespace
 
 Menu* menuFromHandle(HMENU h) { return table().get<Menu>(h, HandleKind::Menu); }
@@ -116,59 +141,6 @@ BYTE menuMnemonic(const std::string& text) {
             continue;
         }
         return static_cast<BYTE>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
-}
-
-// Builds a menu from parsed template items; 0 when the table fills up.
-HMENU buildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
-    HMENU h = addMenu(popup);
-    if (!h) return 0;
-    for (const MenuTemplateItem& t : items) {
-        MenuItem it;
-        it.text = t.text;
-        it.flags = t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP);
-        if (t.flags & MF_POPUP) {
-            it.popup = buildMenu(t.children, true);
-            if (!it.popup) {
-                destroyTree(h, 0);
-                return 0;
-            }
-            it.flags |= MF_POPUP;
-        } else if (t.isSeparator()) {
-            it.flags = MF_SEPARATOR | (t.flags & (MF_MENUBREAK | MF_MENUBARBREAK));
-        } else {
-            it.id = t.id;
-        }
-        menuFromHandle(h)->items.push_back(std::move(it));
-    }
-    return h;
-}
-
-// Walks a template without a known size to find its length; 0 when it runs past limit.
-DWORD menuTemplateLength(const BYTE* p, DWORD limit) {
-    if (limit < 4) return 0;
-    DWORD pos = 4 + (p[2] | (p[3] << 8));
-    int depth = 0;
-    while (pos + 2 <= limit) {
-        WORD flags = static_cast<WORD>(p[pos] | (p[pos + 1] << 8));
-        pos += 2;
-        if (!(flags & MF_POPUP)) pos += 2;
-        while (pos < limit && p[pos]) ++pos;
-        if (pos >= limit) return 0;
-        ++pos;
-        if (flags & MF_POPUP) {
-            if (++depth > kMaxDepth) return 0;
-            continue;
-        }
-        while (flags & MF_END) {
-            if (depth == 0) return pos;
-            --depth;
-            // The popup that held this level may itself be the last of its own level; the
-            // template marks that on the popup item, which we passed already, so the walk
-            // keeps a stack of those marks.
-            break;
-        }
     }
     return 0;
 }
@@ -266,11 +238,9 @@ BOOL ModifyMenu(HMENU h, UINT position, UINT flags, UINT idNew, LPCSTR text) {
     MenuItem it;
     if (!makeItem(flags, idNew, text, it)) return FALSE;
     MenuItem* old = r.item();
-    // A popup replaced by something else is destroyed, as DeleteMenu would.
+    // A popup replaced by something else is destroyed, as DeleteMenu would; the menu that
+    // holds the item is not below it, so the reference stays good.
     if (old->popup && old->popup != it.popup) DestroyMenu(old->popup);
-    r = findMenuItem(h, position, flags);
-    if (!r) r = findMenuItem(h, idNew, flags); // the item was found through its old popup
-    if (!r) return FALSE;
     *r.item() = std::move(it);
     return TRUE;
 }

@@ -52,6 +52,7 @@ struct Window final : HandleObject {
     Rect savedRect;
     bool savedValid = false;
 
+    bool hiddenWithOwner = false; // hidden because its owner became an icon
     bool ncActive = false; // the frame shows the active colours (WM_NCACTIVATE)
     bool destroying = false;
     bool created = false; // WM_CREATE answered

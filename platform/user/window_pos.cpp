@@ -62,7 +62,27 @@ Rect iconSlot(HWND hwnd) {
     return iconRect(POINT{0, area.bottom - sy});
 }
 
+// Owned pop-ups go away while their owner is an icon and come back with it.
+void showOwnedPopups(HWND owner, bool show) {
+    std::vector<HWND> tops = topLevelWindows();
+    for (HWND h : tops) {
+        Window* o = windowFromHandle(h);
+        if (!o || o->owner != owner) continue;
+        if (!show && (o->style & WS_VISIBLE)) {
+            o->hiddenWithOwner = true;
+            SendMessage(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+            SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        } else if (show && o->hiddenWithOwner) {
+            o->hiddenWithOwner = false;
+            SendMessage(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+            SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+    }
+}
+
 void placeMinimized(HWND hwnd, UINT flags) {
+    if (isTopLevel(*windowFromHandle(hwnd))) showOwnedPopups(hwnd, false);
+    if (!windowFromHandle(hwnd)) return;
     Window* w = windowFromHandle(hwnd);
     if (w->show == ShowState::Normal) w->normalRect = w->rect;
     w->wasMaximized = w->show == ShowState::Maximized;
@@ -76,6 +96,7 @@ void placeMinimized(HWND hwnd, UINT flags) {
 
 void placeMaximized(HWND hwnd, UINT flags) {
     Window* w = windowFromHandle(hwnd);
+    bool wasIcon = w->show == ShowState::Minimized;
     if (w->show == ShowState::Normal) w->normalRect = w->rect;
     w->show = ShowState::Maximized;
     w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
@@ -84,14 +105,17 @@ void placeMaximized(HWND hwnd, UINT flags) {
     if (!windowFromHandle(hwnd)) return;
     SetWindowPos(hwnd, 0, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x,
                  mmi.ptMaxSize.y, flags | SWP_FRAMECHANGED);
+    if (wasIcon && windowFromHandle(hwnd)) showOwnedPopups(hwnd, true);
 }
 
 void placeNormal(HWND hwnd, UINT flags) {
     Window* w = windowFromHandle(hwnd);
+    bool wasIcon = w->show == ShowState::Minimized;
     w->show = ShowState::Normal;
     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     Rect r = w->normalRect;
     SetWindowPos(hwnd, 0, r.left, r.top, r.width(), r.height(), flags | SWP_FRAMECHANGED);
+    if (wasIcon && windowFromHandle(hwnd)) showOwnedPopups(hwnd, true);
 }
 
 } // namespace

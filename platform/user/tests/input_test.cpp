@@ -119,6 +119,21 @@ TEST_F(Input, OwnedPopupThatAnswersNoActivateLeavesActivationAndFocusAlone) {
     EXPECT_EQ(rec().count(field, WM_KILLFOCUS), 1);
 }
 
+TEST_F(Input, OwnedPopupsHideWhileTheirOwnerIsAnIcon) {
+    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    HWND shown = popup(500, 100, 80, 80, kYellow, "Test", WS_POPUP | WS_VISIBLE, main);
+    HWND hidden = CreateWindow("Test", "", WS_POPUP, 600, 100, 80, 80, main, 0, 0, nullptr);
+    ShowWindow(main, SW_MINIMIZE);
+    h.runUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(shown));
+    EXPECT_EQ(h.pixel(540, 140), GetSysColor(COLOR_BACKGROUND));
+    ShowWindow(main, SW_RESTORE);
+    h.runUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_FALSE(IsWindowVisible(hidden)) << "only what was shown comes back";
+    EXPECT_EQ(h.pixel(540, 140), kYellow);
+}
+
 TEST_F(Input, ClickActivationSendsTheActivationMessagesAndMovesTheFocus) {
     HWND a = CreateWindow("Test", "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
     HWND b = CreateWindow("Test", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300, 0, 0, 0, nullptr);
