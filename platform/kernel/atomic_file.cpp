@@ -45,7 +45,8 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::string& target
     std::string real = realTarget(target);
     unsigned mode = defaultMode();
     struct stat st;
-    if (::stat(real.c_str(), &st) == 0) {
+    bool replacing = ::stat(real.c_str(), &st) == 0;
+    if (replacing) {
         if (!S_ISREG(st.st_mode) || IsReadOnly(st)) {
             error = kDosAccessDenied;
             return std::nullopt;
@@ -63,6 +64,8 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::string& target
         error = DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
         return std::nullopt;
     }
+    // The new file keeps the old one's owner where the host allows it.
+    if (replacing && ::fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away */ }
     error = kDosOk;
     return ReplacementFile(UniqueFd(fd), name.data(), real, mode);
 }
