@@ -187,6 +187,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
         } else if (static_cast<LRESULT>(wParam) == HTSYSMENU) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (static_cast<LRESULT>(wParam) == HTMINBUTTON || static_cast<LRESULT>(wParam) == HTMAXBUTTON) {
+            // A quick second press on a caption button is just another press.
+            onNcButtonDown(hwnd, wParam);
         }
         return 0;
     case WM_SYSKEYDOWN:

@@ -124,6 +124,7 @@ done:
 bool trackCaptionButton(HWND hwnd, LRESULT hit) {
     SetCapture(hwnd);
     bool over = true;
+    paintCaptionButton(hwnd, hit, true);
     MSG m;
     for (;;) {
         if (!GetMessage(&m, 0, 0, 0)) {
@@ -137,11 +138,14 @@ bool trackCaptionButton(HWND hwnd, LRESULT hit) {
             continue;
         }
         if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
-            over = defaultHitTest(hwnd, m.pt) == hit;
+            bool now = defaultHitTest(hwnd, m.pt) == hit;
+            if (now != over) paintCaptionButton(hwnd, hit, now);
+            over = now;
             if (m.message == WM_LBUTTONUP) break;
         }
     }
     if (GetCapture() == hwnd) ReleaseCapture();
+    if (over && windowFromHandle(hwnd)) paintCaptionButton(hwnd, hit, false);
     return over;
 }
 

@@ -132,7 +132,37 @@ void drawIcon(HWND hwnd, HDC dc, const Window& w) {
     if (font) DeleteObject(font);
 }
 
+void drawCaptionButton(HDC dc, const Window& w, const Rect& b, bool maximize, bool pressed) {
+    COLORREF line = GetSysColor(COLOR_WINDOWFRAME), glyph = GetSysColor(COLOR_BTNTEXT);
+    fill(dc, {b.left, b.top, b.left + 1, b.bottom}, line);
+    Rect face{b.left + 1, b.top, b.right, b.bottom};
+    drawRaised(dc, face, pressed);
+    // A pressed button's glyph moves down and right by one pixel.
+    int shift = pressed ? 1 : 0;
+    int cx = face.left + face.width() / 2 - 1 + shift, top = face.top + shift;
+    if (!maximize) {
+        triangle(dc, cx, top + 6, 4, false, glyph);
+    } else if (w.show == ShowState::Maximized) {
+        triangle(dc, cx, top + 3, 4, true, glyph);
+        triangle(dc, cx, top + 9, 4, false, glyph);
+    } else {
+        triangle(dc, cx, top + 5, 4, true, glyph);
+    }
+}
+
 } // namespace
+
+void paintCaptionButton(HWND hwnd, LRESULT hit, bool pressed) {
+    Window* w = windowFromHandle(hwnd);
+    if (!w || !reallyVisible(hwnd)) return;
+    CaptionParts parts = captionParts(hwnd);
+    Rect b = hit == HTMINBUTTON ? parts.minButton : hit == HTMAXBUTTON ? parts.maxButton : Rect{};
+    if (b.isEmpty()) return;
+    HDC dc = GetWindowDC(hwnd);
+    if (!dc) return;
+    drawCaptionButton(dc, *w, b, hit == HTMAXBUTTON, pressed);
+    ReleaseDC(hwnd, dc);
+}
 
 int frameWidth(DWORD style, DWORD exStyle) {
     if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
@@ -294,27 +324,8 @@ void paintNonClient(HWND hwnd) {
             drawSysMenuBox(dc, {box.left, box.top, box.right - 1, box.bottom});
             fill(dc, {box.right - 1, box.top, box.right, box.bottom}, line);
         }
-        COLORREF glyph = GetSysColor(COLOR_BTNTEXT);
-        if (!parts.minButton.isEmpty()) {
-            Rect b = parts.minButton;
-            fill(dc, {b.left, b.top, b.left + 1, b.bottom}, line);
-            Rect face{b.left + 1, b.top, b.right, b.bottom};
-            drawRaised(dc, face, false);
-            triangle(dc, face.left + face.width() / 2 - 1, face.top + 6, 4, false, glyph);
-        }
-        if (!parts.maxButton.isEmpty()) {
-            Rect b = parts.maxButton;
-            fill(dc, {b.left, b.top, b.left + 1, b.bottom}, line);
-            Rect face{b.left + 1, b.top, b.right, b.bottom};
-            drawRaised(dc, face, false);
-            int cx = face.left + face.width() / 2 - 1;
-            if (w->show == ShowState::Maximized) {
-                triangle(dc, cx, face.top + 3, 4, true, glyph);
-                triangle(dc, cx, face.top + 9, 4, false, glyph);
-            } else {
-                triangle(dc, cx, face.top + 5, 4, true, glyph);
-            }
-        }
+        if (!parts.minButton.isEmpty()) drawCaptionButton(dc, *w, parts.minButton, false, false);
+        if (!parts.maxButton.isEmpty()) drawCaptionButton(dc, *w, parts.maxButton, true, false);
         HFONT font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
         HGDIOBJ old = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);

@@ -24,6 +24,8 @@ void recalcClient(HWND hwnd);
 LRESULT defaultHitTest(HWND hwnd, POINT screen);
 // Draws the frame, caption, buttons and scroll bar areas (or the icon and its title).
 void paintNonClient(HWND hwnd);
+// Draws a minimise or maximise button up or pressed (while the mouse holds it).
+void paintCaptionButton(HWND hwnd, LRESULT hit, bool pressed);
 MINMAXINFO defaultMinMaxInfo(HWND hwnd);
 // The window rectangle of an icon whose image has its top left corner at p.
 Rect iconRect(POINT p);

@@ -164,6 +164,28 @@ TEST_F(NonClient, PositionChangesCanBeAdjustedAndTextRedrawsTheCaption) {
     EXPECT_EQ(GetWindowTextLength(w), 21);
 }
 
+TEST_F(NonClient, CaptionButtonsLookPressedWhileHeldAndActOnlyWhenReleasedOverThem) {
+    HWND w = frame("Buttons", 100, 100, 300, 200, kRed);
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    const int left = 400 - f - GetSystemMetrics(SM_CXSIZE); // the maximise button
+    POINT on{left + 9, 100 + f + 9};
+    COLORREF up = h.pixel(left + 1, 100 + f);
+    EXPECT_EQ(up, GetSysColor(COLOR_BTNHIGHLIGHT));
+    h.queuePress(on.x, on.y);
+    h.onWait([&] {
+        EXPECT_EQ(h.pixel(left + 1, 100 + f), GetSysColor(COLOR_BTNSHADOW)) << "pressed";
+        h.queueMove(on.x, on.y + 100);
+    });
+    h.onWait([&] {
+        EXPECT_EQ(h.pixel(left + 1, 100 + f), up) << "pops up when the pointer leaves";
+        h.queueRelease(on.x, on.y + 100);
+    });
+    h.runUntilIdle();
+    EXPECT_FALSE(IsZoomed(w)) << "released elsewhere: nothing happens";
+    h.click(on.x, on.y);
+    EXPECT_TRUE(IsZoomed(w));
+}
+
 TEST_F(NonClient, MinimiseMaximiseAndRestore) {
     HWND w = frame("States", 100, 100, 300, 200, kRed);
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
