@@ -13,6 +13,7 @@
 #include "user/window.h"
 
 #include <cstring>
+#include <algorithm>
 #include <deque>
 
 namespace w16::testing {
@@ -309,6 +310,17 @@ bool Harness::saveScreenshot(const std::string& path, bool withCursor) const {
         std::memcpy(copy.row32(y), &shown[static_cast<std::size_t>(y) * s.width()],
                     static_cast<std::size_t>(s.width()) * 4);
     return WritePng(copy, path);
+}
+
+bool Harness::saveZoomedScreenshot(const std::string& path, const RECT& area, int scale) const {
+    Surface& s = Screen();
+    Rect r = Rect(area).normalized().intersected(s.bounds());
+    scale = std::clamp(scale, 1, 16);
+    if (r.isEmpty()) return false;
+    Surface out(r.width() * scale, r.height() * scale, PixelFormat::XRGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, s.pixel(r.left + x / scale, r.top + y / scale));
+    return WritePng(out, path);
 }
 
 int Harness::beeps() const { return m->backend->beeps(); }

@@ -248,6 +248,14 @@ TEST_F(NonClient, ScreenshotOfOverlappingCaptionedWindowsAnIconAndAPopup) {
     std::string path = std::string(dir ? dir : ".") + "/user_scene.png";
     ASSERT_TRUE(h.saveScreenshot(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    RECT r;
+    GetWindowRect(front, &r);
+    RECT corner{r.right - 80, r.top, r.right, r.top + 30};
+    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_buttons.png", corner, 8));
+    RECT sys{r.left, r.top, r.left + 60, r.top + 30};
+    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_sysmenu.png", sys, 8));
+    GetWindowRect(icon, &r);
+    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_icon.png", r, 6));
 }
 
 } // namespace

@@ -78,6 +78,9 @@ public:
     COLORREF pixel(int x, int y) const;      // screen pixel, without the cursor
     COLORREF clientPixel(HWND hwnd, int x, int y) const;
     bool saveScreenshot(const std::string& path, bool withCursor = true) const;
+    // A part of the screen (without the cursor), each pixel drawn scale x scale, for a
+    // close look at small details.
+    bool saveZoomedScreenshot(const std::string& path, const RECT& area, int scale) const;
     int beeps() const;
     int framesPresented() const;
     std::string hostClipboard() const;
