@@ -74,8 +74,9 @@ private:
 // batch are parsed side by side; each sees the window's history before it, so the output
 // does not depend on how many run at once.
 struct BlockParser {
-    BlockParser()
-        : finder(kWindowSize, kMinMatch, kMaxMatch, kTreeSteps), cost(kBlock + 1), len(kBlock), dist(kBlock) {}
+    explicit BlockParser(std::size_t blockSize)
+        : finder(kWindowSize, kMinMatch, kMaxMatch, kTreeSteps), cost(blockSize + 1), len(blockSize),
+          dist(blockSize) {}
 
     void run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t begin, std::size_t end);
 
@@ -149,7 +150,8 @@ void BlockParser::parse() {
 
 class Encoder {
 public:
-    Encoder(ByteSource& in, ItemWriter& writer);
+    // expectedLength sizes the buffers (a small file needs small ones); it is not a limit.
+    Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength);
 
     // Codes the whole source; returns the number of bytes read, or -1 on a read error.
     std::int64_t run();
@@ -166,6 +168,7 @@ private:
     ByteSource& m_in;
     ItemWriter& m_writer;
     std::vector<std::unique_ptr<BlockParser>> m_parsers;
+    std::size_t m_blockSize;
     std::vector<std::uint8_t> m_buf;
     std::size_t m_filled = 0;
     bool m_sourceDone = false;
@@ -176,8 +179,10 @@ std::size_t workerCount() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxWorkers);
 }
 
-Encoder::Encoder(ByteSource& in, ItemWriter& writer)
-    : m_in(in), m_writer(writer), m_buf(kHistory + kBlock * workerCount() + kMaxMatch) {}
+Encoder::Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength)
+    : m_in(in), m_writer(writer),
+      m_blockSize(static_cast<std::size_t>(std::clamp<std::uint64_t>(expectedLength, 1, kBlock))),
+      m_buf(kHistory + (m_blockSize < kBlock ? m_blockSize : kBlock * workerCount()) + kMaxMatch) {}
 
 bool Encoder::fill() {
     while (!m_sourceDone && m_filled < m_buf.size()) {
@@ -192,10 +197,10 @@ bool Encoder::fill() {
 void Encoder::parseBatch(std::size_t blocks, std::size_t firstHistory) {
     std::span<const std::uint8_t> buf(m_buf.data(), m_filled);
     std::size_t dataEnd = m_sourceDone ? m_filled : m_filled - kMaxMatch;
-    while (m_parsers.size() < blocks) m_parsers.push_back(std::make_unique<BlockParser>());
+    while (m_parsers.size() < blocks) m_parsers.push_back(std::make_unique<BlockParser>(m_blockSize));
     auto job = [&](std::size_t b) {
-        std::size_t begin = kHistory + b * kBlock;
-        std::size_t end = std::min(begin + kBlock, dataEnd);
+        std::size_t begin = kHistory + b * m_blockSize;
+        std::size_t end = std::min(begin + m_blockSize, dataEnd);
         m_parsers[b]->run(buf, b == 0 ? firstHistory : begin - kHistory, begin, end);
     };
     std::vector<std::thread> helpers;
@@ -220,7 +225,7 @@ std::int64_t Encoder::run() {
         std::size_t dataEnd = m_sourceDone ? m_filled : m_filled - kMaxMatch;
         std::size_t avail = dataEnd - kHistory;
         if (avail == 0) break;
-        std::size_t blocks = (avail + kBlock - 1) / kBlock;
+        std::size_t blocks = (avail + m_blockSize - 1) / m_blockSize;
         parseBatch(blocks, firstHistory);
         for (std::size_t b = 0; b < blocks; ++b) emit(*m_parsers[b]);
         total += static_cast<std::int64_t>(avail);
@@ -256,7 +261,7 @@ LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingC
     auto header = makeHeader({missingChar, length});
     if (!out.write(header)) return LzError::Write;
     ItemWriter writer(out);
-    Encoder encoder(in, writer);
+    Encoder encoder(in, writer, length);
     std::int64_t coded = encoder.run();
     if (!writer.finish()) return LzError::Write;
     if (coded != static_cast<std::int64_t>(length)) return LzError::Read;
