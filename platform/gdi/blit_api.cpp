@@ -25,14 +25,28 @@ Source SourceFor(const Drawing& dest, DcObject& src, const Surface& srcSurface) 
     return s;
 }
 
+Rect SignedExtent(int x, int y, int width, int height, bool& mirrorX, bool& mirrorY) {
+    if (width < 0) {
+        x += width + 1;
+        width = -width;
+        mirrorX = !mirrorX;
+    }
+    if (height < 0) {
+        y += height + 1;
+        height = -height;
+        mirrorY = !mirrorY;
+    }
+    return Rect::fromSize(x, y, width, height);
+}
+
 void BlitScaled(Drawing& d, const Rect& destLogical, const Surface& src, const Rect& srcRect,
-                Source source, std::uint8_t rop) {
-    Rect dest = d.dc.toSurface(destLogical.normalized());
+                Source source, std::uint8_t rop, bool mirrorX, bool mirrorY) {
+    Rect dest = d.dc.toSurface(destLogical);
     Rect visible = dest.intersected(d.canvas.clip->box());
-    if (visible.isEmpty()) return;
+    if (visible.isEmpty() || srcRect.isEmpty()) return;
     Pattern pattern = d.brushPattern();
-    if (destLogical.width() == srcRect.width() && destLogical.height() == srcRect.height() &&
-        srcRect.width() > 0 && srcRect.height() > 0) {
+    if (!mirrorX && !mirrorY && destLogical.width() == srcRect.width() &&
+        destLogical.height() == srcRect.height()) {
         source.surface = &src;
         source.dx = srcRect.left - dest.left;
         source.dy = srcRect.top - dest.top;
@@ -43,8 +57,8 @@ void BlitScaled(Drawing& d, const Rect& destLogical, const Surface& src, const R
                              : d.dc.state.stretchMode == COLORONCOLOR ? StretchCombine::Delete
                                                                       : StretchCombine::And;
     Rect rel = visible.translated(-dest.left, -dest.top);
-    Surface scaled =
-        StretchSurface(src, srcRect, destLogical.width(), destLogical.height(), rel, combine);
+    Surface scaled = StretchSurface(src, srcRect, destLogical.width(), destLogical.height(), rel,
+                                    combine, mirrorX, mirrorY);
     source.surface = &scaled;
     source.dx = -visible.left;
     source.dy = -visible.top;
@@ -84,15 +98,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     Drawing d(*dd);
     if (!d.canDraw() || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0) return TRUE;
     if (RopUsesPattern(index) && dd->state.brushData.isNull()) return TRUE;
-    // Source rectangle in source surface coordinates, signs kept (a negative extent mirrors).
-    POINT s0 = sd->toSurface(xSrc, ySrc);
-    Rect srcRect{s0.x, s0.y, s0.x + srcWidth, s0.y + srcHeight};
-    Rect destLogical{x, y, x + width, y + height};
-    if ((width < 0) == (srcWidth < 0) && (height < 0) == (srcHeight < 0)) {
-        destLogical = destLogical.normalized();
-        srcRect = srcRect.normalized();
-    }
-    BlitScaled(d, destLogical, *srcSurface, srcRect, SourceFor(d, *sd, *srcSurface), index);
+    bool mirrorX = false, mirrorY = false;
+    Rect destLogical = SignedExtent(x, y, width, height, mirrorX, mirrorY);
+    Rect srcLogical = SignedExtent(xSrc, ySrc, srcWidth, srcHeight, mirrorX, mirrorY);
+    Rect srcRect = sd->toSurface(srcLogical);
+    BlitScaled(d, destLogical, *srcSurface, srcRect, SourceFor(d, *sd, *srcSurface), index, mirrorX,
+               mirrorY);
     return TRUE;
 }
 

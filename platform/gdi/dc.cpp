@@ -100,7 +100,8 @@ std::uint32_t DcObject::xrgb(COLORREF c) const {
 }
 
 std::shared_ptr<RealFont> DcObject::font() {
-    if (auto* f = FindFont(state.font)) return f->realized();
+    if (auto* f = FindFont(state.font)) return state.realFont = f->realized();
+    if (state.realFont) return state.realFont;
     state.font = Gdi().stock[SYSTEM_FONT];
     return FindFont(state.font)->realized();
 }

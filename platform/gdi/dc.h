@@ -22,6 +22,7 @@ struct DcState {
     HBRUSH brush = 0;
     BrushData brushData;
     HFONT font = 0;
+    std::shared_ptr<RealFont> realFont; // the selected font once used, kept if it is deleted
     HBITMAP bitmap = 0; // memory DCs
     HPALETTE palette = 0;
     COLORREF textColor = RGB(0, 0, 0);

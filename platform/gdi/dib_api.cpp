@@ -140,16 +140,14 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int yS
     if (!dib) return 0;
     Rect present;
     Surface image = decodeBand(*dib, 0, present);
-    const int top = dib->topDown() ? ySrc : dib->height() - ySrc - srcHeight;
-    Rect srcRect{xSrc, top, xSrc + srcWidth, top + srcHeight};
     Drawing d(*dc);
     if (d.canDraw() && width != 0 && height != 0 && srcWidth != 0 && srcHeight != 0) {
-        Rect dest{x, y, x + width, y + height};
-        if ((width < 0) == (srcWidth < 0) && (height < 0) == (srcHeight < 0)) {
-            dest = dest.normalized();
-            srcRect = srcRect.normalized();
-        }
-        BlitScaled(d, dest, image, srcRect, dibSource(d), RopIndex(rop));
+        bool mirrorX = false, mirrorY = false;
+        Rect dest = SignedExtent(x, y, width, height, mirrorX, mirrorY);
+        Rect src = SignedExtent(xSrc, ySrc, srcWidth, srcHeight, mirrorX, mirrorY);
+        // ySrc counts from the bottom of a bottom-up image.
+        if (!dib->topDown()) src = Rect::fromSize(src.left, dib->height() - src.bottom, src.width(), src.height());
+        BlitScaled(d, dest, image, src, dibSource(d), RopIndex(rop), mirrorX, mirrorY);
     }
     return dib->height();
 }

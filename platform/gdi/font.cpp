@@ -305,10 +305,9 @@ std::shared_ptr<RealFont> FontObject::realized() {
 
 // --- the engine -------------------------------------------------------------------------------
 
-// Our own fontconfig configuration, released with the engine, so that nothing of it
-// outlives the platform instance.
-FontEngine::FontEngine()
-    : m_library(std::make_shared<FreeTypeLibrary>()), m_fontconfig(FcInitLoadConfigAndFonts()) {}
+// Our own fontconfig configuration and FreeType library, made when the first face is
+// looked for and released with the engine, so that nothing of them outlives the instance.
+FontEngine::FontEngine() = default;
 
 FontEngine::~FontEngine() {
     if (m_fontconfig) FcConfigDestroy(m_fontconfig);
@@ -320,6 +319,10 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     const bool italic = request.lfItalic != 0;
     const std::string key = std::to_string(static_cast<int>(m.kind)) + (bold ? "b" : "r") + (italic ? "i" : "");
     if (auto it = m_faces.find(key); it != m_faces.end()) return it->second;
+    if (!m_library) {
+        m_library = std::make_shared<FreeTypeLibrary>();
+        m_fontconfig = FcInitLoadConfigAndFonts();
+    }
     std::shared_ptr<FontFace> face;
     for (const char* family : {liberationFamily(m.kind), dejavuFamily(m.kind)}) {
         bool gotBold = false;

@@ -61,6 +61,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     case HandleKind::Font: {
         HFONT old = dc->state.font;
         dc->state.font = object;
+        dc->state.realFont.reset();
         return old;
     }
     case HandleKind::Bitmap: return SelectBitmap(*dc, hdc, object);

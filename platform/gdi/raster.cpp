@@ -324,14 +324,12 @@ void RopPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t ro
 }
 
 Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
-                       const Rect& dstVisible, StretchCombine combine) {
+                       const Rect& dstVisible, StretchCombine combine, bool mirrorX, bool mirrorY) {
     Surface out(dstVisible.width(), dstVisible.height(), src.format());
-    const int sw = srcRect.width(), sh = srcRect.height();
-    const int aw = std::abs(dstWidth), ah = std::abs(dstHeight);
-    if (sw == 0 || sh == 0 || aw == 0 || ah == 0 || out.width() == 0) return out;
-    const bool mirrorX = (dstWidth < 0) != (sw < 0), mirrorY = (dstHeight < 0) != (sh < 0);
-    const int asw = std::abs(sw), ash = std::abs(sh);
-    const int sx0 = std::min(srcRect.left, srcRect.right), sy0 = std::min(srcRect.top, srcRect.bottom);
+    const int asw = srcRect.width(), ash = srcRect.height();
+    const int aw = dstWidth, ah = dstHeight;
+    if (asw <= 0 || ash <= 0 || aw <= 0 || ah <= 0 || out.width() == 0) return out;
+    const int sx0 = srcRect.left, sy0 = srcRect.top;
     // Destination column i takes source columns [i*asw/aw, (i+1)*asw/aw) (at least one).
     auto range = [](int i, int src, int dst, bool mirror) {
         int k = mirror ? dst - 1 - i : i;

@@ -74,11 +74,12 @@ void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Patte
 void RopPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t rop);
 
 enum class StretchCombine : std::uint8_t { And, Or, Delete };
-// The source rectangle scaled to dstWidth by dstHeight (negative: mirrored) in the source's
+// The source rectangle scaled to dstWidth by dstHeight (mirrored as asked) in the source's
 // format, only for the part of the destination that dstVisible (relative to the
 // destination's top left) covers; shrinking combines the dropped pixels by `combine`.
 // The result's (0, 0) is dstVisible's top left.
 Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
-                       const Rect& dstVisible, StretchCombine combine);
+                       const Rect& dstVisible, StretchCombine combine, bool mirrorX = false,
+                       bool mirrorY = false);
 
 } // namespace w16

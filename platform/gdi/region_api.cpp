@@ -24,10 +24,8 @@ namespace {
 
 // The clip region of a DC, made explicit (no clip region means the whole device).
 Region& explicitClip(DcObject& dc) {
-    if (!dc.state.clip) {
-        Surface* s = dc.device->surface();
-        dc.state.clip = Region(Rect{0, 0, s ? s->width() : 0, s ? s->height() : 0});
-    }
+    // Everything a device coordinate can reach; the visible region limits it further.
+    if (!dc.state.clip) dc.state.clip = Region(Rect{-32768, -32768, 32767, 32767});
     return *dc.state.clip;
 }
 
