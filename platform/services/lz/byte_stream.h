@@ -10,35 +10,35 @@
 namespace w16 {
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // Fills up to buf.size() bytes; returns the count (0 at the end) or -1 on a read error.
     virtual std::ptrdiff_t read(std::span<std::uint8_t> buf) = 0;
 };
 
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     // Writes all of data; false on a write error (including a short write).
     virtual bool write(std::span<const std::uint8_t> data) = 0;
 };
 
 class MemorySource final : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::span<const std::uint8_t> data) : m_data(data) {}
     std::ptrdiff_t read(std::span<std::uint8_t> buf) override;
 
-private:
+  private:
     std::span<const std::uint8_t> m_data;
     std::size_t m_pos = 0;
 };
 
 class MemorySink final : public ByteSink {
-public:
+  public:
     bool write(std::span<const std::uint8_t> data) override;
     std::vector<std::uint8_t>& bytes() { return m_bytes; }
 
-private:
+  private:
     std::vector<std::uint8_t> m_bytes;
 };
 

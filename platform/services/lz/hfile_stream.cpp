@@ -28,6 +28,8 @@ bool HfileSink::write(std::span<const std::uint8_t> data) {
     return true;
 }
 
-bool isOpenFile(HFILE file) { return file >= 0 && _llseek(file, 0, 1) != HFILE_ERROR; }
+bool isOpenFile(HFILE file) {
+    return file >= 0 && _llseek(file, 0, 1) != HFILE_ERROR;
+}
 
 } // namespace w16

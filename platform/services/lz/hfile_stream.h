@@ -8,21 +8,21 @@
 namespace w16 {
 
 class HfileSource final : public ByteSource {
-public:
+  public:
     explicit HfileSource(HFILE file) : m_file(file) {}
     std::ptrdiff_t read(std::span<std::uint8_t> buf) override;
     HFILE file() const { return m_file; }
 
-private:
+  private:
     HFILE m_file;
 };
 
 class HfileSink final : public ByteSink {
-public:
+  public:
     explicit HfileSink(HFILE file) : m_file(file) {}
     bool write(std::span<const std::uint8_t> data) override;
 
-private:
+  private:
     HFILE m_file;
 };
 

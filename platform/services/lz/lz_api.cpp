@@ -18,7 +18,8 @@ using namespace w16;
 namespace {
 
 constexpr std::size_t kCopyBuffer = 64 * 1024;
-constexpr UINT kOpenStyleMask = OF_WRITE | OF_READWRITE | OF_PARSE | OF_DELETE | OF_CREATE | OF_EXIST;
+constexpr UINT kOpenStyleMask =
+    OF_WRITE | OF_READWRITE | OF_PARSE | OF_DELETE | OF_CREATE | OF_EXIST;
 
 // Reads the first bytes of a file from its start: at most a header's worth. -1 on error.
 int readHead(HFILE file, std::array<std::uint8_t, szdd::kHeaderSize>& head) {
@@ -54,7 +55,8 @@ LONG copyWith(HFILE source, HFILE dest, std::vector<std::uint8_t>& buffer) {
         int n = readAny(source, buffer.data(), buffer.size());
         if (n < 0) return n;
         if (n == 0) break;
-        if (!sink.write(std::span(buffer.data(), static_cast<std::size_t>(n)))) return LZERROR_WRITE;
+        if (!sink.write(std::span(buffer.data(), static_cast<std::size_t>(n))))
+            return LZERROR_WRITE;
         total += n;
     }
     return static_cast<LONG>(std::min<std::int64_t>(total, LONG_MAX));
@@ -135,16 +137,21 @@ LONG LZSeek(HFILE file, LONG offset, INT origin) {
         LONG pos = _llseek(file, offset, origin);
         return pos == HFILE_ERROR ? LZERROR_BADVALUE : pos;
     }
-    std::int64_t base = origin == 0 ? 0 : origin == 1 ? lz->decoder.position() : origin == 2 ? lz->decoder.length() : -1;
+    std::int64_t base = origin == 0   ? 0
+                        : origin == 1 ? lz->decoder.position()
+                        : origin == 2 ? lz->decoder.length()
+                                      : -1;
     if (base < 0) return LZERROR_BADVALUE;
     std::int64_t target = base + offset;
     if (target < 0 || target > lz->decoder.length() || target > LONG_MAX) return LZERROR_BADVALUE;
     if (target < lz->decoder.position()) {
         // Backwards means expanding again from the first byte.
-        if (_llseek(lz->source.file(), static_cast<LONG>(szdd::kHeaderSize), 0) == HFILE_ERROR) return LZERROR_READ;
+        if (_llseek(lz->source.file(), static_cast<LONG>(szdd::kHeaderSize), 0) == HFILE_ERROR)
+            return LZERROR_READ;
         lz->decoder.restart();
     }
-    SzddDecoder::Result r = lz->decoder.skip(static_cast<std::uint64_t>(target - lz->decoder.position()));
+    SzddDecoder::Result r =
+        lz->decoder.skip(static_cast<std::uint64_t>(target - lz->decoder.position()));
     if (r.error != LzError::None) return toCode(r.error);
     return static_cast<LONG>(lz->decoder.position());
 }

@@ -16,7 +16,9 @@ enum class LzError : int {
     UnknownAlg = -8,
 };
 
-constexpr int toCode(LzError e) { return static_cast<int>(e); }
+constexpr int toCode(LzError e) {
+    return static_cast<int>(e);
+}
 
 // A short English reason, for the tools' messages.
 const char* describe(LzError e);

@@ -23,6 +23,8 @@ std::unique_ptr<LzFile> LzState::take(HFILE h) {
     return std::move(files[static_cast<std::size_t>(h - kFirstHandle)]);
 }
 
-LzState& lzState() { return Instance::the<LzState>(); }
+LzState& lzState() {
+    return Instance::the<LzState>();
+}
 
 } // namespace w16

@@ -13,7 +13,8 @@
 namespace w16 {
 
 struct LzFile {
-    LzFile(HFILE file, const szdd::Header& h) : header(h), source(file), decoder(source, h.expandedLength) {}
+    LzFile(HFILE file, const szdd::Header& h)
+        : header(h), source(file), decoder(source, h.expandedLength) {}
     szdd::Header header;
     HfileSource source;
     SzddDecoder decoder;
@@ -26,7 +27,9 @@ struct LzState {
     std::array<std::unique_ptr<LzFile>, kSlots> files;
     std::vector<std::uint8_t> copyBuffer; // set up by LZStart for CopyLZFile
 
-    static bool isLzHandle(HFILE h) { return h >= kFirstHandle && h < kFirstHandle + static_cast<HFILE>(kSlots); }
+    static bool isLzHandle(HFILE h) {
+        return h >= kFirstHandle && h < kFirstHandle + static_cast<HFILE>(kSlots);
+    }
     // The open compressed file behind h, or nullptr.
     LzFile* find(HFILE h);
     // A new handle owning the file, or -1 when every slot is taken.

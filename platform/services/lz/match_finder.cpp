@@ -20,14 +20,17 @@ unsigned commonLength(const std::uint8_t* a, const std::uint8_t* b, unsigned fro
         if (std::uint64_t d = x ^ y) return len + static_cast<unsigned>(std::countr_zero(d)) / 8;
         len += 8;
     }
-    while (len < limit && a[len] == b[len]) ++len;
+    while (len < limit && a[len] == b[len])
+        ++len;
     return len;
 }
 } // namespace
 
-MatchFinder::MatchFinder(unsigned windowSize, unsigned minLength, unsigned maxLength, unsigned maxSteps)
-    : m_windowMask(windowSize - 1), m_minLength(minLength), m_maxLength(maxLength), m_maxSteps(maxSteps),
-      m_head(1u << kHashBits, kNone), m_tree(2 * std::size_t{windowSize}, kNone) {}
+MatchFinder::MatchFinder(unsigned windowSize, unsigned minLength, unsigned maxLength,
+                         unsigned maxSteps)
+    : m_windowMask(windowSize - 1), m_minLength(minLength), m_maxLength(maxLength),
+      m_maxSteps(maxSteps), m_head(1u << kHashBits, kNone),
+      m_tree(2 * std::size_t{windowSize}, kNone) {}
 
 unsigned MatchFinder::hash(const std::uint8_t* p) {
     std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |

@@ -16,7 +16,7 @@
 namespace w16 {
 
 class MatchFinder {
-public:
+  public:
     struct Match {
         unsigned length = 0; // 0 when nothing of at least the minimum length was found
         unsigned distance = 0;
@@ -32,7 +32,7 @@ public:
     // limit bytes), and inserts i. Needs three bytes at i; positions go in ascending order.
     Match findAndInsert(std::span<const std::uint8_t> buf, std::size_t i, unsigned limit);
 
-private:
+  private:
     static unsigned hash(const std::uint8_t* p);
 
     unsigned m_windowMask;

@@ -17,7 +17,7 @@
 namespace w16 {
 
 class SzddDecoder {
-public:
+  public:
     struct Result {
         std::size_t count = 0; // bytes placed in the caller's buffer
         LzError error = LzError::None;
@@ -39,7 +39,7 @@ public:
     std::uint32_t position() const { return m_produced; }
     std::uint32_t length() const { return m_length; }
 
-private:
+  private:
     bool refill();
     bool nextByte(std::uint8_t& b);
     std::size_t decodeGroups(std::uint8_t* out, std::size_t n);

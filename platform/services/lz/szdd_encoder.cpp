@@ -28,7 +28,7 @@ constexpr std::size_t kMaxWorkers = 8;
 
 // Groups items under flag bytes and hands full stretches to the sink.
 class ItemWriter {
-public:
+  public:
     explicit ItemWriter(ByteSink& sink) : m_sink(sink) { m_out.reserve(kOutFlush + 64); }
 
     void literal(std::uint8_t b) {
@@ -49,7 +49,7 @@ public:
         return m_ok;
     }
 
-private:
+  private:
     void beginItem() {
         if (m_items < 8) return;
         if (m_out.size() >= kOutFlush) flush(m_out.size());
@@ -75,10 +75,11 @@ private:
 // does not depend on how many run at once.
 struct BlockParser {
     explicit BlockParser(std::size_t blockSize)
-        : finder(kWindowSize, kMinMatch, kMaxMatch, kTreeSteps), cost(blockSize + 1), len(blockSize),
-          dist(blockSize) {}
+        : finder(kWindowSize, kMinMatch, kMaxMatch, kTreeSteps), cost(blockSize + 1),
+          len(blockSize), dist(blockSize) {}
 
-    void run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t begin, std::size_t end);
+    void run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t begin,
+             std::size_t end);
 
     MatchFinder finder;
     std::vector<std::uint32_t> cost;
@@ -87,17 +88,19 @@ struct BlockParser {
     std::size_t begin = 0;
     std::size_t end = 0;
 
-private:
+  private:
     void findMatches(std::span<const std::uint8_t> buf);
     void parse();
 };
 
-void BlockParser::run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t b, std::size_t e) {
+void BlockParser::run(std::span<const std::uint8_t> buf, std::size_t histBegin, std::size_t b,
+                      std::size_t e) {
     begin = b;
     end = e;
     finder.reset();
     for (std::size_t i = histBegin; i < begin && i + kMinMatch <= buf.size(); ++i)
-        finder.findAndInsert(buf, i, static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, buf.size() - i)));
+        finder.findAndInsert(
+            buf, i, static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, buf.size() - i)));
     findMatches(buf);
     parse();
 }
@@ -149,20 +152,20 @@ void BlockParser::parse() {
 }
 
 class Encoder {
-public:
+  public:
     // expectedLength sizes the buffers (a small file needs small ones); it is not a limit.
     Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength);
 
     // Codes the whole source; returns the number of bytes read, or -1 on a read error.
     std::int64_t run();
 
-private:
+  private:
     bool fill();
     void parseBatch(std::size_t blocks, std::size_t firstHistory);
     void emit(const BlockParser& block);
     unsigned windowOffset(std::size_t bufIndex) const {
-        return static_cast<unsigned>((kStartPosition + static_cast<std::int64_t>(bufIndex) + m_bufToStream) &
-                                     kWindowMask);
+        return static_cast<unsigned>(
+            (kStartPosition + static_cast<std::int64_t>(bufIndex) + m_bufToStream) & kWindowMask);
     }
 
     ByteSource& m_in;
@@ -197,7 +200,8 @@ bool Encoder::fill() {
 void Encoder::parseBatch(std::size_t blocks, std::size_t firstHistory) {
     std::span<const std::uint8_t> buf(m_buf.data(), m_filled);
     std::size_t dataEnd = m_sourceDone ? m_filled : m_filled - kMaxMatch;
-    while (m_parsers.size() < blocks) m_parsers.push_back(std::make_unique<BlockParser>(m_blockSize));
+    while (m_parsers.size() < blocks)
+        m_parsers.push_back(std::make_unique<BlockParser>(m_blockSize));
     auto job = [&](std::size_t b) {
         std::size_t begin = kHistory + b * m_blockSize;
         std::size_t end = std::min(begin + m_blockSize, dataEnd);
@@ -205,13 +209,16 @@ void Encoder::parseBatch(std::size_t blocks, std::size_t firstHistory) {
     };
     std::vector<std::thread> helpers;
     try {
-        for (std::size_t b = 1; b < blocks; ++b) helpers.emplace_back(job, b);
+        for (std::size_t b = 1; b < blocks; ++b)
+            helpers.emplace_back(job, b);
     } catch (const std::system_error&) {
         // No more threads to be had: the blocks not started run here.
     }
-    for (std::size_t b = helpers.size() + 1; b < blocks; ++b) job(b);
+    for (std::size_t b = helpers.size() + 1; b < blocks; ++b)
+        job(b);
     job(0);
-    for (auto& t : helpers) t.join();
+    for (auto& t : helpers)
+        t.join();
 }
 
 std::int64_t Encoder::run() {
@@ -227,7 +234,8 @@ std::int64_t Encoder::run() {
         if (avail == 0) break;
         std::size_t blocks = (avail + m_blockSize - 1) / m_blockSize;
         parseBatch(blocks, firstHistory);
-        for (std::size_t b = 0; b < blocks; ++b) emit(*m_parsers[b]);
+        for (std::size_t b = 0; b < blocks; ++b)
+            emit(*m_parsers[b]);
         total += static_cast<std::int64_t>(avail);
         // Slide: the last window's worth of coded bytes becomes the history.
         std::memmove(m_buf.data(), m_buf.data() + avail, m_filled - avail);
@@ -257,7 +265,8 @@ void Encoder::emit(const BlockParser& block) {
 
 } // namespace
 
-LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar, ByteSink& out) {
+LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar,
+                     ByteSink& out) {
     auto header = makeHeader({missingChar, length});
     if (!out.write(header)) return LzError::Write;
     ItemWriter writer(out);
@@ -268,11 +277,13 @@ LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingC
     return LzError::None;
 }
 
-std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data, std::uint8_t missingChar) {
+std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data,
+                                       std::uint8_t missingChar) {
     MemorySource in(data);
     MemorySink out;
-    compressSzdd(in, static_cast<std::uint32_t>(std::min<std::size_t>(data.size(),
-                                                                      std::numeric_limits<std::uint32_t>::max())),
+    compressSzdd(in,
+                 static_cast<std::uint32_t>(
+                     std::min<std::size_t>(data.size(), std::numeric_limits<std::uint32_t>::max())),
                  missingChar, out);
     return std::move(out.bytes());
 }

@@ -16,6 +16,7 @@ namespace w16 {
 LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar, ByteSink& out);
 
 // The whole SZDD file for a buffer (at most 4 GB - 1 bytes).
-std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data, std::uint8_t missingChar);
+std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data,
+                                       std::uint8_t missingChar);
 
 } // namespace w16

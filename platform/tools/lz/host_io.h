@@ -9,26 +9,26 @@
 namespace w16::lztool {
 
 class FdSource final : public ByteSource {
-public:
+  public:
     explicit FdSource(int fd) : m_fd(fd) {}
     std::ptrdiff_t read(std::span<std::uint8_t> buf) override;
 
-private:
+  private:
     int m_fd;
 };
 
 class FdSink final : public ByteSink {
-public:
+  public:
     explicit FdSink(int fd) : m_fd(fd) {}
     bool write(std::span<const std::uint8_t> data) override;
 
-private:
+  private:
     int m_fd;
 };
 
 // An input file opened for reading; error() is the reason when it did not open.
 class InputFile {
-public:
+  public:
     explicit InputFile(const std::string& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
@@ -39,7 +39,7 @@ public:
     unsigned long long size() const { return m_size; }
     unsigned mode() const { return m_mode; }
 
-private:
+  private:
     int m_fd = -1;
     std::string m_error;
     unsigned long long m_size = 0;
@@ -47,7 +47,7 @@ private:
 };
 
 class AtomicOutput {
-public:
+  public:
     AtomicOutput(const std::string& path, unsigned mode);
     ~AtomicOutput(); // removes the temporary file unless committed
     AtomicOutput(const AtomicOutput&) = delete;
@@ -58,7 +58,7 @@ public:
     // Flushes, closes and renames into place; false (with error()) on failure.
     bool commit();
 
-private:
+  private:
     std::string m_path;
     std::string m_temp;
     int m_fd = -1;

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     const std::string flag = "--write-mixed=";
     if (argc == 2 && std::strncmp(argv[1], flag.c_str(), flag.size()) == 0) {
         std::ofstream out(argv[1] + flag.size(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(sample().data()), static_cast<std::streamsize>(sample().size()));
+        out.write(reinterpret_cast<const char*>(sample().data()),
+                  static_cast<std::streamsize>(sample().size()));
         return out ? 0 : 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -11,7 +11,7 @@ using namespace w16;
 
 namespace {
 class CountingSink final : public ByteSink {
-public:
+  public:
     bool write(std::span<const std::uint8_t> data) override {
         bytes.insert(bytes.end(), data.begin(), data.end());
         return true;
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (r.error == LzError::None && out.bytes.size() != r.header.expandedLength) std::abort();
     if (out.bytes.size() > r.header.expandedLength) std::abort();
-    if (r.error != LzError::None && r.error != LzError::Read && r.error != LzError::UnknownAlg) std::abort();
+    if (r.error != LzError::None && r.error != LzError::Read && r.error != LzError::UnknownAlg)
+        std::abort();
 
     if (size < szdd::kHeaderSize || r.error == LzError::UnknownAlg) return 0;
     MemorySource body(file.subspan(szdd::kHeaderSize));

@@ -1,9 +1,9 @@
 // The LZ* calls on DOS paths through the kernel's files: opening with the '_' fallback,
 // expanding, copying plain files unchanged, seeking, names, and every error code.
+#include "host_files.h"
 #include "kernel/tests/kernel_test_support.h"
 #include "services/lz/szdd_encoder.h"
 #include "services/lz/szdd_format.h"
-#include "host_files.h"
 #include "test_data.h"
 
 #include <w16/kernel.h>
@@ -18,26 +18,31 @@ using namespace w16::lztest;
 
 namespace {
 
-std::string asString(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string asString(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
-Bytes szddFile(std::uint32_t declared, std::initializer_list<std::uint8_t> data, std::uint8_t mode = 'A') {
+Bytes szddFile(std::uint32_t declared, std::initializer_list<std::uint8_t> data,
+               std::uint8_t mode = 'A') {
     Bytes f(szdd::kMagic.begin(), szdd::kMagic.end());
     f.push_back(mode);
     f.push_back(0);
-    for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(declared >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        f.push_back(static_cast<std::uint8_t>(declared >> (8 * i)));
     f.insert(f.end(), data);
     return f;
 }
 
 class LzApi : public w16::testing::KernelTest {
-protected:
+  protected:
     void putBytes(const std::string& relative, const Bytes& b) { put(relative, asString(b)); }
 
     // Everything a handle yields through LZRead in odd-sized pieces.
     Bytes readAll(HFILE h) {
         Bytes out;
         char buf[777];
-        for (int n; (n = LZRead(h, buf, sizeof buf)) > 0;) out.insert(out.end(), buf, buf + n);
+        for (int n; (n = LZRead(h, buf, sizeof buf)) > 0;)
+            out.insert(out.end(), buf, buf + n);
         return out;
     }
 
@@ -151,7 +156,8 @@ TEST_P(LzCopyFiles, SetupStyleCopyWritesTheExpandedForm) {
     putBytes("DISK/FILE.BI_", c.stored);
     std::filesystem::create_directories(host("DEST"));
     ASSERT_EQ(LZStart(), 1);
-    EXPECT_EQ(copyFile("C:\\DISK\\FILE.BI_", "C:\\DEST\\FILE.BIN"), static_cast<LONG>(c.expanded.size()));
+    EXPECT_EQ(copyFile("C:\\DISK\\FILE.BI_", "C:\\DEST\\FILE.BIN"),
+              static_cast<LONG>(c.expanded.size()));
     LZDone();
     EXPECT_EQ(get("DEST/FILE.BIN"), asString(c.expanded));
 }
@@ -198,7 +204,8 @@ TEST_F(LzApi, SeekMovesInTheExpandedData) {
         INT origin;
         LONG expected;
     };
-    for (Step s : {Step{30000, 0, 30000}, Step{-29000, 1, 1016}, Step{-16, 2, 39984}, Step{5, 0, 5}}) {
+    for (Step s :
+         {Step{30000, 0, 30000}, Step{-29000, 1, 1016}, Step{-16, 2, 39984}, Step{5, 0, 5}}) {
         ASSERT_EQ(LZSeek(h, s.offset, s.origin), s.expected);
         ASSERT_EQ(LZRead(h, buf, 16), 16);
         EXPECT_TRUE(std::equal(buf, buf + 16, original.begin() + s.expected)) << s.expected;
@@ -232,10 +239,12 @@ TEST_P(LzOpenErrors, HeaderFaultsFailTheOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, LzOpenErrors,
-    ::testing::Values(OpenErrorCase{"magic_only", Bytes(szdd::kMagic.begin(), szdd::kMagic.end()), LZERROR_READ},
-                      OpenErrorCase{"cut_in_length", cut(szddFile(5, {}), 12), LZERROR_READ},
-                      OpenErrorCase{"unknown_mode", szddFile(3, {0x07, 'a', 'b', 'c'}, 'Q'), LZERROR_UNKNOWNALG},
-                      OpenErrorCase{"garbage_after_magic", szddFile(0x12345678, {1, 2, 3}, 0xEE), LZERROR_UNKNOWNALG}),
+    ::testing::Values(
+        OpenErrorCase{"magic_only", Bytes(szdd::kMagic.begin(), szdd::kMagic.end()), LZERROR_READ},
+        OpenErrorCase{"cut_in_length", cut(szddFile(5, {}), 12), LZERROR_READ},
+        OpenErrorCase{"unknown_mode", szddFile(3, {0x07, 'a', 'b', 'c'}, 'Q'), LZERROR_UNKNOWNALG},
+        OpenErrorCase{"garbage_after_magic", szddFile(0x12345678, {1, 2, 3}, 0xEE),
+                      LZERROR_UNKNOWNALG}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DataErrorCase {
@@ -267,11 +276,12 @@ TEST_P(LzDataErrors, ReadAndCopyReportTheShortfall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Data, LzDataErrors,
-    ::testing::Values(DataErrorCase{"declared_longer", szddFile(50, {0x07, 'a', 'b', 'c'}), 3},
-                      DataErrorCase{"declared_four_gigabytes", szddFile(0xFFFFFFFFu, {0x03, 'a', 'b'}), 2},
-                      DataErrorCase{"match_cut_in_half", szddFile(9, {0x01, 'z', 0xF0}), 1},
-                      DataErrorCase{"header_only", szddFile(9, {}), 0},
-                      DataErrorCase{"cut_after_a_match", szddFile(100, {0x01, 'x', 0xF0, 0x0F, 0xF0}), 1 + 18}),
+    ::testing::Values(
+        DataErrorCase{"declared_longer", szddFile(50, {0x07, 'a', 'b', 'c'}), 3},
+        DataErrorCase{"declared_four_gigabytes", szddFile(0xFFFFFFFFu, {0x03, 'a', 'b'}), 2},
+        DataErrorCase{"match_cut_in_half", szddFile(9, {0x01, 'z', 0xF0}), 1},
+        DataErrorCase{"header_only", szddFile(9, {}), 0},
+        DataErrorCase{"cut_after_a_match", szddFile(100, {0x01, 'x', 0xF0, 0x0F, 0xF0}), 1 + 18}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LzApi, BadHandlesAndValues) {
@@ -310,7 +320,8 @@ TEST_F(LzApi, SixteenLzHandlesAtMost) {
     HFILE again = LZOpenFile("C.TX_", &of, OF_READ);
     EXPECT_EQ(again, open.back());
     open.back() = again;
-    for (HFILE h : open) LZClose(h);
+    for (HFILE h : open)
+        LZClose(h);
 }
 
 struct NameCase {

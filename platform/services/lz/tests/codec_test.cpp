@@ -16,7 +16,8 @@ Bytes header(std::uint32_t length, std::uint8_t mode = 'A', std::uint8_t missing
     Bytes h(szdd::kMagic.begin(), szdd::kMagic.end());
     h.push_back(mode);
     h.push_back(missing);
-    for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        h.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
     return h;
 }
 
@@ -53,7 +54,8 @@ TEST(Compression, ShrinksWhatRepeats) {
     EXPECT_LT(compressSzdd(Bytes(70000, 0), 0).size(), 70000u / 8);
     EXPECT_LT(compressSzdd(textBytes(100000), 0).size(), 100000u / 2);
     // Random data costs one flag bit per byte and nothing more.
-    EXPECT_LE(compressSzdd(randomBytes(80000), 0).size(), szdd::kHeaderSize + 80000u + 10000u + 16u);
+    EXPECT_LE(compressSzdd(randomBytes(80000), 0).size(),
+              szdd::kHeaderSize + 80000u + 10000u + 16u);
 }
 
 TEST(Compression, LeadingBlanksComeFromThePrefilledWindow) {
@@ -162,18 +164,22 @@ Bytes truncatedText(std::size_t keep) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
-        BadCase{"header_cut_after_magic", Bytes(szdd::kMagic.begin(), szdd::kMagic.end()), LzError::Read, 0},
+        BadCase{"header_cut_after_magic", Bytes(szdd::kMagic.begin(), szdd::kMagic.end()),
+                LzError::Read, 0},
         BadCase{"header_cut_in_length", cut(header(5), 12), LzError::Read, 0},
-        BadCase{"unknown_mode", withData(header(3, 'B'), {0xFF, 'a', 'b', 'c'}), LzError::UnknownAlg, 0},
+        BadCase{"unknown_mode", withData(header(3, 'B'), {0xFF, 'a', 'b', 'c'}),
+                LzError::UnknownAlg, 0},
         BadCase{"garbage_after_magic",
-                withData(Bytes(szdd::kMagic.begin(), szdd::kMagic.end()), {0x13, 0x37, 0xFE, 0xED, 0xFA, 0xCE}),
+                withData(Bytes(szdd::kMagic.begin(), szdd::kMagic.end()),
+                         {0x13, 0x37, 0xFE, 0xED, 0xFA, 0xCE}),
                 LzError::UnknownAlg, 0},
         BadCase{"no_data_at_all", header(10), LzError::Read, 0},
         BadCase{"match_cut_in_half", withData(header(10), {0x01, 'a', 0xF0}), LzError::Read, 1},
         BadCase{"literal_missing", withData(header(10), {0x03, 'a'}), LzError::Read, 1},
-        BadCase{"declared_longer_than_data", withData(header(100), {0x07, 'a', 'b', 'c'}), LzError::Read, 3},
-        BadCase{"declared_four_gigabytes", withData(header(0xFFFFFFFFu), {0xFF, 1, 2, 3, 4, 5, 6, 7, 8}),
-                LzError::Read, 8}),
+        BadCase{"declared_longer_than_data", withData(header(100), {0x07, 'a', 'b', 'c'}),
+                LzError::Read, 3},
+        BadCase{"declared_four_gigabytes",
+                withData(header(0xFFFFFFFFu), {0xFF, 1, 2, 3, 4, 5, 6, 7, 8}), LzError::Read, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadInput, TruncatedRealDataYieldsAPrefixOfTheOriginal) {

@@ -29,7 +29,8 @@ Bytes readHostFile(const std::filesystem::path& p) {
 
 void writeHostFile(const std::filesystem::path& p, const Bytes& data) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
 }
 
 namespace {
@@ -46,7 +47,8 @@ int runProgram(const std::vector<std::string>& argv, const std::filesystem::path
                const std::filesystem::path& stdinFile, const std::filesystem::path& stdoutFile,
                const std::filesystem::path& stderrFile) {
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) return -1;

@@ -10,7 +10,7 @@
 namespace w16::lztest {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -28,7 +28,8 @@ void writeHostFile(const std::filesystem::path& p, const Bytes& data);
 // Runs argv[0] (found on PATH) with the given working directory and, when not empty,
 // standard input and output redirected to files. Returns the exit status, -1 if it did not run.
 int runProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-               const std::filesystem::path& stdinFile = {}, const std::filesystem::path& stdoutFile = {},
+               const std::filesystem::path& stdinFile = {},
+               const std::filesystem::path& stdoutFile = {},
                const std::filesystem::path& stderrFile = {});
 
 } // namespace w16::lztest

@@ -23,9 +23,15 @@ std::vector<Sample> samplesWhere(bool (*keep)(std::size_t size)) {
 }
 
 // mscompress codes inputs of 1 to 15 bytes wrongly; those are left out where it writes.
-bool peerCompressesRight(std::size_t size) { return size == 0 || size >= 16; }
-bool worthComparing(std::size_t size) { return size >= 16; }
-bool any(std::size_t) { return true; }
+bool peerCompressesRight(std::size_t size) {
+    return size == 0 || size >= 16;
+}
+bool worthComparing(std::size_t size) {
+    return size >= 16;
+}
+bool any(std::size_t) {
+    return true;
+}
 
 class FromMscompress : public ::testing::TestWithParam<Sample> {};
 class ToMsexpand : public ::testing::TestWithParam<Sample> {};
@@ -64,11 +70,11 @@ TEST_P(AgainstMscompress, OurOutputIsNoLarger) {
 }
 
 auto sampleName = [](const auto& info) { return info.param.name; };
-INSTANTIATE_TEST_SUITE_P(Samples, FromMscompress, ::testing::ValuesIn(samplesWhere(peerCompressesRight)),
-                         sampleName);
+INSTANTIATE_TEST_SUITE_P(Samples, FromMscompress,
+                         ::testing::ValuesIn(samplesWhere(peerCompressesRight)), sampleName);
 INSTANTIATE_TEST_SUITE_P(Samples, ToMsexpand, ::testing::ValuesIn(samplesWhere(any)), sampleName);
-INSTANTIATE_TEST_SUITE_P(Samples, AgainstMscompress, ::testing::ValuesIn(samplesWhere(worthComparing)),
-                         sampleName);
+INSTANTIATE_TEST_SUITE_P(Samples, AgainstMscompress,
+                         ::testing::ValuesIn(samplesWhere(worthComparing)), sampleName);
 
 TEST(PeerQuirks, MsexpandDecodesPastTheDeclaredLengthButWeDoNot) {
     // Declared 2, data for 3: the peer writes all three, we stop at two.

@@ -15,16 +15,18 @@ struct Rng {
     }
 };
 
-const char* const kWords[] = {"the",    "postage", "rate",   "of",     "a",       "letter",  "parcel",
-                              "zone",   "mail",    "class",  "weight", "ounce",   "pound",   "and",
-                              "for",    "each",    "Priority", "Express", "ground", "air",   "to",
-                              "country", "fee",    "notes",  "is",     "service", "first",   "book"};
+const char* const kWords[] = {"the",    "postage", "rate",  "of",      "a",        "letter",
+                              "parcel", "zone",    "mail",  "class",   "weight",   "ounce",
+                              "pound",  "and",     "for",   "each",    "Priority", "Express",
+                              "ground", "air",     "to",    "country", "fee",      "notes",
+                              "is",     "service", "first", "book"};
 } // namespace
 
 Bytes randomBytes(std::size_t n, std::uint32_t seed) {
     Rng r{seed * 2654435761u + 1};
     Bytes out(n);
-    for (auto& b : out) b = static_cast<std::uint8_t>(r.next() >> 24);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(r.next() >> 24);
     return out;
 }
 
@@ -54,8 +56,10 @@ Bytes textBytes(std::size_t n, std::uint32_t seed) {
 Bytes repetitiveBytes(std::size_t n) {
     const char phrase[] = "Quorvane rate table ";
     Bytes out(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(phrase[i % (sizeof phrase - 1)]);
-    for (std::size_t i = 997; i < n; i += 1009) out[i] ^= 0x5A;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(phrase[i % (sizeof phrase - 1)]);
+    for (std::size_t i = 997; i < n; i += 1009)
+        out[i] ^= 0x5A;
     return out;
 }
 
@@ -75,7 +79,9 @@ Bytes mixedBytes(std::size_t n, std::uint32_t seed) {
             for (std::size_t i = 0; i < len; ++i)
                 out.push_back(static_cast<std::uint8_t>(i % 4 == 0 ? r.next() % 40 : 0));
             break;
-        case 2: out.insert(out.end(), len, 0); break;
+        case 2:
+            out.insert(out.end(), len, 0);
+            break;
         default: {
             Bytes b = randomBytes(len, r.next());
             out.insert(out.end(), b.begin(), b.end());

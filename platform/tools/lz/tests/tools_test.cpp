@@ -15,15 +15,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 class LzTools : public ::testing::Test {
-protected:
-    int run(std::vector<std::string> argv) { return runProgram(argv, dir.path(), {}, logs / "out.txt", logs / "err.txt"); }
+  protected:
+    int run(std::vector<std::string> argv) {
+        return runProgram(argv, dir.path(), {}, logs / "out.txt", logs / "err.txt");
+    }
     std::string errors() { return text(readHostFile(logs / "err.txt")); }
     std::vector<std::string> entries() {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -94,7 +99,8 @@ Bytes header(std::uint32_t declared, std::uint8_t mode) {
     Bytes h(szdd::kMagic.begin(), szdd::kMagic.end());
     h.push_back(mode);
     h.push_back(0);
-    for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(declared >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        h.push_back(static_cast<std::uint8_t>(declared >> (8 * i)));
     return h;
 }
 
@@ -105,7 +111,8 @@ Bytes cut(Bytes b, std::size_t keep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, LzExpandFailure,
-    ::testing::Values(Failure{"truncated_data", cut(compressSzdd(textBytes(90000), 0), 5000), "truncated"},
+    ::testing::Values(Failure{"truncated_data", cut(compressSzdd(textBytes(90000), 0), 5000),
+                              "truncated"},
                       Failure{"truncated_header", cut(header(7, 'A'), 11), "truncated"},
                       Failure{"four_gigabytes_declared", header(0xFFFFFFFFu, 'A'), "truncated"},
                       Failure{"unknown_mode", header(7, 'Z'), "unknown compression mode"}),
@@ -115,7 +122,8 @@ TEST_F(LzTools, MissingInputAndUnwritableOutputAreNamed) {
     EXPECT_EQ(run({LZEXPAND, "nothing.bi_", "out.bin"}), 2);
     EXPECT_NE(errors().find("lzexpand: nothing.bi_: No such file"), std::string::npos) << errors();
     EXPECT_EQ(run({LZCOMPRESS, "nothing.bin", "out.bi_"}), 2);
-    EXPECT_NE(errors().find("lzcompress: nothing.bin: No such file"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("lzcompress: nothing.bin: No such file"), std::string::npos)
+        << errors();
     writeHostFile(dir / "in.bin", Bytes{1, 2, 3});
     EXPECT_EQ(run({LZCOMPRESS, "in.bin", "no/such/dir/out.bi_"}), 2);
     EXPECT_NE(errors().find("lzcompress: no/such/dir/out.bi_: "), std::string::npos) << errors();
