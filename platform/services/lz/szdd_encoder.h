@@ -1,5 +1,7 @@
-// Compressor to the SZDD form: hash-chain matches at every position and, per block, the
-// cheapest parse into literals (9 bits) and matches (17 bits) by dynamic programming.
+// Compressor to the SZDD form: the longest match at every position from a binary-tree match
+// finder and, per 256 KB block, the cheapest parse into literals (9 bits) and matches
+// (17 bits) by dynamic programming. Blocks are parsed on up to eight threads at once; the
+// output is the same whatever the number. The blank prefill of the window is used too.
 #pragma once
 
 #include "services/lz/byte_stream.h"
