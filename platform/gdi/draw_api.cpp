@@ -32,11 +32,13 @@ public:
 
     void line(POINT a, POINT b) {
         if (m_pen.isNull() || !m_d.canDraw()) return;
-        POINT sa = m_d.dc.toSurface(a.x, a.y), sb = m_d.dc.toSurface(b.x, b.y);
+        POINT sa = clamped(m_d.dc.toSurface(a.x, a.y)), sb = clamped(m_d.dc.toSurface(b.x, b.y));
         LinePixels(sa, sb, [this](int x, int y) { plot(x, y); });
     }
 
 private:
+    static POINT clamped(POINT p) { return {ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+
     void plot(int x, int y) {
         std::uint32_t v = m_value;
         if (!m_dashes.empty()) {
@@ -75,6 +77,8 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch
     Drawing d(*dc);
     if (!d.canDraw()) return TRUE;
     Rect box = d.toSurface(Rect{left, top, right, bottom});
+    box = {ClampCoordinate(box.left), ClampCoordinate(box.top), ClampCoordinate(box.right),
+           ClampCoordinate(box.bottom)};
     const PenData& pen = dc->state.penData;
     const bool hasPen = !pen.isNull();
     if (!hasPen) {
@@ -91,7 +95,8 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch
     const Pattern brush = d.brushPattern();
     const Pattern penColour = d.solid(pen.color);
     const int inset = hasPen ? std::max(1, pen.width) : 0;
-    for (int y = box.top; y < box.bottom; ++y) {
+    const Rect visible = d.canvas.clip->box();
+    for (int y = std::max(box.top, visible.top); y < std::min(box.bottom, visible.bottom); ++y) {
         auto [l, r] = shape.span(y);
         if (l >= r) continue;
         auto [il, ir] = inset ? shape.interior(y, inset) : std::pair{l, r};
@@ -175,10 +180,14 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     if (!d.canDraw()) return TRUE;
     if (!dc->state.brushData.isNull()) {
         std::vector<POINT> surf(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) surf[i] = dc->toSurface(points[i].x, points[i].y);
+        for (int i = 0; i < count; ++i) {
+            POINT p = dc->toSurface(points[i].x, points[i].y);
+            surf[i] = {ClampCoordinate(p.x), ClampCoordinate(p.y)};
+        }
+        const Rect visible = d.canvas.clip->box();
         const Pattern brush = d.brushPattern();
         const std::uint8_t rop = RopIndexFromRop2(dc->state.rop2);
-        PolygonSpans(surf.data(), count, dc->state.polyFillMode == WINDING,
+        PolygonSpans(surf.data(), count, dc->state.polyFillMode == WINDING, visible.top, visible.bottom,
                      [&](int y, int x0, int x1) { RopFill(d.canvas, {x0, y, x1, y + 1}, brush, rop); });
     }
     PenStroke stroke(d);

@@ -130,7 +130,7 @@ BOOL UnrealizeObject(HGDIOBJ object) {
 
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
-    PenData d{style, std::clamp(width, 1, 1000), color};
+    PenData d{style, std::clamp(width, 1, 100), color};
     // Styled lines exist only one pixel wide; wider ones are solid.
     if (d.width > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT) d.style = PS_SOLID;
     return AddGdiObject(HandleKind::Pen, std::make_unique<PenObject>(d));

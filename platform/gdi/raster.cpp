@@ -342,6 +342,13 @@ Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, in
         if (!src.contains(x, y)) return 0;
         return src.pixel(x, y);
     };
+    // Shrinking combines only pixels that exist, so a huge source rectangle costs no more
+    // than the source surface itself.
+    auto limit = [](std::pair<int, int> r, int origin, int size) {
+        r.first = std::max(r.first, -origin);
+        r.second = std::min(r.second, size - origin);
+        return r;
+    };
     for (int oy = 0; oy < out.height(); ++oy) {
         auto [ya, yb] = range(dstVisible.top + oy, ash, ah, mirrorY);
         if (combine == StretchCombine::Delete) yb = ya + 1;
@@ -349,8 +356,10 @@ Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, in
             auto [xa, xb] = range(dstVisible.left + ox, asw, aw, mirrorX);
             if (combine == StretchCombine::Delete) xb = xa + 1;
             std::uint32_t v = read(sx0 + xa, sy0 + ya);
-            for (int y = ya; y < yb; ++y)
-                for (int x = xa; x < xb; ++x) {
+            auto [cya, cyb] = limit({ya, yb}, sy0, src.height());
+            auto [cxa, cxb] = limit({xa, xb}, sx0, src.width());
+            for (int y = cya; y < cyb; ++y)
+                for (int x = cxa; x < cxb; ++x) {
                     std::uint32_t p = read(sx0 + x, sy0 + y);
                     v = combine == StretchCombine::And ? (v & p) : (v | p);
                 }

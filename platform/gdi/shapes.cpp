@@ -35,25 +35,26 @@ void LinePixels(POINT a, POINT b, const std::function<void(int, int)>& plot) {
     }
 }
 
-ConvexShape::ConvexShape(const Rect& box, int cornerWidth, int cornerHeight) : m_box(box) {
-    const int cw = std::clamp(cornerWidth, 0, box.width());
-    const int ch = std::clamp(cornerHeight, 0, box.height());
-    if (cw <= 1 || ch <= 1) return;
-    // Rows of the corner ellipse sampled at pixel centres.
-    const double a = cw / 2.0, b = ch / 2.0;
-    for (int j = 0; j < (ch + 1) / 2; ++j) {
-        double t = (j + 0.5 - b) / b;
-        double hw = a * std::sqrt(std::max(0.0, 1.0 - t * t));
-        int left = static_cast<int>(std::ceil(a - hw - 0.5));
-        m_cornerInset.push_back(std::clamp(left, 0, (cw + 1) / 2));
-    }
+ConvexShape::ConvexShape(const Rect& box, int cornerWidth, int cornerHeight)
+    : m_box(box), m_cornerWidth(std::clamp(cornerWidth, 0, std::max(0, box.width()))),
+      m_cornerHeight(std::clamp(cornerHeight, 0, std::max(0, box.height()))) {
+    if (m_cornerWidth <= 1 || m_cornerHeight <= 1) m_cornerWidth = m_cornerHeight = 0;
+}
+
+// The corner ellipse sampled at pixel centres: how far row j of it starts from its left.
+int ConvexShape::cornerInset(int j) const {
+    if (m_cornerHeight == 0 || j >= (m_cornerHeight + 1) / 2) return 0;
+    const double a = m_cornerWidth / 2.0, b = m_cornerHeight / 2.0;
+    const double t = (j + 0.5 - b) / b;
+    const double hw = a * std::sqrt(std::max(0.0, 1.0 - t * t));
+    const int left = static_cast<int>(std::ceil(a - hw - 0.5));
+    return std::clamp(left, 0, (m_cornerWidth + 1) / 2);
 }
 
 std::pair<int, int> ConvexShape::span(int y) const {
     if (y < m_box.top || y >= m_box.bottom) return {0, 0};
-    const int fromTop = y - m_box.top, fromBottom = m_box.bottom - 1 - y;
-    const int j = std::min(fromTop, fromBottom);
-    const int inset = j < static_cast<int>(m_cornerInset.size()) ? m_cornerInset[j] : 0;
+    const int j = std::min(y - m_box.top, m_box.bottom - 1 - y);
+    const int inset = cornerInset(j);
     return {m_box.left + inset, m_box.right - inset};
 }
 
@@ -71,7 +72,7 @@ std::pair<int, int> ConvexShape::interior(int y, int inset) const {
     return l < r ? std::pair{l, r} : std::pair{0, 0};
 }
 
-void PolygonSpans(const POINT* points, int count, bool winding,
+void PolygonSpans(const POINT* points, int count, bool winding, int rowsTop, int rowsBottom,
                   const std::function<void(int, int, int)>& fill) {
     if (count < 3) return;
     int top = points[0].y, bottom = points[0].y;
@@ -79,6 +80,8 @@ void PolygonSpans(const POINT* points, int count, bool winding,
         top = std::min(top, points[i].y);
         bottom = std::max(bottom, points[i].y);
     }
+    top = std::max(top, rowsTop);
+    bottom = std::min(bottom, rowsBottom);
     struct Crossing {
         double x;
         int dir;

@@ -27,13 +27,21 @@ public:
     const Rect& box() const { return m_box; }
 
 private:
+    int cornerInset(int row) const; // row counted from the top of the corner ellipse
     Rect m_box;
-    std::vector<int> m_cornerInset; // per row from the top of the corner ellipse
+    int m_cornerWidth = 0;
+    int m_cornerHeight = 0;
 };
+
+// Surface coordinates beyond this are outside any surface by far; the API's coordinates
+// are 16-bit values, so clamping changes nothing real and keeps every loop bounded.
+constexpr int kCoordinateLimit = 1 << 17;
+inline int ClampCoordinate(int v) { return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v; }
 
 // Pixel spans of a polygon's interior (pixel centres inside; ALTERNATE or WINDING).
 // Calls fill(y, x0, x1) for each span.
-void PolygonSpans(const POINT* points, int count, bool winding,
+// Only rows rowsTop .. rowsBottom - 1 are visited.
+void PolygonSpans(const POINT* points, int count, bool winding, int rowsTop, int rowsBottom,
                   const std::function<void(int, int, int)>& fill);
 
 } // namespace w16

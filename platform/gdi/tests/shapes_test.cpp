@@ -178,6 +178,23 @@ TEST_F(Shapes, PolygonFillsInsideWithoutRightAndBottomEdges) {
     DeleteObject(red);
 }
 
+TEST_F(Shapes, HugeCoordinatesDrawWhatShowsAndStayBounded) {
+    TestCanvas canvas(8, 8, false, kRed);
+    const int big = 2000000000;
+    ASSERT_TRUE(Rectangle(canvas.dc, -big, -big, big, big));
+    EXPECT_EQ(canvas.at(4, 4), kWhite) << "inside a huge rectangle";
+    ASSERT_TRUE(Ellipse(canvas.dc, -big, -big, big, big));
+    ASSERT_TRUE(RoundRect(canvas.dc, -big, -big, big, big, big, big));
+    POINT tri[] = {{-big, -big}, {big, 0}, {-big, big}};
+    ASSERT_TRUE(Polygon(canvas.dc, tri, 3));
+    MoveTo(canvas.dc, -big, 3);
+    ASSERT_TRUE(LineTo(canvas.dc, big, 3));
+    EXPECT_EQ(canvas.at(5, 3), kBlack);
+    TestCanvas src(2, 2, false, kBlack);
+    SetStretchBltMode(canvas.dc, BLACKONWHITE);
+    ASSERT_TRUE(StretchBlt(canvas.dc, 0, 0, 8, 8, src.dc, -big / 2, -big / 2, big, big, SRCCOPY));
+}
+
 class Fills : public GdiTest {};
 
 TEST_F(Fills, FrameRectAndInvertRect) {
