@@ -106,8 +106,12 @@ HFILE LZOpenFile(LPCSTR fileName, OFSTRUCT* reOpen, UINT style) {
     }
     HFILE h = OpenFile(fileName, of, style);
     if (h == HFILE_ERROR && of->nErrCode == kDosFileNotFound) {
-        std::string packed = compressedNameOf(fileName).name;
-        h = OpenFile(packed.c_str(), of, style);
+        try {
+            std::string packed = compressedNameOf(fileName).name;
+            h = OpenFile(packed.c_str(), of, style);
+        } catch (const std::bad_alloc&) {
+            return LZERROR_GLOBALLOC;
+        }
     }
     if (h == HFILE_ERROR) return LZERROR_BADINHANDLE;
     HFILE lz = LZInit(h);
@@ -179,8 +183,8 @@ void LZClose(HFILE file) {
     if (file >= 0) _lclose(file);
 }
 
-INT GetExpandedName(LPCSTR source, LPSTR buffer) {
-    if (!source || !buffer) return LZERROR_BADVALUE;
+namespace {
+INT expandedName(LPCSTR source, LPSTR buffer) {
     std::size_t len = strnlen(source, OFS_MAXPATHNAME);
     if (len >= static_cast<std::size_t>(OFS_MAXPATHNAME)) return LZERROR_BADVALUE;
     OFSTRUCT of{};
@@ -197,4 +201,14 @@ INT GetExpandedName(LPCSTR source, LPSTR buffer) {
         name = expandedNameOf(name, header.missingChar);
     std::memcpy(buffer, name.c_str(), name.size() + 1);
     return TRUE;
+}
+} // namespace
+
+INT GetExpandedName(LPCSTR source, LPSTR buffer) {
+    if (!source || !buffer) return LZERROR_BADVALUE;
+    try {
+        return expandedName(source, buffer);
+    } catch (const std::bad_alloc&) {
+        return LZERROR_GLOBALLOC;
+    }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -267,14 +268,18 @@ void Encoder::emit(const BlockParser& block) {
 
 LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar,
                      ByteSink& out) {
-    auto header = makeHeader({missingChar, length});
-    if (!out.write(header)) return LzError::Write;
-    ItemWriter writer(out);
-    Encoder encoder(in, writer, length);
-    std::int64_t coded = encoder.run();
-    if (!writer.finish()) return LzError::Write;
-    if (coded != static_cast<std::int64_t>(length)) return LzError::Read;
-    return LzError::None;
+    try {
+        auto header = makeHeader({missingChar, length});
+        if (!out.write(header)) return LzError::Write;
+        ItemWriter writer(out);
+        Encoder encoder(in, writer, length);
+        std::int64_t coded = encoder.run();
+        if (!writer.finish()) return LzError::Write;
+        if (coded != static_cast<std::int64_t>(length)) return LzError::Read;
+        return LzError::None;
+    } catch (const std::bad_alloc&) {
+        return LzError::GlobalAlloc;
+    }
 }
 
 std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data,

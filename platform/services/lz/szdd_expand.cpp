@@ -3,6 +3,7 @@
 #include "services/lz/szdd_decoder.h"
 
 #include <array>
+#include <new>
 
 namespace w16 {
 
@@ -35,9 +36,8 @@ ExpandResult copyPlain(ByteSource& in, ByteSink& out, std::span<const std::uint8
         r.written += static_cast<std::size_t>(n);
     }
 }
-} // namespace
 
-ExpandResult expandToSink(ByteSource& in, ByteSink& out) {
+ExpandResult expandStream(ByteSource& in, ByteSink& out) {
     std::array<std::uint8_t, szdd::kHeaderSize> head{};
     std::ptrdiff_t got = readFull(in, head);
     if (got < 0) return {LzError::Read, 0, false, {}};
@@ -62,6 +62,15 @@ ExpandResult expandToSink(ByteSource& in, ByteSink& out) {
             return r;
         }
         if (d.count < buf.size()) return r;
+    }
+}
+} // namespace
+
+ExpandResult expandToSink(ByteSource& in, ByteSink& out) {
+    try {
+        return expandStream(in, out);
+    } catch (const std::bad_alloc&) {
+        return {LzError::GlobalAlloc, 0, false, {}};
     }
 }
 

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     LzError e = compressSzdd(source, static_cast<std::uint32_t>(input.size()),
                              missingCharFor(in, out), sink);
     if (e == LzError::Write) return fail(kTool, out, "write failed");
+    if (e == LzError::GlobalAlloc) return fail(kTool, in, describe(e));
     if (e != LzError::None)
         return fail(kTool, in, "read failed or the file changed while it was read");
     if (!output.commit()) return fail(kTool, out, output.error());
