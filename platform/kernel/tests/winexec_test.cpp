@@ -61,13 +61,30 @@ TEST_F(WinExecTest, FindsAProgramByNameInTheProgramFolderAndPassesItsOwnScript) 
               std::string::npos) << report();
 }
 
-TEST_F(WinExecTest, FindsAProgramInTheWindowsDirectory) {
-    install(host("WINDOWS/WINPROBE.EXE"));
-    std::string line = "winprobe " + host("REPORT.TXT");
+struct LookupCase {
+    const char* installedAs; // below drive C
+    const char* cwd;
+    const char* name; // as the command line gives it
+};
+
+class ProgramLookup : public WinExecTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(ProgramLookup, FindsTheProgramFile) {
+    const LookupCase& c = GetParam();
+    install(host(c.installedAs));
+    ASSERT_EQ(_chdir(c.cwd), 0);
+    std::string line = std::string(c.name) + " " + host("REPORT.TXT");
     UINT started = WinExec(line.c_str(), 1);
-    ASSERT_GT(started, 31u);
+    ASSERT_GT(started, 31u) << c.name;
     EXPECT_EQ(w16::WaitForProgram(started), 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramLookup,
+    ::testing::Values(LookupCase{"WINDOWS/WINPROBE.EXE", "C:\\", "winprobe"},       // Windows directory, ".EXE" added
+                      LookupCase{"WORK/winprobe", "C:\\WORK", "WINPROBE.EXE"},      // current directory, ".EXE" dropped
+                      LookupCase{"WORK/WINPROBE.EXE", "C:\\", "c:/work/winprobe"},  // by path without extension
+                      LookupCase{"WORK/WINPROBE.EXE", "C:\\WORK", "..\\WORK\\WINPROBE.EXE"}));
 
 TEST_F(WinExecTest, ReportsTheDocumentedErrors) {
     put("TOOLS/README.TXT", "not a program");
