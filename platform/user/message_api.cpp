@@ -136,10 +136,13 @@ LRESULT DispatchMessage(const MSG* m) {
         return 0;
     }
     if (!m->hwnd) return 0;
+    Window* target = windowFromHandle(m->hwnd);
+    unsigned paints = target ? target->paintCount : 0;
     LRESULT r = SendMessage(m->hwnd, m->message, m->wParam, m->lParam);
     if (m->message == WM_PAINT) {
-        // A window procedure that did not paint is not asked again and again.
-        if (Window* w = windowFromHandle(m->hwnd)) {
+        // A window procedure that never called BeginPaint is not asked again and again;
+        // one that did and invalidated again meant it.
+        if (Window* w = windowFromHandle(m->hwnd); w && w->paintCount == paints) {
             w->update.clear();
             w->erasePending = false;
             w->internalPaint = false;

@@ -369,6 +369,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         w = windowFromHandle(hwnd);
         if (!w) return 0;
     }
+    ++w->paintCount;
     Region update = std::move(w->update);
     w->update.clear();
     w->internalPaint = false;

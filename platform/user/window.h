@@ -40,6 +40,7 @@ struct Window final : HandleObject {
     bool framePending = false;
     bool internalPaint = false;
     bool redrawOff = false; // WM_SETREDRAW FALSE
+    unsigned paintCount = 0; // BeginPaint calls, so dispatching WM_PAINT knows one happened
 
     ShowState show = ShowState::Normal;
     Rect normalRect; // where a minimised or maximised window goes back to

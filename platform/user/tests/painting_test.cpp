@@ -122,6 +122,25 @@ TEST_F(Painting, BeginPaintReportsTheUpdateAreaAndEraseWithTheClassBrush) {
     EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
 }
 
+TEST_F(Painting, WmPaintComesAgainOnlyWhenThePainterInvalidatedAgain) {
+    HWND w = popup(0, 0, 50, 50, kRed);
+    int paints = 0;
+    rec().answer = [&](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (hwnd != w || m != WM_PAINT) return false;
+        ++paints;
+        if (paints == 1) {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            InvalidateRect(hwnd, nullptr, FALSE); // one more frame, please
+        }
+        return true; // the second time it does not paint at all
+    };
+    InvalidateRect(w, nullptr, FALSE);
+    h.runUntilIdle();
+    EXPECT_EQ(paints, 2) << "asked again after its own invalidation, not after a refusal";
+}
+
 TEST_F(Painting, AWindowThatAnswersEraseKeepsWhatWasThere) {
     popup(0, 0, 200, 200, kRed);
     HWND glass = CreateWindow("Test", "", WS_POPUP, 50, 50, 50, 50, 0, 0, 0, nullptr);
