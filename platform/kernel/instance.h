@@ -9,6 +9,7 @@
 
 #include "kernel/handle_table.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -33,11 +34,17 @@ public:
 
     // The state record of a subsystem, default-constructed on first use.
     template <class T> T& state() {
-        for (auto& slot : m_states)
-            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.raw);
-        auto object = std::make_unique<Holder<T>>();
-        T* raw = &object->value;
-        m_states.push_back({std::type_index(typeid(T)), std::move(object), raw});
+        // Hot: every API call reaches its state through here. The last answer is kept per
+        // type, tagged with the instance's serial number, so the search runs once per instance.
+        static Cache<T> cache;
+        if (cache.serial == m_serial) return *cache.state;
+        T* raw = find<T>();
+        if (!raw) {
+            auto object = std::make_unique<Holder<T>>();
+            raw = &object->value;
+            m_states.push_back({std::type_index(typeid(T)), std::move(object), raw});
+        }
+        cache = {m_serial, raw};
         return *raw;
     }
 
@@ -52,6 +59,12 @@ public:
     template <class T> static T& the() { return ensure().state<T>(); }
 
 private:
+    template <class T> struct Cache {
+        std::uint64_t serial = 0;
+        T* state = nullptr;
+    };
+    static std::uint64_t nextSerial();
+
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
@@ -67,6 +80,7 @@ private:
 
     HandleTable m_handles;
     std::vector<StateSlot> m_states;
+    std::uint64_t m_serial = nextSerial(); // never 0, never reused
     Instance* m_previous = nullptr;
 };
 
