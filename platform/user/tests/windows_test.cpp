@@ -210,4 +210,68 @@ TEST_F(Windows, PopupParentIsItsOwnerAndSubclassingTakesTheProcedureLong) {
     EXPECT_EQ(rec().count(owned, WM_USER + 1), 1) << "the old procedure still gets it";
 }
 
+TEST_F(Windows, ZeroStaleAndWrongKindHandlesFailTheDocumentedWay) {
+    HWND stale = popup(0, 0, 10, 10, kRed);
+    DestroyWindow(stale);
+    HBRUSH brush = CreateSolidBrush(kRed); // a live handle of another kind
+    for (HWND bad : {static_cast<HWND>(0), stale, static_cast<HWND>(brush), static_cast<HWND>(0x3ABC)}) {
+        SCOPED_TRACE(bad);
+        RECT r{1, 2, 3, 4};
+        POINT p{5, 6};
+        char text[8] = "keep";
+        EXPECT_FALSE(IsWindow(bad));
+        EXPECT_FALSE(IsWindowVisible(bad));
+        EXPECT_FALSE(ShowWindow(bad, SW_SHOW));
+        EXPECT_FALSE(SetWindowPos(bad, 0, 0, 0, 5, 5, 0));
+        EXPECT_FALSE(MoveWindow(bad, 0, 0, 5, 5, TRUE));
+        EXPECT_FALSE(DestroyWindow(bad));
+        EXPECT_EQ(SendMessage(bad, WM_USER, 0, 0), 0);
+        EXPECT_EQ(GetParent(bad), 0);
+        EXPECT_EQ(GetWindow(bad, GW_CHILD), 0);
+        EXPECT_EQ(GetWindowText(bad, text, sizeof text), 0);
+        EXPECT_EQ(GetWindowTextLength(bad), 0);
+        EXPECT_EQ(GetWindowLong(bad, GWL_STYLE), 0);
+        EXPECT_EQ(SetWindowLong(bad, GWL_WNDPROC, 0), 0);
+        EXPECT_EQ(GetClassName(bad, text, sizeof text), 0);
+        PAINTSTRUCT ps;
+        EXPECT_EQ(BeginPaint(bad, &ps), 0);
+        EXPECT_FALSE(CreateCaret(bad, 0, 1, 1));
+        if (bad) { // 0 means the screen, a timer of the program and no owner to these
+            EXPECT_EQ(GetDC(bad), 0);
+            EXPECT_EQ(GetWindowDC(bad), 0);
+            EXPECT_EQ(SetTimer(bad, 1, 10, nullptr), 0);
+            EXPECT_FALSE(KillTimer(bad, 1));
+            EXPECT_FALSE(OpenClipboard(bad));
+        }
+        EXPECT_EQ(SetFocus(bad), 0);
+        EXPECT_EQ(SetActiveWindow(bad), 0);
+        EXPECT_FALSE(IsChild(bad, bad));
+        EXPECT_FALSE(IsIconic(bad));
+        EXPECT_FALSE(GetUpdateRect(bad, &r, FALSE));
+        InvalidateRect(bad, nullptr, TRUE);
+        UpdateWindow(bad);
+        ScrollWindow(bad, 1, 1, nullptr, nullptr);
+        GetWindowRect(bad, &r);
+        ClientToScreen(bad, &p);
+        EXPECT_EQ(r.left, 1) << "untouched";
+        EXPECT_EQ(p.x, 5);
+        EXPECT_STREQ(text, "keep");
+    }
+    MSG m{};
+    m.hwnd = stale;
+    m.message = WM_PAINT;
+    EXPECT_EQ(DispatchMessage(&m), 0);
+    m.message = WM_TIMER;
+    m.lParam = 12345; // not a callback any timer was set with
+    EXPECT_EQ(DispatchMessage(&m), 0);
+    EXPECT_EQ(DispatchMessage(nullptr), 0);
+    EXPECT_FALSE(TranslateMessage(nullptr));
+    EXPECT_EQ(CreateWindow(nullptr, "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(RegisterClass(nullptr), 0);
+    WNDCLASS noProc{};
+    noProc.lpszClassName = "NoProc";
+    EXPECT_EQ(RegisterClass(&noProc), 0);
+    DeleteObject(brush);
+}
+
 } // namespace
