@@ -16,6 +16,7 @@ namespace {
 constexpr HINSTANCE kOutOfMemory = 8;
 constexpr HINSTANCE kFileNotFound = 2;
 constexpr HINSTANCE kPathNotFound = 3;
+constexpr HINSTANCE kLinkToTask = 5;
 constexpr HINSTANCE kInvalidLibrary = 11;
 constexpr HINSTANCE kInitialisationFailed = 20;
 
@@ -127,12 +128,24 @@ int GetModuleUsage(HINSTANCE hInstance) {
 
 HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     if (!lpLibFileName || !*lpLibFileName) return kFileNotFound;
+    // A plain name of a module already loaded means that module, wherever it came from.
+    if (!hasDirectoryPart(lpLibFileName)) {
+        if (HINSTANCE loaded = w16::FindModuleByName(w16::ModuleNameFromPath(lpLibFileName))) {
+            w16::Module* module = w16::FindModule(loaded);
+            if (module->role() == w16::ModuleRole::Library) {
+                module->addUsage();
+                return loaded;
+            }
+        }
+    }
     std::string hostPath;
     if (HINSTANCE error = locateLibrary(lpLibFileName, hostPath)) return error;
 
     std::string name = w16::ModuleNameFromPath(hostPath);
     if (HINSTANCE loaded = w16::FindModuleByName(name)) {
-        w16::FindModule(loaded)->addUsage();
+        w16::Module* module = w16::FindModule(loaded);
+        if (module->role() != w16::ModuleRole::Library) return kLinkToTask;
+        module->addUsage();
         return loaded;
     }
     void* handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);

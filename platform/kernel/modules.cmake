@@ -32,3 +32,14 @@ w16_add_fuzzer(resource_readers_fuzz ${PROJECT_SOURCE_DIR}/platform/tools/rc/fuz
 if(TARGET resource_readers_fuzz)
   target_include_directories(resource_readers_fuzz PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 endif()
+
+# The entry as programs get it: main() of w16main calls the program's WinMain.
+add_executable(module_sample_program ${CMAKE_CURRENT_LIST_DIR}/tests/module_sample_program.cpp)
+target_link_libraries(module_sample_program PRIVATE w16main)
+set_target_properties(module_sample_program PROPERTIES OUTPUT_NAME w16_sample
+  RUNTIME_OUTPUT_DIRECTORY ${W16_MODULE_TEST_BIN})
+w16_add_resources(module_sample_program ${CMAKE_CURRENT_LIST_DIR}/tests/module_test.rc)
+add_test(NAME module_program_entry COMMAND module_sample_program README.DOC "two words")
+set_tests_properties(module_program_entry PROPERTIES
+  PASS_REGULAR_EXPRESSION "^module=W16_SAMPLE same=1 prev=0 show=1 cmd=\\[README.DOC \"two words\"\\] string=\\[program string\\]\n$"
+  ENVIRONMENT "W16_DRIVE_C=${CMAKE_BINARY_DIR}/tests/module-entry-c")

@@ -78,7 +78,8 @@ int GetModuleUsage(HINSTANCE hInstance);
 // Loads a shared library by DOS path or by name (found beside the program, ".DLL" added when
 // the name has no extension) or adds a reference to it when already loaded.
 // Returns its instance handle, or an error number below 32: 2 file not found, 3 path not
-// found, 11 not a loadable library, 8 out of memory, 20 its LIBMAIN refused.
+// found, 5 the name is the program's, 11 not a loadable library, 8 out of memory, 20 its
+// LIBMAIN refused.
 HINSTANCE LoadLibrary(LPCSTR lpLibFileName);
 
 // Drops one reference; the library is unloaded at zero. Unknown handles and the program's

@@ -54,6 +54,23 @@ TEST_F(Modules, LoadLibraryByDosPathIsTheSameModuleAsByName) {
     EXPECT_EQ(GetModuleUsage(byPath), 2);
 }
 
+TEST_F(Modules, ALoadedLibraryIsFoundByNameWhereverItWasLoadedFrom) {
+    std::filesystem::path copyDir = std::filesystem::temp_directory_path() / "w16-modules-test-lib";
+    std::filesystem::create_directories(copyDir);
+    std::filesystem::copy_file(std::filesystem::path(W16_TEST_BIN_DIR) / "TESTLIB.DLL",
+                               copyDir / "OTHERLIB.DLL",
+                               std::filesystem::copy_options::overwrite_existing);
+    HINSTANCE lib = LoadLibrary(w16::HostToDosPath((copyDir / "OTHERLIB.DLL").string()).c_str());
+    ASSERT_GE(lib, 32);
+    EXPECT_EQ(LoadLibrary("otherlib"), lib);
+    EXPECT_EQ(GetModuleUsage(lib), 2);
+}
+
+TEST_F(Modules, TheProgramIsNotALibrary) {
+    std::string self = dosName(0);
+    EXPECT_EQ(LoadLibrary(self.c_str()), 5);
+}
+
 TEST_F(Modules, HandlesOfOtherKindsAreNotModules) {
     HRSRC info = FindResource(0, MAKEINTRESOURCE(1), RT_STRING);
     ASSERT_NE(info, 0);
