@@ -287,10 +287,12 @@ int w16_fflush(W16FILE* stream) {
 
 int w16_fseek(W16FILE* stream, long offset, int origin) {
     if (!live(stream) || origin < 0 || origin > 2) return -1;
-    if (origin == SEEK_CUR && stream->direction == W16FILE::Direction::Reading)
-        offset -= static_cast<long>(stream->len - stream->pos);
-    stream->pos = stream->len = 0; // unread input is dropped, not given back
-    if (stream->direction == W16FILE::Direction::Writing && !stream->flush()) return -1;
+    if (stream->direction == W16FILE::Direction::Writing) {
+        if (!stream->flush()) return -1;
+    } else if (stream->direction == W16FILE::Direction::Reading) {
+        if (origin == SEEK_CUR) offset -= static_cast<long>(stream->len - stream->pos);
+        stream->pos = stream->len = 0; // unread input is dropped, not given back
+    }
     stream->direction = W16FILE::Direction::Idle;
     if (::lseek(stream->fd(), offset, origin) < 0) return -1;
     stream->eof = false;

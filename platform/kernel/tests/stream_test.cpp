@@ -79,11 +79,25 @@ TEST_F(KernelTest, StreamWritesReplaceTheFileAtClose) {
     EXPECT_EQ(w16_fclose(f), 0);
     EXPECT_EQ(get("OUT.TXT"), "Pounds=2\n!");
 
+    // Buffered output survives a seek: "w+" overwrites in place, then reads back.
+    f = w16_fopen("C:\\OUT.TXT", "w+");
+    ASSERT_NE(f, nullptr);
+    w16_fputs("abcdef", f);
+    EXPECT_EQ(w16_ftell(f), 6);
+    EXPECT_EQ(w16_fseek(f, 1, 0), 0);
+    w16_fputs("XY", f);
+    EXPECT_EQ(w16_fseek(f, 0, 0), 0);
+    char back[8] = {};
+    EXPECT_EQ(w16_fread(back, 1, 7, f), 6u);
+    EXPECT_STREQ(back, "aXYdef");
+    EXPECT_EQ(w16_fclose(f), 0);
+    EXPECT_EQ(get("OUT.TXT"), "aXYdef");
+
     f = w16_fopen("C:\\OUT.TXT", "a");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(w16_fwrite("xyz", 1, 3, f), 3u);
     EXPECT_EQ(w16_fclose(f), 0);
-    EXPECT_EQ(get("OUT.TXT"), "Pounds=2\n!xyz");
+    EXPECT_EQ(get("OUT.TXT"), "aXYdefxyz");
 }
 
 TEST_F(KernelTest, FailedStreamWriteKeepsTheOldContent) {
