@@ -13,17 +13,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 using IntFn = int (*)(int);
 
+// A directory of this test process alone: ctest runs the cases side by side.
+std::filesystem::path scratch() {
+    return std::filesystem::temp_directory_path() /
+           ("w16-modules-test-" + std::to_string(getpid()));
+}
+
 class Modules : public testing::Test {
   protected:
     void SetUp() override {
         w16::Settings settings = w16::Settings::FromEnvironment();
-        settings.driveC = (std::filesystem::temp_directory_path() / "w16-modules-test-c").string();
+        settings.driveC = (scratch() / "c").string();
         w16::OverrideSettings(settings);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch(), ignored);
     }
     w16::Instance instance;
 };
@@ -55,7 +66,7 @@ TEST_F(Modules, LoadLibraryByDosPathIsTheSameModuleAsByName) {
 }
 
 TEST_F(Modules, ALoadedLibraryIsFoundByNameWhereverItWasLoadedFrom) {
-    std::filesystem::path copyDir = std::filesystem::temp_directory_path() / "w16-modules-test-lib";
+    std::filesystem::path copyDir = scratch() / "lib";
     std::filesystem::create_directories(copyDir);
     std::filesystem::copy_file(std::filesystem::path(W16_TEST_BIN_DIR) / "TESTLIB.DLL",
                                copyDir / "OTHERLIB.DLL",
