@@ -203,6 +203,11 @@ void Harness::keyUp(WORD vk) {
 }
 
 void Harness::key(WORD vk, unsigned mods) {
+    queueKey(vk, mods);
+    runUntilIdle();
+}
+
+void Harness::queueKey(WORD vk, unsigned mods) {
     auto ev = [&](InputEvent::Kind k, WORD v) {
         InputEvent e;
         e.kind = k;
@@ -217,7 +222,6 @@ void Harness::key(WORD vk, unsigned mods) {
     if (mods & Alt) ev(InputEvent::Kind::KeyUp, VK_MENU);
     if (mods & Shift) ev(InputEvent::Kind::KeyUp, VK_SHIFT);
     if (mods & Ctrl) ev(InputEvent::Kind::KeyUp, VK_CONTROL);
-    runUntilIdle();
 }
 
 void Harness::type(const std::string& text) {

@@ -1,6 +1,7 @@
 // DefWindowProc: the platform's default answer to every message it owns.
 #include "kernel/instance.h"
 #include "user/cursor.h"
+#include "user/menu_tracking.h"
 #include "user/move_size.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
@@ -129,6 +130,7 @@ using namespace w16;
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return 0;
+    if (LRESULT r = 0; menuDefaultHandling(hwnd, msg, wParam, lParam, r)) return r;
     switch (msg) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);

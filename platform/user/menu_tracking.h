@@ -16,7 +16,9 @@ namespace w16 {
 class MenuTracker {
 public:
     enum class Mode { Bar, Popup };
+    // The tracker is the instance's menu loop from construction to destruction.
     MenuTracker(HWND owner, Mode mode);
+    ~MenuTracker();
     MenuTracker(const MenuTracker&) = delete;
     MenuTracker& operator=(const MenuTracker&) = delete;
 
@@ -69,6 +71,7 @@ private:
     HMENU barItemPopup(int index) const;
 
     HWND m_owner;
+    MenuTracker* m_outer = nullptr;
     Mode m_mode;
     HMENU m_bar = 0;
     HMENU m_sys = 0;

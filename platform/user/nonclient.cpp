@@ -5,6 +5,7 @@
 
 #include "kernel/instance.h"
 #include "user/host_services.h"
+#include "user/menu_bar.h"
 #include "user/user_state.h"
 #include "user/window.h"
 
@@ -191,7 +192,7 @@ Rect defaultClientRect(HWND hwnd, const Rect& r) {
     int f = frameWidth(w->style, w->exStyle);
     Rect c{r.left + f, r.top + f, r.right - f, r.bottom - f};
     c.top += captionHeight(w->style);
-    if (hasMenuBar(hwnd)) c.top += GetSystemMetrics(SM_CYMENU);
+    if (hasMenuBar(hwnd)) c.top += menuBarHeight(hwnd, r.width() - 2 * f);
     if (w->style & WS_VSCROLL) c.right -= GetSystemMetrics(SM_CXVSCROLL) - (f ? 1 : 0);
     if (w->style & WS_HSCROLL) c.bottom -= GetSystemMetrics(SM_CYHSCROLL) - (f ? 1 : 0);
     c.right = std::max(c.right, c.left);
@@ -335,7 +336,7 @@ void paintNonClient(HWND hwnd) {
         if (old) SelectObject(dc, old);
     }
     if (hasMenuBar(hwnd)) {
-        Rect bar{f, below, r.right - f, below + GetSystemMetrics(SM_CYMENU)};
+        Rect bar{f, below, r.right - f, below + menuBarHeight(hwnd, r.right - 2 * f)};
         fill(dc, {bar.left, bar.top, bar.right, bar.bottom - 1}, GetSysColor(COLOR_MENU));
         fill(dc, {bar.left, bar.bottom - 1, bar.right, bar.bottom}, line);
         if (MenuBarPainter p = Instance::the<MenuHook>().painter) p(hwnd, dc, bar.toRECT());

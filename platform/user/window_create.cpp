@@ -4,6 +4,7 @@
 #include "user/caret.h"
 #include "user/clipboard.h"
 #include "user/host_services.h"
+#include "user/menu_bar.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
@@ -59,6 +60,7 @@ void applyMinMax(HWND hwnd, int& cx, int& cy) {
 void freeWindow(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return;
+    menuWindowGone(hwnd);
     unlinkFromParent(*w);
     Instance::ensure().handles().remove(hwnd, HandleKind::Window);
 }
@@ -136,6 +138,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, i
     if (!hwnd) return 0;
     w->hwnd = hwnd;
     linkToParent(*w, parent, HWND_TOP);
+    if (!menu && !(style & WS_CHILD)) w->id = classMenuFor(hwnd);
 
     applyMinMax(hwnd, cx, cy);
     if (!windowFromHandle(hwnd)) return 0;

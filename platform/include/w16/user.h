@@ -10,6 +10,7 @@
 // wrong kind make the call fail with the documented result; no call crashes on them.
 #pragma once
 
+#include <w16/menus.h>
 #include <w16/styles.h>
 #include <w16/types.h>
 #include <w16/vkeys.h>

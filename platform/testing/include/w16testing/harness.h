@@ -50,6 +50,8 @@ public:
     void queueMove(int x, int y);
     void queuePress(int x, int y, Button b = Button::Left);
     void queueRelease(int x, int y, Button b = Button::Left);
+    // A key press and release with modifiers, as key() queues it.
+    void queueKey(WORD vk, unsigned modifiers = None);
 
     // --- running ---
     // Delivers everything pending (input, posted messages, paint, due timers) until the
