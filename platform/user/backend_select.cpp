@@ -1,20 +1,48 @@
-// Chooses the backend: W16_BACKEND names one; the headless one is always there.
+// Chooses the backend: W16_BACKEND names one; without it the desktop window when a
+// display is present, else headless with a notice. A script in W16_AUTOMATION drives
+// whichever is chosen.
+#include "automation/engine.h"
 #include "backends/backend.h"
 #include "backends/headless/headless_backend.h"
 #include "kernel/settings.h"
+#ifdef W16_HAVE_SDL
+#include "backends/sdl/sdl_backend.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace w16 {
 
-std::unique_ptr<Backend> createBackend() {
-    const std::string& wanted = CurrentSettings().backend;
+namespace {
+
+std::unique_ptr<Backend> chooseBackend() {
+    const Settings& s = CurrentSettings();
+    const std::string& wanted = s.backend;
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if ((!wanted.empty() && wanted != "headless") || (wanted.empty() && display))
-        std::fprintf(stderr, "w16: no %s backend in this build, running headless\n",
-                     wanted.empty() ? "desktop" : wanted.c_str());
-    return std::make_unique<HeadlessBackend>();
+    if (wanted == "headless") return std::make_unique<HeadlessBackend>();
+    if (wanted == "sdl" || (wanted.empty() && display)) {
+#ifdef W16_HAVE_SDL
+        std::string why;
+        if (auto sdl = SdlBackend::Open(s.screenWidth, s.screenHeight, s.scale, why)) return sdl;
+        std::fprintf(stderr, "w16: %s\n", why.c_str());
+#else
+        std::fprintf(stderr, "w16: this build has no desktop backend (SDL2)\n");
+#endif
+        std::exit(1);
+    }
+    if (wanted.empty()) {
+        std::fprintf(stderr, "w16: no display, running headless\n");
+        return std::make_unique<HeadlessBackend>();
+    }
+    std::fprintf(stderr, "w16: no backend named \"%s\" (headless, sdl)\n", wanted.c_str());
+    std::exit(1);
+}
+
+} // namespace
+
+std::unique_ptr<Backend> createBackend() {
+    return AutomateIfAsked(chooseBackend());
 }
 
 } // namespace w16

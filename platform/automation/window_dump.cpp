@@ -1,0 +1,111 @@
+#include "automation/window_dump.h"
+
+#include "automation/describe_fields.h"
+#include "automation/json_writer.h"
+#include "user/window.h"
+
+#include <w16/user.h>
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace w16 {
+namespace {
+
+// The standard controls' query messages, by their well-known numbers.
+constexpr UINT kBmGetCheck = WM_USER + 0;
+constexpr UINT kEmGetSel = WM_USER + 0;
+constexpr UINT kLbGetText = WM_USER + 10;
+constexpr UINT kLbGetTextLen = WM_USER + 11;
+constexpr UINT kLbGetCount = WM_USER + 12;
+constexpr UINT kLbGetCurSel = WM_USER + 9;
+constexpr UINT kCbGetCount = WM_USER + 6;
+constexpr UINT kCbGetCurSel = WM_USER + 7;
+constexpr UINT kCbGetLbText = WM_USER + 8;
+constexpr UINT kCbGetLbTextLen = WM_USER + 9;
+
+// A dump stays bounded whatever a list claims to hold.
+constexpr LRESULT kMaxItems = 10000;
+constexpr LRESULT kMaxItemLength = 4096;
+
+struct ListQueries {
+    UINT count, textLength, text, selection;
+};
+
+void addItems(JsonWriter& j, HWND hwnd, const ListQueries& q) {
+    LRESULT n = std::clamp<LRESULT>(SendMessage(hwnd, q.count, 0, 0), 0, kMaxItems);
+    j.beginList("items");
+    std::string buf;
+    for (LRESULT i = 0; i < n; ++i) {
+        LRESULT len = SendMessage(hwnd, q.textLength, static_cast<WPARAM>(i), 0);
+        if (len < 0 || len > kMaxItemLength) len = kMaxItemLength;
+        buf.assign(static_cast<std::size_t>(len) + 1, '\0');
+        SendMessage(hwnd, q.text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf.data()));
+        buf.resize(strnlen(buf.c_str(), buf.size()));
+        j.add(nullptr, buf);
+    }
+    j.end();
+    LRESULT sel = SendMessage(hwnd, q.selection, 0, 0);
+    j.add("sel", static_cast<std::int64_t>(sel < 0 || sel >= n ? -1 : sel));
+}
+
+void addControlFields(JsonWriter& j, HWND hwnd, const std::string& cls) {
+    if (strcasecmp(cls.c_str(), "Button") == 0) {
+        j.add("checked", static_cast<std::int64_t>(SendMessage(hwnd, kBmGetCheck, 0, 0) & 3));
+    } else if (strcasecmp(cls.c_str(), "Edit") == 0) {
+        auto sel = static_cast<DWORD>(SendMessage(hwnd, kEmGetSel, 0, 0));
+        j.beginList("sel");
+        j.add(nullptr, static_cast<std::int64_t>(LOWORD(sel)));
+        j.add(nullptr, static_cast<std::int64_t>(HIWORD(sel)));
+        j.end();
+    } else if (strcasecmp(cls.c_str(), "ListBox") == 0) {
+        addItems(j, hwnd, {kLbGetCount, kLbGetTextLen, kLbGetText, kLbGetCurSel});
+    } else if (strcasecmp(cls.c_str(), "ComboBox") == 0) {
+        addItems(j, hwnd, {kCbGetCount, kCbGetLbTextLen, kCbGetLbText, kCbGetCurSel});
+    }
+}
+
+} // namespace
+
+std::string DumpWindow(HWND hwnd) {
+    Window* w = windowFromHandle(hwnd);
+    if (!w) return {};
+    const bool top = isTopLevel(*w);
+    std::string cls = w->cls ? w->cls->name : std::string();
+    JsonWriter j;
+    j.add("hwnd", hwnd);
+    j.add("parent", static_cast<std::int64_t>(top ? 0 : w->parent));
+    j.add("owner", static_cast<std::int64_t>(top ? w->owner : 0));
+    j.add("class", cls);
+    j.add("id", static_cast<std::int64_t>(isChildStyle(*w) ? w->id : 0));
+    j.add("text", w->text);
+    j.add("rect", windowRectOnScreen(hwnd).toRECT());
+    j.add("client", clientRectOnScreen(hwnd).toRECT());
+    j.addBool("visible", IsWindowVisible(hwnd));
+    j.addBool("enabled", IsWindowEnabled(hwnd));
+    j.addBool("focus", GetFocus() == hwnd);
+    j.addBool("active", GetActiveWindow() == hwnd);
+    j.add("style", static_cast<std::int64_t>(w->style));
+    addControlFields(j, hwnd, cls);
+    // The window may be gone after any message it was sent.
+    if (windowFromHandle(hwnd)) DescribeWindow(hwnd, j);
+    return j.finish();
+}
+
+std::vector<std::string> DumpWindows() {
+    std::vector<HWND> order;
+    std::vector<HWND> tops = topLevelWindows();
+    for (HWND t : tops) {
+        order.push_back(t);
+        std::vector<HWND> below = descendants(t);
+        order.insert(order.end(), below.begin(), below.end());
+    }
+    std::vector<std::string> lines;
+    lines.reserve(order.size());
+    for (HWND h : order)
+        if (std::string line = DumpWindow(h); !line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+} // namespace w16

@@ -1,0 +1,212 @@
+// The desktop backend on SDL's offscreen "dummy" video driver: what reaches the window's
+// pixels, and what host events become.
+#include "backends/sdl/sdl_backend.h"
+#include "kernel/instance.h"
+
+#include <w16/vkeys.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace w16 {
+namespace {
+
+class SdlWindow : public ::testing::Test {
+  protected:
+    static constexpr int kW = 64, kH = 48;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        m_instance = std::make_unique<Instance>();
+        std::string why;
+        backend = SdlBackend::Open(kW, kH, 2, why);
+        ASSERT_TRUE(backend) << why;
+        pixels.assign(kW * kH, 0x000000);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        backend.reset();
+        m_instance.reset();
+    }
+    ScreenPixels screen() const { return {pixels.data(), kW, kH, kW}; }
+    // The window's pixel at a window (scaled) position, as 0xRRGGBB.
+    std::uint32_t shown(int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(backend->window());
+        Uint32 p = 0;
+        std::memcpy(
+            &p, static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+            s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(p, s->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    }
+    void push(const SDL_Event& e) {
+        SDL_Event copy = e;
+        ASSERT_EQ(SDL_PushEvent(&copy), 1);
+    }
+    std::vector<InputEvent> drain() {
+        std::vector<InputEvent> out;
+        InputEvent e;
+        while (backend->pollEvent(e))
+            out.push_back(e);
+        return out;
+    }
+    SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sc;
+        return e;
+    }
+    SDL_Event text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        return e;
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    std::vector<std::uint32_t> pixels;
+
+  private:
+    std::unique_ptr<Instance> m_instance;
+};
+
+TEST_F(SdlWindow, ShowsTheScreenAtItsScale) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend->window(), &w, &h);
+    EXPECT_EQ(w, kW * 2);
+    EXPECT_EQ(h, kH * 2);
+    pixels[5 * kW + 7] = 0x123456;
+    RECT all{0, 0, kW, kH};
+    backend->present(screen(), {&all, 1}, {});
+    // One screen pixel is a 2x2 block of the window.
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+            EXPECT_EQ(shown(14 + dx, 10 + dy), 0x123456u);
+    EXPECT_EQ(shown(16, 10), 0x000000u);
+}
+
+TEST_F(SdlWindow, PresentsOnlyTheChangedRectangles) {
+    RECT all{0, 0, kW, kH};
+    backend->present(screen(), {&all, 1}, {});
+    pixels[1 * kW + 1] = 0xFF0000;   // inside the change
+    pixels[30 * kW + 40] = 0x00FF00; // outside it: not shown yet
+    RECT part{0, 0, 8, 8};
+    backend->present(screen(), {&part, 1}, {});
+    EXPECT_EQ(shown(2, 2), 0xFF0000u);
+    EXPECT_EQ(shown(80, 60), 0x000000u);
+}
+
+TEST_F(SdlWindow, LaysTheCursorOverTheScreenAndRestoresWhatItCovered) {
+    std::fill(pixels.begin(), pixels.end(), 0xFFFFFF);
+    RECT all{0, 0, kW, kH};
+    backend->present(screen(), {&all, 1}, {});
+    // A cursor whose top-left pixel is black (AND 0, XOR 0) and next one inverted (AND 1, XOR 1).
+    std::uint8_t andMask[128], xorMask[128]{};
+    std::memset(andMask, 0xFF, sizeof andMask);
+    andMask[0] = 0x7F;
+    xorMask[0] = 0x40;
+    CursorOverlay c{true, 10, 20, andMask, xorMask};
+    backend->present(screen(), {}, c);
+    EXPECT_EQ(shown(20, 40), 0x000000u);
+    EXPECT_EQ(shown(22, 40), 0x000000u); // white inverted
+    EXPECT_EQ(shown(24, 40), 0xFFFFFFu); // transparent
+    c.x = 30;
+    backend->present(screen(), {}, c);
+    EXPECT_EQ(shown(20, 40), 0xFFFFFFu); // the old place shows the screen again
+    EXPECT_EQ(shown(60, 40), 0x000000u);
+}
+
+TEST_F(SdlWindow, KeyWithItsTextBecomesOneKeyDownCarryingTheCharacter) {
+    push(key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    push(text("a"));
+    push(key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(ev[0].vk, 'A');
+    EXPECT_EQ(ev[0].ch, 'a');
+    EXPECT_EQ(ev[1].kind, InputEvent::Kind::KeyUp);
+    EXPECT_EQ(ev[1].vk, 'A');
+}
+
+TEST_F(SdlWindow, TextOutsideTheEightBitSetIsDroppedWithoutError) {
+    push(key(SDL_KEYDOWN, 0x0444, SDL_SCANCODE_A)); // a Cyrillic letter's key
+    push(text("\xD1\x84"));
+    push(text("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")); // é € and an emoji, without a key
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(ev[0].ch, 0);
+    EXPECT_NE(ev[0].vk, 'A'); // a key that types nothing of its own
+    EXPECT_EQ(ev[1].kind, InputEvent::Kind::Char);
+    EXPECT_EQ(ev[1].ch, 0xE9);
+    EXPECT_EQ(ev[2].ch, 0x80);
+}
+
+TEST_F(SdlWindow, RepeatedKeysAreRepeatedKeyDowns) {
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event e = key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
+        e.key.repeat = i > 0;
+        push(e);
+    }
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 3u);
+    for (const InputEvent& e : ev) {
+        EXPECT_EQ(e.kind, InputEvent::Kind::KeyDown);
+        EXPECT_EQ(e.vk, VK_LEFT);
+    }
+}
+
+TEST_F(SdlWindow, MouseIsMappedToScreenPointsAndFocusLossLetsGo) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 21;
+    e.button.y = 11;
+    push(e);
+    push(key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::ButtonDown);
+    EXPECT_EQ(ev[0].button, MouseButton::Right);
+    EXPECT_EQ(ev[0].x, 10);
+    EXPECT_EQ(ev[0].y, 5);
+    EXPECT_EQ(ev[2].kind, InputEvent::Kind::KeyUp);
+    EXPECT_EQ(ev[2].vk, VK_SHIFT);
+    EXPECT_EQ(ev[3].kind, InputEvent::Kind::ButtonUp);
+    EXPECT_EQ(ev[3].button, MouseButton::Right);
+}
+
+TEST_F(SdlWindow, ClosingTheWindowAsksToEndTheSession) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::EndSession);
+}
+
+TEST_F(SdlWindow, WaitingEndsAtTheDeadlineOrOnInput) {
+    auto start = std::chrono::steady_clock::now();
+    backend->waitForInput(start + std::chrono::milliseconds(30));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29));
+    push(key(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1));
+    // Pending input returns at once, whatever the deadline.
+    backend->waitForInput(std::nullopt);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].vk, VK_F1);
+}
+
+} // namespace
+} // namespace w16
