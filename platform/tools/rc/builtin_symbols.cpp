@@ -6,14 +6,14 @@
 #include <w16/styles.h>
 #include <w16/vkeys.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace w16::rc {
 
 namespace {
 
 struct Symbol {
-    const char* name;
+    std::string_view name;
     std::int64_t value;
 };
 
