@@ -220,6 +220,19 @@ void InputState::routeMouse(const InputEvent& e) {
     }
     if (target == desktopHandle() && msg != WM_MOUSEMOVE && !us.capture) return;
 
+    if (isButtonDown(msg) && !us.capture) {
+        // The parents of a child that is clicked hear of it, each in its own coordinates.
+        for (HWND c = target; windowFromHandle(c);) {
+            Window* cw = windowFromHandle(c);
+            if (!isChildStyle(*cw) || (cw->exStyle & WS_EX_NOPARENTNOTIFY)) break;
+            HWND parent = cw->parent;
+            POINT o = clientOrigin(parent);
+            SendMessage(parent, WM_PARENTNOTIFY, msg,
+                        MAKELPARAM(static_cast<WORD>(pt.x - o.x), static_cast<WORD>(pt.y - o.y)));
+            c = parent;
+        }
+        if (!windowFromHandle(target)) return;
+    }
     bool client = us.capture || hit == HTCLIENT;
     MSG m{};
     m.hwnd = target;

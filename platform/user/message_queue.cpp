@@ -64,7 +64,8 @@ bool MessageQueue::peekPosted(MSG& out, const MessageFilter& f, bool remove) {
 
 bool MessageQueue::peek(MSG& out, const MessageFilter& f, bool remove) {
     if (peekPosted(out, f, remove)) return true;
-    if (m_quit && f.hwnd == 0) {
+    // WM_QUIT ends the loop whatever the filters ask for.
+    if (m_quit) {
         out = MSG{};
         out.message = WM_QUIT;
         out.wParam = static_cast<WPARAM>(m_quitCode);
@@ -75,7 +76,7 @@ bool MessageQueue::peek(MSG& out, const MessageFilter& f, bool remove) {
     if (inputState().peekInput(out, f, remove)) return true;
     // Turning input into messages may have posted something (the end of the session).
     if (peekPosted(out, f, remove)) return true;
-    if (m_quit && f.hwnd == 0) return peek(out, f, remove);
+    if (m_quit) return peek(out, f, remove);
     if (f.matchesNumber(WM_PAINT) && findPaintMessage(out, f.hwnd)) return true;
     if (f.matchesNumber(WM_TIMER) && timerList().due(out, f.hwnd, remove)) return true;
     return false;

@@ -37,6 +37,23 @@ TEST_F(Input, MouseMessagesGoToTheWindowUnderThePointerInClientCoordinates) {
     EXPECT_EQ(GetMessagePos(), MAKELONG(110, 110));
 }
 
+TEST_F(Input, ParentsHearOfClicksOnTheirChildren) {
+    HWND top = popup(100, 100, 300, 300, kRed);
+    HWND mid = child(top, 1, 10, 10, 200, 200, kGreen);
+    HWND leaf = child(mid, 2, 10, 10, 50, 50, kBlue);
+    rec().log.clear();
+    h.click(125, 130);
+    EXPECT_EQ(rec().count(leaf, WM_LBUTTONDOWN), 1);
+    std::vector<std::pair<HWND, LPARAM>> notes;
+    for (const Logged& l : rec().log)
+        if (l.msg == WM_PARENTNOTIFY && l.wParam == WM_LBUTTONDOWN) notes.emplace_back(l.hwnd, l.lParam);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].first, mid);
+    EXPECT_EQ(notes[0].second, MAKELPARAM(15, 20));
+    EXPECT_EQ(notes[1].first, top);
+    EXPECT_EQ(notes[1].second, MAKELPARAM(25, 30));
+}
+
 TEST_F(Input, CaptureKeepsADragWithTheWindowThatStartedIt) {
     HWND source = popup(0, 0, 100, 100, kRed);
     HWND other = popup(300, 300, 100, 100, kBlue);

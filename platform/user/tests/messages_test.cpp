@@ -42,7 +42,12 @@ TEST_F(Messages, SendIsReentrantAndPostedMessagesComeInOrderBeforePaint) {
     EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)) << "painting validated the window";
 }
 
-TEST_F(Messages, QuitEndsGetMessageWithItsCode) {
+TEST_F(Messages, QuitEndsGetMessageWithItsCodeWhateverTheFilters) {
+    HWND w = popup(0, 0, 10, 10, kRed);
+    PostQuitMessage(3);
+    MSG m;
+    EXPECT_FALSE(GetMessage(&m, w, WM_USER, WM_USER));
+    EXPECT_EQ(m.wParam, 3);
     PostQuitMessage(7);
     EXPECT_EQ(h.runMessageLoop(), 7);
 }
