@@ -33,7 +33,8 @@ HANDLE reAlloc(Heap heap, HANDLE h, std::size_t bytes, UINT flags) {
         block->discardable = block->moveable && (flags & discardBits);
         return h;
     }
-    if (bytes == 0 && block->moveable) return DiscardBlock(heap, h) ? h : 0;
+    // Size 0 with GMEM_MOVEABLE discards an unlocked moveable block; without it, it fails.
+    if (bytes == 0) return (flags & GMEM_MOVEABLE) && DiscardBlock(heap, h) ? h : 0;
     return ResizeBlock(heap, h, bytes, flags & GMEM_MOVEABLE, flags & GMEM_ZEROINIT) ? h : 0;
 }
 

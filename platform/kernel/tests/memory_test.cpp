@@ -71,6 +71,10 @@ TEST_F(KernelTest, DiscardableBlocksAndFlags) {
     EXPECT_NE(GlobalLock(h), nullptr);
     EXPECT_EQ(GlobalReAlloc(h, 0, GMEM_MODIFY), h); // flags only: no longer discardable
     EXPECT_EQ(GlobalFlags(h) & GMEM_DISCARDABLE, 0u);
+    EXPECT_EQ(GlobalReAlloc(h, 0, 0), 0); // size 0 without GMEM_MOVEABLE fails
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalReAlloc(h, 0, GMEM_MOVEABLE), h); // and with it discards
+    EXPECT_EQ(GlobalFlags(h) & GMEM_DISCARDED, GMEM_DISCARDED);
     // A moveable block of size 0 starts discarded.
     HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
     EXPECT_EQ(GlobalFlags(empty) & GMEM_DISCARDED, GMEM_DISCARDED);
