@@ -276,7 +276,12 @@ TEST_F(MenuTracking, OpenPopupLooksRight) {
     POINT p = barPoint(w, 0);
     const char* dir = std::getenv("W16_MENU_SHOTS");
     auto shot = [&](const char* name) {
-        if (dir) h.saveScreenshot(std::string(dir) + "/" + name, false);
+        if (!dir) return;
+        h.saveScreenshot(std::string(dir) + "/" + name, false);
+        RECT wr;
+        GetWindowRect(w, &wr);
+        RECT top{wr.left, wr.top, wr.right, wr.top + 180};
+        h.saveZoomedScreenshot(std::string(dir) + "/zoom_" + name, top, 2);
     };
     h.onWait([&] {
         auto pops = openPopups();

@@ -132,8 +132,11 @@ TEST_F(MessageBoxes, IconsAreDrawnAndBeep) {
             ClientToScreen(b, &o);
             for (int y = o.y; y < o.y + 80; ++y)
                 for (int x = o.x; x < o.x + 80; ++x) found += h.pixel(x, y) == c.colour;
-            if (dir && c.type == MB_ICONSTOP) h.saveScreenshot(std::string(dir) + "/message_box_stop.png", false);
-            if (dir && c.type == MB_ICONQUESTION) h.saveScreenshot(std::string(dir) + "/message_box_question.png", false);
+            if (dir) {
+                RECT r;
+                GetWindowRect(b, &r);
+                h.saveZoomedScreenshot(std::string(dir) + "/message_box_" + std::to_string(c.type) + ".png", r, 3);
+            }
             h.queueKey(VK_RETURN);
         });
         MessageBox(0, "Edit control out of space.", "ZephEd", c.type | (c.type == MB_ICONQUESTION ? MB_YESNOCANCEL : MB_OK));
