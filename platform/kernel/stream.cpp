@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -34,7 +35,7 @@ struct W16FILE {
     bool error = false;
     bool writeFailed = false; // bytes were lost: a replacement must not be committed
     Direction direction = Direction::Idle;
-    std::vector<char> buffer = std::vector<char>(8192);
+    std::vector<char> buffer = std::vector<char>(32768); // most files the suite reads arrive in one read
     std::size_t pos = 0; // reading: next unread byte
     std::size_t len = 0; // reading: bytes in the buffer; writing: bytes pending
 
@@ -229,11 +230,18 @@ size_t w16_fwrite(const void* buffer, size_t size, size_t count, W16FILE* stream
 char* w16_fgets(char* buffer, int n, W16FILE* stream) {
     if (!live(stream) || !buffer || n <= 0) return nullptr;
     int i = 0;
+    // A run of the buffer at a time, up to and including a line feed.
     while (i < n - 1) {
-        int c = stream->getc();
-        if (c < 0) break;
-        buffer[i++] = static_cast<char>(c);
-        if (c == '\n') break;
+        if (!stream->startReading()) break;
+        if (stream->pos == stream->len && !stream->fill()) break;
+        std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(n - 1 - i), stream->len - stream->pos);
+        const char* start = stream->buffer.data() + stream->pos;
+        const void* newline = std::memchr(start, '\n', room);
+        std::size_t take = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1 : room;
+        std::memcpy(buffer + i, start, take);
+        i += static_cast<int>(take);
+        stream->pos += take;
+        if (newline) break;
     }
     if (stream->error || (i == 0 && n > 1)) return nullptr;
     buffer[i] = '\0';
