@@ -145,6 +145,32 @@ BYTE menuMnemonic(const std::string& text) {
     return 0;
 }
 
+DWORD menuTemplateLength(const BYTE* p, DWORD limit) {
+    if (!p || limit < 4 || (p[0] | p[1]) != 0) return 0;
+    DWORD pos = 4 + static_cast<DWORD>(p[2] | (p[3] << 8));
+    // Each open popup remembers whether it was the last item of the level holding it.
+    std::vector<bool> lastStack;
+    while (pos + 2 <= limit) {
+        WORD flags = static_cast<WORD>(p[pos] | (p[pos + 1] << 8));
+        pos += (flags & MF_POPUP) ? 2 : 4;
+        while (pos < limit && p[pos]) ++pos;
+        if (pos >= limit) return 0;
+        ++pos;
+        if (flags & MF_POPUP) {
+            if (lastStack.size() >= static_cast<std::size_t>(kMaxDepth)) return 0;
+            lastStack.push_back(flags & MF_END);
+            continue;
+        }
+        bool end = flags & MF_END;
+        while (end) {
+            if (lastStack.empty()) return pos;
+            end = lastStack.back();
+            lastStack.pop_back();
+        }
+    }
+    return 0;
+}
+
 } // namespace w16
 
 using namespace w16;
@@ -175,38 +201,9 @@ HMENU LoadMenuIndirectSized(const void* tmpl, DWORD size) {
 
 HMENU LoadMenuIndirect(const void* tmpl) {
     if (!tmpl) return 0;
-    const auto* p = static_cast<const BYTE*>(tmpl);
     // Without a size the template is read item by item up to its last MF_END.
-    std::vector<bool> lastStack;
-    DWORD limit = 65535, pos = 4;
-    if ((p[0] | p[1]) != 0) return 0;
-    pos += static_cast<DWORD>(p[2] | (p[3] << 8));
-    bool done = false;
-    while (!done && pos + 2 <= limit) {
-        WORD flags = static_cast<WORD>(p[pos] | (p[pos + 1] << 8));
-        pos += 2;
-        if (!(flags & MF_POPUP)) pos += 2;
-        DWORD n = 0;
-        while (pos + n < limit && p[pos + n]) ++n;
-        if (pos + n >= limit) return 0;
-        pos += n + 1;
-        if (flags & MF_POPUP) {
-            if (lastStack.size() >= 16) return 0;
-            lastStack.push_back(flags & MF_END);
-            continue;
-        }
-        bool end = flags & MF_END;
-        while (end) {
-            if (lastStack.empty()) {
-                done = true;
-                break;
-            }
-            end = lastStack.back();
-            lastStack.pop_back();
-        }
-    }
-    if (!done) return 0;
-    return LoadMenuIndirectSized(tmpl, pos);
+    DWORD size = menuTemplateLength(static_cast<const BYTE*>(tmpl), 65535);
+    return size ? LoadMenuIndirectSized(tmpl, size) : 0;
 }
 
 BOOL DestroyMenu(HMENU h) { return destroyTree(h, 0) ? TRUE : FALSE; }

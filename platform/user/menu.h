@@ -46,6 +46,10 @@ MenuItemRef findMenuItem(HMENU h, UINT position, UINT flags);
 // The item whose popup is target, searched through the menu tree below h.
 MenuItemRef findPopupParent(HMENU h, HMENU target);
 
+// The length of a menu template read without a known size, looking at no byte at or past
+// limit; 0 when it does not end (with its last MF_END) before limit.
+DWORD menuTemplateLength(const BYTE* p, DWORD limit);
+
 // The text shown: "&" markers kept, the part after the tab split off.
 struct MenuText {
     std::string label;
