@@ -52,11 +52,14 @@ t0=$(now); msexpand < "$work/peer.ours" > "$work/peer.back"; t1=$(now); t_msexp=
 cmp -s "$work/peer.bin" "$work/peer.back" || { echo "lz_compare: msexpand disagrees with lzcompress" >&2; exit 1; }
 best t_exp_peer "$B/bin/lzexpand" "$work/peer.ours" "$work/peer.again"
 
+# against targets: expansion >= 200 MB/s and <= 10 x cp, compression >= 20 MB/s
+mark() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print ((lo != "" && v < lo) || (hi != "" && v > hi)) ? "MISSED" : "ok" }'; }
+exp_mbps=$(mbps "$size" "$t_exp"); exp_cp=$(ratio "$t_exp" "$t_cp"); comp_mbps=$(mbps "$size" "$t_comp")
 echo "expansion of $size bytes (compressed to $packed):"
-echo "  lzexpand   $(mbps "$size" "$t_exp") MB/s   time x cp: $(ratio "$t_exp" "$t_cp")   (cp: $(mbps "$size" "$t_cp") MB/s)"
+echo "  lzexpand   $exp_mbps MB/s [$(mark "$exp_mbps" 200 "")]   time x cp: $exp_cp [$(mark "$exp_cp" "" 10)]   (cp: $(mbps "$size" "$t_cp") MB/s)"
 echo "  msexpand   $(mbps "$psize" "$t_msexp") MB/s on $PEER_MB MB   lzexpand is $(ratio "$t_msexp" "$t_exp_peer") x faster"
 echo "compression:"
-echo "  lzcompress $(mbps "$size" "$t_comp") MB/s   size/original: $(ratio "$packed" "$size")"
+echo "  lzcompress $comp_mbps MB/s [$(mark "$comp_mbps" 20 "")]   size/original: $(ratio "$packed" "$size")"
 echo "  mscompress $(mbps "$psize" "$t_mscomp") MB/s on $PEER_MB MB"
 
 # Sizes against mscompress: the prefix above and some real files of this system.
