@@ -81,8 +81,6 @@ GdiState& Gdi() {
     GdiState& s = Instance::the<GdiState>();
     if (!s.ready) {
         s.ready = true;
-        SIZE size = ScreenSizeSetting();
-        s.screen = std::make_shared<Surface>(size.cx, size.cy, PixelFormat::XRGB32);
         s.fonts = std::make_unique<FontEngine>();
         makeStockObjects(s);
     }
@@ -97,12 +95,21 @@ SIZE ScreenSizeSetting() {
     return {settings.screenWidth, settings.screenHeight};
 }
 
-Surface& Screen() { return *Gdi().screen; }
-SurfacePtr ScreenPtr() { return Gdi().screen; }
+// Made on first use: a program or test that never touches the screen pays nothing for it.
+SurfacePtr ScreenPtr() {
+    GdiState& s = Gdi();
+    if (!s.screen) {
+        SIZE size = ScreenSizeSetting();
+        s.screen = std::make_shared<Surface>(size.cx, size.cy, PixelFormat::XRGB32);
+    }
+    return s.screen;
+}
+
+Surface& Screen() { return *ScreenPtr(); }
 
 void AddScreenDamage(const Rect& r) {
     GdiState& s = Gdi();
-    Rect c = r.intersected(s.screen->bounds());
+    Rect c = r.intersected(Screen().bounds());
     if (c.isEmpty()) return;
     for (Rect& d : s.damage) {
         if (d.contains(c)) return;

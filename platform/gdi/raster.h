@@ -31,9 +31,6 @@ struct Pattern {
     POINT origin{0, 0};
 
     static Pattern Solid(std::uint32_t value);
-    std::uint32_t at(int x, int y) const {
-        return solid ? cells[0][0] : cells[(y - origin.y) & 7][(x - origin.x) & 7];
-    }
 };
 
 // How source pixels become destination pixels.

@@ -3,7 +3,6 @@
 #include "gdi/font.h"
 #include "gdi/gdi_state.h"
 #include "gdi/text_log.h"
-#include "kernel/instance.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,35 +13,6 @@
 
 using namespace w16;
 
-namespace w16 {
-namespace {
-
-struct TextLogState {
-    std::deque<TextRecord> records;
-    TextWindowResolver resolver;
-};
-
-} // namespace
-
-std::vector<TextRecord> TakeTextLog() {
-    auto& s = Instance::the<TextLogState>();
-    std::vector<TextRecord> out(s.records.begin(), s.records.end());
-    s.records.clear();
-    return out;
-}
-
-void AddTextRecord(TextRecord record) {
-    auto& s = Instance::the<TextLogState>();
-    if (s.records.size() >= 4096) s.records.pop_front();
-    if (s.resolver) record.hwnd = s.resolver(record.hdc, record.reference);
-    s.records.push_back(std::move(record));
-}
-
-void SetTextWindowResolver(TextWindowResolver resolver) {
-    Instance::the<TextLogState>().resolver = std::move(resolver);
-}
-
-} // namespace w16
 
 namespace {
 
