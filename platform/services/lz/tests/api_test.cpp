@@ -83,6 +83,11 @@ TEST_F(LzApi, PlainFileHandlePassesThroughAndReadsUnchanged) {
     ASSERT_GE(h, 0);
     EXPECT_LT(h, 400);
     EXPECT_EQ(readAll(h), original);
+    EXPECT_EQ(LZSeek(h, 100, 0), 100);
+    char b;
+    ASSERT_EQ(LZRead(h, &b, 1), 1);
+    EXPECT_EQ(static_cast<std::uint8_t>(b), original[100]);
+    EXPECT_EQ(LZSeek(h, 0, 2), 5000);
     LZClose(h);
     EXPECT_EQ(_lclose(h), HFILE_ERROR) << "LZClose closes the plain file too";
 }
