@@ -48,8 +48,9 @@ struct PatternCacheKey {
     COLORREF color, text, background;
     bool mono;
     POINT brushOrg, origin;
+    int bkMode;
     bool operator==(const PatternCacheKey& o) const {
-        return cells == o.cells && style == o.style && color == o.color && text == o.text &&
+        return bkMode == o.bkMode && cells == o.cells && style == o.style && color == o.color && text == o.text &&
                background == o.background && mono == o.mono && brushOrg.x == o.brushOrg.x &&
                brushOrg.y == o.brushOrg.y && origin.x == o.origin.x && origin.y == o.origin.y;
     }

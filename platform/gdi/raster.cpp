@@ -169,6 +169,12 @@ const std::uint32_t* fetchSource(const Source& src, int y, int x0, int n, std::u
     return buf;
 }
 
+// Puts back the pixels a gapped pattern does not draw.
+void restoreGaps(const Pattern& p, int y, int x0, int n, std::uint32_t* d, const std::uint32_t* before) {
+    for (int i = 0; i < n; ++i)
+        if (!p.isDrawn(x0 + i, y)) d[i] = before[i];
+}
+
 // Rows are worked in pieces of this many pixels, with buffers on the stack.
 constexpr int kChunk = 512;
 
@@ -229,18 +235,20 @@ void RopFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint
         }
         return;
     }
-    std::uint32_t buf[kChunk];
+    std::uint32_t buf[kChunk], before[kChunk];
     forClippedRows(canvas, rect, [&](int y, int x0, int x1) {
         const PatternRow p(pattern, y);
         for (int x = x0; x < x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x);
-            if (!surface->isMono()) {
-                applyRow<false>(rop, surface->row32(y) + x, nullptr, p, x, n);
-                continue;
-            }
-            unpackMono(*surface, y, x, n, buf);
-            applyRow<false>(rop, buf, nullptr, p, x, n);
-            packMono(*surface, y, x, n, buf);
+            std::uint32_t* d = buf;
+            if (!surface->isMono())
+                d = surface->row32(y) + x;
+            else
+                unpackMono(*surface, y, x, n, buf);
+            if (pattern.gaps) std::memcpy(before, d, static_cast<std::size_t>(n) * 4);
+            applyRow<false>(rop, d, nullptr, p, x, n);
+            if (pattern.gaps) restoreGaps(pattern, y, x, n, d, before);
+            if (surface->isMono()) packMono(*surface, y, x, n, buf);
         }
     });
 }
@@ -293,19 +301,21 @@ void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Patte
         }
         return;
     }
-    std::uint32_t sbuf[kChunk], dbuf[kChunk];
+    std::uint32_t sbuf[kChunk], dbuf[kChunk], before[kChunk];
     forClippedRows(canvas, area, [&](int y, int x0, int x1) {
         const PatternRow p(pattern, y);
         for (int x = x0; x < x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x);
             const std::uint32_t* s = fetchSource(src, y, x, n, sbuf);
-            if (!surface->isMono()) {
-                applyRow<true>(rop, surface->row32(y) + x, s, p, x, n);
-                continue;
-            }
-            unpackMono(*surface, y, x, n, dbuf);
-            applyRow<true>(rop, dbuf, s, p, x, n);
-            packMono(*surface, y, x, n, dbuf);
+            std::uint32_t* d = dbuf;
+            if (!surface->isMono())
+                d = surface->row32(y) + x;
+            else
+                unpackMono(*surface, y, x, n, dbuf);
+            if (pattern.gaps) std::memcpy(before, d, static_cast<std::size_t>(n) * 4);
+            applyRow<true>(rop, d, s, p, x, n);
+            if (pattern.gaps) restoreGaps(pattern, y, x, n, d, before);
+            if (surface->isMono()) packMono(*surface, y, x, n, dbuf);
         }
     });
 }

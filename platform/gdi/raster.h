@@ -29,6 +29,13 @@ struct Pattern {
     bool solid = true;
     std::uint32_t cells[8][8] = {};
     POINT origin{0, 0};
+    // A hatch drawn in transparent mode leaves its gaps alone: bit (7 - column) of
+    // drawn[row] says whether that cell is drawn at all.
+    bool gaps = false;
+    std::uint8_t drawn[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    bool isDrawn(int x, int y) const {
+        return (drawn[(y - origin.y) & 7] >> (7 - ((x - origin.x) & 7))) & 1;
+    }
 
     static Pattern Solid(std::uint32_t value);
 };

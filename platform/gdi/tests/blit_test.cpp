@@ -84,6 +84,13 @@ TEST_F(Copies, HatchBrushesDrawLinesInTheirColourOverTheBackground) {
     FillRect(c.dc, &r, h);
     DeleteObject(h);
     for (int y = 0; y < 8; ++y) EXPECT_EQ(c.at(3, y), y == 4 ? kRed : kGrey) << y;
+    // In transparent mode the gaps keep what was there.
+    TestCanvas t(8, 8, false, kBlack);
+    SetBkMode(t.dc, TRANSPARENT);
+    HBRUSH v = CreateHatchBrush(HS_VERTICAL, kRed);
+    FillRect(t.dc, &r, v);
+    DeleteObject(v);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, 2), x == 4 ? kRed : kBlack) << x;
 }
 
 TEST_F(Copies, DrawIconMasksThenInverts) {

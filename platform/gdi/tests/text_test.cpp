@@ -3,6 +3,8 @@
 #include "gdi/font.h"
 #include "gdi_fixture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -279,6 +281,51 @@ TEST(AnsiText, WindowsCharactersMapToUnicode) {
     EXPECT_EQ(UnicodeFromAnsi(0x93), U'\u201C');
     EXPECT_EQ(UnicodeFromAnsi('A'), U'A');
     EXPECT_EQ(UnicodeFromAnsi(0xE9), U'\u00E9');
+}
+
+} // namespace
+
+namespace {
+
+// With no fonts at all, text still draws (a built-in fallback) and the platform says once
+// which package brings the real faces.
+TEST(NoFonts, FallbackDrawsAndTheMissingPackageIsNamedOnce) {
+    const std::string config = ::testing::TempDir() + "/w16-empty-fonts.conf";
+    {
+        FILE* f = std::fopen(config.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+        std::fclose(f);
+    }
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    std::string saved = previous ? previous : "";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    {
+        Instance instance;
+        TestCanvas c(200, 40);
+        ::testing::internal::CaptureStderr();
+        HFONT a = makeFont(-13, "Arial"), b = makeFont(-13, "Courier New");
+        SelectObject(c.dc, a);
+        EXPECT_TRUE(TextOut(c.dc, 2, 2, "Hello", 5));
+        SIZE size;
+        GetTextExtentPoint(c.dc, "Hello", 5, &size);
+        SelectObject(c.dc, b);
+        EXPECT_TRUE(TextOut(c.dc, 2, 20, "World", 5));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("fonts-liberation2"), std::string::npos) << err;
+        EXPECT_EQ(err.find("fonts-liberation2"), err.rfind("fonts-liberation2")) << "said once";
+        EXPECT_GT(size.cx, 0);
+        Rect ink = inkBox(c, 200, 40, kWhite);
+        EXPECT_FALSE(ink.isEmpty());
+        SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(a);
+        DeleteObject(b);
+    }
+    if (previous)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    std::remove(config.c_str());
 }
 
 } // namespace
