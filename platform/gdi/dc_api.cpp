@@ -107,7 +107,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     case VERTSIZE: return h * 254 / (dpi * 10);
     case HORZRES: return w;
     case VERTRES: return h;
-    case BITSPIXEL: return mono ? 1 : 32;
+    // 24, not 32: programs compute 1 << (planes * bits) in 32-bit arithmetic.
+    case BITSPIXEL: return mono ? 1 : 24;
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;

@@ -57,6 +57,15 @@ struct TextOptions {
 BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o) {
     DcObject* dc = FindDC(hdc);
     if (!dc) return FALSE;
+    if (text.empty()) {
+        // Only the opaque rectangle: no font is needed (a common way to fill a rectangle).
+        if ((o.eto & ETO_OPAQUE) && o.rect) {
+            Drawing d(*dc);
+            if (d.canDraw())
+                RopFill(d.canvas, d.toSurface(Rect(*o.rect)), Pattern::Solid(d.value(dc->state.bkColor)), 0xF0);
+        }
+        return TRUE;
+    }
     std::shared_ptr<RealFont> font = dc->font();
     const TEXTMETRIC& tm = font->metrics();
     const DcState& st = dc->state;
