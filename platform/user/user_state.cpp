@@ -7,6 +7,7 @@
 namespace w16 {
 
 LRESULT desktopProc(HWND, UINT, WPARAM, LPARAM);
+void registerControlClasses(); // platform/controls
 
 UserState& userState() { return Instance::the<UserState>(); }
 
@@ -33,6 +34,7 @@ HWND UserState::desktop() {
     raw->created = true;
     m_desktop = raw->hwnd;
     m_makingDesktop = false;
+    registerControlClasses();
     // The first frame shows the desktop.
     raw->update.set(Rect{0, 0, s.cx, s.cy});
     raw->erasePending = true;

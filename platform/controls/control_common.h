@@ -1,0 +1,69 @@
+// What every control shares: its state record per window, notifications to the parent,
+// the colours the parent hands out through WM_CTLCOLOR, the font, and the 3.1 drawing
+// pieces (raised faces, focus rectangles, filled and framed rectangles).
+#pragma once
+
+#include "gdi/rect.h"
+#include "kernel/instance.h"
+
+#include <w16/controls.h>
+#include <w16/gdi.h>
+#include <w16/user.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace w16 {
+
+// One state record of type T per live control window, dropped at WM_NCDESTROY.
+template <class T> class ControlStates {
+public:
+    T* find(HWND hwnd) {
+        auto it = m_states.find(hwnd);
+        return it == m_states.end() ? nullptr : it->second.get();
+    }
+    T& make(HWND hwnd) {
+        auto& slot = m_states[hwnd];
+        slot = std::make_unique<T>();
+        return *slot;
+    }
+    void drop(HWND hwnd) { m_states.erase(hwnd); }
+
+private:
+    std::unordered_map<HWND, std::unique_ptr<T>> m_states;
+};
+
+template <class T> ControlStates<T>& controlStates() { return Instance::the<ControlStates<T>>(); }
+
+// Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the parent.
+void notifyParent(HWND control, WORD code);
+// Asks the parent for the control's colours; sets them on dc and returns the brush to
+// paint the background with (the system default when the parent gives none).
+HBRUSH controlColors(HWND control, HDC dc, WORD kind);
+// The font a control draws with: the one WM_SETFONT gave, else the system font.
+HFONT controlFont(HFONT set);
+// Average character width and line height of a font.
+struct FontMetrics {
+    int height = 16;
+    int aveWidth = 8;
+    int ascent = 13;
+};
+FontMetrics fontMetrics(HFONT font);
+
+void fillRect(HDC dc, const Rect& r, COLORREF c);
+void frameRect(HDC dc, const Rect& r, COLORREF c);
+// The dotted focus rectangle, drawn by inverting every other pixel (drawing it twice
+// takes it away again).
+void drawFocusRect(HDC dc, const Rect& r);
+// A push-button face: black outline with cut corners, highlight and shadow bevels.
+void drawPushFace(HDC dc, const Rect& r, bool pressed, bool isDefault);
+// The arrow-button face of scroll bars and combo boxes.
+void drawArrowButton(HDC dc, const Rect& r, int direction, bool pressed, bool enabled);
+// A small solid triangle pointing up (0), down (1), left (2) or right (3).
+void drawArrowGlyph(HDC dc, const Rect& box, int direction, COLORREF c);
+// The rectangle of a window in its parent's client coordinates.
+Rect childRect(HWND hwnd);
+
+constexpr int kArrowUp = 0, kArrowDown = 1, kArrowLeft = 2, kArrowRight = 3;
+
+} // namespace w16
