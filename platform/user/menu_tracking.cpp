@@ -58,7 +58,8 @@ Rect MenuTracker::sysBoxOnScreen() const {
     Rect win = windowRectOnScreen(m_owner);
     if (w->show == ShowState::Minimized) return win;
     CaptionParts parts = captionParts(m_owner);
-    if (parts.sysMenu.isEmpty()) return {};
+    // Without a caption the system menu drops from the window's top left corner.
+    if (parts.sysMenu.isEmpty()) return {win.left, win.top, win.left, win.top};
     return parts.sysMenu.translated(win.left, win.top);
 }
 
@@ -591,6 +592,13 @@ void MenuTracker::finish() {
 // ---------------------------------------------------------------------------- entry points
 namespace {
 
+// A window with neither a bar nor a system menu has no menu to enter; a key that looked
+// for one gets the beep.
+bool hasAnyMenu(HWND owner) {
+    Window* w = windowFromHandle(owner);
+    return w && (GetMenu(owner) || (w->style & WS_SYSMENU));
+}
+
 void track(HWND owner, MenuTracker::Mode mode, const std::function<void(MenuTracker&)>& start) {
     if (menuState().tracker) return; // one menu loop at a time
     installMenuHooks();
@@ -610,6 +618,9 @@ void track(HWND owner, MenuTracker::Mode mode, const std::function<void(MenuTrac
 
 bool menuDefaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
+    if (msg != WM_NCLBUTTONDOWN && msg != WM_SYSKEYDOWN && msg != WM_SYSKEYUP && msg != WM_SYSCHAR &&
+        msg != WM_SYSCOMMAND)
+        return false;
     HWND top = topLevelOf(hwnd);
     switch (msg) {
     case WM_NCLBUTTONDOWN:
@@ -644,6 +655,10 @@ bool menuDefaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         }
         if (cmd == SC_KEYMENU) {
             auto ch = static_cast<BYTE>(lParam & 0xFF);
+            if (!hasAnyMenu(hwnd)) {
+                if (ch) MessageBeep(0);
+                return true;
+            }
             track(hwnd, MenuTracker::Mode::Bar, [&](MenuTracker& t) { t.startByKey(ch); });
             return true;
         }

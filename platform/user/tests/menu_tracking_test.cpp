@@ -337,3 +337,69 @@ TEST_F(MenuTracking, OpenPopupLooksRight) {
     h.click(p.x, p.y);
     EXPECT_EQ(h.pendingSteps(), 0u);
 }
+
+TEST_F(MenuTracking, NestedPopupOpensWithRightAndClosesWithLeft) {
+    HWND w = frame();
+    HMENU file = GetSubMenu(GetMenu(w), 0);
+    HMENU recent = CreatePopupMenu();
+    AppendMenu(recent, MF_STRING, 501, "&1 README.DOC");
+    AppendMenu(recent, MF_STRING, 502, "&2 VANT.INI");
+    ASSERT_TRUE(InsertMenu(file, 2, MF_BYPOSITION | MF_POPUP, recent, "&Recent"));
+    h.onWait([&] {
+        h.queueKey(VK_DOWN);
+        h.queueKey(VK_DOWN); // New, Open, Recent
+        h.queueKey(VK_RIGHT);
+    });
+    h.onWait([&] {
+        EXPECT_EQ(openPopups().size(), 2u) << "Right opens the submenu";
+        h.queueKey(VK_LEFT);
+    });
+    h.onWait([&] {
+        EXPECT_EQ(openPopups().size(), 1u) << "Left closes it again";
+        h.queueKey(VK_RIGHT);
+        h.queueKey(VK_DOWN);
+        h.queueKey(VK_RETURN);
+    });
+    h.key('F', w16::testing::Alt);
+    h.runUntilIdle();
+    EXPECT_EQ(commands(w, 502), 1);
+    auto popups = messages(w, WM_INITMENUPOPUP);
+    ASSERT_GE(popups.size(), 2u);
+    EXPECT_EQ(popups[1].wParam, recent);
+    EXPECT_EQ(LOWORD(popups[1].lParam), 2) << "its index in the File popup";
+}
+
+TEST_F(MenuTracking, MenuSelectFlagsNameTheKindOfItem) {
+    HWND w = frame();
+    HMENU bar = GetMenu(w);
+    h.onWait([&] { h.queueKey(VK_ESCAPE); h.queueKey(VK_ESCAPE); });
+    h.key('F', w16::testing::Alt);
+    auto sel = messages(w, WM_MENUSELECT);
+    ASSERT_GE(sel.size(), 3u);
+    EXPECT_EQ(sel[0].wParam, GetSubMenu(bar, 0));
+    EXPECT_EQ(HIWORD(sel[0].lParam), bar) << "the menu holding the item";
+    EXPECT_TRUE(LOWORD(sel[0].lParam) & MF_POPUP);
+    EXPECT_TRUE(LOWORD(sel[0].lParam) & MF_HILITE);
+    EXPECT_FALSE(LOWORD(sel[0].lParam) & MF_SYSMENU);
+    EXPECT_EQ(sel[1].wParam, IDM_NEW);
+    EXPECT_FALSE(LOWORD(sel[1].lParam) & MF_POPUP);
+    EXPECT_EQ(HIWORD(sel[1].lParam), GetSubMenu(bar, 0));
+    EXPECT_EQ(LOWORD(sel.back().lParam), 0xFFFF);
+    EXPECT_EQ(HIWORD(sel.back().lParam), 0);
+    rec().log.clear();
+    h.onWait([&] { h.queueKey(VK_ESCAPE); h.queueKey(VK_ESCAPE); });
+    h.key(VK_SPACE, w16::testing::Alt);
+    sel = messages(w, WM_MENUSELECT);
+    ASSERT_GE(sel.size(), 2u);
+    EXPECT_TRUE(LOWORD(sel[1].lParam) & MF_SYSMENU) << "an item of the system menu";
+    EXPECT_EQ(sel[1].wParam, SC_MOVE) << "Restore is grayed for a normal window and skipped";
+}
+
+TEST_F(MenuTracking, AltLetterInAWindowWithoutMenusBeeps) {
+    HWND w = popup(10, 10, 100, 100, kRed);
+    SetFocus(w);
+    int beeps = h.beeps();
+    h.key('Q', w16::testing::Alt);
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    EXPECT_EQ(rec().count(w, WM_INITMENU), 0);
+}
