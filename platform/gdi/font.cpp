@@ -1,5 +1,6 @@
 #include "gdi/font.h"
 
+#include "gdi/builtin_font.h"
 #include "gdi/gdi_state.h"
 
 #include <fontconfig/fontconfig.h>
@@ -141,28 +142,6 @@ std::string requestKey(const std::string& family, bool bold, bool italic, int he
     return family + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(height);
 }
 
-// The glyph drawn when no scalable font exists: a hollow box per printable character.
-Glyph builtinGlyph(unsigned char c, int height) {
-    Glyph g;
-    const int w = std::max(3, height / 2 - 1), h = std::max(4, height * 2 / 3);
-    g.advance = w + 2;
-    if (c <= ' ') return g;
-    g.left = 1;
-    g.top = std::max(0, height - h - height / 5);
-    g.width = w;
-    g.height = h;
-    for (int y = 0; y < h; ++y) {
-        if (y == 0 || y == h - 1) {
-            g.runs.push_back({static_cast<std::int16_t>(y), 0, static_cast<std::int16_t>(w)});
-        } else {
-            g.runs.push_back({static_cast<std::int16_t>(y), 0, 1});
-            g.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(w - 1),
-                              static_cast<std::int16_t>(w)});
-        }
-    }
-    return g;
-}
-
 } // namespace
 
 char32_t UnicodeFromAnsi(unsigned char c) {
@@ -257,7 +236,7 @@ const Glyph& RealFont::glyph(unsigned char c) {
 
 Glyph RealFont::render(unsigned char c) {
     FT_Face f = m_face->face;
-    if (!f || !m_size) return builtinGlyph(c, m_metrics.tmHeight ? m_metrics.tmHeight : 16);
+    if (!f || !m_size) return BuiltinGlyph(c, m_metrics.tmHeight, m_metrics.tmAscent);
     Glyph g;
     FT_Activate_Size(static_cast<FT_Size>(m_size));
     FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
