@@ -58,14 +58,16 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         planes > 32 || bitsPerPixel == 0 || bitsPerPixel > 32)
         return 0;
     const bool mono = planes * bitsPerPixel == 1;
-    auto s = std::make_shared<Surface>(width, height, mono ? PixelFormat::Mono1 : PixelFormat::XRGB32);
+    auto s =
+        std::make_shared<Surface>(width, height, mono ? PixelFormat::Mono1 : PixelFormat::XRGB32);
     if (bits) {
         if (mono) {
             std::memcpy(s->bytes().data(), bits, bitsBytes(*s));
         } else if (planes * bitsPerPixel == 32) {
             std::memcpy(s->bytes().data(), bits, bitsBytes(*s));
             for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) s->row32(y)[x] &= 0xFFFFFF;
+                for (int x = 0; x < width; ++x)
+                    s->row32(y)[x] &= 0xFFFFFF;
         } else if (planes * bitsPerPixel == 24) {
             auto* in = static_cast<const std::uint8_t*>(bits);
             const std::size_t rowBytes = ((static_cast<std::size_t>(width) * 3 + 1) / 2) * 2;
@@ -110,6 +112,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
     std::memcpy(s.bytes().data(), bits, n);
     if (!s.isMono())
         for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) s.row32(y)[x] &= 0xFFFFFF;
+            for (int x = 0; x < s.width(); ++x)
+                s.row32(y)[x] &= 0xFFFFFF;
     return static_cast<LONG>(n);
 }

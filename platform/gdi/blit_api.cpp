@@ -78,10 +78,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     return TRUE;
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
     const std::uint8_t index = RopIndex(rop);
-    if (!RopUsesSource(index)) return FindDC(src) || !src ? PatBlt(dest, x, y, width, height, rop) : FALSE;
+    if (!RopUsesSource(index))
+        return FindDC(src) || !src ? PatBlt(dest, x, y, width, height, rop) : FALSE;
     return StretchBlt(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop);
 }
 

@@ -12,9 +12,13 @@ namespace w16 {
 DisplayDevice::DisplayDevice(POINT origin, std::optional<Region> visible)
     : m_origin(origin), m_visible(std::move(visible)) {}
 
-Surface* DisplayDevice::surface() { return &Screen(); }
+Surface* DisplayDevice::surface() {
+    return &Screen();
+}
 
-void DisplayDevice::damaged(const Rect& r) { AddScreenDamage(r); }
+void DisplayDevice::damaged(const Rect& r) {
+    AddScreenDamage(r);
+}
 
 void DisplayDevice::setOrigin(POINT origin) {
     m_origin = origin;
@@ -34,13 +38,27 @@ template <class T> T* FindGdi(HANDLE h, HandleKind kind) {
     return in->handles().get<T>(h, kind);
 }
 
-PenObject* FindPen(HPEN h) { return FindGdi<PenObject>(h, HandleKind::Pen); }
-BrushObject* FindBrush(HBRUSH h) { return FindGdi<BrushObject>(h, HandleKind::Brush); }
-BitmapObject* FindBitmap(HBITMAP h) { return FindGdi<BitmapObject>(h, HandleKind::Bitmap); }
-PaletteObject* FindPalette(HPALETTE h) { return FindGdi<PaletteObject>(h, HandleKind::Palette); }
-RegionObject* FindRegion(HRGN h) { return FindGdi<RegionObject>(h, HandleKind::Region); }
-FontObject* FindFont(HFONT h) { return FindGdi<FontObject>(h, HandleKind::Font); }
-DcObject* FindDC(HDC h) { return FindGdi<DcObject>(h, HandleKind::DC); }
+PenObject* FindPen(HPEN h) {
+    return FindGdi<PenObject>(h, HandleKind::Pen);
+}
+BrushObject* FindBrush(HBRUSH h) {
+    return FindGdi<BrushObject>(h, HandleKind::Brush);
+}
+BitmapObject* FindBitmap(HBITMAP h) {
+    return FindGdi<BitmapObject>(h, HandleKind::Bitmap);
+}
+PaletteObject* FindPalette(HPALETTE h) {
+    return FindGdi<PaletteObject>(h, HandleKind::Palette);
+}
+RegionObject* FindRegion(HRGN h) {
+    return FindGdi<RegionObject>(h, HandleKind::Region);
+}
+FontObject* FindFont(HFONT h) {
+    return FindGdi<FontObject>(h, HandleKind::Font);
+}
+DcObject* FindDC(HDC h) {
+    return FindGdi<DcObject>(h, HandleKind::DC);
+}
 IconObject* FindIcon(HICON h) {
     if (auto* i = FindGdi<IconObject>(h, HandleKind::Icon)) return i;
     return FindGdi<IconObject>(h, HandleKind::Cursor);

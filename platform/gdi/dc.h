@@ -23,7 +23,7 @@ struct DcState {
     BrushData brushData;
     HFONT font = 0;
     std::shared_ptr<RealFont> realFont; // the selected font once used, kept if it is deleted
-    HBITMAP bitmap = 0; // memory DCs
+    HBITMAP bitmap = 0;                 // memory DCs
     HPALETTE palette = 0;
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
@@ -50,9 +50,10 @@ struct PatternCacheKey {
     POINT brushOrg, origin;
     int bkMode;
     bool operator==(const PatternCacheKey& o) const {
-        return bkMode == o.bkMode && cells == o.cells && style == o.style && color == o.color && text == o.text &&
-               background == o.background && mono == o.mono && brushOrg.x == o.brushOrg.x &&
-               brushOrg.y == o.brushOrg.y && origin.x == o.origin.x && origin.y == o.origin.y;
+        return bkMode == o.bkMode && cells == o.cells && style == o.style && color == o.color &&
+               text == o.text && background == o.background && mono == o.mono &&
+               brushOrg.x == o.brushOrg.x && brushOrg.y == o.brushOrg.y && origin.x == o.origin.x &&
+               origin.y == o.origin.y;
     }
 };
 struct PatternCache {
@@ -62,7 +63,7 @@ struct PatternCache {
 };
 
 class DcObject final : public HandleObject {
-public:
+  public:
     explicit DcObject(std::shared_ptr<Device> d) : device(std::move(d)) {}
 
     std::shared_ptr<Device> device;
@@ -98,7 +99,7 @@ public:
 
     std::optional<PatternCache> patternCache;
 
-private:
+  private:
     Region m_clip;
     bool m_clipValid = false;
     std::uint32_t m_clipGeneration = 0;

@@ -11,7 +11,9 @@ using namespace w16;
 
 namespace {
 
-bool isDisplayName(LPCSTR driver) { return driver && strcasecmp(driver, "DISPLAY") == 0; }
+bool isDisplayName(LPCSTR driver) {
+    return driver && strcasecmp(driver, "DISPLAY") == 0;
+}
 
 DWORD packPoint(POINT p) {
     return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
@@ -62,7 +64,8 @@ BOOL DeleteDC(HDC hdc) {
         if (BitmapObject* bm = FindBitmap(h); bm && bm->selectedInto == hdc) bm->selectedInto = 0;
     };
     release(dc->state.bitmap);
-    for (const DcState& s : dc->saved) release(s.bitmap);
+    for (const DcState& s : dc->saved)
+        release(s.bitmap);
     return Instance::ensure().handles().remove(hdc, HandleKind::DC) ? TRUE : FALSE;
 }
 
@@ -100,28 +103,44 @@ int GetDeviceCaps(HDC hdc, int index) {
     const int w = s ? s->width() : 0, h = s ? s->height() : 0;
     const bool mono = s && s->isMono();
     switch (index) {
-    case DRIVERVERSION: return 0x030A;
+    case DRIVERVERSION:
+        return 0x030A;
     case TECHNOLOGY:
         return dc->device->kind() == DeviceKind::Printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZSIZE: return w * 254 / (dpi * 10);
-    case VERTSIZE: return h * 254 / (dpi * 10);
-    case HORZRES: return w;
-    case VERTRES: return h;
+    case HORZSIZE:
+        return w * 254 / (dpi * 10);
+    case VERTSIZE:
+        return h * 254 / (dpi * 10);
+    case HORZRES:
+        return w;
+    case VERTRES:
+        return h;
     // 24, not 32: programs compute 1 << (planes * bits) in 32-bit arithmetic.
-    case BITSPIXEL: return mono ? 1 : 24;
-    case PLANES: return 1;
-    case NUMBRUSHES: return -1;
-    case NUMPENS: return -1;
-    case NUMFONTS: return 0;
-    case NUMCOLORS: return mono ? 2 : -1;
+    case BITSPIXEL:
+        return mono ? 1 : 24;
+    case PLANES:
+        return 1;
+    case NUMBRUSHES:
+        return -1;
+    case NUMPENS:
+        return -1;
+    case NUMFONTS:
+        return 0;
+    case NUMCOLORS:
+        return mono ? 2 : -1;
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
-    case SIZEPALETTE: return 0;
-    case NUMRESERVED: return 20;
-    case COLORRES: return 24;
-    default: return 0;
+    case LOGPIXELSY:
+        return dpi;
+    case SIZEPALETTE:
+        return 0;
+    case NUMRESERVED:
+        return 20;
+    case COLORRES:
+        return 24;
+    default:
+        return 0;
     }
 }
 
@@ -131,54 +150,69 @@ DWORD GetDCOrg(HDC hdc) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF c) {
-    return swapAttribute<COLORREF>(hdc, CLR_INVALID, [](DcState& s) -> COLORREF& { return s.textColor; }, c);
+    return swapAttribute<COLORREF>(
+        hdc, CLR_INVALID, [](DcState& s) -> COLORREF& { return s.textColor; }, c);
 }
 COLORREF GetTextColor(HDC hdc) {
     return readAttribute<COLORREF>(hdc, CLR_INVALID, [](DcState& s) { return s.textColor; });
 }
 COLORREF SetBkColor(HDC hdc, COLORREF c) {
-    return swapAttribute<COLORREF>(hdc, CLR_INVALID, [](DcState& s) -> COLORREF& { return s.bkColor; }, c);
+    return swapAttribute<COLORREF>(
+        hdc, CLR_INVALID, [](DcState& s) -> COLORREF& { return s.bkColor; }, c);
 }
 COLORREF GetBkColor(HDC hdc) {
     return readAttribute<COLORREF>(hdc, CLR_INVALID, [](DcState& s) { return s.bkColor; });
 }
 int SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-    return swapAttribute<int>(hdc, 0, [](DcState& s) -> int& { return s.bkMode; }, mode);
+    return swapAttribute<int>(
+        hdc, 0, [](DcState& s) -> int& { return s.bkMode; }, mode);
 }
-int GetBkMode(HDC hdc) { return readAttribute<int>(hdc, 0, [](DcState& s) { return s.bkMode; }); }
+int GetBkMode(HDC hdc) {
+    return readAttribute<int>(hdc, 0, [](DcState& s) { return s.bkMode; });
+}
 int SetROP2(HDC hdc, int rop2) {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-    return swapAttribute<int>(hdc, 0, [](DcState& s) -> int& { return s.rop2; }, rop2);
+    return swapAttribute<int>(
+        hdc, 0, [](DcState& s) -> int& { return s.rop2; }, rop2);
 }
-int GetROP2(HDC hdc) { return readAttribute<int>(hdc, 0, [](DcState& s) { return s.rop2; }); }
+int GetROP2(HDC hdc) {
+    return readAttribute<int>(hdc, 0, [](DcState& s) { return s.rop2; });
+}
 UINT SetTextAlign(HDC hdc, UINT align) {
-    return swapAttribute<UINT>(hdc, 0, [](DcState& s) -> UINT& { return s.textAlign; }, align);
+    return swapAttribute<UINT>(
+        hdc, 0, [](DcState& s) -> UINT& { return s.textAlign; }, align);
 }
 UINT GetTextAlign(HDC hdc) {
     return readAttribute<UINT>(hdc, 0, [](DcState& s) { return s.textAlign; });
 }
 int SetStretchBltMode(HDC hdc, int mode) {
     if (mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
-    return swapAttribute<int>(hdc, 0, [](DcState& s) -> int& { return s.stretchMode; }, mode);
+    return swapAttribute<int>(
+        hdc, 0, [](DcState& s) -> int& { return s.stretchMode; }, mode);
 }
 int GetStretchBltMode(HDC hdc) {
     return readAttribute<int>(hdc, 0, [](DcState& s) { return s.stretchMode; });
 }
 int SetPolyFillMode(HDC hdc, int mode) {
     if (mode != ALTERNATE && mode != WINDING) return 0;
-    return swapAttribute<int>(hdc, 0, [](DcState& s) -> int& { return s.polyFillMode; }, mode);
+    return swapAttribute<int>(
+        hdc, 0, [](DcState& s) -> int& { return s.polyFillMode; }, mode);
 }
 int GetPolyFillMode(HDC hdc) {
     return readAttribute<int>(hdc, 0, [](DcState& s) { return s.polyFillMode; });
 }
 int SetMapMode(HDC hdc, int mode) {
     if (mode < 1 || mode > 8) return 0;
-    return swapAttribute<int>(hdc, 0, [](DcState& s) -> int& { return s.mapMode; }, mode);
+    return swapAttribute<int>(
+        hdc, 0, [](DcState& s) -> int& { return s.mapMode; }, mode);
 }
-int GetMapMode(HDC hdc) { return readAttribute<int>(hdc, 0, [](DcState& s) { return s.mapMode; }); }
+int GetMapMode(HDC hdc) {
+    return readAttribute<int>(hdc, 0, [](DcState& s) { return s.mapMode; });
+}
 int SetTextCharacterExtra(HDC hdc, int extra) {
-    return swapAttribute<int>(hdc, 0x8000, [](DcState& s) -> int& { return s.charExtra; }, extra);
+    return swapAttribute<int>(
+        hdc, 0x8000, [](DcState& s) -> int& { return s.charExtra; }, extra);
 }
 int GetTextCharacterExtra(HDC hdc) {
     return readAttribute<int>(hdc, 0x8000, [](DcState& s) { return s.charExtra; });
@@ -202,21 +236,33 @@ DWORD getOrigin(HDC hdc, POINT DcState::*field) {
 
 } // namespace
 
-DWORD SetWindowOrg(HDC hdc, int x, int y) { return setOrigin(hdc, &DcState::windowOrg, x, y, false); }
-DWORD GetWindowOrg(HDC hdc) { return getOrigin(hdc, &DcState::windowOrg); }
+DWORD SetWindowOrg(HDC hdc, int x, int y) {
+    return setOrigin(hdc, &DcState::windowOrg, x, y, false);
+}
+DWORD GetWindowOrg(HDC hdc) {
+    return getOrigin(hdc, &DcState::windowOrg);
+}
 DWORD OffsetWindowOrg(HDC hdc, int dx, int dy) {
     return setOrigin(hdc, &DcState::windowOrg, dx, dy, true);
 }
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
     return setOrigin(hdc, &DcState::viewportOrg, x, y, false);
 }
-DWORD GetViewportOrg(HDC hdc) { return getOrigin(hdc, &DcState::viewportOrg); }
+DWORD GetViewportOrg(HDC hdc) {
+    return getOrigin(hdc, &DcState::viewportOrg);
+}
 DWORD OffsetViewportOrg(HDC hdc, int dx, int dy) {
     return setOrigin(hdc, &DcState::viewportOrg, dx, dy, true);
 }
-DWORD SetBrushOrg(HDC hdc, int x, int y) { return setOrigin(hdc, &DcState::brushOrg, x, y, false); }
-DWORD GetBrushOrg(HDC hdc) { return getOrigin(hdc, &DcState::brushOrg); }
-DWORD GetCurrentPosition(HDC hdc) { return getOrigin(hdc, &DcState::position); }
+DWORD SetBrushOrg(HDC hdc, int x, int y) {
+    return setOrigin(hdc, &DcState::brushOrg, x, y, false);
+}
+DWORD GetBrushOrg(HDC hdc) {
+    return getOrigin(hdc, &DcState::brushOrg);
+}
+DWORD GetCurrentPosition(HDC hdc) {
+    return getOrigin(hdc, &DcState::position);
+}
 
 BOOL DPtoLP(HDC hdc, POINT* points, int count) {
     DcObject* dc = FindDC(hdc);
@@ -231,7 +277,8 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
 BOOL LPtoDP(HDC hdc, POINT* points, int count) {
     DcObject* dc = FindDC(hdc);
     if (!dc || (count > 0 && !points)) return FALSE;
-    for (int i = 0; i < count; ++i) points[i] = dc->toDevice(points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i)
+        points[i] = dc->toDevice(points[i].x, points[i].y);
     return TRUE;
 }
 

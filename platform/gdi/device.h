@@ -20,7 +20,7 @@ namespace w16 {
 enum class DeviceKind : std::uint8_t { Display, Memory, Printer, Information };
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
 
     virtual DeviceKind kind() const = 0;
@@ -40,17 +40,17 @@ public:
     // context knows its cached clipping is stale.
     std::uint32_t generation() const { return m_generation; }
 
-protected:
+  protected:
     void changed() { ++m_generation; }
 
-private:
+  private:
     std::uint32_t m_generation = 1;
 };
 
 // The virtual screen, or a window on it: an origin and a visible region that the window
 // manager keeps current. Everything drawn is reported to the screen's damage list.
 class DisplayDevice final : public Device {
-public:
+  public:
     DisplayDevice(POINT origin, std::optional<Region> visible);
     DeviceKind kind() const override { return DeviceKind::Display; }
     Surface* surface() override;
@@ -62,14 +62,14 @@ public:
     // nullopt: the whole screen.
     void setVisibleRegion(std::optional<Region> visible);
 
-private:
+  private:
     POINT m_origin;
     std::optional<Region> m_visible;
 };
 
 // A memory device: draws on whatever bitmap is selected into it.
 class MemoryDevice final : public Device {
-public:
+  public:
     explicit MemoryDevice(SurfacePtr surface) : m_surface(std::move(surface)) {}
     DeviceKind kind() const override { return DeviceKind::Memory; }
     Surface* surface() override { return m_surface.get(); }
@@ -79,7 +79,7 @@ public:
     }
     const SurfacePtr& surfacePtr() const { return m_surface; }
 
-private:
+  private:
     SurfacePtr m_surface;
 };
 

@@ -66,8 +66,10 @@ long long DibReader::checkHeader(const BITMAPINFOHEADER& h) {
     case 4:
     case 8:
     case 24:
-    case 32: break;
-    default: return -1;
+    case 32:
+        break;
+    default:
+        return -1;
     }
     const long long maxColours = h.biBitCount <= 8 ? (1ll << h.biBitCount) : 256;
     if (h.biClrUsed > maxColours) return -1;
@@ -75,8 +77,8 @@ long long DibReader::checkHeader(const BITMAPINFOHEADER& h) {
     return colours * 4;
 }
 
-bool DibReader::init(const BITMAPINFOHEADER& h, const std::uint8_t* table,
-                     const std::uint8_t* bits, int rows) {
+bool DibReader::init(const BITMAPINFOHEADER& h, const std::uint8_t* table, const std::uint8_t* bits,
+                     int rows) {
     m_width = h.biWidth;
     m_topDown = h.biHeight < 0;
     m_height = m_topDown ? -h.biHeight : h.biHeight;
@@ -85,7 +87,8 @@ bool DibReader::init(const BITMAPINFOHEADER& h, const std::uint8_t* table,
     m_rows = rows < 0 ? m_height : std::min(rows, m_height);
     m_bits = bits;
     const long long tableBytes = checkHeader(h);
-    for (long long i = 0; i < tableBytes / 4; ++i) m_colours.push_back(xrgbFromQuad(table + i * 4));
+    for (long long i = 0; i < tableBytes / 4; ++i)
+        m_colours.push_back(xrgbFromQuad(table + i * 4));
     return bits != nullptr;
 }
 
@@ -130,11 +133,19 @@ std::uint32_t DibReader::storedPixel(int x, int line) const {
     const std::uint8_t* row = m_bits + m_rowBytes * static_cast<std::size_t>(line);
     unsigned index;
     switch (m_bitCount) {
-    case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-    case 4: index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF; break;
-    case 8: index = row[x]; break;
-    case 24: return xrgbFromQuad(row + 3 * x);
-    default: return xrgbFromQuad(row + 4 * x);
+    case 1:
+        index = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        break;
+    case 4:
+        index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+        break;
+    case 8:
+        index = row[x];
+        break;
+    case 24:
+        return xrgbFromQuad(row + 3 * x);
+    default:
+        return xrgbFromQuad(row + 4 * x);
     }
     return index < m_colours.size() ? m_colours[index] : 0;
 }
@@ -152,9 +163,11 @@ std::optional<Surface> DibReader::decode(PixelFormat format) const {
         if (line >= m_rows) continue;
         if (format == PixelFormat::XRGB32) {
             std::uint32_t* out = s.row32(y);
-            for (int x = 0; x < m_width; ++x) out[x] = storedPixel(x, line);
+            for (int x = 0; x < m_width; ++x)
+                out[x] = storedPixel(x, line);
         } else {
-            for (int x = 0; x < m_width; ++x) s.setPixel(x, y, storedPixel(x, line));
+            for (int x = 0; x < m_width; ++x)
+                s.setPixel(x, y, storedPixel(x, line));
         }
     }
     return s;
@@ -187,14 +200,19 @@ int EncodeDibLines(const Surface& s, int start, int lines, std::uint8_t* bits, B
             case 1:
                 if (MonoFromColour(c)) row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
                 break;
-            case 4: row[x >> 1] |= static_cast<std::uint8_t>(nearest(palette, c) << ((x & 1) ? 0 : 4)); break;
-            case 8: row[x] = static_cast<std::uint8_t>(nearest(palette, c)); break;
+            case 4:
+                row[x >> 1] |= static_cast<std::uint8_t>(nearest(palette, c) << ((x & 1) ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<std::uint8_t>(nearest(palette, c));
+                break;
             case 24:
                 row[3 * x] = static_cast<std::uint8_t>(c);
                 row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
                 row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         ++written;

@@ -19,14 +19,15 @@
 namespace w16 {
 
 class DibReader {
-public:
+  public:
     // A packed DIB (header, colour table, bits) held in data.
     static std::optional<DibReader> fromPacked(std::span<const std::uint8_t> data);
     // A packed DIB behind a pointer with no known size (the API's pattern brush): the header
     // decides how much is read.
     static std::optional<DibReader> fromPackedUnchecked(const void* packed);
     // Header and colour table from info, `rows` scan lines of bits (-1: the header's height).
-    static std::optional<DibReader> fromInfo(const BITMAPINFO* info, const void* bits, int rows = -1);
+    static std::optional<DibReader> fromInfo(const BITMAPINFO* info, const void* bits,
+                                             int rows = -1);
 
     int width() const { return m_width; }
     int height() const { return m_height; } // always positive
@@ -49,8 +50,9 @@ public:
         return ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4;
     }
 
-private:
-    bool init(const BITMAPINFOHEADER& h, const std::uint8_t* table, const std::uint8_t* bits, int rows);
+  private:
+    bool init(const BITMAPINFOHEADER& h, const std::uint8_t* table, const std::uint8_t* bits,
+              int rows);
     int m_width = 0;
     int m_height = 0;
     bool m_topDown = false;

@@ -31,7 +31,8 @@ Surface decodeBand(const DibReader& dib, int start, Rect& present) {
         first = std::min(first, y);
         last = std::max(last, y);
         std::uint32_t* row = s.row32(y);
-        for (int x = 0; x < dib.width(); ++x) row[x] = dib.storedPixel(x, line);
+        for (int x = 0; x < dib.width(); ++x)
+            row[x] = dib.storedPixel(x, line);
     }
     present = last < 0 ? Rect{} : Rect{0, first, dib.width(), last + 1};
     return s;
@@ -49,7 +50,8 @@ int setBitmapLines(Surface& target, const DibReader& dib, int start) {
         int y = dib.topDown() ? start + i : target.height() - 1 - (start + i);
         if (y < 0 || y >= target.height()) continue;
         const int w = std::min(target.width(), dib.width());
-        for (int x = 0; x < w; ++x) target.setPixel(x, y, dib.storedPixel(x, i));
+        for (int x = 0; x < w; ++x)
+            target.setPixel(x, y, dib.storedPixel(x, i));
         ++set;
     }
     return set;
@@ -61,8 +63,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
                        const BITMAPINFO* info, UINT usage) {
     if (!header || usage != DIB_RGB_COLORS) return 0;
     auto format = CompatibleFormat(hdc);
-    if (!format || header->biWidth <= 0 || header->biHeight == 0 ||
-        header->biHeight == INT32_MIN)
+    if (!format || header->biWidth <= 0 || header->biHeight == 0 || header->biHeight == INT32_MIN)
         return 0;
     const int width = header->biWidth;
     const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
@@ -76,8 +77,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     return AddBitmap(std::move(surface), false);
 }
 
-int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
-              const BITMAPINFO* info, UINT usage) {
+int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
     BitmapObject* bm = FindBitmap(bitmap);
     if (!bm || !bm->surface || usage != DIB_RGB_COLORS || lines == 0) return 0;
     auto dib = DibReader::fromInfo(info, bits, lines);
@@ -93,14 +94,14 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
     const Surface& s = *bm->surface;
     if (h.biBitCount == 0) h.biBitCount = s.isMono() ? 1 : 24;
-    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24)
-        return 0;
+    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) return 0;
     h.biSize = sizeof(BITMAPINFOHEADER);
     h.biWidth = s.width();
     h.biHeight = s.height();
     h.biPlanes = 1;
     h.biCompression = BI_RGB;
-    h.biSizeImage = static_cast<DWORD>(DibReader::rowBytesFor(s.width(), h.biBitCount) * s.height());
+    h.biSizeImage =
+        static_cast<DWORD>(DibReader::rowBytesFor(s.width(), h.biBitCount) * s.height());
     h.biClrUsed = 0;
     h.biClrImportant = 0;
     if (!bits) return s.height();
@@ -109,9 +110,8 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     return EncodeDibLines(s, static_cast<int>(start), n, static_cast<std::uint8_t*>(bits), info);
 }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc,
-                      UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-                      UINT usage) {
+int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
     DcObject* dc = FindDC(hdc);
     if (!dc || usage != DIB_RGB_COLORS || lines == 0 || width <= 0 || height <= 0) return 0;
     auto dib = DibReader::fromInfo(info, bits, static_cast<int>(std::min<UINT>(lines, 32767)));
@@ -131,9 +131,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, in
     return dib->rows();
 }
 
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop) {
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     DcObject* dc = FindDC(hdc);
     if (!dc || usage != DIB_RGB_COLORS) return 0;
     auto dib = DibReader::fromInfo(info, bits);
@@ -146,7 +145,8 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int yS
         Rect dest = SignedExtent(x, y, width, height, mirrorX, mirrorY);
         Rect src = SignedExtent(xSrc, ySrc, srcWidth, srcHeight, mirrorX, mirrorY);
         // ySrc counts from the bottom of a bottom-up image.
-        if (!dib->topDown()) src = Rect::fromSize(src.left, dib->height() - src.bottom, src.width(), src.height());
+        if (!dib->topDown())
+            src = Rect::fromSize(src.left, dib->height() - src.bottom, src.width(), src.height());
         BlitScaled(d, dest, image, src, dibSource(d), RopIndex(rop), mirrorX, mirrorY);
     }
     return dib->height();

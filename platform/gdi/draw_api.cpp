@@ -14,17 +14,22 @@ const std::vector<int>& dashes(int style) {
     static const std::vector<int> kNone, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
         kDashDotDot{9, 3, 3, 3, 3, 3};
     switch (style) {
-    case PS_DASH: return kDash;
-    case PS_DOT: return kDot;
-    case PS_DASHDOT: return kDashDot;
-    case PS_DASHDOTDOT: return kDashDotDot;
-    default: return kNone;
+    case PS_DASH:
+        return kDash;
+    case PS_DOT:
+        return kDot;
+    case PS_DASHDOT:
+        return kDashDot;
+    case PS_DASHDOTDOT:
+        return kDashDotDot;
+    default:
+        return kNone;
     }
 }
 
 // Draws the pen along lines; the dash phase runs on across the segments of one call.
 class PenStroke {
-public:
+  public:
     explicit PenStroke(Drawing& d)
         : m_d(d), m_pen(d.dc.state.penData), m_value(d.value(m_pen.color)),
           m_bk(d.value(d.dc.state.bkColor)), m_rop(RopIndexFromRop2(d.dc.state.rop2)),
@@ -36,7 +41,7 @@ public:
         LinePixels(sa, sb, [this](int x, int y) { plot(x, y); });
     }
 
-private:
+  private:
     static POINT clamped(POINT p) { return {ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
 
     void plot(int x, int y) {
@@ -169,7 +174,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!dc || !points || count < 2) return FALSE;
     Drawing d(*dc);
     PenStroke stroke(d);
-    for (int i = 0; i + 1 < count; ++i) stroke.line(points[i], points[i + 1]);
+    for (int i = 0; i + 1 < count; ++i)
+        stroke.line(points[i], points[i + 1]);
     return TRUE;
 }
 
@@ -187,11 +193,14 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
         const Rect visible = d.canvas.clip->box();
         const Pattern brush = d.brushPattern();
         const std::uint8_t rop = RopIndexFromRop2(dc->state.rop2);
-        PolygonSpans(surf.data(), count, dc->state.polyFillMode == WINDING, visible.top, visible.bottom,
-                     [&](int y, int x0, int x1) { RopFill(d.canvas, {x0, y, x1, y + 1}, brush, rop); });
+        PolygonSpans(surf.data(), count, dc->state.polyFillMode == WINDING, visible.top,
+                     visible.bottom, [&](int y, int x0, int x1) {
+                         RopFill(d.canvas, {x0, y, x1, y + 1}, brush, rop);
+                     });
     }
     PenStroke stroke(d);
-    for (int i = 0; i < count; ++i) stroke.line(points[i], points[(i + 1) % count]);
+    for (int i = 0; i < count; ++i)
+        stroke.line(points[i], points[(i + 1) % count]);
     return TRUE;
 }
 

@@ -20,9 +20,9 @@ std::uint32_t Drawing::value(COLORREF c) const {
 Pattern Drawing::brushPattern(const BrushData& brush) const {
     if (!brush.pattern) return solid(brush.color);
     // Converting the 8 by 8 cells costs more than a small copy; the last one is kept.
-    PatternCacheKey key{brush.pattern.get(), brush.style, brush.color, dc.state.textColor,
-                        dc.state.bkColor, mono(), dc.state.brushOrg, dc.device->origin(),
-                        dc.state.bkMode};
+    PatternCacheKey key{brush.pattern.get(), brush.style,         brush.color,
+                        dc.state.textColor,  dc.state.bkColor,    mono(),
+                        dc.state.brushOrg,   dc.device->origin(), dc.state.bkMode};
     if (dc.patternCache && dc.patternCache->key == key) return dc.patternCache->pattern;
     Pattern p = convertPattern(brush);
     dc.patternCache = PatternCache{key, p, brush.pattern};
@@ -50,7 +50,8 @@ Pattern Drawing::convertPattern(const BrushData& brush) const {
     p.origin = {o.x + dc.state.brushOrg.x, o.y + dc.state.brushOrg.y};
     if (brush.style == BS_HATCHED && dc.state.bkMode == TRANSPARENT) {
         p.gaps = true;
-        for (int y = 0; y < 8; ++y) p.drawn[y] = cell.row(y)[0];
+        for (int y = 0; y < 8; ++y)
+            p.drawn[y] = cell.row(y)[0];
     }
     return p;
 }

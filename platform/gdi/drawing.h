@@ -9,7 +9,7 @@
 namespace w16 {
 
 class Drawing {
-public:
+  public:
     explicit Drawing(DcObject& dc);
     ~Drawing();
     Drawing(const Drawing&) = delete;

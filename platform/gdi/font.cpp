@@ -20,7 +20,7 @@ namespace w16 {
 // --- FreeType objects with owners ------------------------------------------------------------
 
 class FreeTypeLibrary {
-public:
+  public:
     FreeTypeLibrary() {
         if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
     }
@@ -29,7 +29,7 @@ public:
     }
     FT_Library get() const { return m_library; }
 
-private:
+  private:
     FT_Library m_library = nullptr;
 };
 
@@ -38,7 +38,7 @@ private:
 class FontFace {
     std::shared_ptr<FreeTypeLibrary> m_library; // outlives the face
 
-public:
+  public:
     FontFace(std::shared_ptr<FreeTypeLibrary> library, const std::string& path, std::string family,
              bool bold, bool fixed)
         : m_library(std::move(library)), family(std::move(family)), bold(bold), fixed(fixed) {
@@ -61,10 +61,10 @@ public:
 namespace {
 
 // Windows-1252 positions 0x80..0x9F.
-constexpr char32_t kAnsi80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char32_t kAnsi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 enum class Kind { Sans, Serif, Mono };
 
@@ -81,13 +81,20 @@ Mapping mapFace(const LOGFONT& lf) {
         bool bold;
     };
     static constexpr Entry kFaces[] = {
-        {"System", Kind::Sans, true},        {"Fixedsys", Kind::Mono, false},
-        {"Terminal", Kind::Mono, false},     {"MS Sans Serif", Kind::Sans, false},
-        {"MS Shell Dlg", Kind::Sans, false}, {"Helv", Kind::Sans, false},
-        {"Helvetica", Kind::Sans, false},    {"Arial", Kind::Sans, false},
-        {"Small Fonts", Kind::Sans, false},  {"MS Serif", Kind::Serif, false},
-        {"Tms Rmn", Kind::Serif, false},     {"Times", Kind::Serif, false},
-        {"Times New Roman", Kind::Serif, false}, {"Courier", Kind::Mono, false},
+        {"System", Kind::Sans, true},
+        {"Fixedsys", Kind::Mono, false},
+        {"Terminal", Kind::Mono, false},
+        {"MS Sans Serif", Kind::Sans, false},
+        {"MS Shell Dlg", Kind::Sans, false},
+        {"Helv", Kind::Sans, false},
+        {"Helvetica", Kind::Sans, false},
+        {"Arial", Kind::Sans, false},
+        {"Small Fonts", Kind::Sans, false},
+        {"MS Serif", Kind::Serif, false},
+        {"Tms Rmn", Kind::Serif, false},
+        {"Times", Kind::Serif, false},
+        {"Times New Roman", Kind::Serif, false},
+        {"Courier", Kind::Mono, false},
         {"Courier New", Kind::Mono, false},
     };
     char name[LF_FACESIZE + 1] = {};
@@ -102,7 +109,9 @@ Mapping mapFace(const LOGFONT& lf) {
 }
 
 const char* liberationFamily(Kind k) {
-    return k == Kind::Serif ? "Liberation Serif" : k == Kind::Mono ? "Liberation Mono" : "Liberation Sans";
+    return k == Kind::Serif  ? "Liberation Serif"
+           : k == Kind::Mono ? "Liberation Mono"
+                             : "Liberation Sans";
 }
 const char* dejavuFamily(Kind k) {
     return k == Kind::Serif ? "DejaVu Serif" : k == Kind::Mono ? "DejaVu Sans Mono" : "DejaVu Sans";
@@ -210,15 +219,19 @@ RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int h
         tm.tmAscent = std::min(tm.tmAscent, tm.tmHeight);
         tm.tmDescent = tm.tmHeight - tm.tmAscent;
         m_emPixels = static_cast<int>(std::lround(em));
-        const double hheaTotal = f->ascender - f->descender + (f->height - (f->ascender - f->descender));
+        const double hheaTotal =
+            f->ascender - f->descender + (f->height - (f->ascender - f->descender));
         tm.tmExternalLeading =
             std::max(0, static_cast<int>(std::lround((hheaTotal - ascender - descender) * scale)));
     }
     tm.tmInternalLeading = std::max(0, tm.tmHeight - m_emPixels);
     int total = 0, widest = 0;
-    for (int c = 'A'; c <= 'Z'; ++c) total += advance(static_cast<unsigned char>(c));
-    for (int c = 'a'; c <= 'z'; ++c) total += advance(static_cast<unsigned char>(c));
-    for (int c = 0x20; c <= 0xFF; ++c) widest = std::max(widest, advance(static_cast<unsigned char>(c)));
+    for (int c = 'A'; c <= 'Z'; ++c)
+        total += advance(static_cast<unsigned char>(c));
+    for (int c = 'a'; c <= 'z'; ++c)
+        total += advance(static_cast<unsigned char>(c));
+    for (int c = 0x20; c <= 0xFF; ++c)
+        widest = std::max(widest, advance(static_cast<unsigned char>(c)));
     tm.tmAveCharWidth = (total + 26) / 52;
     tm.tmMaxCharWidth = widest;
     tm.tmOverhang = 0;
@@ -258,7 +271,8 @@ Glyph RealFont::render(unsigned char c) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
         auto ink = [&](int x) {
             auto on = [&](int xx) {
-                return xx >= 0 && xx < static_cast<int>(bm.width) && ((row[xx >> 3] >> (7 - (xx & 7))) & 1);
+                return xx >= 0 && xx < static_cast<int>(bm.width) &&
+                       ((row[xx >> 3] >> (7 - (xx & 7))) & 1);
             };
             return on(x) || (m_boldShift && on(x - 1));
         };
@@ -269,7 +283,8 @@ Glyph RealFont::render(unsigned char c) {
                 continue;
             }
             int start = x;
-            while (x < g.width && ink(x)) ++x;
+            while (x < g.width && ink(x))
+                ++x;
             g.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(start),
                               static_cast<std::int16_t>(x)});
         }
@@ -296,7 +311,8 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     const Mapping m = mapFace(request);
     const bool bold = m.forceBold || request.lfWeight >= FW_SEMIBOLD;
     const bool italic = request.lfItalic != 0;
-    const std::string key = std::to_string(static_cast<int>(m.kind)) + (bold ? "b" : "r") + (italic ? "i" : "");
+    const std::string key =
+        std::to_string(static_cast<int>(m.kind)) + (bold ? "b" : "r") + (italic ? "i" : "");
     if (auto it = m_faces.find(key); it != m_faces.end()) return it->second;
     if (!m_library) {
         m_library = std::make_shared<FreeTypeLibrary>();
@@ -305,9 +321,11 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     std::shared_ptr<FontFace> face;
     for (const char* family : {liberationFamily(m.kind), dejavuFamily(m.kind)}) {
         bool gotBold = false;
-        std::string path = m_fontconfig ? findFile(m_fontconfig, family, bold, italic, gotBold) : std::string();
+        std::string path =
+            m_fontconfig ? findFile(m_fontconfig, family, bold, italic, gotBold) : std::string();
         if (path.empty()) continue;
-        auto candidate = std::make_shared<FontFace>(m_library, path, family, gotBold, m.kind == Kind::Mono);
+        auto candidate =
+            std::make_shared<FontFace>(m_library, path, family, gotBold, m.kind == Kind::Mono);
         if (candidate->face) {
             face = candidate;
             break;
@@ -319,7 +337,8 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
             std::fprintf(stderr, "w16: no scalable font found; install the Debian package "
                                  "fonts-liberation2 (drawing with a built-in font meanwhile)\n");
         }
-        face = std::make_shared<FontFace>(m_library, std::string(), "System", bold, m.kind == Kind::Mono);
+        face = std::make_shared<FontFace>(m_library, std::string(), "System", bold,
+                                          m.kind == Kind::Mono);
     }
     m_faces[key] = face;
     return face;
@@ -329,9 +348,10 @@ std::shared_ptr<RealFont> FontEngine::realize(const LOGFONT& request) {
     LOGFONT lf = request;
     if (mapFace(lf).forceBold && lf.lfWeight < FW_SEMIBOLD) lf.lfWeight = FW_BOLD;
     std::shared_ptr<FontFace> face = findFace(lf);
-    const std::string key = requestKey(face->family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0, lf.lfHeight) +
-                            (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "") +
-                            std::to_string(lf.lfPitchAndFamily);
+    const std::string key =
+        requestKey(face->family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0, lf.lfHeight) +
+        (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "") +
+        std::to_string(lf.lfPitchAndFamily);
     if (auto it = m_fonts.find(key); it != m_fonts.end())
         if (auto font = it->second.lock()) return font;
     auto font = std::make_shared<RealFont>(face, lf, lf.lfHeight);

@@ -30,9 +30,9 @@ struct GlyphRun {
 };
 
 struct Glyph {
-    int advance = 0;  // pen movement in pixels
-    int left = 0;     // box left relative to the pen position
-    int top = 0;      // box top relative to the top of the character cell
+    int advance = 0; // pen movement in pixels
+    int left = 0;    // box left relative to the pen position
+    int top = 0;     // box top relative to the top of the character cell
     int width = 0;
     int height = 0;
     std::vector<GlyphRun> runs;
@@ -42,7 +42,7 @@ class FreeTypeLibrary;
 class FontFace;
 
 class RealFont {
-public:
+  public:
     RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int emPixels);
     ~RealFont();
 
@@ -54,27 +54,27 @@ public:
     const Glyph& glyph(unsigned char c);
     int advance(unsigned char c) { return glyph(c).advance; }
 
-private:
+  private:
     Glyph render(unsigned char c);
     std::shared_ptr<FontFace> m_face;
     TEXTMETRIC m_metrics{};
     std::string m_faceName;
     int m_emPixels;
     void* m_size = nullptr; // FT_Size of this font
-    int m_boldShift = 0; // synthetic emboldening when the face has no bold
+    int m_boldShift = 0;    // synthetic emboldening when the face has no bold
     bool m_underline = false;
     bool m_strikeOut = false;
     std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
 };
 
 class FontEngine {
-public:
+  public:
     FontEngine();
     ~FontEngine();
     // A realised font for the request; shared between equal requests. Never null.
     std::shared_ptr<RealFont> realize(const LOGFONT& request);
 
-private:
+  private:
     std::shared_ptr<FontFace> findFace(const LOGFONT& request);
     std::shared_ptr<FreeTypeLibrary> m_library;
     ::_FcConfig* m_fontconfig = nullptr;
@@ -85,12 +85,12 @@ private:
 };
 
 class FontObject final : public GdiObject {
-public:
+  public:
     explicit FontObject(const LOGFONT& lf) : logfont(lf) {}
     LOGFONT logfont;
     std::shared_ptr<RealFont> realized(); // realised on first use
 
-private:
+  private:
     std::shared_ptr<RealFont> m_font;
 };
 

@@ -60,9 +60,11 @@ void makeStockObjects(GdiState& s) {
         {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
         {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
         {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
-    for (const auto& c : kStd) palette->entries.push_back({c[0], c[1], c[2], 0});
+    for (const auto& c : kStd)
+        palette->entries.push_back({c[0], c[1], c[2], 0});
     s.stock[DEFAULT_PALETTE] = addStock(HandleKind::Palette, std::move(palette));
-    auto bitmap = std::make_unique<BitmapObject>(std::make_shared<Surface>(1, 1, PixelFormat::Mono1));
+    auto bitmap =
+        std::make_unique<BitmapObject>(std::make_shared<Surface>(1, 1, PixelFormat::Mono1));
     s.defaultBitmap = addStock(HandleKind::Bitmap, std::move(bitmap));
     for (int i = 0; i < kSysColorCount; ++i) {
         BrushData d;
@@ -105,7 +107,9 @@ SurfacePtr ScreenPtr() {
     return s.screen;
 }
 
-Surface& Screen() { return *ScreenPtr(); }
+Surface& Screen() {
+    return *ScreenPtr();
+}
 
 void AddScreenDamage(const Rect& r) {
     GdiState& s = Gdi();
@@ -122,7 +126,8 @@ void AddScreenDamage(const Rect& r) {
     constexpr std::size_t kMaxDamage = 64;
     if (s.damage.size() >= kMaxDamage) {
         Rect all;
-        for (const Rect& d : s.damage) all = all.united(d);
+        for (const Rect& d : s.damage)
+            all = all.united(d);
         s.damage.assign(1, all.united(c));
         return;
     }
@@ -135,6 +140,8 @@ std::vector<Rect> TakeScreenDamage() {
     return out;
 }
 
-bool HasScreenDamage() { return !Gdi().damage.empty(); }
+bool HasScreenDamage() {
+    return !Gdi().damage.empty();
+}
 
 } // namespace w16

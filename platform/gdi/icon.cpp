@@ -14,7 +14,8 @@ HANDLE CreateIconHandle(HandleKind kind, SurfacePtr andMask, SurfacePtr xorImage
         andMask->height() != xorImage->height())
         return 0;
     if (kind != HandleKind::Icon && kind != HandleKind::Cursor) return 0;
-    return AddGdiObject(kind, std::make_unique<IconObject>(std::move(andMask), std::move(xorImage), hotspot));
+    return AddGdiObject(
+        kind, std::make_unique<IconObject>(std::move(andMask), std::move(xorImage), hotspot));
 }
 
 void DrawIconImage(HDC hdc, int x, int y, const IconObject& icon) {
@@ -38,7 +39,8 @@ void DrawIconImage(HDC hdc, int x, int y, const IconObject& icon) {
     image.surface = icon.image.get();
     image.conversion = SourceConversion::None;
     if (icon.image->isMono() != d.mono())
-        image.conversion = d.mono() ? SourceConversion::ColourByLight : SourceConversion::MonoToColour;
+        image.conversion =
+            d.mono() ? SourceConversion::ColourByLight : SourceConversion::MonoToColour;
     RopBlit(d.canvas, dest, image, Pattern::Solid(0), 0x66);
 }
 
@@ -51,16 +53,19 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPerPixe
     auto mask = std::make_shared<Surface>(width, height, PixelFormat::Mono1);
     std::memcpy(mask->bytes().data(), andBits, mask->bytes().size());
     const bool mono = planes * bitsPerPixel == 1;
-    auto image = std::make_shared<Surface>(width, height, mono ? PixelFormat::Mono1 : PixelFormat::XRGB32);
+    auto image =
+        std::make_shared<Surface>(width, height, mono ? PixelFormat::Mono1 : PixelFormat::XRGB32);
     if (mono || planes * bitsPerPixel == 32) {
         std::memcpy(image->bytes().data(), xorBits, image->bytes().size());
         if (!mono)
             for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) image->row32(y)[x] &= 0xFFFFFF;
+                for (int x = 0; x < width; ++x)
+                    image->row32(y)[x] &= 0xFFFFFF;
     } else {
         return 0;
     }
-    return CreateIconHandle(HandleKind::Icon, std::move(mask), std::move(image), {width / 2, height / 2});
+    return CreateIconHandle(HandleKind::Icon, std::move(mask), std::move(image),
+                            {width / 2, height / 2});
 }
 
 BOOL DestroyIcon(HICON icon) {

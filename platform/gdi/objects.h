@@ -15,7 +15,7 @@ namespace w16 {
 
 // Common base: stock objects are permanent and DeleteObject leaves them alone.
 class GdiObject : public HandleObject {
-public:
+  public:
     bool stock = false;
 };
 
@@ -36,19 +36,19 @@ struct BrushData {
 };
 
 class PenObject final : public GdiObject {
-public:
+  public:
     explicit PenObject(PenData d) : data(d) {}
     PenData data;
 };
 
 class BrushObject final : public GdiObject {
-public:
+  public:
     explicit BrushObject(BrushData d) : data(std::move(d)) {}
     BrushData data;
 };
 
 class BitmapObject final : public GdiObject {
-public:
+  public:
     explicit BitmapObject(SurfacePtr s) : surface(std::move(s)) {}
     SurfacePtr surface; // null once discarded
     bool discardable = false;
@@ -56,18 +56,18 @@ public:
 };
 
 class PaletteObject final : public GdiObject {
-public:
+  public:
     std::vector<PALETTEENTRY> entries;
 };
 
 class RegionObject final : public GdiObject {
-public:
+  public:
     Region region;
 };
 
 // An icon or cursor: the AND mask (monochrome) and the XOR image (colour), same size.
 class IconObject final : public HandleObject {
-public:
+  public:
     IconObject(SurfacePtr andMask, SurfacePtr xorImage, POINT hot)
         : mask(std::move(andMask)), image(std::move(xorImage)), hotspot(hot) {}
     SurfacePtr mask;

@@ -64,9 +64,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         dc->state.realFont.reset();
         return old;
     }
-    case HandleKind::Bitmap: return SelectBitmap(*dc, hdc, object);
-    case HandleKind::Region: return static_cast<HGDIOBJ>(SelectClipRgn(hdc, object));
-    default: return 0;
+    case HandleKind::Bitmap:
+        return SelectBitmap(*dc, hdc, object);
+    case HandleKind::Region:
+        return static_cast<HGDIOBJ>(SelectClipRgn(hdc, object));
+    default:
+        return 0;
     }
 }
 
@@ -79,8 +82,10 @@ BOOL DeleteObject(HGDIOBJ object) {
     case HandleKind::Font:
     case HandleKind::Bitmap:
     case HandleKind::Palette:
-    case HandleKind::Region: break;
-    default: return FALSE;
+    case HandleKind::Region:
+        break;
+    default:
+        return FALSE;
     }
     auto* o = static_cast<GdiObject*>(table.find(object, kind));
     if (o->stock) return TRUE;
@@ -101,7 +106,8 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
         LOGBRUSH lb{b.style, b.color, b.hatch};
         return copyOut(lb, size, buffer);
     }
-    case HandleKind::Font: return copyOut(FindFont(object)->logfont, size, buffer);
+    case HandleKind::Font:
+        return copyOut(FindFont(object)->logfont, size, buffer);
     case HandleKind::Bitmap: {
         BitmapObject* bm = FindBitmap(object);
         BITMAP info{};
@@ -119,7 +125,8 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
         WORD count = static_cast<WORD>(FindPalette(object)->entries.size());
         return copyOut(count, size, buffer);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -154,18 +161,24 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
     d.color = color;
     d.hatch = hatch;
     d.pattern = std::make_shared<Surface>(8, 8, PixelFormat::Mono1);
-    for (int y = 0; y < 8; ++y) d.pattern->row(y)[0] = kHatches[hatch][y];
+    for (int y = 0; y < 8; ++y)
+        d.pattern->row(y)[0] = kHatches[hatch][y];
     return addBrush(d);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     if (!brush) return 0;
     switch (brush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
-    case BS_NULL: return GetStockObject(NULL_BRUSH);
-    case BS_HATCHED: return CreateHatchBrush(brush->lbHatch, brush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(static_cast<HBITMAP>(brush->lbHatch));
-    default: return 0;
+    case BS_SOLID:
+        return CreateSolidBrush(brush->lbColor);
+    case BS_NULL:
+        return GetStockObject(NULL_BRUSH);
+    case BS_HATCHED:
+        return CreateHatchBrush(brush->lbHatch, brush->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(static_cast<HBITMAP>(brush->lbHatch));
+    default:
+        return 0;
     }
 }
 

@@ -24,7 +24,9 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
     return old;
 }
 
-UINT RealizePalette(HDC hdc) { return FindDC(hdc) ? 0 : GDI_ERROR; }
+UINT RealizePalette(HDC hdc) {
+    return FindDC(hdc) ? 0 : GDI_ERROR;
+}
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
     PaletteObject* p = FindPalette(palette);

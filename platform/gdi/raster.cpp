@@ -19,7 +19,8 @@ template <class F> void forClippedRows(Canvas& canvas, const Rect& rect, F&& row
         Rect part = limited.intersected(c);
         if (part.isEmpty()) continue;
         canvas.touched = canvas.touched.united(part);
-        for (int y = part.top; y < part.bottom; ++y) row(y, part.left, part.right);
+        for (int y = part.top; y < part.bottom; ++y)
+            row(y, part.left, part.right);
     }
 }
 
@@ -36,7 +37,8 @@ struct PatternRow {
     }
     // The eight pattern values of columns x, x + 1, ... x + 7 (repeating from there).
     void rotated(int x, std::uint32_t out[8]) const {
-        for (int k = 0; k < 8; ++k) out[k] = cells[(x + k + phase) & 7];
+        for (int k = 0; k < 8; ++k)
+            out[k] = cells[(x + k + phase) & 7];
     }
 };
 
@@ -45,7 +47,8 @@ template <bool HasSource, class Op>
 void rowLoop(std::uint32_t* d, const std::uint32_t* s, const PatternRow& p, int x, int n, Op op) {
     if (p.solid) {
         const std::uint32_t pv = p.value;
-        for (int i = 0; i < n; ++i) d[i] = op(pv, HasSource ? s[i] : 0u, d[i]) & kMask;
+        for (int i = 0; i < n; ++i)
+            d[i] = op(pv, HasSource ? s[i] : 0u, d[i]) & kMask;
     } else {
         std::uint32_t pr[8];
         p.rotated(x, pr);
@@ -54,7 +57,8 @@ void rowLoop(std::uint32_t* d, const std::uint32_t* s, const PatternRow& p, int 
         for (; i + 8 <= n; i += 8)
             for (int k = 0; k < 8; ++k)
                 d[i + k] = op(pr[k], HasSource ? s[i + k] : 0u, d[i + k]) & kMask;
-        for (; i < n; ++i) d[i] = op(pr[i & 7], HasSource ? s[i] : 0u, d[i]) & kMask;
+        for (; i < n; ++i)
+            d[i] = op(pr[i & 7], HasSource ? s[i] : 0u, d[i]) & kMask;
     }
 }
 
@@ -63,39 +67,87 @@ void applyRow(std::uint8_t rop, std::uint32_t* d, const std::uint32_t* s, const 
               int x, int n) {
     using U = std::uint32_t;
     switch (rop) {
-    case 0x00: std::fill_n(d, n, 0u); return;
-    case 0xFF: std::fill_n(d, n, kMask); return;
-    case 0xAA: return;
-    case 0x55: for (int i = 0; i < n; ++i) d[i] = ~d[i] & kMask; return;
-    case 0xF0:
-        if (p.solid) std::fill_n(d, n, p.value);
-        else rowLoop<false>(d, s, p, x, n, [](U pv, U, U) { return pv; });
+    case 0x00:
+        std::fill_n(d, n, 0u);
         return;
-    case 0x5A: rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv ^ dv; }); return;
-    case 0x0F: rowLoop<false>(d, s, p, x, n, [](U pv, U, U) { return ~pv; }); return;
-    case 0xA0: rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv & dv; }); return;
-    case 0xFA: rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv | dv; }); return;
-    default: break;
+    case 0xFF:
+        std::fill_n(d, n, kMask);
+        return;
+    case 0xAA:
+        return;
+    case 0x55:
+        for (int i = 0; i < n; ++i)
+            d[i] = ~d[i] & kMask;
+        return;
+    case 0xF0:
+        if (p.solid)
+            std::fill_n(d, n, p.value);
+        else
+            rowLoop<false>(d, s, p, x, n, [](U pv, U, U) { return pv; });
+        return;
+    case 0x5A:
+        rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv ^ dv; });
+        return;
+    case 0x0F:
+        rowLoop<false>(d, s, p, x, n, [](U pv, U, U) { return ~pv; });
+        return;
+    case 0xA0:
+        rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv & dv; });
+        return;
+    case 0xFA:
+        rowLoop<false>(d, s, p, x, n, [](U pv, U, U dv) { return pv | dv; });
+        return;
+    default:
+        break;
     }
     if constexpr (HasSource) {
         switch (rop) {
-        case 0xCC: std::memmove(d, s, static_cast<std::size_t>(n) * 4); return;
-        case 0x33: for (int i = 0; i < n; ++i) d[i] = ~s[i] & kMask; return;
-        case 0x88: for (int i = 0; i < n; ++i) d[i] &= s[i]; return;
-        case 0xEE: for (int i = 0; i < n; ++i) d[i] |= s[i]; return;
-        case 0x66: for (int i = 0; i < n; ++i) d[i] ^= s[i]; return;
-        case 0x44: for (int i = 0; i < n; ++i) d[i] = s[i] & ~d[i] & kMask; return;
-        case 0x11: for (int i = 0; i < n; ++i) d[i] = ~(s[i] | d[i]) & kMask; return;
-        case 0xBB: for (int i = 0; i < n; ++i) d[i] = (~s[i] | d[i]) & kMask; return;
-        case 0x22: for (int i = 0; i < n; ++i) d[i] = ~s[i] & d[i]; return;
-        case 0xC0: rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U) { return pv & sv; }); return;
+        case 0xCC:
+            std::memmove(d, s, static_cast<std::size_t>(n) * 4);
+            return;
+        case 0x33:
+            for (int i = 0; i < n; ++i)
+                d[i] = ~s[i] & kMask;
+            return;
+        case 0x88:
+            for (int i = 0; i < n; ++i)
+                d[i] &= s[i];
+            return;
+        case 0xEE:
+            for (int i = 0; i < n; ++i)
+                d[i] |= s[i];
+            return;
+        case 0x66:
+            for (int i = 0; i < n; ++i)
+                d[i] ^= s[i];
+            return;
+        case 0x44:
+            for (int i = 0; i < n; ++i)
+                d[i] = s[i] & ~d[i] & kMask;
+            return;
+        case 0x11:
+            for (int i = 0; i < n; ++i)
+                d[i] = ~(s[i] | d[i]) & kMask;
+            return;
+        case 0xBB:
+            for (int i = 0; i < n; ++i)
+                d[i] = (~s[i] | d[i]) & kMask;
+            return;
+        case 0x22:
+            for (int i = 0; i < n; ++i)
+                d[i] = ~s[i] & d[i];
+            return;
+        case 0xC0:
+            rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U) { return pv & sv; });
+            return;
         case 0xB8:
             rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U dv) { return (pv & ~sv) | (sv & dv); });
             return;
         case 0xE2:
             rowLoop<true>(d, s, p, x, n, [](U pv, U sv, U dv) { return (pv & sv) | (dv & ~sv); });
             return;
-        default: break;
+        default:
+            break;
         }
     }
     rowLoop<HasSource>(d, s, p, x, n,
@@ -107,14 +159,15 @@ struct ExpandedBits {
     std::uint32_t masks[256][8];
     constexpr ExpandedBits() : masks() {
         for (int v = 0; v < 256; ++v)
-            for (int b = 0; b < 8; ++b) masks[v][b] = ((v >> (7 - b)) & 1) ? 0xFFFFFFFFu : 0u;
+            for (int b = 0; b < 8; ++b)
+                masks[v][b] = ((v >> (7 - b)) & 1) ? 0xFFFFFFFFu : 0u;
     }
 };
 constexpr ExpandedBits kExpandedBits;
 
 // Monochrome pixels as two values: zero bits become `black`, one bits `white`.
-void unpackMono(const Surface& s, int y, int x0, int n, std::uint32_t* out,
-                std::uint32_t black = 0, std::uint32_t white = kMask) {
+void unpackMono(const Surface& s, int y, int x0, int n, std::uint32_t* out, std::uint32_t black = 0,
+                std::uint32_t white = kMask) {
     const std::uint8_t* row = s.row(y);
     int i = 0;
     // Up to the next byte boundary, then a byte at a time.
@@ -125,7 +178,8 @@ void unpackMono(const Surface& s, int y, int x0, int n, std::uint32_t* out,
     const std::uint32_t flip = black ^ white;
     for (; i + 8 <= n; i += 8) {
         const auto& bits = kExpandedBits.masks[row[(x0 + i) >> 3]];
-        for (int b = 0; b < 8; ++b) out[i + b] = black ^ (flip & bits[b]);
+        for (int b = 0; b < 8; ++b)
+            out[i + b] = black ^ (flip & bits[b]);
     }
     for (; i < n; ++i) {
         int x = x0 + i;
@@ -154,12 +208,15 @@ const std::uint32_t* fetchSource(const Source& src, int y, int x0, int n, std::u
         const std::uint32_t* row = s.row32(sy) + sx;
         switch (src.conversion) {
         case SourceConversion::ColourToMono:
-            for (int i = 0; i < n; ++i) buf[i] = (row[i] & kMask) == src.sourceBackground ? kMask : 0;
+            for (int i = 0; i < n; ++i)
+                buf[i] = (row[i] & kMask) == src.sourceBackground ? kMask : 0;
             return buf;
         case SourceConversion::ColourByLight:
-            for (int i = 0; i < n; ++i) buf[i] = MonoFromColour(row[i]) ? kMask : 0;
+            for (int i = 0; i < n; ++i)
+                buf[i] = MonoFromColour(row[i]) ? kMask : 0;
             return buf;
-        default: return row;
+        default:
+            return row;
         }
     }
     if (src.conversion == SourceConversion::MonoToColour)
@@ -170,7 +227,8 @@ const std::uint32_t* fetchSource(const Source& src, int y, int x0, int n, std::u
 }
 
 // Puts back the pixels a gapped pattern does not draw.
-void restoreGaps(const Pattern& p, int y, int x0, int n, std::uint32_t* d, const std::uint32_t* before) {
+void restoreGaps(const Pattern& p, int y, int x0, int n, std::uint32_t* d,
+                 const std::uint32_t* before) {
     for (int i = 0; i < n; ++i)
         if (!p.isDrawn(x0 + i, y)) d[i] = before[i];
 }

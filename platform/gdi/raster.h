@@ -42,10 +42,10 @@ struct Pattern {
 
 // How source pixels become destination pixels.
 enum class SourceConversion : std::uint8_t {
-    None,           // same format
-    MonoToColour,   // 0 -> foreground (text colour), 1 -> background colour
-    ColourToMono,   // equal to the source's background colour -> 1, others 0
-    ColourByLight,  // colour to monochrome by brightness (DIBs, which have no DC colours)
+    None,          // same format
+    MonoToColour,  // 0 -> foreground (text colour), 1 -> background colour
+    ColourToMono,  // equal to the source's background colour -> 1, others 0
+    ColourByLight, // colour to monochrome by brightness (DIBs, which have no DC colours)
 };
 
 struct Source {
@@ -53,15 +53,21 @@ struct Source {
     int dx = 0; // source point = destination point + (dx, dy)
     int dy = 0;
     SourceConversion conversion = SourceConversion::None;
-    std::uint32_t foreground = 0;      // MonoToColour
-    std::uint32_t background = 0xFFFFFF; // MonoToColour
+    std::uint32_t foreground = 0;              // MonoToColour
+    std::uint32_t background = 0xFFFFFF;       // MonoToColour
     std::uint32_t sourceBackground = 0xFFFFFF; // ColourToMono
 };
 
 // The operation's index byte from a full 32-bit raster operation code.
-constexpr std::uint8_t RopIndex(std::uint32_t rop) { return static_cast<std::uint8_t>(rop >> 16); }
-constexpr bool RopUsesSource(std::uint8_t i) { return ((i >> 2) & 0x33) != (i & 0x33); }
-constexpr bool RopUsesPattern(std::uint8_t i) { return ((i >> 4) & 0x0F) != (i & 0x0F); }
+constexpr std::uint8_t RopIndex(std::uint32_t rop) {
+    return static_cast<std::uint8_t>(rop >> 16);
+}
+constexpr bool RopUsesSource(std::uint8_t i) {
+    return ((i >> 2) & 0x33) != (i & 0x33);
+}
+constexpr bool RopUsesPattern(std::uint8_t i) {
+    return ((i >> 4) & 0x0F) != (i & 0x0F);
+}
 // The ternary index that applies a binary (pen) operation R2_* with the pen as pattern.
 std::uint8_t RopIndexFromRop2(int rop2);
 // One result of the operation, bitwise on whole words.

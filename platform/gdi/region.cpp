@@ -22,7 +22,8 @@ void subtractRect(const Rect& a, const Rect& r, std::vector<Rect>& out) {
 
 Rect Region::box() const {
     Rect b;
-    for (const Rect& r : m_rects) b = b.united(r);
+    for (const Rect& r : m_rects)
+        b = b.united(r);
     return b;
 }
 
@@ -58,7 +59,8 @@ void Region::subtract(const Region& other) {
         if (m_rects.empty()) break;
         std::vector<Rect> out;
         out.reserve(m_rects.size() + 4);
-        for (const Rect& a : m_rects) subtractRect(a, r, out);
+        for (const Rect& a : m_rects)
+            subtractRect(a, r, out);
         m_rects = std::move(out);
     }
     coalesce();
@@ -73,7 +75,8 @@ void Region::exclusiveOr(const Region& other) {
 }
 
 void Region::offset(int dx, int dy) {
-    for (Rect& r : m_rects) r = r.translated(dx, dy);
+    for (Rect& r : m_rects)
+        r = r.translated(dx, dy);
 }
 
 bool Region::contains(int x, int y) const {

@@ -12,7 +12,7 @@
 namespace w16 {
 
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(const Rect& r) {
         if (!r.isEmpty()) m_rects.push_back(r);
@@ -47,7 +47,7 @@ public:
     // NULLREGION, SIMPLEREGION or COMPLEXREGION, as the region calls report.
     int complexity() const;
 
-private:
+  private:
     void coalesce();
     std::vector<Rect> m_rects;
 };

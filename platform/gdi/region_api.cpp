@@ -122,11 +122,20 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     if (mode != RGN_COPY && !b) return ERROR;
     Region result = *a;
     switch (mode) {
-    case RGN_AND: result.intersect(*b); break;
-    case RGN_OR: result.unite(*b); break;
-    case RGN_XOR: result.exclusiveOr(*b); break;
-    case RGN_DIFF: result.subtract(*b); break;
-    default: break;
+    case RGN_AND:
+        result.intersect(*b);
+        break;
+    case RGN_OR:
+        result.unite(*b);
+        break;
+    case RGN_XOR:
+        result.exclusiveOr(*b);
+        break;
+    case RGN_DIFF:
+        result.subtract(*b);
+        break;
+    default:
+        break;
     }
     *d = std::move(result);
     return d->complexity();
@@ -171,7 +180,8 @@ BOOL paintRegion(HDC hdc, HRGN region, const BrushData* brush, std::uint8_t rop)
     Drawing d(*dc);
     if (!d.canDraw() || (brush && brush->isNull())) return TRUE;
     Pattern p = brush ? d.brushPattern(*brush) : Pattern::Solid(0);
-    for (const Rect& rect : r->rects()) RopFill(d.canvas, dc->toSurface(rect), p, rop);
+    for (const Rect& rect : r->rects())
+        RopFill(d.canvas, dc->toSurface(rect), p, rop);
     return TRUE;
 }
 
@@ -187,7 +197,9 @@ BOOL PaintRgn(HDC hdc, HRGN region) {
     return dc ? paintRegion(hdc, region, &dc->state.brushData, 0xF0) : FALSE;
 }
 
-BOOL InvertRgn(HDC hdc, HRGN region) { return paintRegion(hdc, region, nullptr, 0x55); }
+BOOL InvertRgn(HDC hdc, HRGN region) {
+    return paintRegion(hdc, region, nullptr, 0x55);
+}
 
 BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
     Region* r = RegionFromHandle(region);

@@ -99,7 +99,8 @@ void PolygonSpans(const POINT* points, int count, bool winding, int rowsTop, int
             double x = p.x + (cy - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
             xs.push_back({x, down ? 1 : -1});
         }
-        std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::sort(xs.begin(), xs.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int wind = 0;
         for (std::size_t i = 0; i < xs.size(); ++i) {
             wind += xs[i].dir;

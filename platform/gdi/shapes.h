@@ -18,7 +18,7 @@ void LinePixels(POINT a, POINT b, const std::function<void(int, int)>& plot);
 // A convex shape inside box: a rectangle (corners 0), a rectangle with quarter-ellipse
 // corners of cornerWidth by cornerHeight, or an ellipse (corners = box size).
 class ConvexShape {
-public:
+  public:
     ConvexShape(const Rect& box, int cornerWidth, int cornerHeight);
     // Columns [left, right) of row y; empty (left >= right) outside the shape.
     std::pair<int, int> span(int y) const;
@@ -26,7 +26,7 @@ public:
     std::pair<int, int> interior(int y, int inset) const;
     const Rect& box() const { return m_box; }
 
-private:
+  private:
     int cornerInset(int row) const; // row counted from the top of the corner ellipse
     Rect m_box;
     int m_cornerWidth = 0;
@@ -36,7 +36,9 @@ private:
 // Surface coordinates beyond this are outside any surface by far; the API's coordinates
 // are 16-bit values, so clamping changes nothing real and keeps every loop bounded.
 constexpr int kCoordinateLimit = 1 << 17;
-inline int ClampCoordinate(int v) { return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v; }
+inline int ClampCoordinate(int v) {
+    return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v;
+}
 
 // Pixel spans of a polygon's interior (pixel centres inside; ALTERNATE or WINDING).
 // Calls fill(y, x0, x1) for each span.

@@ -32,7 +32,8 @@ void Surface::fill(std::uint32_t xrgb) {
         std::fill(m_bytes.begin(), m_bytes.end(), MonoFromColour(xrgb) ? 0xFF : 0x00);
         return;
     }
-    for (int y = 0; y < m_height; ++y) std::fill_n(row32(y), m_width, xrgb & 0xFFFFFF);
+    for (int y = 0; y < m_height; ++y)
+        std::fill_n(row32(y), m_width, xrgb & 0xFFFFFF);
 }
 
 } // namespace w16

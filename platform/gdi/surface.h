@@ -36,14 +36,13 @@ constexpr bool MonoFromColour(std::uint32_t xrgb) {
 }
 
 class Surface {
-public:
+  public:
     // A black surface. Sizes outside 0..kMaxSurfaceSide or above kMaxSurfacePixels give
     // an empty (0 by 0) surface; use isValidSize() first where that matters.
     Surface(int width, int height, PixelFormat format);
 
     static bool isValidSize(int width, int height) {
-        return width >= 0 && height >= 0 && width <= kMaxSurfaceSide &&
-               height <= kMaxSurfaceSide &&
+        return width >= 0 && height >= 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
                static_cast<long long>(width) * height <= kMaxSurfacePixels;
     }
     static int strideFor(int width, PixelFormat format) {
@@ -56,9 +55,7 @@ public:
     PixelFormat format() const { return m_format; }
     bool isMono() const { return m_format == PixelFormat::Mono1; }
     Rect bounds() const { return {0, 0, m_width, m_height}; }
-    bool contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < m_width && y < m_height;
-    }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
     std::uint8_t* row(int y) { return m_bytes.data() + static_cast<std::size_t>(y) * m_stride; }
     const std::uint8_t* row(int y) const {
@@ -74,9 +71,7 @@ public:
 
     std::uint32_t pixel(int x, int y) const;
     void setPixel(int x, int y, std::uint32_t xrgb);
-    bool monoBit(int x, int y) const {
-        return (row(y)[x >> 3] >> (7 - (x & 7))) & 1;
-    }
+    bool monoBit(int x, int y) const { return (row(y)[x >> 3] >> (7 - (x & 7))) & 1; }
     void setMonoBit(int x, int y, bool white) {
         std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
         std::uint8_t& b = row(y)[x >> 3];
@@ -86,7 +81,7 @@ public:
     // Every pixel set to the colour (monochrome: to its MonoFromColour value).
     void fill(std::uint32_t xrgb);
 
-private:
+  private:
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;

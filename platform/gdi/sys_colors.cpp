@@ -50,6 +50,7 @@ void SetSysColors(int count, const int* indexes, const COLORREF* colors) {
         int index = indexes[i];
         if (index < 0 || index >= w16::kSysColorCount) continue;
         s.sysColors[index] = colors[i] & 0xFFFFFF;
-        if (auto* brush = w16::FindBrush(s.sysBrushes[index])) brush->data.color = s.sysColors[index];
+        if (auto* brush = w16::FindBrush(s.sysBrushes[index]))
+            brush->data.color = s.sysColors[index];
     }
 }

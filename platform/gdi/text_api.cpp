@@ -13,18 +13,18 @@
 
 using namespace w16;
 
-
 namespace {
 
 int textWidth(RealFont& font, std::string_view text, int extra) {
     int w = 0;
-    for (unsigned char c : text) w += font.advance(c) + extra;
+    for (unsigned char c : text)
+        w += font.advance(c) + extra;
     return w;
 }
 
 // Glyph ink straight into a colour surface when the whole run is inside one clip rectangle.
-void drawGlyphs(Canvas& canvas, RealFont& font, std::string_view text, int x, int y,
-                const int* dx, int extra, std::uint32_t colour) {
+void drawGlyphs(Canvas& canvas, RealFont& font, std::string_view text, int x, int y, const int* dx,
+                int extra, std::uint32_t colour) {
     const Pattern ink = Pattern::Solid(colour);
     const Region& clip = *canvas.clip;
     const bool direct = !canvas.surface->isMono() && clip.isRectangle();
@@ -62,7 +62,8 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         if ((o.eto & ETO_OPAQUE) && o.rect) {
             Drawing d(*dc);
             if (d.canDraw())
-                RopFill(d.canvas, d.toSurface(Rect(*o.rect)), Pattern::Solid(d.value(dc->state.bkColor)), 0xF0);
+                RopFill(d.canvas, d.toSurface(Rect(*o.rect)),
+                        Pattern::Solid(d.value(dc->state.bkColor)), 0xF0);
         }
         return TRUE;
     }
@@ -71,7 +72,8 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
     const DcState& st = dc->state;
     int width = 0;
     if (o.dx)
-        for (std::size_t i = 0; i < text.size(); ++i) width += o.dx[i];
+        for (std::size_t i = 0; i < text.size(); ++i)
+            width += o.dx[i];
     else
         width = textWidth(*font, text, st.charExtra);
     const bool updateCp = st.textAlign & TA_UPDATECP;
@@ -114,14 +116,21 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
     if (o.underlineIndex >= 0 && o.underlineIndex < static_cast<int>(text.size())) {
         int ux = cell.left;
         for (int i = 0; i < o.underlineIndex; ++i)
-            ux += font->advance(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])) + st.charExtra;
-        int uw = font->advance(static_cast<unsigned char>(text[static_cast<std::size_t>(o.underlineIndex)]));
+            ux += font->advance(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])) +
+                  st.charExtra;
+        int uw = font->advance(
+            static_cast<unsigned char>(text[static_cast<std::size_t>(o.underlineIndex)]));
         RopFill(d.canvas, {ux, lineY, ux + uw, lineY + 1}, Pattern::Solid(fg), 0xF0);
     }
     if (dc->device->kind() == DeviceKind::Display) {
         const Rect ref = d.toSurface(Rect::fromSize(x, y, 1, 1));
-        AddTextRecord({hdc, {cell.left, cell.top}, std::string(text), st.textColor, st.bkColor,
-                       st.bkMode == OPAQUE, {ref.left, ref.top}});
+        AddTextRecord({hdc,
+                       {cell.left, cell.top},
+                       std::string(text),
+                       st.textColor,
+                       st.bkColor,
+                       st.bkMode == OPAQUE,
+                       {ref.left, ref.top}});
     }
     return TRUE;
 }
@@ -144,8 +153,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face) {
-    LOGFONT lf{height, width, escapement, orientation, weight, italic, underline, strikeOut,
-               charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
+    LOGFONT lf{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+               strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
 }
@@ -188,7 +197,8 @@ BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int* widths) {
     DcObject* dc = FindDC(hdc);
     if (!dc || !widths || first > last || last > 0xFF) return FALSE;
     std::shared_ptr<RealFont> font = dc->font();
-    for (UINT c = first; c <= last; ++c) widths[c - first] = font->advance(static_cast<unsigned char>(c));
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = font->advance(static_cast<unsigned char>(c));
     return TRUE;
 }
 
@@ -254,7 +264,8 @@ std::string expandTabs(std::string_view in, RealFont& font, int tabWidth, int ex
 
 // Splits a paragraph into lines no wider than maxWidth, breaking at spaces (a word that
 // does not fit alone is broken where it must).
-void wrap(const std::string& para, RealFont& font, int extra, int maxWidth, std::vector<std::string>& out) {
+void wrap(const std::string& para, RealFont& font, int extra, int maxWidth,
+          std::vector<std::string>& out) {
     std::size_t start = 0;
     while (start <= para.size()) {
         if (start == para.size()) {
@@ -276,10 +287,12 @@ void wrap(const std::string& para, RealFont& font, int extra, int maxWidth, std:
         }
         std::size_t end = lastSpace != std::string::npos && lastSpace > start ? lastSpace : i;
         std::string line = para.substr(start, end - start);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         out.push_back(line);
         start = end;
-        while (start < para.size() && para[start] == ' ') ++start;
+        while (start < para.size() && para[start] == ' ')
+            ++start;
         if (start == para.size()) return;
     }
 }
@@ -289,7 +302,8 @@ void wrap(const std::string& para, RealFont& font, int extra, int maxWidth, std:
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     DcObject* dc = FindDC(hdc);
     if (!dc || !rect || !text) return 0;
-    std::string_view all = count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count));
+    std::string_view all = count < 0 ? std::string_view(text)
+                                     : std::string_view(text, static_cast<std::size_t>(count));
     std::shared_ptr<RealFont> font = dc->font();
     const TEXTMETRIC& tm = font->metrics();
     const int extra = dc->state.charExtra;
@@ -333,7 +347,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     const int height = static_cast<int>(lines.size()) * lineHeight;
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const Line& l : lines) widest = std::max(widest, l.width);
+        for (const Line& l : lines)
+            widest = std::max(widest, l.width);
         rect->right = rect->left + widest;
         rect->bottom = rect->top + height;
         return height;

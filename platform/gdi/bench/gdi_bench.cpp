@@ -95,7 +95,8 @@ void toolbarRop(benchmark::State& state, DWORD rop) {
     PatBlt(mask.dc, 0, 0, 24, 22, WHITENESS);
     PatBlt(mask.dc, 4, 4, 12, 10, BLACKNESS);
     WORD rows[8];
-    for (int y = 0; y < 8; ++y) rows[y] = y % 2 ? 0x5555 : 0xAAAA;
+    for (int y = 0; y < 8; ++y)
+        rows[y] = y % 2 ? 0x5555 : 0xAAAA;
     HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
     HBRUSH brush = CreatePatternBrush(bits);
     SelectObject(cell.dc, brush);
@@ -119,8 +120,12 @@ void toolbarRop(benchmark::State& state, DWORD rop) {
     DeleteObject(brush);
     DeleteObject(bits);
 }
-void BM_ToolbarRopB8(benchmark::State& state) { toolbarRop(state, 0x00B8074A); }
-void BM_ToolbarRopE2(benchmark::State& state) { toolbarRop(state, 0x00E20746); }
+void BM_ToolbarRopB8(benchmark::State& state) {
+    toolbarRop(state, 0x00B8074A);
+}
+void BM_ToolbarRopE2(benchmark::State& state) {
+    toolbarRop(state, 0x00E20746);
+}
 BENCHMARK(BM_ToolbarRopB8);
 BENCHMARK(BM_ToolbarRopE2);
 
@@ -128,7 +133,8 @@ BENCHMARK(BM_ToolbarRopE2);
 void BM_TextOutSixtyChars(benchmark::State& state) {
     w16::Instance instance;
     MemoryCanvas screen(kW, 64);
-    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HFONT font =
+        CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     SelectObject(screen.dc, font);
     SetBkMode(screen.dc, TRANSPARENT);
     const char* text = "Priority Mail to Zone 5, 2 lbs. 3 ozs.: postage due $4.35 ok";
@@ -143,7 +149,8 @@ void BM_TextOutSixtyChars(benchmark::State& state) {
         TextOut(screen.dc, 4, 4, text, n);
         auto t1 = Clock::now();
         for (int y = 0; y < size.cy; ++y)
-            std::memset(cellBytes.data() + static_cast<std::size_t>(y) * kW * 4, 0, static_cast<std::size_t>(size.cx) * 4);
+            std::memset(cellBytes.data() + static_cast<std::size_t>(y) * kW * 4, 0,
+                        static_cast<std::size_t>(size.cx) * 4);
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
         gdi += seconds(t0, t1);

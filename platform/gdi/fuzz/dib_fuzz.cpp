@@ -24,13 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The API calls read header and bits through separate pointers, as programs pass them.
     std::vector<std::uint8_t> copy(data, data + size);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(copy.data());
-    const std::size_t offset = copy.size() - static_cast<std::size_t>(dib->rows()) * dib->rowBytes();
+    const std::size_t offset =
+        copy.size() - static_cast<std::size_t>(dib->rows()) * dib->rowBytes();
     const void* bits = copy.data() + offset;
     HDC dc = CreateCompatibleDC(0);
     HBITMAP target = CreateCompatibleBitmap(0, 64, 64);
     HGDIOBJ old = SelectObject(dc, target);
-    SetDIBitsToDevice(dc, 0, 0, dib->width(), dib->height(), 0, 0, 0, dib->rows(), bits, info, DIB_RGB_COLORS);
-    StretchDIBits(dc, 0, 0, 64, 64, 0, 0, dib->width(), dib->height(), bits, info, DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(dc, 0, 0, dib->width(), dib->height(), 0, 0, 0, dib->rows(), bits, info,
+                      DIB_RGB_COLORS);
+    StretchDIBits(dc, 0, 0, 64, 64, 0, 0, dib->width(), dib->height(), bits, info, DIB_RGB_COLORS,
+                  SRCCOPY);
     HBITMAP made = CreateDIBitmap(0, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
     DeleteObject(made);
     HBRUSH brush = CreateDIBPatternBrushPt(copy.data(), DIB_RGB_COLORS);

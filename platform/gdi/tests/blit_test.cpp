@@ -13,7 +13,7 @@ namespace {
 using Picture = std::vector<std::string>;
 
 class Stretch : public GdiTest {
-protected:
+  protected:
     const std::map<COLORREF, char> legend{{kBlack, '#'}, {kWhite, '.'}, {kRed, 'r'}, {kGrey, 'g'}};
 };
 
@@ -30,11 +30,13 @@ TEST_F(Stretch, ShrinkingCombinesByTheStretchMode) {
     // the first of each pair.
     TestCanvas src(8, 1, true), and_(4, 1, true), or_(4, 1, true), del(4, 1, true);
     const char* pattern = "#..#.#..";
-    for (int x = 0; x < 8; ++x) SetPixel(src.dc, x, 0, pattern[x] == '#' ? kBlack : kWhite);
+    for (int x = 0; x < 8; ++x)
+        SetPixel(src.dc, x, 0, pattern[x] == '#' ? kBlack : kWhite);
     SetStretchBltMode(and_.dc, BLACKONWHITE);
     SetStretchBltMode(or_.dc, WHITEONBLACK);
     SetStretchBltMode(del.dc, COLORONCOLOR);
-    for (HDC dc : {and_.dc, or_.dc, del.dc}) StretchBlt(dc, 0, 0, 4, 1, src.dc, 0, 0, 8, 1, SRCCOPY);
+    for (HDC dc : {and_.dc, or_.dc, del.dc})
+        StretchBlt(dc, 0, 0, 4, 1, src.dc, 0, 0, 8, 1, SRCCOPY);
     EXPECT_EQ(and_.picture({0, 0, 4, 1}, legend)[0], "###.");
     EXPECT_EQ(or_.picture({0, 0, 4, 1}, legend)[0], "....");
     EXPECT_EQ(del.picture({0, 0, 4, 1}, legend)[0], "#...");
@@ -54,11 +56,14 @@ class Copies : public GdiTest {};
 TEST_F(Copies, OverlappingCopyWithinOneBitmapUsesTheOldPixels) {
     TestCanvas c(6, 1);
     const COLORREF colours[] = {kBlack, kRed, kGrey, kWhite, kWhite, kWhite};
-    for (int x = 0; x < 6; ++x) SetPixel(c.dc, x, 0, colours[x]);
+    for (int x = 0; x < 6; ++x)
+        SetPixel(c.dc, x, 0, colours[x]);
     ASSERT_TRUE(BitBlt(c.dc, 1, 0, 4, 1, c.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(c.picture({0, 0, 6, 1}, {{kBlack, '#'}, {kWhite, '.'}, {kRed, 'r'}, {kGrey, 'g'}})[0], "##rg..");
+    EXPECT_EQ(c.picture({0, 0, 6, 1}, {{kBlack, '#'}, {kWhite, '.'}, {kRed, 'r'}, {kGrey, 'g'}})[0],
+              "##rg..");
     ASSERT_TRUE(BitBlt(c.dc, 0, 0, 4, 1, c.dc, 1, 0, SRCCOPY));
-    EXPECT_EQ(c.picture({0, 0, 6, 1}, {{kBlack, '#'}, {kWhite, '.'}, {kRed, 'r'}, {kGrey, 'g'}})[0], "#rg...");
+    EXPECT_EQ(c.picture({0, 0, 6, 1}, {{kBlack, '#'}, {kWhite, '.'}, {kRed, 'r'}, {kGrey, 'g'}})[0],
+              "#rg...");
 }
 
 TEST_F(Copies, MonochromeToMonochromeAndSourceOutsideTheBitmap) {
@@ -83,14 +88,16 @@ TEST_F(Copies, HatchBrushesDrawLinesInTheirColourOverTheBackground) {
     RECT r{0, 0, 8, 8};
     FillRect(c.dc, &r, h);
     DeleteObject(h);
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(c.at(3, y), y == 4 ? kRed : kGrey) << y;
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(c.at(3, y), y == 4 ? kRed : kGrey) << y;
     // In transparent mode the gaps keep what was there.
     TestCanvas t(8, 8, false, kBlack);
     SetBkMode(t.dc, TRANSPARENT);
     HBRUSH v = CreateHatchBrush(HS_VERTICAL, kRed);
     FillRect(t.dc, &r, v);
     DeleteObject(v);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, 2), x == 4 ? kRed : kBlack) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(t.at(x, 2), x == 4 ? kRed : kBlack) << x;
 }
 
 TEST_F(Copies, DrawIconMasksThenInverts) {

@@ -34,8 +34,8 @@ DibBuffer makeDib(int width, int height, int bpp) {
     h.biBitCount = static_cast<WORD>(bpp);
     for (int i = 0; i < d.colours; ++i) {
         std::uint8_t* q = d.bytes.data() + 40 + i * 4;
-        q[0] = static_cast<std::uint8_t>(i * 3);      // blue
-        q[1] = static_cast<std::uint8_t>(255 - i);    // green
+        q[0] = static_cast<std::uint8_t>(i * 3);       // blue
+        q[1] = static_cast<std::uint8_t>(255 - i);     // green
         q[2] = static_cast<std::uint8_t>(i * 7 % 256); // red
     }
     std::uint8_t* bits = d.bytes.data() + 40 + d.colours * 4;
@@ -44,9 +44,15 @@ DibBuffer makeDib(int width, int height, int bpp) {
         for (int x = 0; x < width; ++x) {
             int idx = d.colours ? (x + 2 * y) % d.colours : 0;
             switch (bpp) {
-            case 1: row[x / 8] |= static_cast<std::uint8_t>(idx << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<std::uint8_t>(idx << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<std::uint8_t>(idx); break;
+            case 1:
+                row[x / 8] |= static_cast<std::uint8_t>(idx << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<std::uint8_t>(idx << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<std::uint8_t>(idx);
+                break;
             default:
                 row[3 * x] = 7;
                 row[3 * x + 1] = static_cast<std::uint8_t>(y);
@@ -60,7 +66,8 @@ DibBuffer makeDib(int width, int height, int bpp) {
 COLORREF expectedColour(int x, int y, int bpp) {
     if (bpp == 24) return RGB(static_cast<BYTE>(x), static_cast<BYTE>(y), 7);
     int i = (x + 2 * y) % (1 << bpp);
-    return RGB(static_cast<BYTE>(i * 7 % 256), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3));
+    return RGB(static_cast<BYTE>(i * 7 % 256), static_cast<BYTE>(255 - i),
+               static_cast<BYTE>(i * 3));
 }
 
 class Dibs : public GdiTest, public ::testing::WithParamInterface<int> {};
@@ -77,7 +84,8 @@ TEST_P(Dibs, DecodeWithOddWidthsThroughEveryDrawingCall) {
         EXPECT_EQ(SetDIBitsToDevice(direct.dc, 1, 1, width, height, 0, 0, 0, height, dib.bits(),
                                     dib.info(), DIB_RGB_COLORS),
                   height);
-        HBITMAP bm = CreateDIBitmap(0, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
+        HBITMAP bm =
+            CreateDIBitmap(0, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
         ASSERT_NE(bm, 0);
         TestCanvas viaBitmap(width, height, false, kBlack);
         HDC mem = CreateCompatibleDC(0);
@@ -93,7 +101,8 @@ TEST_P(Dibs, DecodeWithOddWidthsThroughEveryDrawingCall) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const COLORREF want = expectedColour(x, y, bpp);
-                ASSERT_EQ(direct.at(x + 1, y + 1), want) << bpp << " bpp w " << width << " at " << x << "," << y;
+                ASSERT_EQ(direct.at(x + 1, y + 1), want)
+                    << bpp << " bpp w " << width << " at " << x << "," << y;
                 ASSERT_EQ(viaBitmap.at(x, y), want);
                 ASSERT_EQ(stretched.at(x, y), want);
             }
@@ -123,10 +132,12 @@ TEST_F(DibCalls, StretchDIBitsGrowsAndShrinks) {
     TestCanvas grow(8, 4, false, kBlack);
     StretchDIBits(grow.dc, 0, 0, 8, 4, 0, 0, 4, 2, dib.bits(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(grow.at(x, y), expectedColour(x / 2, y / 2, 24)) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(grow.at(x, y), expectedColour(x / 2, y / 2, 24)) << x << "," << y;
     TestCanvas shrink(2, 1, false, kBlack);
     SetStretchBltMode(shrink.dc, COLORONCOLOR);
-    StretchDIBits(shrink.dc, 0, 0, 2, 1, 0, 0, 4, 2, dib.bits(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(shrink.dc, 0, 0, 2, 1, 0, 0, 4, 2, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                  SRCCOPY);
     EXPECT_EQ(shrink.at(0, 0), expectedColour(0, 0, 24));
     EXPECT_EQ(shrink.at(1, 0), expectedColour(2, 0, 24));
 }
@@ -137,7 +148,9 @@ TEST_F(DibCalls, GetDIBitsGivesBackWhatSetDIBitsStored) {
     ASSERT_EQ(SetDIBits(0, bm, 0, 3, dib.bits(), dib.info(), DIB_RGB_COLORS), 3);
     DibBuffer out = makeDib(5, 3, 24);
     std::vector<std::uint8_t> bits(DibReader::rowBytesFor(5, 24) * 3, 0xEE);
-    ASSERT_EQ(GetDIBits(0, bm, 0, 3, bits.data(), reinterpret_cast<BITMAPINFO*>(out.bytes.data()), DIB_RGB_COLORS), 3);
+    ASSERT_EQ(GetDIBits(0, bm, 0, 3, bits.data(), reinterpret_cast<BITMAPINFO*>(out.bytes.data()),
+                        DIB_RGB_COLORS),
+              3);
     EXPECT_EQ(std::memcmp(bits.data(), dib.bits(), bits.size()), 0);
     DeleteObject(bm);
 }
@@ -148,12 +161,14 @@ TEST_F(DibCalls, OneBitDibOnAMonochromeBitmapKeepsLightAndDark) {
     std::uint8_t* q = dib.bytes.data() + 44;
     q[0] = q[1] = q[2] = 0;
     HDC mem = CreateCompatibleDC(0); // default monochrome bitmap: compatible bitmaps are too
-    HBITMAP bm = CreateDIBitmap(mem, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    HBITMAP bm =
+        CreateDIBitmap(mem, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
     BITMAP info;
     ASSERT_EQ(GetObject(bm, sizeof info, &info), static_cast<int>(sizeof info));
     EXPECT_EQ(info.bmBitsPixel, 1);
     HGDIOBJ old = SelectObject(mem, bm);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(GetPixel(mem, x, 0), x % 2 ? kBlack : kWhite) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(GetPixel(mem, x, 0), x % 2 ? kBlack : kWhite) << x;
     SelectObject(mem, old);
     DeleteObject(bm);
     DeleteDC(mem);
@@ -170,7 +185,11 @@ TEST_F(DibCalls, BadHeadersAreRefused) {
         {"zero width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; }},
         {"negative width", [](BITMAPINFOHEADER& h) { h.biWidth = -4; }},
         {"zero height", [](BITMAPINFOHEADER& h) { h.biHeight = 0; }},
-        {"huge", [](BITMAPINFOHEADER& h) { h.biWidth = 1 << 20; h.biHeight = 1 << 20; }},
+        {"huge",
+         [](BITMAPINFOHEADER& h) {
+             h.biWidth = 1 << 20;
+             h.biHeight = 1 << 20;
+         }},
         {"two planes", [](BITMAPINFOHEADER& h) { h.biPlanes = 2; }},
         {"depth 3", [](BITMAPINFOHEADER& h) { h.biBitCount = 3; }},
         {"compressed", [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; }},
@@ -188,8 +207,10 @@ TEST_F(DibCalls, BadHeadersAreRefused) {
     EXPECT_TRUE(DibReader::fromPacked(dib.bytes));
     dib.header().biBitCount = 5;
     TestCanvas c(4, 4);
-    EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 4, 4, 0, 0, 0, 4, dib.bits(), dib.info(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(CreateDIBitmap(0, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(c.dc, 0, 0, 4, 4, 0, 0, 0, 4, dib.bits(), dib.info(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(CreateDIBitmap(0, &dib.header(), CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS),
+              0);
 }
 
 } // namespace

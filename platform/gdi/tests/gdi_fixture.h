@@ -17,10 +17,11 @@ namespace w16::test {
 
 // A memory DC with a bitmap of its own selected, deleted with the canvas.
 class TestCanvas {
-public:
+  public:
     TestCanvas(int width, int height, bool mono = false, COLORREF fill = RGB(255, 255, 255)) {
         dc = CreateCompatibleDC(0);
-        bitmap = mono ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(0, width, height);
+        bitmap = mono ? CreateBitmap(width, height, 1, 1, nullptr)
+                      : CreateCompatibleBitmap(0, width, height);
         old = SelectObject(dc, bitmap);
         RECT r{0, 0, width, height};
         HBRUSH b = CreateSolidBrush(fill);
@@ -58,7 +59,7 @@ public:
 
 // A fresh platform instance per test.
 class GdiTest : public ::testing::Test {
-protected:
+  protected:
     Instance instance;
 };
 

@@ -25,13 +25,14 @@ TEST_F(Objects, SelectObjectReturnsThePreviousObjectOfEachKind) {
     EXPECT_EQ(SelectObject(0, pen), 0);
     EXPECT_EQ(SelectObject(dc, dc), 0) << "a DC is not a drawing object";
     DeleteDC(dc);
-    for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font)}) EXPECT_TRUE(DeleteObject(o));
+    for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font)})
+        EXPECT_TRUE(DeleteObject(o));
     EXPECT_FALSE(DeleteObject(pen)) << "already deleted";
 }
 
 TEST_F(Objects, StockObjectsSurviveDeleteObject) {
-    for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
-                  BLACK_PEN, NULL_PEN, ANSI_VAR_FONT, DEFAULT_PALETTE}) {
+    for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
+                  WHITE_PEN, BLACK_PEN, NULL_PEN, ANSI_VAR_FONT, DEFAULT_PALETTE}) {
         HGDIOBJ o = GetStockObject(i);
         ASSERT_NE(o, 0) << i;
         EXPECT_TRUE(DeleteObject(o));
@@ -68,7 +69,8 @@ TEST_F(Objects, GetObjectDescribesPensBrushesFontsAndBitmaps) {
     EXPECT_EQ(bm.bmWidthBytes, 4) << "monochrome rows are padded to 16 bits";
     EXPECT_EQ(bm.bmBitsPixel, 1);
     EXPECT_EQ(GetObject(mono, 4, &bm), 4) << "a short buffer gets only what fits";
-    for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(hatch), HGDIOBJ(font), HGDIOBJ(mono)}) DeleteObject(o);
+    for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(hatch), HGDIOBJ(font), HGDIOBJ(mono)})
+        DeleteObject(o);
     EXPECT_EQ(GetObject(pen, sizeof lp, &lp), 0);
 }
 
@@ -124,8 +126,10 @@ TEST_F(Objects, CompatibleBitmapsFollowTheSelectedSurface) {
     GetObject(empty, sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 1);
     EXPECT_EQ(CreateBitmap(-1, 4, 1, 1, nullptr), 0);
-    EXPECT_EQ(CreateBitmap(100000, 100000, 1, 1, nullptr), 0) << "too large is refused, not allocated";
-    for (HBITMAP b : {fromDefault, fromScreen, empty}) DeleteObject(b);
+    EXPECT_EQ(CreateBitmap(100000, 100000, 1, 1, nullptr), 0)
+        << "too large is refused, not allocated";
+    for (HBITMAP b : {fromDefault, fromScreen, empty})
+        DeleteObject(b);
     DeleteDC(mem);
 }
 
@@ -140,7 +144,8 @@ TEST_F(Objects, DiscardedBitmapsCanNoLongerBeSelected) {
     EXPECT_NE(SelectObject(mem, inUse), 0) << "it was selected, so it stayed";
     EXPECT_EQ(SelectObject(mem, drop), 0);
     SelectObject(mem, old);
-    for (HBITMAP b : {keep, drop, inUse}) EXPECT_TRUE(DeleteObject(b));
+    for (HBITMAP b : {keep, drop, inUse})
+        EXPECT_TRUE(DeleteObject(b));
     DeleteDC(mem);
 }
 
@@ -218,7 +223,8 @@ TEST_F(DisplayDCs, WindowDCsDrawAtTheirOriginInsideTheirVisibleRegion) {
     std::vector<Rect> damage = TakeScreenDamage();
     ASSERT_FALSE(damage.empty());
     Rect all_damage;
-    for (const Rect& d : damage) all_damage = all_damage.united(d);
+    for (const Rect& d : damage)
+        all_damage = all_damage.united(d);
     EXPECT_TRUE(all_damage.contains(Rect(100, 100, 150, 130)));
     EXPECT_TRUE(TakeScreenDamage().empty());
     EXPECT_FALSE(SetDisplayDCOrigin(CreateCompatibleDC(0), {0, 0})) << "not a display DC";

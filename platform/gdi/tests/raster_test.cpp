@@ -10,10 +10,14 @@ using namespace w16::test;
 namespace {
 
 // The expected result for one bit: bit (P << 2 | S << 1 | D) of the index.
-int expectedBit(int index, int p, int s, int d) { return (index >> ((p << 2) | (s << 1) | d)) & 1; }
+int expectedBit(int index, int p, int s, int d) {
+    return (index >> ((p << 2) | (s << 1) | d)) & 1;
+}
 
 // A raster operation code with a given index byte; the low word does not matter here.
-DWORD ropWithIndex(int index) { return static_cast<DWORD>(index) << 16; }
+DWORD ropWithIndex(int index) {
+    return static_cast<DWORD>(index) << 16;
+}
 
 class RopTruthTable : public GdiTest {};
 
@@ -26,7 +30,8 @@ TEST_F(RopTruthTable, AllOperationsOnMonochromePixels) {
         // A monochrome pattern draws 0 in the text colour and 1 in the background colour
         // (black and white by default), so an all-0 or all-1 pattern is a solid black or white.
         WORD rows[8];
-        for (WORD& r : rows) r = p ? 0xFFFF : 0x0000;
+        for (WORD& r : rows)
+            r = p ? 0xFFFF : 0x0000;
         patBits[p] = CreateBitmap(8, 8, 1, 1, rows);
         brushes[p] = CreatePatternBrush(patBits[p]);
     }
@@ -42,7 +47,8 @@ TEST_F(RopTruthTable, AllOperationsOnMonochromePixels) {
             for (int i = 0; i < 8; ++i) {
                 int want = expectedBit(index, p, (i >> 1) & 1, i & 1);
                 EXPECT_EQ(dest.at(i, 0), want ? kWhite : kBlack)
-                    << "index " << index << " P " << p << " S " << ((i >> 1) & 1) << " D " << (i & 1);
+                    << "index " << index << " P " << p << " S " << ((i >> 1) & 1) << " D "
+                    << (i & 1);
             }
         }
     }

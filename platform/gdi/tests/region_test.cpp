@@ -24,10 +24,14 @@ long area(const Region& r) {
 bool inSet(int x, int y, const Rect& a, const Rect& b, char op) {
     bool ia = a.contains(x, y), ib = b.contains(x, y);
     switch (op) {
-    case '&': return ia && ib;
-    case '|': return ia || ib;
-    case '-': return ia && !ib;
-    default: return ia != ib;
+    case '&':
+        return ia && ib;
+    case '|':
+        return ia || ib;
+    case '-':
+        return ia && !ib;
+    default:
+        return ia != ib;
     }
 }
 
@@ -48,10 +52,18 @@ TEST(RegionSets, OperationsMatchThePixelSets) {
         Region r(c.a);
         Region other(c.b);
         switch (c.op) {
-        case '&': r.intersect(other); break;
-        case '|': r.unite(other); break;
-        case '-': r.subtract(other); break;
-        default: r.exclusiveOr(other); break;
+        case '&':
+            r.intersect(other);
+            break;
+        case '|':
+            r.unite(other);
+            break;
+        case '-':
+            r.subtract(other);
+            break;
+        default:
+            r.exclusiveOr(other);
+            break;
         }
         long expected = 0;
         for (int y = -3; y < 16; ++y)
@@ -94,7 +106,8 @@ TEST(RegionSets, TestsBoxesAndOffsets) {
 class RegionHandles : public GdiTest {};
 
 TEST_F(RegionHandles, CombineRgnReportsTheKindOfTheResult) {
-    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 0, 15, 10), d = CreateRectRgn(0, 0, 0, 0);
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 0, 15, 10),
+         d = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(CombineRgn(d, a, b, RGN_OR), SIMPLEREGION);
     RECT box;
     EXPECT_EQ(GetRgnBox(d, &box), SIMPLEREGION);
@@ -111,7 +124,8 @@ TEST_F(RegionHandles, CombineRgnReportsTheKindOfTheResult) {
     EXPECT_TRUE(EqualRgn(d, a));
     EXPECT_EQ(CombineRgn(d, a, 0, RGN_AND), ERROR);
     EXPECT_EQ(CombineRgn(d, a, b, 99), ERROR);
-    for (HRGN r : {a, b, d}) EXPECT_TRUE(DeleteObject(r));
+    for (HRGN r : {a, b, d})
+        EXPECT_TRUE(DeleteObject(r));
     EXPECT_EQ(GetRgnBox(a, &box), ERROR) << "a deleted region";
     EXPECT_EQ(RegionFromHandle(a), nullptr);
 }

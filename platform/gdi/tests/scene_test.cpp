@@ -18,7 +18,8 @@ constexpr COLORREF kYellow = RGB(255, 255, 128);
 
 void tipBox(HDC dc, int x, int y, int style, const char* text) {
     SIZE size;
-    GetTextExtentPoint(dc, (std::string(text) + "1").c_str(), static_cast<int>(std::strlen(text)) + 1, &size);
+    GetTextExtentPoint(dc, (std::string(text) + "1").c_str(),
+                       static_cast<int>(std::strlen(text)) + 1, &size);
     const int pad = style == 2 ? 8 : 2;
     const int w = size.cx + pad, h = size.cy + size.cy / 4 + pad;
     SaveDC(dc);
@@ -50,7 +51,8 @@ void tipBox(HDC dc, int x, int y, int style, const char* text) {
         POINT p6[] = {{w - 4, 5}, {w - 4, h - 4}, {4, h - 4}};
         Polyline(dc, p6, 3);
         SelectObject(dc, GetStockObject(BLACK_PEN));
-        for (HPEN p : {black, hi, face, shadow}) DeleteObject(p);
+        for (HPEN p : {black, hi, face, shadow})
+            DeleteObject(p);
         text_rect = {4, 4, w - 4, h - 4};
     } else {
         HBRUSH yellow = CreateSolidBrush(kYellow);
@@ -89,15 +91,17 @@ void drawShapes(HDC dc) {
     }
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
-    for (HGDIOBJ o : {HGDIOBJ(red), HGDIOBJ(hatch), HGDIOBJ(thick), HGDIOBJ(dash)}) DeleteObject(o);
+    for (HGDIOBJ o : {HGDIOBJ(red), HGDIOBJ(hatch), HGDIOBJ(thick), HGDIOBJ(dash)})
+        DeleteObject(o);
 }
 
 void drawFaces(HDC dc, int y) {
-    const char* faces[] = {"System", "Fixedsys", "MS Sans Serif", "Arial", "Times New Roman",
-                           "Courier New", "Lucinda Sans B"};
+    const char* faces[] = {"System",          "Fixedsys",    "MS Sans Serif", "Arial",
+                           "Times New Roman", "Courier New", "Lucinda Sans B"};
     SetBkMode(dc, TRANSPARENT);
     for (const char* face : faces) {
-        int height = std::strcmp(face, "System") == 0 || std::strcmp(face, "Fixedsys") == 0 ? 16 : -13;
+        int height =
+            std::strcmp(face, "System") == 0 || std::strcmp(face, "Fixedsys") == 0 ? 16 : -13;
         HFONT f = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
         HGDIOBJ old = SelectObject(dc, f);
         std::string line = std::string(face) + ": Postage due $1.23 \x80 caf\xE9 \x93quoted\x94 &";
@@ -125,12 +129,13 @@ void drawDib(HDC dc, int x, int y) {
         BITMAPINFOHEADER h;
         RGBQUAD colours[16];
     } info{};
-    static constexpr BYTE k16[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                        {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-                                        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    static constexpr BYTE k16[16][3] = {
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     info.h = {40, 33, 16, 1, 4, BI_RGB, 0, 0, 0, 16, 0};
-    for (int i = 0; i < 16; ++i) info.colours[i] = {k16[i][2], k16[i][1], k16[i][0], 0};
+    for (int i = 0; i < 16; ++i)
+        info.colours[i] = {k16[i][2], k16[i][1], k16[i][0], 0};
     const int stride = 20; // 33 pixels at 4 bits, padded to 32 bits
     std::vector<BYTE> bits(stride * 16);
     for (int row = 0; row < 16; ++row)
@@ -138,9 +143,10 @@ void drawDib(HDC dc, int x, int y) {
             int c = (px / 2 + row) % 16;
             bits[row * stride + px / 2] |= static_cast<BYTE>(c << (px % 2 ? 0 : 4));
         }
-    SetDIBitsToDevice(dc, x, y, 33, 16, 0, 0, 0, 16, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    StretchDIBits(dc, x + 40, y, 99, 48, 0, 0, 33, 16, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
-                  DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(dc, x, y, 33, 16, 0, 0, 0, 16, bits.data(),
+                      reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    StretchDIBits(dc, x + 40, y, 99, 48, 0, 0, 33, 16, bits.data(),
+                  reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 }
 
 void drawIcon(HDC dc, int x, int y) {

@@ -47,7 +47,8 @@ TEST_F(Lines, ShallowLinesStepOncePerColumnAndAreSymmetricWhenReversed) {
     int inked = 0;
     for (int x = 0; x < 11; ++x) {
         int column = 0;
-        for (int y = 0; y < 5; ++y) column += f[y][x] == '#';
+        for (int y = 0; y < 5; ++y)
+            column += f[y][x] == '#';
         EXPECT_EQ(column, x < 10 ? 1 : 0) << "column " << x;
         inked += column;
     }
@@ -85,7 +86,7 @@ TEST_F(Lines, BinaryOperationsCombinePenAndScreen) {
 }
 
 class Shapes : public GdiTest {
-protected:
+  protected:
     const std::map<COLORREF, char> legend{{kBlack, '#'}, {kWhite, '.'}, {kRed, 'r'}};
 };
 
@@ -201,12 +202,15 @@ TEST_F(Fills, FrameRectAndInvertRect) {
     TestCanvas canvas(6, 5);
     RECT r{1, 1, 5, 4};
     ASSERT_TRUE(FrameRect(canvas.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
-    EXPECT_EQ(canvas.picture({0, 0, 6, 5}, kBW), (Picture{"......", ".####.", ".#..#.", ".####.", "......"}));
+    EXPECT_EQ(canvas.picture({0, 0, 6, 5}, kBW),
+              (Picture{"......", ".####.", ".#..#.", ".####.", "......"}));
     RECT inv{0, 0, 3, 5};
     InvertRect(canvas.dc, &inv);
-    EXPECT_EQ(canvas.picture({0, 0, 6, 5}, kBW), (Picture{"###...", "#..##.", "#.#.#.", "#..##.", "###..."}));
+    EXPECT_EQ(canvas.picture({0, 0, 6, 5}, kBW),
+              (Picture{"###...", "#..##.", "#.#.#.", "#..##.", "###..."}));
     InvertRect(canvas.dc, &inv);
-    EXPECT_EQ(canvas.picture({0, 0, 6, 5}, kBW), (Picture{"......", ".####.", ".#..#.", ".####.", "......"}));
+    EXPECT_EQ(canvas.picture({0, 0, 6, 5}, kBW),
+              (Picture{"......", ".####.", ".#..#.", ".####.", "......"}));
 }
 
 TEST_F(Fills, PatBltSolidAndTheConstantOperations) {
@@ -229,7 +233,8 @@ TEST_F(Fills, PatBltSolidAndTheConstantOperations) {
 TEST_F(Fills, PatternBrushAlignsToTheBrushOrigin) {
     // A checkerboard pattern; moving the brush origin by one pixel swaps the phase.
     WORD rows[8];
-    for (int y = 0; y < 8; ++y) rows[y] = y % 2 ? 0x5555 : 0xAAAA;
+    for (int y = 0; y < 8; ++y)
+        rows[y] = y % 2 ? 0x5555 : 0xAAAA;
     HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
     HBRUSH brush = CreatePatternBrush(bits);
     DeleteObject(bits); // the brush keeps its own copy

@@ -34,8 +34,9 @@ TEST_F(Text, HeightsFollowThePlatformSignConvention) {
         int height;
         const char* face;
     };
-    for (const Case& k : {Case{-11, "MS Sans Serif"}, Case{13, "MS Sans Serif"}, Case{-16, "Times New Roman"},
-                          Case{20, "Courier New"}, Case{16, "System"}, Case{-12, "Arial"}}) {
+    for (const Case& k :
+         {Case{-11, "MS Sans Serif"}, Case{13, "MS Sans Serif"}, Case{-16, "Times New Roman"},
+          Case{20, "Courier New"}, Case{16, "System"}, Case{-12, "Arial"}}) {
         HFONT f = makeFont(k.height, k.face);
         HGDIOBJ old = SelectObject(c.dc, f);
         TEXTMETRIC tm;
@@ -43,7 +44,8 @@ TEST_F(Text, HeightsFollowThePlatformSignConvention) {
         if (k.height > 0) {
             EXPECT_EQ(tm.tmHeight, k.height) << k.face << " cell height";
         } else {
-            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -k.height) << k.face << " character height";
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -k.height)
+                << k.face << " character height";
         }
         EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << k.face;
         EXPECT_GE(tm.tmInternalLeading, 0);
@@ -77,8 +79,10 @@ TEST_F(Text, FacesMapByNamePitchAndWeight) {
         bool bold;
     };
     const Case cases[] = {
-        {"Courier New", 0, FW_NORMAL, true, false},   {"Courier", 0, FW_NORMAL, true, false},
-        {"Arial", 0, FW_BOLD, false, true},           {"System", 0, FW_NORMAL, false, true},
+        {"Courier New", 0, FW_NORMAL, true, false},
+        {"Courier", 0, FW_NORMAL, true, false},
+        {"Arial", 0, FW_BOLD, false, true},
+        {"System", 0, FW_NORMAL, false, true},
         {"Lucinda Sans B", FIXED_PITCH, 0, true, false},
         {"Lucinda Sans B", VARIABLE_PITCH | FF_ROMAN, 0, false, false},
     };
@@ -117,12 +121,14 @@ TEST_F(Text, ExtentsAreAdditiveAndMatchTheAdvanceWidths) {
     int widths[256 - 32];
     ASSERT_TRUE(GetCharWidth(c.dc, 32, 255, widths));
     int sum = 0;
-    for (char ch : ab) sum += widths[static_cast<unsigned char>(ch) - 32];
+    for (char ch : ab)
+        sum += widths[static_cast<unsigned char>(ch) - 32];
     EXPECT_EQ(sum, LOWORD(eab));
     EXPECT_GT(widths['W' - 32], widths['i' - 32]);
     SetTextCharacterExtra(c.dc, 2);
     const int post = widths['P' - 32] + widths['o' - 32] + widths['s' - 32] + widths['t' - 32];
-    EXPECT_EQ(LOWORD(GetTextExtent(c.dc, a, 4)), post + 4 * 2) << "extra space after each character";
+    EXPECT_EQ(LOWORD(GetTextExtent(c.dc, a, 4)), post + 4 * 2)
+        << "extra space after each character";
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
 }
@@ -235,7 +241,8 @@ TEST_F(Text, DrawTextCalcRectWordBreakTabsAndPrefixes) {
     EXPECT_LE(r.right, 60);
     EXPECT_EQ(r.bottom, h);
     RECT single{0, 0, 10, 0};
-    EXPECT_EQ(DrawText(c.dc, "one two three", -1, &single, DT_SINGLELINE | DT_CALCRECT), tm.tmHeight);
+    EXPECT_EQ(DrawText(c.dc, "one two three", -1, &single, DT_SINGLELINE | DT_CALCRECT),
+              tm.tmHeight);
     EXPECT_EQ(single.right, static_cast<int>(LOWORD(GetTextExtent(c.dc, "one two three", 13))));
     RECT two{0, 0, 500, 0};
     EXPECT_EQ(DrawText(c.dc, "a\r\nb", -1, &two, DT_CALCRECT), 2 * tm.tmHeight);
@@ -259,7 +266,8 @@ TEST_F(Text, DrawTextCalcRectWordBreakTabsAndPrefixes) {
 
 TEST_F(Text, StockFontsAreUsableAndPermanent) {
     TestCanvas c(10, 10);
-    for (int stock : {SYSTEM_FONT, SYSTEM_FIXED_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, DEVICE_DEFAULT_FONT}) {
+    for (int stock :
+         {SYSTEM_FONT, SYSTEM_FIXED_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, DEVICE_DEFAULT_FONT}) {
         HGDIOBJ f = GetStockObject(stock);
         ASSERT_NE(f, 0);
         SelectObject(c.dc, f);

@@ -12,9 +12,9 @@ constexpr COLORREF kScreen = RGB(255, 0, 0); // what was on the screen before
 constexpr COLORREF kTipYellow = RGB(255, 255, 128);
 
 class TipBox : public GdiTest {
-protected:
-    const std::map<COLORREF, char> legend{{kBlack, '#'}, {kWhite, 'w'}, {kGrey, 'g'},
-                                          {kDark, 'd'}, {kScreen, 'r'}, {kTipYellow, 'y'}};
+  protected:
+    const std::map<COLORREF, char> legend{{kBlack, '#'}, {kWhite, 'w'},  {kGrey, 'g'},
+                                          {kDark, 'd'},  {kScreen, 'r'}, {kTipYellow, 'y'}};
     void line(HDC dc, HPEN pen, std::initializer_list<POINT> pts) {
         HGDIOBJ old = SelectObject(dc, pen);
         Polyline(dc, pts.begin(), static_cast<int>(pts.size()));
@@ -37,7 +37,8 @@ TEST_F(TipBox, ThreeDimensionalBoxStepByStep) {
     line(c.dc, black, {{1, h - 1}, {1, 1}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}});
     Picture step1 = c.picture({0, 0, w, h}, legend);
     EXPECT_EQ(step1[0], "rrrrrrrrrrrr") << "row 0 is never drawn";
-    for (int y = 0; y < h; ++y) EXPECT_EQ(step1[y][0], 'r') << "column 0 is never drawn";
+    for (int y = 0; y < h; ++y)
+        EXPECT_EQ(step1[y][0], 'r') << "column 0 is never drawn";
     EXPECT_EQ(step1[1], "r###########");
     EXPECT_EQ(step1[9], "r###########");
     EXPECT_EQ(step1[8], "r###########");
@@ -51,20 +52,21 @@ TEST_F(TipBox, ThreeDimensionalBoxStepByStep) {
     line(c.dc, hilite, {{w - 4, 5}, {w - 4, h - 4}, {4, h - 4}});
 
     EXPECT_EQ(c.picture({0, 0, w, h}, legend), (Picture{
-        "rrrrrrrrrrrr",
-        "r###########",
-        "r#wwwwwwwww#",
-        "r#wgggggggd#",
-        "r#wgddddggd#",
-        "r#wgdgggwgd#",
-        "r#wgdwwwwgd#",
-        "r#wgggggggd#",
-        "r#wdddddddd#",
-        "r###########",
-    }));
+                                                   "rrrrrrrrrrrr",
+                                                   "r###########",
+                                                   "r#wwwwwwwww#",
+                                                   "r#wgggggggd#",
+                                                   "r#wgddddggd#",
+                                                   "r#wgdgggwgd#",
+                                                   "r#wgdwwwwgd#",
+                                                   "r#wgggggggd#",
+                                                   "r#wdddddddd#",
+                                                   "r###########",
+                                               }));
     SelectObject(c.dc, oldPen);
     SelectObject(c.dc, oldBrush);
-    for (HPEN p : {black, hilite, face, shadow}) DeleteObject(p);
+    for (HPEN p : {black, hilite, face, shadow})
+        DeleteObject(p);
 }
 
 TEST_F(TipBox, PlainBoxIsAYellowRectangleWithTheDefaultPen) {
@@ -95,7 +97,8 @@ TEST_F(TipBox, RoundedBoxLeavesItsCornersUndrawn) {
     EXPECT_EQ(p[h / 2][w - 1], '#');
     EXPECT_EQ(p[h / 2][w / 2], 'y');
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) EXPECT_NE(p[y][x], '?') << x << "," << y;
+        for (int x = 0; x < w; ++x)
+            EXPECT_NE(p[y][x], '?') << x << "," << y;
 }
 
 } // namespace

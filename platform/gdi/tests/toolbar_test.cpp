@@ -22,10 +22,14 @@ const Picture kGlyph = {
 
 COLORREF colourOf(char c) {
     switch (c) {
-    case '#': return kBlack;
-    case 'd': return kDark;
-    case 'w': return kWhite;
-    default: return kGrey;
+    case '#':
+        return kBlack;
+    case 'd':
+        return kDark;
+    case 'w':
+        return kWhite;
+    default:
+        return kGrey;
     }
 }
 
@@ -36,7 +40,7 @@ bool isInk(int x, int y) {
 }
 
 class ToolbarLook : public GdiTest {
-protected:
+  protected:
     void SetUp() override {
         screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
         glyphs = CreateCompatibleDC(screen);
@@ -46,7 +50,8 @@ protected:
         RECT all{0, 0, 32, 15};
         FillRect(glyphs, &all, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         for (int y = 0; y < 15; ++y)
-            for (int x = 0; x < 16; ++x) SetPixel(glyphs, 16 + x, y, colourOf(kGlyph[y][x]));
+            for (int x = 0; x < 16; ++x)
+                SetPixel(glyphs, 16 + x, y, colourOf(kGlyph[y][x]));
         mono = CreateCompatibleDC(screen);
         monoBitmap = CreateBitmap(24, 22, 1, 1, nullptr);
         oldMono = SelectObject(mono, monoBitmap);

@@ -255,8 +255,12 @@ constexpr BYTE PC_NOCOLLAPSE = 0x04;
 
 // Colour references that name a palette entry (top byte 1) or a palette-matched colour
 // (top byte 2).
-constexpr COLORREF PALETTEINDEX(WORD i) { return 0x01000000u | i; }
-constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
+constexpr COLORREF PALETTEINDEX(WORD i) {
+    return 0x01000000u | i;
+}
+constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) {
+    return 0x02000000u | RGB(r, g, b);
+}
 
 // ---------------------------------------------------------------------------------------
 // Structures
@@ -418,10 +422,10 @@ int GetObject(HGDIOBJ object, int size, void* buffer);
 BOOL UnrealizeObject(HGDIOBJ object);
 
 HPEN CreatePen(int style, int width, COLORREF color); // 0 on failure
-HPEN CreatePenIndirect(const LOGPEN* pen);             // 0 on failure
-HBRUSH CreateSolidBrush(COLORREF color);               // 0 on failure
-HBRUSH CreateHatchBrush(int hatch, COLORREF color);    // 0 on failure
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);      // 0 on failure
+HPEN CreatePenIndirect(const LOGPEN* pen);            // 0 on failure
+HBRUSH CreateSolidBrush(COLORREF color);              // 0 on failure
+HBRUSH CreateHatchBrush(int hatch, COLORREF color);   // 0 on failure
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);    // 0 on failure
 // An 8 by 8 pattern brush from the top left of the bitmap (copied: the bitmap may be
 // deleted after). A monochrome bitmap draws in the text and background colours.
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
@@ -478,10 +482,10 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color);
 int SelectClipRgn(HDC hdc, HRGN region);
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom); // kind or ERROR
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);   // kind or ERROR
-int OffsetClipRgn(HDC hdc, int dx, int dy);                              // kind or ERROR
+int OffsetClipRgn(HDC hdc, int dx, int dy);                               // kind or ERROR
 // The smallest rectangle around what can be drawn, logical units; the region kind or ERROR.
 int GetClipBox(HDC hdc, RECT* rect);
-BOOL PtVisible(HDC hdc, int x, int y);      // FALSE also for a bad handle
+BOOL PtVisible(HDC hdc, int x, int y);       // FALSE also for a bad handle
 BOOL RectVisible(HDC hdc, const RECT* rect); // FALSE also for a bad handle
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom); // 0 on failure
@@ -490,14 +494,14 @@ HRGN CreateRectRgnIndirect(const RECT* rect);                 // 0 on failure
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 // dest = src1 op src2 (src2 unused for RGN_COPY); the resulting kind, or ERROR.
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
-BOOL EqualRgn(HRGN a, HRGN b);                      // FALSE also for bad handles
-int OffsetRgn(HRGN region, int dx, int dy);         // kind or ERROR
-int GetRgnBox(HRGN region, RECT* rect);             // kind or ERROR
-BOOL PtInRegion(HRGN region, int x, int y);         // FALSE also for a bad handle
-BOOL RectInRegion(HRGN region, const RECT* rect);   // any pixel in common; FALSE on failure
-BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush);   // FALSE on failure
-BOOL PaintRgn(HDC hdc, HRGN region);                // with the selected brush
-BOOL InvertRgn(HDC hdc, HRGN region);               // FALSE on failure
+BOOL EqualRgn(HRGN a, HRGN b);                    // FALSE also for bad handles
+int OffsetRgn(HRGN region, int dx, int dy);       // kind or ERROR
+int GetRgnBox(HRGN region, RECT* rect);           // kind or ERROR
+BOOL PtInRegion(HRGN region, int x, int y);       // FALSE also for a bad handle
+BOOL RectInRegion(HRGN region, const RECT* rect); // any pixel in common; FALSE on failure
+BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush); // FALSE on failure
+BOOL PaintRgn(HDC hdc, HRGN region);              // with the selected brush
+BOOL InvertRgn(HDC hdc, HRGN region);             // FALSE on failure
 BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height);
 
 // ---------------------------------------------------------------------------------------
@@ -514,8 +518,8 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous); // FALSE on failure
 // A line with the pen from the current position up to (not including) x, y, which becomes
 // the current position. FALSE on failure.
 BOOL LineTo(HDC hdc, int x, int y);
-BOOL Polyline(HDC hdc, const POINT* points, int count);  // FALSE on failure or count < 2
-BOOL Polygon(HDC hdc, const POINT* points, int count);   // FALSE on failure or count < 2
+BOOL Polyline(HDC hdc, const POINT* points, int count); // FALSE on failure or count < 2
+BOOL Polygon(HDC hdc, const POINT* points, int count);  // FALSE on failure or count < 2
 // Shapes are outlined with the pen and filled with the brush; right and bottom are
 // excluded. With the null pen the filled area is one pixel smaller on the right and bottom.
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
@@ -574,13 +578,11 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
               UINT usage);
 // Draws DIB scan lines start .. start + lines - 1 one to one; returns lines drawn, 0 on failure.
-int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc,
-                      UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-                      UINT usage);
+int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 // Scales part of a DIB onto the destination with a raster operation; lines drawn, 0 on failure.
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop);
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
 // ---------------------------------------------------------------------------------------
 // Palettes (true colour: accepted and realised trivially)
@@ -602,8 +604,8 @@ constexpr UINT GDI_ERROR = 0xFFFF;
 // ---------------------------------------------------------------------------------------
 
 // height < 0: character height (em) in pixels; height > 0: cell height; 0: a default size.
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
 HFONT CreateFontIndirect(const LOGFONT* font); // 0 on failure
 // Metrics of the selected font; FALSE on failure.
@@ -620,8 +622,8 @@ BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int* widths);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 // As TextOut, with ETO_OPAQUE (fill rect with the background colour first) and ETO_CLIPPED
 // (clip to rect); an empty text with ETO_OPAQUE only fills. dx: advances (may be null).
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
-                UINT count, const int* dx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                const int* dx);
 // Formats text in rect; count -1 means a zero-terminated text. Returns the height of the
 // text drawn (with DT_CALCRECT: measured, and rect's right and bottom adjusted); 0 on failure.
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
