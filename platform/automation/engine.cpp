@@ -11,6 +11,8 @@
 #include "kernel/settings.h"
 #include "user/message_queue.h"
 
+#include <w16/user.h>
+
 #include <w16/vkeys.h>
 
 #include <cerrno>
@@ -236,7 +238,10 @@ void AutomationEngine::runType(const std::string& text) {
 void AutomationEngine::runTexts() {
     for (const TextRecord& r : TakeTextLog()) {
         JsonWriter j;
-        j.add("hwnd", static_cast<std::int64_t>(r.hwnd));
+        // Texts drawn before the engine started have no window yet: the one under the
+        // point is the best answer left.
+        HWND hwnd = r.hwnd ? r.hwnd : WindowFromPoint(r.reference);
+        j.add("hwnd", static_cast<std::int64_t>(hwnd));
         j.add("x", static_cast<std::int64_t>(r.reference.x));
         j.add("y", static_cast<std::int64_t>(r.reference.y));
         j.add("text", r.text);
@@ -289,7 +294,8 @@ std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
     if (!script) {
         std::fprintf(stderr, "w16: cannot read the automation script %s: %s\n",
                      settings.automation.c_str(), std::strerror(errno));
-        std::exit(1);
+        std::fflush(stderr);
+        _exit(1);
     }
     auto& out = Instance::the<OutputFile>();
     out.file = stdout;
@@ -298,7 +304,8 @@ std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
         if (!out.file) {
             std::fprintf(stderr, "w16: cannot write the automation output %s: %s\n",
                          settings.automationOut.c_str(), std::strerror(errno));
-            std::exit(1);
+            std::fflush(stderr);
+            _exit(1);
         }
     }
     std::FILE* file = out.file;

@@ -4,6 +4,8 @@
 #include "automation/json_writer.h"
 #include "user/window.h"
 
+#include <w16/menus.h>
+#include <w16/styles.h>
 #include <w16/user.h>
 
 #include <algorithm>
@@ -66,6 +68,29 @@ void addControlFields(JsonWriter& j, HWND hwnd, const std::string& cls) {
     }
 }
 
+// The items of a menu: popups carry their own items (and id -1, as the menu calls say).
+void addMenuItems(JsonWriter& j, HMENU menu, int depth) {
+    int n = std::clamp(GetMenuItemCount(menu), 0, 1000);
+    for (int i = 0; i < n; ++i) {
+        UINT pos = static_cast<UINT>(i);
+        UINT state = GetMenuState(menu, pos, MF_BYPOSITION);
+        HMENU popup = GetSubMenu(menu, i);
+        char text[256]{};
+        GetMenuString(menu, pos, text, sizeof text, MF_BYPOSITION);
+        j.beginObject(nullptr);
+        j.add("id", popup ? std::int64_t{-1} : static_cast<std::int64_t>(GetMenuItemID(menu, i)));
+        j.add("text", std::string_view(text));
+        j.addBool("checked", state != static_cast<UINT>(-1) && (state & MF_CHECKED));
+        j.addBool("grayed", state != static_cast<UINT>(-1) && (state & MF_GRAYED));
+        if (popup && depth < 8) {
+            j.beginList("items");
+            addMenuItems(j, popup, depth + 1);
+            j.end();
+        }
+        j.end();
+    }
+}
+
 } // namespace
 
 std::string DumpWindow(HWND hwnd) {
@@ -88,6 +113,11 @@ std::string DumpWindow(HWND hwnd) {
     j.addBool("active", GetActiveWindow() == hwnd);
     j.add("style", static_cast<std::int64_t>(w->style));
     addControlFields(j, hwnd, cls);
+    if (HMENU menu = top ? GetMenu(hwnd) : 0) {
+        j.beginList("menu");
+        addMenuItems(j, menu, 0);
+        j.end();
+    }
     // The window may be gone after any message it was sent.
     if (windowFromHandle(hwnd)) DescribeWindow(hwnd, j);
     return j.finish();

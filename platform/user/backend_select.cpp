@@ -11,10 +11,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace w16 {
 
 namespace {
+
+// A program that cannot show itself ends here, before it has anything to lose.
+[[noreturn]] void cannotStart() {
+    std::fflush(stderr);
+    _exit(1);
+}
 
 std::unique_ptr<Backend> chooseBackend() {
     const Settings& s = CurrentSettings();
@@ -29,14 +36,14 @@ std::unique_ptr<Backend> chooseBackend() {
 #else
         std::fprintf(stderr, "w16: this build has no desktop backend (SDL2)\n");
 #endif
-        std::exit(1);
+        cannotStart();
     }
     if (wanted.empty()) {
         std::fprintf(stderr, "w16: no display, running headless\n");
         return std::make_unique<HeadlessBackend>();
     }
     std::fprintf(stderr, "w16: no backend named \"%s\" (headless, sdl)\n", wanted.c_str());
-    std::exit(1);
+    cannotStart();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <w16/automation.h>
 #include <w16/gdi.h>
 #include <w16/kernel.h>
+#include <w16/menus.h>
+#include <w16/styles.h>
 #include <w16/user.h>
 #include <w16/vkeys.h>
 
@@ -206,6 +208,28 @@ TEST_F(AutomationRun, DumpGivesEveryWindowTopLevelFirstWithItsOwnFields) {
     ASSERT_EQ(probeLog().fieldResults.size(), 18u);
     EXPECT_EQ(std::vector<BOOL>(probeLog().fieldResults.begin() + 9, probeLog().fieldResults.end()),
               each);
+}
+
+TEST_F(AutomationRun, DumpGivesTheMenuBarAsNestedItems) {
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING | MF_CHECKED, 101, "&Open");
+    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(file, MF_STRING | MF_GRAYED, 0xE100, "E&xit\tAlt+F4");
+    AppendMenu(bar, MF_POPUP, file, "&File");
+    AppendMenu(bar, MF_STRING, 200, "&Help");
+    ASSERT_TRUE(SetMenu(frame, bar));
+    std::vector<std::string> lines = run("dump\n");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(
+        lines[0].find(R"("menu":[{"id":-1,"text":"&File","checked":false,"grayed":false,"items":[)"
+                      R"({"id":101,"text":"&Open","checked":true,"grayed":false},)"
+                      R"({"id":0,"text":"","checked":false,"grayed":false},)"
+                      R"({"id":57600,"text":"E&xit\tAlt+F4","checked":false,"grayed":true}]},)"
+                      R"({"id":200,"text":"&Help","checked":false,"grayed":false}])"),
+        std::string::npos)
+        << lines[0];
+    // Children have no menu of their own.
+    EXPECT_EQ(lines[1].find("\"menu\""), std::string::npos);
 }
 
 TEST(AutomationFields, RefuseStandardKeysAndStrayWriters) {

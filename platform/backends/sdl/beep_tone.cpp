@@ -21,8 +21,14 @@ std::vector<std::int16_t> BeepSamples(int rate, int hz, int ms) {
 }
 
 BeepTone::~BeepTone() {
+    close();
+}
+
+void BeepTone::close() {
     if (m_device) SDL_CloseAudioDevice(m_device);
     if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_device = 0;
+    m_subsystem = false;
 }
 
 bool BeepTone::open() {

@@ -19,6 +19,8 @@ class BeepTone {
     BeepTone(const BeepTone&) = delete;
     BeepTone& operator=(const BeepTone&) = delete;
     void play();
+    // Lets go of the audio device (before SDL itself goes).
+    void close();
 
   private:
     bool open();

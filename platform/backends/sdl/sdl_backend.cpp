@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace w16 {
@@ -68,12 +69,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, int askedSca
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The screen is drawn in software: the host window needs no GL context for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("SDL has no video: ") + SDL_GetError();
         return nullptr;
     }
     b->m_videoStarted = true;
+    // SDL falls back to drivers that show nothing; a window nobody sees is no window,
+    // unless the user asked for such a driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (!std::getenv("SDL_VIDEODRIVER") &&
+        (name == "offscreen" || name == "dummy" || name == "evdev")) {
+        why = "SDL found no display to open a window on";
+        return nullptr;
+    }
     SDL_DisplayMode mode{};
     int dw = 0, dh = 0;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -99,8 +111,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, int askedSca
 }
 
 SdlBackend::~SdlBackend() {
+    m_beep.close();
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The platform is SDL's only user in the process: everything SDL holds goes.
+    if (m_videoStarted) SDL_Quit();
 }
 
 void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> changed,

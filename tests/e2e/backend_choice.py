@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""How a program picks its backend and what it says when it cannot start, run for real.
+
+Usage: backend_choice.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = None
+
+
+def start(env_changes, script="echo hi\n"):
+    with tempfile.TemporaryDirectory(prefix="w16-choice-") as work:
+        path = os.path.join(work, "script.w16")
+        with open(path, "w") as f:
+            f.write(script)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("W16_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update({"W16_CLOCK": "manual", "W16_DRIVE_C": os.path.join(work, "c"), "W16_AUTOMATION": path})
+        env.update(env_changes)
+        for k in [k for k, v in env.items() if v is None]:
+            del env[k]
+        p = subprocess.run([PROGRAM], cwd=work, env=env, timeout=20, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True)
+        return p.returncode, p.stdout, p.stderr
+
+
+class BackendChoice(unittest.TestCase):
+    def test_without_a_display_the_program_runs_headless_and_says_so(self):
+        code, out, err = start({})
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, "hi\n")
+        self.assertEqual(err.strip().splitlines(), ["w16: no display, running headless"])
+
+    def test_headless_when_asked_says_nothing(self):
+        code, out, err = start({"W16_BACKEND": "headless", "DISPLAY": ":9999"})
+        self.assertEqual((code, out, err), (0, "hi\n", ""))
+
+    def test_sdl_without_a_window_says_why_and_exits_with_status_1(self):
+        code, out, err = start({"W16_BACKEND": "sdl", "DISPLAY": ":9999"})
+        self.assertEqual(code, 1)
+        self.assertEqual(out, "")
+        self.assertRegex(err, r"(?m)^w16: SDL[^\n]+$")
+
+    def test_an_unknown_backend_is_refused(self):
+        code, _, err = start({"W16_BACKEND": "teletype"})
+        self.assertEqual(code, 1)
+        self.assertIn('no backend named "teletype"', err)
+
+    def test_an_unreadable_script_is_refused(self):
+        code, _, err = start({"W16_BACKEND": "headless", "W16_AUTOMATION": "/no/such/script.w16"})
+        self.assertEqual(code, 1)
+        self.assertIn("cannot read the automation script /no/such/script.w16", err)
+
+    def test_the_output_file_gets_the_results(self):
+        with tempfile.TemporaryDirectory() as d:
+            out_path = os.path.join(d, "out.txt")
+            code, out, err = start({"W16_BACKEND": "headless", "W16_AUTOMATION_OUT": out_path},
+                                   script="echo one\n# skipped\n\necho two\n")
+            self.assertEqual((code, out), (0, ""), err)
+            self.assertEqual(open(out_path).read(), "one\ntwo\n")
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
