@@ -1,6 +1,8 @@
 // Fonts and text: properties that any correct face mapping and rendering keeps (metrics
 // agree with the drawn ink, extents add up, centring centres), not font pixels.
+#include "gdi/display_dc.h"
 #include "gdi/font.h"
+#include "gdi/text_log.h"
 #include "gdi_fixture.h"
 
 #include <cstdio>
@@ -282,6 +284,25 @@ TEST_F(Text, StockFontsAreUsableAndPermanent) {
     GetTextMetrics(c.dc, &tm);
     EXPECT_EQ(tm.tmHeight, 16);
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
+}
+
+TEST_F(Text, ScreenTextIsLoggedWithScreenPositionAndColours) {
+    TakeTextLog();
+    HDC window = CreateDisplayDC({100, 50}, std::nullopt);
+    SetTextColor(window, kRed);
+    SetBkMode(window, TRANSPARENT);
+    TextOut(window, 10, 5, "Ready", 5);
+    TestCanvas memory(40, 20);
+    TextOut(memory.dc, 0, 0, "hidden", 6); // not on the screen: not logged
+    std::vector<TextRecord> log = TakeTextLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "Ready");
+    EXPECT_EQ(log[0].screen.x, 110);
+    EXPECT_EQ(log[0].screen.y, 55);
+    EXPECT_EQ(log[0].foreground, kRed);
+    EXPECT_FALSE(log[0].opaque);
+    EXPECT_TRUE(TakeTextLog().empty());
+    DeleteDC(window);
 }
 
 TEST(AnsiText, WindowsCharactersMapToUnicode) {
