@@ -4,7 +4,8 @@ set -e
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DW16_BENCH=ON >/dev/null
-cmake --build build-bench
+# The build's own output only when it fails.
+cmake --build build-bench >build-bench/build.log 2>&1 || { tail -60 build-bench/build.log; exit 1; }
 for b in build-bench/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"

@@ -4,7 +4,8 @@ set -e
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build
+# The build's own output only when it fails.
+cmake --build build >build/build.log 2>&1 || { tail -60 build/build.log; exit 1; }
 Q=build/bin/vant-quote
 D=build/suite/VANT.DTA
 echo "First-Class letter, 1 oz:";        $Q --data $D first-class regular letter 0 1

@@ -186,6 +186,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             invalidateClient(hwnd, fresh, true);
         }
     }
+    // What did not change is reported as not asked for, so WM_MOVE and WM_SIZE come only
+    // for real changes (a window that re-fits itself on WM_SIZE settles at once).
+    if (!moved) wp.flags |= SWP_NOMOVE;
+    if (!sized) wp.flags |= SWP_NOSIZE;
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     w = windowFromHandle(hwnd);
     if (!w) return TRUE;
