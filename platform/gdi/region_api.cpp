@@ -1,7 +1,11 @@
 // Regions and clipping.
 #include "gdi/drawing.h"
 #include "gdi/region_handle.h"
+#include "gdi/shapes.h"
 #include "kernel/instance.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace w16;
 
@@ -223,4 +227,66 @@ BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
     BOOL ok = FillRgn(hdc, temp, brush);
     Instance::ensure().handles().remove(temp, HandleKind::Region);
     return ok;
+}
+
+namespace {
+
+// A region from row spans of a shape, row by row (rows far outside any surface are
+// dropped so the work stays bounded).
+template <class SpanOf> HRGN regionFromRows(int top, int bottom, SpanOf spanOf) {
+    top = std::max(top, -kCoordinateLimit);
+    bottom = std::min(bottom, kCoordinateLimit);
+    std::vector<Rect> rows;
+    for (int y = top; y < bottom; ++y) {
+        auto [l, r] = spanOf(y);
+        if (l < r) rows.push_back({l, y, r, y + 1});
+    }
+    // Equal neighbouring rows merge into bands before the region sees them.
+    Region region;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && rows[j].left == rows[i].left && rows[j].right == rows[i].right &&
+               rows[j].top == rows[j - 1].bottom)
+            ++j;
+        region.unite(Rect{rows[i].left, rows[i].top, rows[i].right, rows[j - 1].bottom});
+        i = j;
+    }
+    return CreateRegionHandle(region);
+}
+
+HRGN convexRegion(int left, int top, int right, int bottom, int cw, int ch) {
+    Rect box = Rect{ClampCoordinate(left), ClampCoordinate(top), ClampCoordinate(right),
+                    ClampCoordinate(bottom)}
+                   .normalized();
+    ConvexShape shape(box, cw < 0 ? box.width() : cw, ch < 0 ? box.height() : ch);
+    return regionFromRows(box.top, box.bottom, [&](int y) { return shape.span(y); });
+}
+
+} // namespace
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    return convexRegion(left, top, right, bottom, -1, -1);
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT* rect) {
+    return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : 0;
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                        int ellipseHeight) {
+    return convexRegion(left, top, right, bottom, std::max(0, ellipseWidth),
+                        std::max(0, ellipseHeight));
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+    if (!points || count < 3 || (fillMode != ALTERNATE && fillMode != WINDING)) return 0;
+    std::vector<POINT> pts(points, points + count);
+    for (POINT& p : pts)
+        p = {ClampCoordinate(p.x), ClampCoordinate(p.y)};
+    Region region;
+    PolygonSpans(pts.data(), count, fillMode == WINDING, -kCoordinateLimit, kCoordinateLimit,
+                 [&](int y, int x0, int x1) {
+                     region.unite(Rect{x0, y, x1, y + 1});
+                 });
+    return CreateRegionHandle(region);
 }

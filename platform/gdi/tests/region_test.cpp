@@ -130,6 +130,27 @@ TEST_F(RegionHandles, CombineRgnReportsTheKindOfTheResult) {
     EXPECT_EQ(RegionFromHandle(a), nullptr);
 }
 
+TEST_F(RegionHandles, ShapedRegionsHoldWhatTheShapesFill) {
+    // The region of an ellipse is what Ellipse fills and outlines, pixel for pixel.
+    TestCanvas c(21, 13, false, kRed);
+    Ellipse(c.dc, 0, 0, 21, 13);
+    HRGN e = CreateEllipticRgn(0, 0, 21, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x)
+            EXPECT_EQ(PtInRegion(e, x, y) != 0, c.at(x, y) != kRed) << x << "," << y;
+    HRGN rr = CreateRoundRectRgn(0, 0, 20, 10, 6, 6);
+    EXPECT_FALSE(PtInRegion(rr, 0, 0));
+    EXPECT_TRUE(PtInRegion(rr, 10, 0));
+    EXPECT_TRUE(PtInRegion(rr, 0, 5));
+    POINT tri[] = {{0, 0}, {10, 0}, {0, 10}};
+    HRGN t = CreatePolygonRgn(tri, 3, ALTERNATE);
+    EXPECT_TRUE(PtInRegion(t, 1, 1));
+    EXPECT_FALSE(PtInRegion(t, 8, 8));
+    EXPECT_EQ(CreatePolygonRgn(tri, 2, ALTERNATE), 0);
+    for (HRGN r : {e, rr, t})
+        DeleteObject(r);
+}
+
 TEST_F(RegionHandles, InternalRegionsAndHandlesShareOneObject) {
     Region r(Rect{1, 2, 3, 4});
     HRGN h = CreateRegionHandle(r);

@@ -490,6 +490,13 @@ BOOL RectVisible(HDC hdc, const RECT* rect); // FALSE also for a bad handle
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom); // 0 on failure
 HRGN CreateRectRgnIndirect(const RECT* rect);                 // 0 on failure
+// Regions of the pixels Ellipse, RoundRect and Polygon would fill (with the null pen's
+// one pixel less on the right and bottom not applied). 0 on failure.
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+HRGN CreateEllipticRgnIndirect(const RECT* rect);
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                        int ellipseHeight);
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 // Replaces the region with a rectangle; does nothing for a bad handle.
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 // dest = src1 op src2 (src2 unused for RGN_COPY); the resulting kind, or ERROR.
