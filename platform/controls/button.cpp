@@ -79,14 +79,13 @@ void drawCheckMark(HDC dc, const Rect& box, UINT check, DWORD type) {
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
     fillRect(dc, box, GetSysColor(COLOR_WINDOW));
     frameRect(dc, box, frame);
-    if (check == BST_CHECKED || (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE)) {
-        // The 3.1 check is a cross from corner to corner.
-        for (int i = 1; i < box.width() - 1; ++i) {
-            fillRect(dc, Rect::fromSize(box.left + i, box.top + i, 1, 1), frame);
-            fillRect(dc, Rect::fromSize(box.right - 1 - i, box.top + i, 1, 1), frame);
-        }
-    } else if (check == BST_INDETERMINATE) {
-        fillRect(dc, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, GetSysColor(COLOR_BTNFACE));
+    if (check == BST_UNCHECKED) return;
+    // The 3.1 check is a cross from corner to corner; the third state shows it greyed.
+    bool grey = check == BST_INDETERMINATE && (type == BS_3STATE || type == BS_AUTO3STATE);
+    COLORREF ink = grey ? GetSysColor(COLOR_BTNSHADOW) : frame;
+    for (int i = 1; i < box.width() - 1; ++i) {
+        fillRect(dc, Rect::fromSize(box.left + i, box.top + i, 1, 1), ink);
+        fillRect(dc, Rect::fromSize(box.right - 1 - i, box.top + i, 1, 1), ink);
     }
 }
 
@@ -230,6 +229,10 @@ LRESULT message(HWND hwnd, Button& b, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(hwnd, b); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return dialogCode(hwnd);
+    case WM_NCHITTEST:
+        // A group box lies under the buttons it frames: clicks go through it.
+        if (t == BS_GROUPBOX) return HTTRANSPARENT;
+        break;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
         InvalidateRect(hwnd, nullptr, FALSE);

@@ -416,6 +416,10 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 LRESULT comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // WS_VSCROLL and WS_BORDER belong to the list: the combo box itself has no frame.
+    if (msg == WM_NCCALCSIZE) return 0;
+    if (msg == WM_NCPAINT) return 0;
+    if (msg == WM_NCHITTEST) return HTCLIENT;
     if (msg == WM_CREATE) return create(hwnd, lParam);
     Combo* c = controlStates<Combo>().find(hwnd);
     if (msg == WM_DESTROY && c && c->list && !(GetWindowLong(c->list, GWL_STYLE) & WS_CHILD)) {

@@ -706,7 +706,9 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (e.multi()) code |= DLGC_WANTTAB | ((e.style() & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
+        // In a dialog, Tab moves on (Ctrl+Tab types one) and Enter presses the default
+        // button unless ES_WANTRETURN; outside dialogs both are typed.
+        if (e.multi() && (e.style() & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
         return code;
     }
     case WM_SETTEXT: setText(e, reinterpret_cast<const char*>(lParam)); return TRUE;

@@ -18,6 +18,7 @@ struct DialogState {
     WORD defId = 0;
     bool hasDefId = false;
     HWND focusSave = 0;
+    bool keepNoFocus = false; // WM_INITDIALOG said FALSE and chose no control
     bool modal = false;
     HWND reenableOwner = 0; // the owner a modal dialog disabled
     bool ended = false;
@@ -40,6 +41,8 @@ private:
 DialogRegistry& dialogRegistry();
 // The dialog class "#32770", registered on first use.
 const char* dialogClassName();
+// units x base / divisor, rounded to the nearest.
+int dialogUnitsToPixels(int units, int base, int divisor);
 // Base units of a font: average width of the letters, and the height.
 SIZE dialogBaseUnits(HFONT font);
 // Makes the dialog and its controls; runs WM_INITDIALOG; shows it when asked. 0 on failure.

@@ -40,6 +40,12 @@ const char* dialogClassName() {
     return kName;
 }
 
+int dialogUnitsToPixels(int units, int base, int divisor) {
+    long long v = static_cast<long long>(units) * base;
+    long long half = divisor / 2;
+    return static_cast<int>(v >= 0 ? (v + half) / divisor : -((-v + half) / divisor));
+}
+
 SIZE dialogBaseUnits(HFONT font) {
     SIZE units{8, 16};
     HDC dc = GetDC(0);
@@ -69,8 +75,10 @@ HFONT makeTemplateFont(const DialogTemplate& t) {
     return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
 }
 
+// Position and size are converted apart, each rounded to the nearest pixel.
 RECT toPixels(const DialogState& s, int x, int y, int cx, int cy) {
-    return {x * s.baseX / 4, y * s.baseY / 8, (x + cx) * s.baseX / 4, (y + cy) * s.baseY / 8};
+    int left = dialogUnitsToPixels(x, s.baseX, 4), top = dialogUnitsToPixels(y, s.baseY, 8);
+    return {left, top, left + dialogUnitsToPixels(cx, s.baseX, 4), top + dialogUnitsToPixels(cy, s.baseY, 8)};
 }
 
 std::string controlText(const DialogTemplateItem& item) {
@@ -88,6 +96,8 @@ bool makeControls(HWND dlg, HINSTANCE instance, const DialogTemplate& t, DialogS
         HWND c = CreateWindowEx(0, cls, text.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, dlg,
                                 static_cast<HMENU>(item.id), instance, extra);
         if (!c) return false;
+        // Controls keep template order from the top of the Z order: the tab order.
+        SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         if (s.font) SendMessage(c, WM_SETFONT, s.font, FALSE);
         if (!s.hasDefId && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && strcasecmp(cls, "button") == 0) {
             s.defId = item.id;
@@ -170,6 +180,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     if (wantFocus && first) target = first;
     else if (HWND f = GetFocus(); f && IsChild(dlg, f)) target = f;
     if (s && target) s->focusSave = target;
+    if (s && !target) s->keepNoFocus = true;
     if (visible && s && !s->ended) {
         ShowWindow(dlg, SW_SHOWNORMAL);
         UpdateWindow(dlg);

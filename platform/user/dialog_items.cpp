@@ -71,10 +71,10 @@ void MapDialogRect(HWND dlg, LPRECT r) {
     if (!r) return;
     DialogState* s = dialogRegistry().find(dlg);
     if (!s) return;
-    r->left = r->left * s->baseX / 4;
-    r->right = r->right * s->baseX / 4;
-    r->top = r->top * s->baseY / 8;
-    r->bottom = r->bottom * s->baseY / 8;
+    r->left = dialogUnitsToPixels(r->left, s->baseX, 4);
+    r->right = dialogUnitsToPixels(r->right, s->baseX, 4);
+    r->top = dialogUnitsToPixels(r->top, s->baseY, 8);
+    r->bottom = dialogUnitsToPixels(r->bottom, s->baseY, 8);
 }
 
 DWORD GetDialogBaseUnits() {

@@ -19,7 +19,11 @@ std::vector<HWND> controlsOf(HWND dlg) {
     return out;
 }
 
-bool usable(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
+// Visible and enabled by its own style: the dialog itself may not be shown yet.
+bool usable(HWND c) {
+    DWORD st = styleOf(c);
+    return (st & WS_VISIBLE) && !(st & WS_DISABLED);
+}
 
 LRESULT dlgCode(HWND h, const MSG* m = nullptr) {
     return SendMessage(h, WM_GETDLGCODE, m ? m->wParam : 0, reinterpret_cast<LPARAM>(m));
@@ -66,7 +70,7 @@ bool mnemonic(HWND dlg, HWND from, char ch) {
         if (all[i] == from) start = i + 1;
     for (std::size_t k = 0; k < all.size(); ++k) {
         HWND c = all[(start + k) % all.size()];
-        if (!usable(c) && !(IsWindowVisible(c) && (dlgCode(c) & DLGC_STATIC))) continue;
+        if (!usable(c) && !((styleOf(c) & WS_VISIBLE) && (dlgCode(c) & DLGC_STATIC))) continue;
         if (mnemonicOf(c) != ch) continue;
         LRESULT code = dlgCode(c);
         if (code & DLGC_STATIC) {
@@ -218,7 +222,7 @@ BOOL IsDialogMessage(HWND dlg, LPMSG m) {
         if (code & DLGC_WANTALLKEYS) break;
         switch (m->wParam) {
         case VK_TAB: {
-            if (code & DLGC_WANTTAB) break;
+            if ((code & DLGC_WANTTAB) || GetKeyState(VK_CONTROL) < 0) break;
             HWND next = GetNextDlgTabItem(dlg, ctl, GetKeyState(VK_SHIFT) < 0);
             if (next) focusDialogControl(dlg, next);
             return TRUE;
@@ -238,7 +242,7 @@ BOOL IsDialogMessage(HWND dlg, LPMSG m) {
     case WM_CHAR: {
         LRESULT code = dlgCode(m->hwnd, m);
         // Tab, Enter and Escape were taken at the key-down.
-        if ((m->wParam == '\t' && !(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) ||
+        if ((m->wParam == '\t' && !(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && GetKeyState(VK_CONTROL) >= 0) ||
             ((m->wParam == '\r' || m->wParam == 27) && !(code & DLGC_WANTALLKEYS)))
             return TRUE;
         if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;

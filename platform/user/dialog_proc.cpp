@@ -36,6 +36,10 @@ void setDefId(HWND dlg, DialogState& s, WORD id) {
 }
 
 void restoreFocus(HWND dlg, DialogState& s) {
+    if (s.keepNoFocus) {
+        s.keepNoFocus = false;
+        return;
+    }
     HWND target = s.focusSave && IsWindow(s.focusSave) && IsChild(dlg, s.focusSave) ? s.focusSave : 0;
     if (!target) target = GetNextDlgTabItem(dlg, 0, FALSE);
     if (target) focusDialogControl(dlg, target);
