@@ -191,9 +191,7 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_SPACE:
             answer(*b, b->layout.buttons[static_cast<std::size_t>(std::max(b->focus, 0))].id);
             return 0;
-        case VK_ESCAPE:
-            if (hasCancel(b->type)) answer(*b, IDCANCEL);
-            return 0;
+        case VK_ESCAPE: answer(*b, cancelAnswer(b->type)); return 0;
         case VK_TAB: moveFocus(hwnd, *b, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1); return 0;
         case VK_LEFT:
         case VK_UP: moveFocus(hwnd, *b, -1); return 0;

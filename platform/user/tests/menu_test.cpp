@@ -1,5 +1,6 @@
 // Building and asking menus: resources, positions and commands, states, bad handles.
 #include "menu_test_support.h"
+#include "user/menu_layout.h"
 
 #include <cstring>
 
@@ -135,4 +136,20 @@ TEST_F(Menus, IndirectTemplatesWithAndWithoutSize) {
     }
     for (std::size_t n = 5; n < sizeof tmpl; n += 4)
         EXPECT_EQ(LoadMenuIndirectSized(tmpl, static_cast<DWORD>(n)), 0) << "cut at " << n;
+}
+
+TEST_F(Menus, MenuBreakStartsANewColumn) {
+    HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 1, "One");
+    AppendMenu(m, MF_STRING, 2, "Two");
+    AppendMenu(m, MF_STRING | MF_MENUBREAK, 3, "Three");
+    w16::MenuFontDC dc;
+    SIZE size = w16::layoutPopup(*w16::menuFromHandle(m), dc);
+    const auto& items = w16::menuFromHandle(m)->items;
+    EXPECT_EQ(items[1].rect.left, items[0].rect.left);
+    EXPECT_GT(items[1].rect.top, items[0].rect.top);
+    EXPECT_GE(items[2].rect.left, items[0].rect.right) << "a column of its own";
+    EXPECT_EQ(items[2].rect.top, items[0].rect.top);
+    EXPECT_EQ(size.cx, items[2].rect.right + 1);
+    DestroyMenu(m);
 }

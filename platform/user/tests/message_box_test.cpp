@@ -41,6 +41,7 @@ struct KeyAnswer {
 TEST_F(MessageBoxes, KeyboardAnswers) {
     const KeyAnswer cases[] = {
         {MB_OK, VK_RETURN, IDOK},
+        {MB_OK, VK_ESCAPE, IDOK}, // a box with OK alone takes Escape as OK
         {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
         {MB_YESNOCANCEL, VK_RETURN, IDYES},
         {MB_YESNOCANCEL | MB_DEFBUTTON2, VK_RETURN, IDNO},
@@ -63,7 +64,7 @@ TEST_F(MessageBoxes, KeyboardAnswers) {
     }
 }
 
-TEST_F(MessageBoxes, EscapeDoesNothingWithoutCancel) {
+TEST_F(MessageBoxes, EscapeDoesNothingWithoutCancelOrOkAlone) {
     HWND owner = frame();
     h.onWait([&] {
         h.queueKey(VK_ESCAPE);
