@@ -22,6 +22,7 @@ struct Combo {
     bool dropped = false;
     bool focused = false;
     bool buttonDown = false;
+    bool showing = false; // the field is being set from the list: no edit notifications
     HFONT font = 0;
     FontMetrics fm;
 };
@@ -59,7 +60,9 @@ void showSelection(HWND hwnd, Combo& c) {
     int i = static_cast<int>(toList(c, LB_GETCURSEL, 0, 0));
     if (c.edit) {
         std::string t = i >= 0 ? itemText(c, i) : std::string();
+        c.showing = true;
         SendMessage(c.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+        c.showing = false;
         if (GetFocus() == c.edit) SendMessage(c.edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     }
     RECT f = fieldRect(hwnd, c).toRECT();
@@ -311,8 +314,12 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (static_cast<HWND>(LOWORD(lParam)) == c.edit) {
             switch (HIWORD(lParam)) {
-            case EN_CHANGE: notifyParent(hwnd, CBN_EDITCHANGE); break;
-            case EN_UPDATE: notifyParent(hwnd, CBN_EDITUPDATE); break;
+            case EN_CHANGE:
+                if (!c.showing) notifyParent(hwnd, CBN_EDITCHANGE);
+                break;
+            case EN_UPDATE:
+                if (!c.showing) notifyParent(hwnd, CBN_EDITUPDATE);
+                break;
             case EN_SETFOCUS: c.focused = true; notifyParent(hwnd, CBN_SETFOCUS); break;
             case EN_KILLFOCUS:
                 c.focused = false;

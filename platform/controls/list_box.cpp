@@ -49,6 +49,7 @@ struct ListBox {
     bool tracking = false;
     HWND combo = 0; // set for the list of a combo box: notifications go there
     bool comboDropped = false;
+    bool wantsBar = false; // made with WS_VSCROLL: the bar comes and goes with the need
 };
 
 DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
@@ -72,7 +73,7 @@ void notify(HWND hwnd, const ListBox& l, WORD code) {
 }
 
 void updateScroll(HWND hwnd, ListBox& l) {
-    if (!(styleOf(hwnd) & WS_VSCROLL) && !l.combo) return;
+    if (!l.wantsBar) return;
     int maxTop = std::max(0, static_cast<int>(l.items.size()) - visibleRows(hwnd, l));
     int lo, hi;
     GetScrollRange(hwnd, SB_VERT, &lo, &hi);
@@ -436,6 +437,8 @@ LRESULT listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         ListBox& l = controlStates<ListBox>().make(hwnd);
         l.fm = fontMetrics(0);
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        l.wantsBar = cs && (cs->style & WS_VSCROLL);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     ListBox* l = controlStates<ListBox>().find(hwnd);
