@@ -1,0 +1,84 @@
+#include "dde_env.h"
+#include "services/dde/transport.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace w16::dde;
+using w16::testing::DdeEnvironment;
+
+TEST(RuntimeDirectory, IsPrivateToTheUser) {
+    DdeEnvironment env;
+    auto dir = RuntimeDirectory();
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(*dir, env.runtimeDir());
+    struct stat st;
+    ASSERT_EQ(::stat(dir->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(RuntimeDirectory, TightensAnOpenDirectory) {
+    DdeEnvironment env;
+    ASSERT_TRUE(RuntimeDirectory());
+    ::chmod(env.runtimeDir().c_str(), 0755);
+    ASSERT_TRUE(RuntimeDirectory());
+    struct stat st;
+    ASSERT_EQ(::stat(env.runtimeDir().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(ServiceSocketPath, NamesTheServiceInUpperCaseWithOddBytesEscaped) {
+    DdeEnvironment env;
+    EXPECT_EQ(ServiceSocketPath("Progman"), env.runtimeDir() + "/PROGMAN");
+    EXPECT_EQ(ServiceSocketPath("a/../b c"), env.runtimeDir() + "/A%2F%2E%2E%2FB%20C");
+    EXPECT_FALSE(ServiceSocketPath(""));
+    EXPECT_FALSE(ServiceSocketPath(std::string(65, 'X')));
+}
+
+TEST(PeerCheck, OnlyTheSameUserIsAllowed) {
+    EXPECT_TRUE(PeerAllowed(1000, 1000));
+    EXPECT_FALSE(PeerAllowed(0, 1000));
+    EXPECT_FALSE(PeerAllowed(1001, 1000));
+    EXPECT_FALSE(PeerAllowed(1000, 0));
+}
+
+TEST(ListenService, ReplacesASocketNobodyServesButNotALiveOne) {
+    DdeEnvironment env;
+    auto path = ServiceSocketPath("STALE");
+    ASSERT_TRUE(path);
+    {
+        w16::UniqueFd first;
+        ASSERT_EQ(ListenService(*path, first), ListenResult::Listening);
+        w16::UniqueFd second;
+        EXPECT_EQ(ListenService(*path, second), ListenResult::InUse);
+    } // the first server goes without removing its socket
+    w16::UniqueFd third;
+    EXPECT_EQ(ListenService(*path, third), ListenResult::Listening);
+    EXPECT_TRUE(ConnectService(*path));
+}
+
+TEST(ConnectService, RefusesASocketOfAnotherUser) {
+    DdeEnvironment env;
+    if (::getuid() != 0) GTEST_SKIP() << "changing a socket's owner needs root";
+    auto path = ServiceSocketPath("FOREIGN");
+    w16::UniqueFd listener;
+    ASSERT_EQ(ListenService(*path, listener), ListenResult::Listening);
+    ASSERT_TRUE(ConnectService(*path));
+    ASSERT_EQ(::chown(path->c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(ConnectService(*path));
+}
+
+TEST(ConnectService, RefusesAPlainFile) {
+    DdeEnvironment env;
+    auto path = ServiceSocketPath("PLAIN");
+    FILE* f = std::fopen(path->c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    EXPECT_FALSE(ConnectService(*path));
+    w16::UniqueFd listener;
+    EXPECT_EQ(ListenService(*path, listener), ListenResult::Failed);
+}

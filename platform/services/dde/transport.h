@@ -1,0 +1,44 @@
+// The sockets under conversations: the runtime directory, one listening socket per
+// service, connections, the same-user check and the byte moves with deadlines.
+#pragma once
+
+#include "kernel/unique_fd.h"
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <sys/types.h>
+
+namespace w16::dde {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// $XDG_RUNTIME_DIR/w16/dde (else /tmp/w16-<uid>/dde), made mode 0700 and owned by us;
+// nullopt when it cannot be made or someone else owns a part of it.
+std::optional<std::string> RuntimeDirectory();
+// The socket path of a service (its name upper-cased, unusual bytes escaped); nullopt when
+// the name is empty or the path would be too long.
+std::optional<std::string> ServiceSocketPath(const std::string& service);
+
+// True when a peer of uid may talk to a process running as self.
+inline bool PeerAllowed(uid_t peer, uid_t self) { return peer == self; }
+// The uid of the process at the other end of a connected socket.
+std::optional<uid_t> PeerUid(int fd);
+
+enum class ListenResult { Listening, InUse, Failed };
+// Binds the service's socket (a stale socket of a dead server is replaced).
+ListenResult ListenService(const std::string& path, UniqueFd& out);
+// Connects to the service's socket, which must be a socket we own, served by our user.
+UniqueFd ConnectService(const std::string& path);
+// The next connection of a listening socket whose peer is our user; an invalid fd when
+// none is waiting. Peers of other users are closed here.
+UniqueFd AcceptPeer(int listenFd);
+
+// Writes all bytes before the deadline; false on failure or time-out.
+bool SendAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline);
+// Reads what is there (fd non-blocking); the count, 0 at the end of the stream, -1 when
+// nothing is waiting, -2 on error.
+long ReadSome(int fd, std::uint8_t* buffer, std::size_t size);
+
+} // namespace w16::dde
