@@ -2,8 +2,14 @@
 
 #include "kernel/module_registry.h"
 
+#include <w16/modules.h>
+
 #include <dlfcn.h>
+#include <link.h>
+#include <strings.h>
 #include <unistd.h>
+
+#include <string>
 
 #include <vector>
 
@@ -22,7 +28,28 @@ std::string quoteIfNeeded(std::string_view arg) {
     return "\"" + std::string(arg) + "\"";
 }
 
+// File names of the shared libraries of the suite's form (NAME.DLL) loaded with the program.
+std::vector<std::string> linkedLibraryNames() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            std::string path = info->dlpi_name ? info->dlpi_name : "";
+            std::string file = path.substr(path.find_last_of('/') + 1);
+            if (file.size() > 4 && ::strcasecmp(file.c_str() + file.size() - 4, ".DLL") == 0)
+                static_cast<std::vector<std::string>*>(data)->push_back(file.substr(0, file.size() - 4));
+            return 0;
+        },
+        &names);
+    return names;
+}
+
 } // namespace
+
+void StartLinkedLibraries() {
+    // Libraries linked at load time start as the platform started them: their LIBMAIN
+    // runs once the instance exists, before the program's WinMain.
+    for (const std::string& name : linkedLibraryNames()) GetModuleHandle(name.c_str());
+}
 
 ProgramStart ProgramStartFromProcess() {
     ProgramStart start;
@@ -50,6 +77,7 @@ HINSTANCE RegisterProgramModule(const ProgramStart& start) {
 int RunProgram(WinMainProc winMain, const ProgramStart& start) {
     HINSTANCE instance = RegisterProgramModule(start);
     if (!instance || !winMain) return 1;
+    StartLinkedLibraries();
     std::string commandLine = start.commandLine;
     return winMain(instance, 0, commandLine.data(), start.showCommand);
 }

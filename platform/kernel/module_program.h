@@ -31,6 +31,10 @@ ProgramStart ProgramStartFromArgs(int argc, char** argv);
 // module) and returns its handle, 0 when the handle table is full.
 HINSTANCE RegisterProgramModule(const ProgramStart& start);
 
+// Registers every NAME.DLL library loaded with the program as a module and runs its
+// LIBMAIN (once per instance). RunProgram does this before WinMain.
+void StartLinkedLibraries();
+
 // Registers the program's module and calls WinMain. Returns WinMain's result, or 1 when
 // the module could not be registered.
 int RunProgram(WinMainProc winMain, const ProgramStart& start);
