@@ -253,6 +253,8 @@ TEST_F(DisplayDCs, DeviceCapsDescribeTheScreen) {
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), Screen().width());
     EXPECT_EQ(GetDeviceCaps(dc, VERTRES), Screen().height());
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES), 24)
+        << "so that 1 << bits fits the 32-bit arithmetic programs do";
     EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASDISPLAY);
     EXPECT_EQ(CreateDC("PRINTER", nullptr, nullptr, nullptr), 0);
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
