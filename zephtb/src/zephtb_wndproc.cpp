@@ -1,6 +1,7 @@
 // The bar's window: creation and destruction, the TB_ messages, mouse tracking and sizing.
 #include "zephtb_internal.h"
 
+#include <w16/automation.h>
 #include <w16/styles.h>
 
 #include <cstring>
@@ -164,6 +165,24 @@ void OnButtonUp(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
     SendCommand(pTBHdr, static_cast<WPARAM>(idCommand), 0, hWnd);
 }
 
+// Tells the automation dump every item: its id, state, style and place on the screen
+// (an empty rectangle for a hidden item).
+void DescribeButtons(HWND hWnd, PTBHDR pTBHdr, LPAUTOMATIONFIELDS fields) {
+    AutomationFieldBeginList(fields, "buttons");
+    PTBBUTTON buttons = TbButtons(pTBHdr);
+    for (int i = 0; i < pTBHdr->iNumButtons; ++i) {
+        RECT rc = {0, 0, 0, 0};
+        if (GetItemRect(pTBHdr, static_cast<UINT>(i), &rc)) MapWindowPoints(hWnd, 0, reinterpret_cast<POINT*>(&rc), 2);
+        AutomationFieldBeginRecord(fields, nullptr);
+        AutomationFieldInt(fields, "id", buttons[i].idCommand);
+        AutomationFieldInt(fields, "state", buttons[i].fsState);
+        AutomationFieldInt(fields, "style", buttons[i].fsStyle);
+        AutomationFieldRect(fields, "rect", &rc);
+        AutomationFieldEnd(fields);
+    }
+    AutomationFieldEnd(fields);
+}
+
 LRESULT GetButton(PTBHDR pTBHdr, UINT index, LPTBBUTTON out) {
     if (index >= static_cast<UINT>(pTBHdr->iNumButtons) || !out) return 0;
     std::memcpy(out, &TbButtons(pTBHdr)[index], sizeof(TBBUTTON));
@@ -275,6 +294,7 @@ extern "C" LRESULT TOOLBARWNDPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lP
     case TB_GETBUTTON: return GetButton(pTBHdr, wParam, reinterpret_cast<LPTBBUTTON>(lParam));
     case TB_BUTTONCOUNT: return pTBHdr->iNumButtons;
     case TB_COMMANDTOINDEX: return POSITIONFROMID(pTBHdr, static_cast<std::int16_t>(wParam));
+    case WM_AUTOMATIONDESCRIBE: DescribeButtons(hWnd, pTBHdr, reinterpret_cast<LPAUTOMATIONFIELDS>(lParam)); return 0;
     default: return DefWindowProc(hWnd, wMsg, wParam, lParam);
     }
 }

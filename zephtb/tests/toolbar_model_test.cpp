@@ -1,6 +1,7 @@
 // The bar's items: layout, hit testing, lookups, insertion and deletion, glyph bitmaps.
 #include "toolbar_fixture.h"
 
+#include "automation/window_dump.h"
 #include "zephtb_internal.h"
 
 namespace {
@@ -125,4 +126,16 @@ TEST_F(ToolbarTest, AddBitmapReusesGrowsOrAddsEntries) {
     EXPECT_EQ(add(8, a, 100), 8);      // more, not last: a second entry
     EXPECT_EQ(add(8, a, 100), 8);      // asked again: the second entry serves
     EXPECT_EQ(LockBar(bar)->nBitmaps, 3);
+}
+
+TEST_F(ToolbarTest, TheAutomationDumpListsTheButtons) {
+    HWND bar = MakeBar({Button(0, 11), Separator(5), Button(1, 12, TBSTATE_ENABLED | TBSTATE_CHECKED, TBSTYLE_CHECK)});
+    std::string line = w16::DumpWindow(bar);
+    RECT rc;
+    GetItemRect(LockBar(bar), 2, &rc);
+    MapWindowPoints(bar, 0, reinterpret_cast<POINT*>(&rc), 2);
+    std::string third = "{\"id\":12,\"state\":5,\"style\":2,\"rect\":[" + std::to_string(rc.left) + "," +
+                        std::to_string(rc.top) + "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom) + "]}";
+    EXPECT_NE(line.find("\"buttons\":[{\"id\":11,\"state\":4,\"style\":0,"), std::string::npos) << line;
+    EXPECT_NE(line.find(third + "]"), std::string::npos) << line;
 }
