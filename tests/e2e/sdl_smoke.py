@@ -139,6 +139,36 @@ def wait_for_field(demo, cls, key, value, timeout=10):
         time.sleep(0.1)
 
 
+def clipboard(demo, wx, wy):
+    """Host clipboard to the field with Ctrl+V, and the field back to the host with Ctrl+C."""
+    if shutil.which("xclip") is None:
+        print("clipboard not checked: xclip is not installed")
+        return
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"line one\nline two", timeout=10)
+    demo.section("key alt+f", "key c")  # File > Clear, through the automation interface
+    wait_for_field(demo, "DemoField", "text", "")
+    fx, fy = centre(demo.window("DemoField"))
+    run(["xdotool", "mousemove", str(wx + fx), str(wy + fy), "click", "1", "key", "ctrl+v"])
+    wait_for_field(demo, "DemoField", "text", "line one\r\nline two")
+    print("pasted from the host clipboard: LF became CR LF")
+    run(["xdotool", "key", "ctrl+c"])
+    demo.section("echo copied")
+    # The program answers the host's request for the clipboard only while it runs, so it
+    # is kept busy with markers until the reader has its text.
+    reader = subprocess.Popen(["xclip", "-selection", "clipboard", "-o"], stdout=subprocess.PIPE)
+    deadline = time.monotonic() + 10
+    while reader.poll() is None and time.monotonic() < deadline:
+        demo.section("echo waiting")
+        time.sleep(0.05)
+    if reader.poll() is None:
+        reader.kill()
+        raise Failure("the host could not read the clipboard the program set")
+    text = reader.stdout.read().decode()
+    if text != "line one\nline two":
+        raise Failure(f"host clipboard: {text!r}")
+    print("copied to the host clipboard: CR LF became LF")
+
+
 def smoke(program, workdir):
     demo = Demo(program, workdir)
     try:
@@ -172,6 +202,11 @@ def smoke(program, workdir):
         if code not in (0, 1) or differing < 0 or differing > 32 * 32:
             raise Failure(f"host window and screen differ in {err.strip()} pixels")
         print(f"screenshot of the host window matches the virtual screen ({differing} cursor pixels differ)")
+        clipboard(demo, wx, wy)
+        # A full field beeps: with no audio device the bell is silent, and nothing breaks.
+        demo.section("key alt+f", "key c", "type " + "x" * 70)
+        wait_for_field(demo, "DemoField", "text", "x" * 64)
+        print("a full field beeped and the program went on")
         status = demo.finish()
         if status != 0:
             raise Failure(f"exit status {status} at the end of the script")

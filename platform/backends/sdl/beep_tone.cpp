@@ -1,6 +1,9 @@
 #include "backends/sdl/beep_tone.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace w16 {
 
@@ -31,9 +34,38 @@ void BeepTone::close() {
     m_subsystem = false;
 }
 
+namespace {
+
+// The host's sound libraries complain on standard error when there is no device; a
+// missing bell is no error of the program's, so they are not heard while it is opened.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int m_saved = -1;
+};
+
+} // namespace
+
 bool BeepTone::open() {
     if (m_tried) return m_device != 0;
     m_tried = true;
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     m_subsystem = true;
     SDL_AudioSpec want{}, have{};

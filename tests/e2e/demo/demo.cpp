@@ -1,16 +1,20 @@
 // The demo program of the whole-program tests: a frame window with a menu, a one-line
 // entry field, a Copy button and a result line. Copy (or Enter in the field) puts the
 // field's text in the result line and in the caption; File > Clear empties both; Help >
-// About shows a message box; File > Exit ends the program.
+// About shows a message box; File > Exit ends the program. In the field, Ctrl+C copies
+// its text to the clipboard and Ctrl+V pastes the clipboard's text at its end; a full
+// field beeps.
 //
 // The field and the button are small window classes of the demo's own, drawn with GDI.
 #include <w16/gdi.h>
+#include <w16/kernel.h>
 #include <w16/menus.h>
 #include <w16/modules.h>
 #include <w16/styles.h>
 #include <w16/user.h>
 #include <w16/vkeys.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,6 +54,34 @@ void placeCaret(HWND hwnd) {
     SetCaretPos(4 + LOWORD(extent), 4);
 }
 
+void copyToClipboard(HWND hwnd, const std::string& text) {
+    if (!OpenClipboard(hwnd)) return;
+    EmptyClipboard();
+    if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1))) {
+        if (auto* p = static_cast<char*>(GlobalLock(mem))) {
+            std::memcpy(p, text.c_str(), text.size() + 1);
+            GlobalUnlock(mem);
+            SetClipboardData(CF_TEXT, mem);
+        } else {
+            GlobalFree(mem);
+        }
+    }
+    CloseClipboard();
+}
+
+std::string clipboardText(HWND hwnd) {
+    std::string text;
+    if (!OpenClipboard(hwnd)) return text;
+    if (HANDLE mem = GetClipboardData(CF_TEXT)) {
+        if (auto* p = static_cast<const char*>(GlobalLock(mem))) {
+            text.assign(p, strnlen(p, GlobalSize(mem)));
+            GlobalUnlock(mem);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 LRESULT CALLBACK fieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT:
@@ -72,12 +104,23 @@ LRESULT CALLBACK fieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(GetParent(hwnd), WM_COMMAND, kCopyId, 0);
             return 0;
         }
-        if (wParam == 8 && !text.empty())
-            text.pop_back();
-        else if (wParam >= 0x20 && static_cast<int>(text.size()) < kMaxField)
-            text += static_cast<char>(wParam);
-        else
+        if (wParam == 3) { // Ctrl+C
+            copyToClipboard(hwnd, text);
             return 0;
+        }
+        if (wParam == 8 && !text.empty()) {
+            text.pop_back();
+        } else if (wParam == 0x16) { // Ctrl+V
+            text += clipboardText(hwnd);
+        } else if (wParam >= 0x20) {
+            text += static_cast<char>(wParam);
+        } else {
+            return 0;
+        }
+        if (static_cast<int>(text.size()) > kMaxField) {
+            MessageBeep(0);
+            text.resize(kMaxField);
+        }
         SetWindowText(hwnd, text.c_str());
         InvalidateRect(hwnd, nullptr, TRUE);
         if (GetFocus() == hwnd) placeCaret(hwnd);
