@@ -125,7 +125,7 @@ void paintBox(HWND hwnd, Box& b) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     RECT tr = b.layout.text.toRECT();
-    DrawText(dc, b.text.c_str(), -1, &tr, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP);
+    DrawText(dc, b.text.c_str(), -1, &tr, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     int def = defaultIndex(b);
     for (std::size_t i = 0; i < b.layout.buttons.size(); ++i) {
         int k = static_cast<int>(i);
@@ -313,6 +313,11 @@ MessageBoxLayout layoutMessageBox(HDC dc, const std::string& text, UINT type, SI
     if (!text.empty())
         DrawText(dc, text.c_str(), -1, &tr, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
     int textW = std::min<int>(tr.right - tr.left, maxText), textH = std::max<int>(tr.bottom - tr.top, tm.tmHeight);
+    int bh = tm.tmHeight + 10;
+    // A text taller than the screen is cut so that the box and its buttons stay on it.
+    int frame = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    int maxTextH = screen.cy - frame - 2 * kMargin - bh - kMargin * 3 / 4;
+    textH = std::max(std::min(textH, maxTextH), tm.tmHeight);
     int bw = 0;
     for (const BoxButton& b : l.buttons) {
         RECT m{0, 0, 0, 0};
@@ -320,7 +325,6 @@ MessageBoxLayout layoutMessageBox(HDC dc, const std::string& text, UINT type, SI
         bw = std::max<int>(bw, m.right - m.left + 2 * tm.tmAveCharWidth);
     }
     bw = std::max(bw, tm.tmAveCharWidth * 8 + 8);
-    int bh = tm.tmHeight + 10;
     int n = static_cast<int>(l.buttons.size());
     int rowW = n * bw + (n - 1) * kButtonGap;
     int contentW = (icon ? iconSize + kIconGap : 0) + textW;

@@ -189,7 +189,14 @@ TEST_F(MenuTracking, F10EntersAndUnknownMnemonicAsksTheWindow) {
 
 TEST_F(MenuTracking, SystemMenuByAltSpaceClosesTheWindow) {
     HWND w = frame();
-    h.onWait([&] { h.queueKey('C'); });
+    h.onWait([&] {
+        EXPECT_EQ(openPopups().size(), 1u);
+        if (const char* dir = std::getenv("W16_MENU_SHOTS")) {
+            RECT r{30, 20, 330, 220};
+            h.saveZoomedScreenshot(std::string(dir) + "/zoom_system_menu.png", r, 2);
+        }
+        h.queueKey('C');
+    });
     h.key(VK_SPACE, w16::testing::Alt);
     h.runUntilIdle();
     auto popups = messages(w, WM_INITMENUPOPUP);

@@ -157,6 +157,7 @@ TEST_F(MessageBoxes, LongTextWrapsAndTheBoxIsCentred) {
     MessageBox(0, "Short.", "Uninstall Error", MB_OK | MB_ICONSTOP);
     h.onWait([&] {
         GetWindowRect(box(), &longBox);
+        if (const char* dir = std::getenv("W16_MENU_SHOTS")) h.saveScreenshot(std::string(dir) + "/message_box_long.png", false);
         h.queueKey(VK_RETURN);
     });
     MessageBox(0, longText.c_str(), "Uninstall Error", MB_OK | MB_ICONSTOP);
@@ -181,4 +182,17 @@ TEST_F(MessageBoxes, CloseOfTheSystemMenuCancels) {
         h.queueKey('Y');
     });
     EXPECT_EQ(MessageBox(owner, "Quit?", "Test", MB_YESNO), IDYES);
+}
+
+TEST_F(MessageBoxes, TextTallerThanTheScreenKeepsTheBoxOnIt) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "line\n";
+    RECT r{};
+    h.onWait([&] {
+        GetWindowRect(box(), &r);
+        h.queueKey(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(0, text.c_str(), "Long", MB_OK), IDOK);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.bottom, 768);
 }
