@@ -694,12 +694,8 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: paint(e); return 0;
     case WM_ERASEBKGND: return 1; // WM_PAINT fills every pixel
-    case WM_NCPAINT:
-        DefWindowProc(hwnd, msg, wParam, lParam);
-        paintWindowScrollBars(hwnd);
-        return 0;
-    case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
+        // A quick second press on a bar is another press.
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (trackWindowScrollBar(hwnd, wParam, pt)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -231,12 +231,7 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: paint(hwnd, l); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_NCPAINT:
-        DefWindowProc(hwnd, msg, wParam, lParam);
-        paintWindowScrollBars(hwnd);
-        return 0;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK: // a quick second press on the bar is another press
         if (trackWindowScrollBar(hwnd, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
         break;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -15,6 +15,8 @@
 
 namespace w16 {
 
+bool trackWindowScrollBar(HWND hwnd, WPARAM hit, POINT screen); // platform/controls/scroll_bar.cpp
+
 namespace {
 
 void eraseBackground(HWND hwnd, HDC dc, LRESULT& result) {
@@ -181,7 +183,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     case WM_SYSCOMMAND: return onSysCommand(hwnd, wParam);
-    case WM_NCLBUTTONDOWN: onNcButtonDown(hwnd, wParam); return 0;
+    case WM_NCLBUTTONDOWN:
+        if (trackWindowScrollBar(hwnd, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
+        onNcButtonDown(hwnd, wParam);
+        return 0;
     case WM_NCLBUTTONDBLCLK:
         if (w->show == ShowState::Minimized) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);

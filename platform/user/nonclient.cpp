@@ -15,6 +15,8 @@
 
 namespace w16 {
 
+void paintWindowScrollBars(HWND hwnd); // platform/controls/scroll_bar.cpp
+
 namespace {
 
 struct MenuHook {
@@ -349,6 +351,7 @@ void paintNonClient(HWND hwnd) {
         fill(dc, {c.right, c.bottom, c.right + GetSystemMetrics(SM_CXVSCROLL) - 1, c.bottom + GetSystemMetrics(SM_CYHSCROLL) - 1},
              GetSysColor(COLOR_BTNFACE));
     ReleaseDC(hwnd, dc);
+    if (v || h) paintWindowScrollBars(hwnd); // arrows and thumb at the bar's position
 }
 
 MINMAXINFO defaultMinMaxInfo(HWND hwnd) {

@@ -28,7 +28,18 @@ struct Note {
 struct ParentLog {
     std::vector<Note> notes;
     std::vector<DRAWITEMSTRUCT> draws;
-    std::vector<std::pair<UINT, WORD>> scrolls; // message, code
+    struct Scroll {
+        UINT msg;
+        WORD code;
+        int pos;
+        HWND bar;
+    };
+    std::vector<Scroll> scrolls;
+    std::vector<WORD> scrollCodes() const {
+        std::vector<WORD> out;
+        for (const Scroll& s : scrolls) out.push_back(s.code);
+        return out;
+    }
     HBRUSH ctlBrush = 0;                        // answer to WM_CTLCOLOR when set
     COLORREF ctlText = RGB(0, 0, 0), ctlBack = RGB(255, 255, 255);
     std::function<void(const DRAWITEMSTRUCT&)> onDraw;
@@ -61,7 +72,9 @@ inline LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return TRUE;
     }
     case WM_VSCROLL:
-    case WM_HSCROLL: log.scrolls.push_back({m, w}); return 0;
+    case WM_HSCROLL:
+        log.scrolls.push_back({m, w, static_cast<std::int16_t>(LOWORD(l)), static_cast<HWND>(HIWORD(l))});
+        return 0;
     case WM_CTLCOLOR:
         if (log.ctlBrush) {
             SetTextColor(static_cast<HDC>(w), log.ctlText);
