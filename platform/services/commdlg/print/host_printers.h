@@ -1,0 +1,31 @@
+// The host's printing system: its printer queues, the paper its locale uses, and handing
+// a finished PDF to a queue. Programs run through argv (posix_spawnp), never a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+enum class Paper { Letter, A4 };
+
+struct PaperSize {
+    int widthPx, heightPx; // at the printer's resolution
+    double widthPt, heightPt;
+};
+
+constexpr int kPrinterDpi = 300;
+
+// Letter, unless the host's locale (LC_ALL, LC_PAPER, LANG) names a country that uses A4.
+Paper HostPaper();
+PaperSize PaperSizeOf(Paper paper);
+
+// The queues `lpstat -e` lists; empty when CUPS is absent or answers nothing.
+std::vector<std::string> HostPrinterQueues();
+
+// Runs `lp -d QUEUE -t TITLE FILE` and waits for it. False, with a message for the user,
+// when lp cannot be started or reports failure.
+bool SubmitToHostPrinter(const std::string& queue, const std::string& hostFile,
+                         const std::string& title, std::string* error);
+
+} // namespace w16

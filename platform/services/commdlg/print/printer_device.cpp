@@ -1,0 +1,192 @@
+// The printer device and its print job.
+#include "services/commdlg/print/printer_device.h"
+
+#include "gdi/dc.h"
+#include "gdi/display_dc.h"
+#include "kernel/atomic_file.h"
+#include "kernel/dos_paths.h"
+#include "kernel/instance.h"
+#include "kernel/unique_fd.h"
+
+#include <w16/menus.h>
+#include <w16/user.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace w16 {
+
+namespace {
+
+// The printer's own font, made once per instance: Courier New at 12 points, so a page
+// holds about 85 columns and 57 lines as a line printer's would.
+struct PrinterFonts {
+    HFONT standard = 0;
+};
+
+HFONT printerFont() {
+    PrinterFonts& fonts = Instance::the<PrinterFonts>();
+    if (!FindFont(fonts.standard)) {
+        fonts.standard = CreateFont(-12 * kPrinterDpi / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0,
+                                    0, FIXED_PITCH, "Courier New");
+    }
+    return fonts.standard;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+PrinterDevice::PrinterDevice(PrinterTarget target)
+    : m_target(std::move(target)), m_size(PaperSizeOf(m_target.paper)),
+      m_page(std::make_shared<Surface>(m_size.widthPx, m_size.heightPx, PixelFormat::XRGB32)) {
+    m_page->fill(kXrgbWhite);
+}
+
+void PrinterDevice::clearPage() {
+    m_page->fill(kXrgbWhite);
+    m_pageTouched = false;
+}
+
+bool PrinterDevice::callAbortProc(int code) {
+    return !m_abortProc || m_abortProc(m_hdc, code) != FALSE;
+}
+
+int PrinterDevice::fail(int code, const std::string& message) {
+    if (!message.empty()) ReportPrintFailure(message);
+    m_job = Job::Failed;
+    m_pages.clear();
+    return code;
+}
+
+int PrinterDevice::startDoc(HDC hdc, const std::string& docName, const char* output) {
+    if (m_job == Job::Open) return SP_ERROR;
+    m_hdc = hdc;
+    m_docName = docName;
+    m_pages.clear();
+    m_outputHost.clear();
+    clearPage();
+    if (writesFile()) {
+        std::string dos = output && *output ? output : m_target.outputFile;
+        if (dos.empty()) {
+            std::optional<std::string> chosen;
+            if (m_chooser) chosen = m_chooser(docName);
+            if (!chosen) {
+                m_job = Job::Failed;
+                return SP_USERABORT;
+            }
+            dos = *chosen;
+        }
+        std::optional<std::string> host = ResolveDosPath(dos);
+        if (!host)
+            return fail(SP_ERROR, "Cannot print to " + dos + ":\nthe drive or folder does not exist.");
+        // Check now that the folder takes a new file, before any page is drawn.
+        unsigned dosError = 0;
+        if (!ReplacementFile::Create(*host, &dosError))
+            return fail(SP_ERROR, "Cannot print to " + dos + ":\nthe file cannot be written there.");
+        m_outputHost = *host;
+    }
+    m_job = Job::Open;
+    return 1;
+}
+
+int PrinterDevice::endPage() {
+    if (m_job != Job::Open) return SP_ERROR;
+    constexpr std::size_t kMaxPages = 10000; // a runaway loop must not fill the memory
+    if (m_pages.size() >= kMaxPages) return fail(SP_OUTOFMEMORY, "The document has too many pages.");
+    PdfImage image = EncodePageImage(*m_page);
+    if (image.width == 0) return fail(SP_OUTOFMEMORY, "Out of memory while printing.");
+    m_pages.push_back(std::move(image));
+    clearPage();
+    if (!callAbortProc(0)) {
+        m_job = Job::Failed;
+        m_pages.clear();
+        return SP_APPABORT;
+    }
+    return 1;
+}
+
+int PrinterDevice::endDoc() {
+    if (m_job != Job::Open) return SP_ERROR;
+    // A page drawn on but never ended is printed too, rather than silently lost.
+    if (m_pageTouched) {
+        int r = endPage();
+        if (r < 0) return r;
+    }
+    std::string bytes = BuildPdf(m_pages, m_size.widthPt, m_size.heightPt, m_docName);
+    m_pages.clear();
+    m_job = Job::Idle;
+    int r = writesFile() ? sendToFile(bytes) : sendToQueue(bytes);
+    if (r < 0) m_job = Job::Idle;
+    return r;
+}
+
+int PrinterDevice::abortDoc() {
+    if (m_job == Job::Idle) return SP_ERROR;
+    m_job = Job::Idle;
+    m_pages.clear();
+    clearPage();
+    return 1;
+}
+
+int PrinterDevice::sendToFile(const std::string& bytes) {
+    unsigned dosError = 0;
+    std::optional<ReplacementFile> file = ReplacementFile::Create(m_outputHost, &dosError);
+    if (!file || !file->write(bytes.data(), bytes.size()) || !file->commit()) {
+        ReportPrintFailure("Cannot write " + HostToDosPath(m_outputHost) +
+                           ":\nthe disk may be full or the folder read-only.");
+        return SP_OUTOFDISK;
+    }
+    return 1;
+}
+
+int PrinterDevice::sendToQueue(const std::string& bytes) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/w16-print-XXXXXX.pdf";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    UniqueFd fd(mkstemps(name.data(), 4));
+    if (fd.get() < 0 || !writeAll(fd.get(), bytes)) {
+        if (fd.get() >= 0) unlink(name.data());
+        ReportPrintFailure("Cannot spool the document for " + m_target.name +
+                           ":\nthe temporary folder cannot be written.");
+        return SP_OUTOFDISK;
+    }
+    fd = UniqueFd();
+    std::string error;
+    bool ok = SubmitToHostPrinter(m_target.hostQueue, name.data(), m_docName, &error);
+    unlink(name.data());
+    if (!ok) {
+        ReportPrintFailure(error);
+        return SP_ERROR;
+    }
+    return 1;
+}
+
+PrinterDevice* PrinterOf(HDC hdc) {
+    return dynamic_cast<PrinterDevice*>(DeviceOf(hdc));
+}
+
+HDC CreatePrinterDC(const PrinterTarget& target) {
+    HDC hdc = CreateDeviceDC(std::make_shared<PrinterDevice>(target));
+    if (DcObject* dc = FindDC(hdc)) dc->state.font = printerFont();
+    return hdc;
+}
+
+void ReportPrintFailure(const std::string& message) {
+    MessageBox(GetActiveWindow(), message.c_str(), "Print", MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace w16

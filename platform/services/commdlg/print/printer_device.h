@@ -1,0 +1,92 @@
+// The printer device: a 300 dpi page bitmap that the ordinary drawing code paints on,
+// and the print job that collects finished pages and sends them at the end.
+//
+// Destinations: a PDF file (the "PDF file" printer, or any printer printing to a file)
+// written in one piece beside its final name and renamed over it at ENDDOC, so a failed
+// job never leaves half a file; or a host queue, which gets the PDF through lp.
+#pragma once
+
+#include "gdi/device.h"
+#include "services/commdlg/print/host_printers.h"
+#include "services/commdlg/print/pdf_writer.h"
+
+#include <w16/print.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+inline constexpr const char* kPdfPrinterName = "PDF file";
+
+struct PrinterTarget {
+    std::string name = kPdfPrinterName; // as shown to the user
+    std::string hostQueue;              // empty: the PDF printer
+    bool printToFile = false;           // a host printer's output goes to a file instead
+    std::string outputFile;             // DOS path; empty: asked for at STARTDOC when needed
+    Paper paper = HostPaper();
+};
+
+// Asks the user for the output file of a document; nullopt when they cancel.
+using OutputFileChooser = std::function<std::optional<std::string>(const std::string& docName)>;
+
+class PrinterDevice final : public Device {
+  public:
+    explicit PrinterDevice(PrinterTarget target);
+    DeviceKind kind() const override { return DeviceKind::Printer; }
+    Surface* surface() override { return m_page.get(); }
+    int dpi() const override { return kPrinterDpi; }
+    void damaged(const Rect&) override { m_pageTouched = true; }
+
+    const PrinterTarget& target() const { return m_target; }
+    PaperSize paperSize() const { return m_size; }
+    void setOutputChooser(OutputFileChooser chooser) { m_chooser = std::move(chooser); }
+
+    // The job, with the results of the escapes (> 0 or an SP_ code).
+    void setAbortProc(HDC hdc, ABORTPROC proc) {
+        m_hdc = hdc;
+        m_abortProc = proc;
+    }
+    int startDoc(HDC hdc, const std::string& docName, const char* output);
+    int endPage();
+    int endDoc();
+    int abortDoc();
+    bool inDocument() const { return m_job == Job::Open; }
+    int pagesDone() const { return static_cast<int>(m_pages.size()); }
+
+  private:
+    enum class Job { Idle, Open, Failed };
+    bool writesFile() const { return m_target.hostQueue.empty() || m_target.printToFile; }
+    bool callAbortProc(int code);
+    int fail(int code, const std::string& message);
+    void clearPage();
+    int sendToFile(const std::string& bytes);
+    int sendToQueue(const std::string& bytes);
+
+    PrinterTarget m_target;
+    PaperSize m_size;
+    SurfacePtr m_page;
+    bool m_pageTouched = false;
+    OutputFileChooser m_chooser;
+
+    HDC m_hdc = 0;
+    ABORTPROC m_abortProc = nullptr;
+    Job m_job = Job::Idle;
+    std::string m_docName;
+    std::string m_outputHost; // host path of the output file of this job
+    std::vector<PdfImage> m_pages;
+};
+
+// The printer device of a DC, or nullptr when the DC is not a printer.
+PrinterDevice* PrinterOf(HDC hdc);
+
+// A printer DC for the target, with the printer's own default font selected; 0 when the
+// handle table is full.
+HDC CreatePrinterDC(const PrinterTarget& target);
+
+// Shows a printing failure to the user (a message box over the active window).
+void ReportPrintFailure(const std::string& message);
+
+} // namespace w16

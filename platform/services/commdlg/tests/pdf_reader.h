@@ -1,0 +1,25 @@
+// A small reader of the PDF files the printer writes, for tests: the page tree walked
+// from the trailer through the cross-reference table, and each page's image decoded.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PdfPageImage {
+    int width = 0, height = 0;
+    std::string colorSpace;
+    int bitsPerComponent = 0;
+    std::string mediaBox;
+    std::string samples; // inflated
+};
+
+struct PdfFile {
+    std::string version;
+    int count = 0; // the page tree's /Count
+    std::vector<PdfPageImage> pages;
+};
+
+// Parses the file's bytes; nullopt (with a reason) when the structure is broken.
+std::optional<PdfFile> ReadPdf(const std::string& bytes, std::string* why);
+std::string ReadHostFile(const std::string& path);

@@ -1,0 +1,418 @@
+// The printer device: pages drawn through GDI, ended with NEWFRAME and written as a PDF
+// whose page tree and page images are read back here.
+#include "pdf_reader.h"
+#include "services/commdlg/print/printer_device.h"
+
+#include "kernel/dos_paths.h"
+
+#include <w16/gdi.h>
+#include <w16/print.h>
+#include <w16testing/harness.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace w16;
+
+namespace {
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/w16printXXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        m_path = mkdtemp(buf.data());
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& host() const { return m_path; }
+    std::string dos(const std::string& name) const { return HostToDosPath(m_path) + "\\" + name; }
+
+  private:
+    std::string m_path;
+};
+
+HDC pdfPrinter(const std::string& dosOutput) {
+    PrinterTarget target;
+    target.outputFile = dosOutput;
+    target.paper = Paper::Letter;
+    return CreatePrinterDC(target);
+}
+
+// Prints lines "Line 1" .. "Line N" as the editor does: a fixed number of lines a page,
+// copies either collated (the whole document again) or page by page. Returns the last
+// escape result (negative on failure).
+struct PrintJob {
+    int lines = 130;
+    int linesPerPage = 60;
+    int copies = 1;
+    bool collate = true;
+};
+
+int printLines(HDC hdc, const PrintJob& job) {
+    int r = Escape(hdc, STARTDOC, 8, "Listing", nullptr);
+    if (r <= 0) return r;
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    const int pages = (job.lines + job.linesPerPage - 1) / job.linesPerPage;
+    const int passes = job.collate ? job.copies : 1;
+    const int repeats = job.collate ? 1 : job.copies;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int p = 0; p < pages; ++p) {
+            for (int c = 0; c < repeats; ++c) {
+                for (int l = 0; l < job.linesPerPage && p * job.linesPerPage + l < job.lines; ++l) {
+                    std::string text = "Line " + std::to_string(p * job.linesPerPage + l + 1);
+                    TextOut(hdc, 0, l * lineHeight, text.c_str(), static_cast<int>(text.size()));
+                }
+                if ((r = Escape(hdc, NEWFRAME, 0, nullptr, nullptr)) < 0) return r;
+            }
+        }
+    }
+    return Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+}
+
+std::optional<PdfFile> readBack(const std::string& hostPath) {
+    std::string why;
+    auto pdf = ReadPdf(ReadHostFile(hostPath), &why);
+    EXPECT_TRUE(pdf) << why;
+    return pdf;
+}
+
+bool hasPdfinfo() {
+    return std::system("command -v pdfinfo >/dev/null 2>&1") == 0;
+}
+
+class PrintTest : public ::testing::Test {
+  protected:
+    w16::testing::Harness harness;
+    ScratchDir dir;
+};
+
+} // namespace
+
+// --- the device as programs see it ---
+
+TEST_F(PrintTest, LetterPageAt300DpiWithAPrinterFont) {
+    HDC hdc = pdfPrinter(dir.dos("caps.pdf"));
+    ASSERT_NE(hdc, 0);
+    EXPECT_EQ(GetDeviceCaps(hdc, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2550);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3300);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSX), 300);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 300);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 215);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTSIZE), 279);
+    POINT size{};
+    EXPECT_GT(Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &size), 0);
+    EXPECT_EQ(size.x, 2550);
+    EXPECT_EQ(size.y, 3300);
+    // The printer font is sized for paper: a line printer's 12 points, not screen pixels.
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(hdc, &tm));
+    EXPECT_GE(tm.tmHeight, 45);
+    EXPECT_LE(tm.tmHeight, 70);
+    const int columns = GetDeviceCaps(hdc, HORZRES) / tm.tmAveCharWidth;
+    EXPECT_GE(columns, 75);
+    EXPECT_LE(columns, 95);
+    DeleteDC(hdc);
+}
+
+TEST_F(PrintTest, A4PageSize) {
+    PrinterTarget target;
+    target.paper = Paper::A4;
+    HDC hdc = CreatePrinterDC(target);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2480);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3508);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 209);
+    DeleteDC(hdc);
+}
+
+TEST_F(PrintTest, EscapesOnOtherDevicesFail) {
+    HDC screen = GetDC(0);
+    EXPECT_EQ(Escape(screen, STARTDOC, 4, "Test", nullptr), SP_ERROR);
+    int asked = NEWFRAME;
+    EXPECT_EQ(Escape(screen, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+    ReleaseDC(0, screen);
+    EXPECT_EQ(Escape(0, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
+
+    HDC hdc = pdfPrinter(dir.dos("q.pdf"));
+    EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr), 1);
+    asked = 4242;
+    EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+    // Pages and documents out of order are refused, not crashed on.
+    EXPECT_EQ(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), SP_ERROR);
+    EXPECT_EQ(Escape(hdc, ABORTDOC, 0, nullptr, nullptr), SP_ERROR);
+    EXPECT_GT(Escape(hdc, STARTDOC, 4, "Test", nullptr), 0);
+    EXPECT_EQ(Escape(hdc, STARTDOC, 4, "Test", nullptr), SP_ERROR);
+    DeleteDC(hdc);
+}
+
+// --- page counts and order ---
+
+TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePages) {
+    HDC hdc = pdfPrinter(dir.dos("listing.pdf"));
+    ASSERT_GT(printLines(hdc, {}), 0);
+    DeleteDC(hdc);
+    auto pdf = readBack(dir.host() + "/listing.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->count, 3);
+    ASSERT_EQ(pdf->pages.size(), 3u);
+    for (const PdfPageImage& page : pdf->pages) {
+        EXPECT_EQ(page.width, 2550);
+        EXPECT_EQ(page.height, 3300);
+        EXPECT_EQ(page.colorSpace, "/DeviceGray");
+        EXPECT_EQ(page.bitsPerComponent, 1);
+        EXPECT_EQ(page.mediaBox, "[0 0 612.00 792.00]");
+    }
+    EXPECT_NE(pdf->pages[0].samples, pdf->pages[1].samples);
+    EXPECT_NE(pdf->pages[1].samples, pdf->pages[2].samples);
+    if (hasPdfinfo()) {
+        std::string cmd = "pdfinfo '" + dir.host() + "/listing.pdf' | grep -q '^Pages: *3$'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "pdfinfo disagrees";
+    }
+}
+
+struct CopiesCase {
+    bool collate;
+    std::vector<int> order; // which page of the document each printed page shows
+};
+
+class CopiesTest : public PrintTest, public ::testing::WithParamInterface<CopiesCase> {};
+
+TEST_P(CopiesTest, PagesComeInTheOrderOfTheCollation) {
+    PrintJob job;
+    job.copies = 2;
+    job.collate = GetParam().collate;
+    HDC hdc = pdfPrinter(dir.dos("copies.pdf"));
+    ASSERT_GT(printLines(hdc, job), 0);
+    DeleteDC(hdc);
+
+    HDC single = pdfPrinter(dir.dos("single.pdf"));
+    ASSERT_GT(printLines(single, {}), 0);
+    DeleteDC(single);
+
+    auto pdf = readBack(dir.host() + "/copies.pdf");
+    auto reference = readBack(dir.host() + "/single.pdf");
+    ASSERT_TRUE(pdf && reference);
+    ASSERT_EQ(pdf->pages.size(), GetParam().order.size());
+    EXPECT_EQ(pdf->count, 6);
+    for (std::size_t i = 0; i < pdf->pages.size(); ++i)
+        EXPECT_EQ(pdf->pages[i].samples,
+                  reference->pages[static_cast<std::size_t>(GetParam().order[i] - 1)].samples)
+            << "printed page " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Collation, CopiesTest,
+                         ::testing::Values(CopiesCase{true, {1, 2, 3, 1, 2, 3}},
+                                           CopiesCase{false, {1, 1, 2, 2, 3, 3}}));
+
+TEST_F(PrintTest, ColourPagesKeepTheirColours) {
+    HDC hdc = pdfPrinter(dir.dos("colour.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 6, "Colour", nullptr), 0);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT r{100, 200, 300, 400};
+    FillRect(hdc, &r, red);
+    DeleteObject(red);
+    ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0); // the drawn page is not lost
+    DeleteDC(hdc);
+    auto pdf = readBack(dir.host() + "/colour.pdf");
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->pages.size(), 1u);
+    const PdfPageImage& page = pdf->pages[0];
+    ASSERT_EQ(page.colorSpace, "/DeviceRGB");
+    auto at = [&](int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * page.width + x) * 3;
+        return std::string(page.samples, i, 3);
+    };
+    EXPECT_EQ(at(150, 250), std::string("\xFF\x00\x00", 3));
+    EXPECT_EQ(at(99, 250), std::string("\xFF\xFF\xFF", 3));
+    EXPECT_EQ(at(300, 250), std::string("\xFF\xFF\xFF", 3)); // right edge excluded
+}
+
+// --- abort procedure and cancellation ---
+
+struct CancelState {
+    HWND box = 0;
+    bool cancelled = false;
+    int calls = 0;
+};
+
+CancelState* g_cancelForProc; // test-only bridge to the abort procedure
+
+LRESULT cancelBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && g_cancelForProc) g_cancelForProc->cancelled = true;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+BOOL pumpingAbortProc(HDC, int) {
+    ++g_cancelForProc->calls;
+    MSG msg;
+    while (!g_cancelForProc->cancelled && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return !g_cancelForProc->cancelled;
+}
+
+TEST_F(PrintTest, CancelInTheAbortProcedureStopsTheJobAndWritesNothing) {
+    CancelState state;
+    g_cancelForProc = &state;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = cancelBoxProc;
+    wc.lpszClassName = "PrintCancelBox";
+    ASSERT_TRUE(RegisterClass(&wc));
+    state.box = CreateWindow("PrintCancelBox", "Printing", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50,
+                             0, 0, 0, nullptr);
+    ASSERT_NE(state.box, 0);
+
+    HDC hdc = pdfPrinter(dir.dos("cancel.pdf"));
+    ASSERT_GT(Escape(hdc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&pumpingAbortProc), nullptr), 0);
+    ASSERT_GT(Escape(hdc, STARTDOC, 6, "Cancel", nullptr), 0);
+    EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+    // The user presses Cancel while the second page is produced.
+    PostMessage(state.box, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), SP_APPABORT);
+    EXPECT_TRUE(state.cancelled);
+    EXPECT_EQ(state.calls, 2);
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), SP_ERROR);
+    DeleteDC(hdc);
+    g_cancelForProc = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(dir.host() + "/cancel.pdf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.host()),
+                            std::filesystem::directory_iterator()),
+              0)
+        << "no temporary file left behind";
+}
+
+TEST_F(PrintTest, AbortDocDropsTheDocument) {
+    HDC hdc = pdfPrinter(dir.dos("dropped.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 7, "Dropped", nullptr), 0);
+    TextOut(hdc, 0, 0, "x", 1);
+    EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(hdc, ABORTDOC, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.host() + "/dropped.pdf"));
+    // The DC prints again afterwards.
+    ASSERT_GT(printLines(hdc, {}), 0);
+    DeleteDC(hdc);
+    auto pdf = readBack(dir.host() + "/dropped.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->pages.size(), 3u);
+}
+
+// --- destinations that fail ---
+
+TEST_F(PrintTest, UnwritableOrMissingFoldersFailAtStartDoc) {
+    std::filesystem::create_directory(dir.host() + "/locked");
+    chmod((dir.host() + "/locked").c_str(), 0500);
+    for (const std::string& dos : {dir.dos("locked") + "\\out.pdf", dir.dos("none") + "\\x\\out.pdf",
+                                   std::string("Q:\\OUT.PDF")}) {
+        if (dos.find("locked") != std::string::npos && geteuid() == 0) continue; // root writes anyway
+        HDC hdc = pdfPrinter(dos);
+        EXPECT_LT(Escape(hdc, STARTDOC, 4, "Fail", nullptr), 0) << dos;
+        EXPECT_EQ(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), SP_ERROR) << dos;
+        DeleteDC(hdc);
+    }
+}
+
+TEST_F(PrintTest, PdfPrinterAsksForTheFileAndCancelFails) {
+    PrinterTarget target;
+    target.paper = Paper::Letter;
+    HDC hdc = CreatePrinterDC(target);
+    std::string askedFor;
+    PrinterOf(hdc)->setOutputChooser([&](const std::string& doc) -> std::optional<std::string> {
+        askedFor = doc;
+        return std::nullopt;
+    });
+    EXPECT_EQ(Escape(hdc, STARTDOC, 6, "Report", nullptr), SP_USERABORT);
+    EXPECT_EQ(askedFor, "Report");
+    PrinterOf(hdc)->setOutputChooser([&](const std::string&) -> std::optional<std::string> {
+        return dir.dos("chosen.pdf");
+    });
+    ASSERT_GT(printLines(hdc, {}), 0);
+    DeleteDC(hdc);
+    auto pdf = readBack(dir.host() + "/chosen.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->count, 3);
+}
+
+// --- host printers through lp ---
+
+class HostPrinterTest : public PrintTest {
+  protected:
+    // A stand-in for CUPS's lp and lpstat on PATH: lp records its arguments and keeps a
+    // copy of the file it was given, or fails with the given status.
+    void installTools(int lpStatus) {
+        std::filesystem::create_directory(bin());
+        writeScript("lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir.host() +
+                              "/lp.args'\nfor f; do :; done\ncp \"$f\" '" + dir.host() +
+                              "/spooled.pdf'\nexit " + std::to_string(lpStatus) + "\n");
+        writeScript("lpstat", "#!/bin/sh\n[ \"$1\" = -e ] || exit 1\necho office_laser\necho "
+                              "Label-Printer\n");
+        m_oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin() + ":" + m_oldPath).c_str(), 1);
+    }
+    ~HostPrinterTest() override {
+        if (!m_oldPath.empty()) setenv("PATH", m_oldPath.c_str(), 1);
+    }
+    std::string bin() const { return dir.host() + "/bin"; }
+    void writeScript(const std::string& name, const std::string& text) {
+        std::ofstream(bin() + "/" + name) << text;
+        chmod((bin() + "/" + name).c_str(), 0755);
+    }
+    HDC queuePrinter() {
+        PrinterTarget target;
+        target.name = target.hostQueue = "office_laser";
+        target.paper = Paper::Letter;
+        return CreatePrinterDC(target);
+    }
+    std::string m_oldPath;
+};
+
+TEST_F(HostPrinterTest, QueuesComeFromLpstat) {
+    installTools(0);
+    EXPECT_EQ(HostPrinterQueues(), (std::vector<std::string>{"office_laser", "Label-Printer"}));
+}
+
+TEST_F(HostPrinterTest, TheQueueGetsThePdfThroughLp) {
+    installTools(0);
+    HDC hdc = queuePrinter();
+    ASSERT_GT(printLines(hdc, {}), 0);
+    DeleteDC(hdc);
+    std::string args = ReadHostFile(dir.host() + "/lp.args");
+    EXPECT_EQ(args.substr(0, args.find("/")), "-d\noffice_laser\n-t\nListing\n");
+    auto pdf = readBack(dir.host() + "/spooled.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->count, 3);
+}
+
+TEST_F(HostPrinterTest, AFailingLpFailsEndDoc) {
+    installTools(1);
+    HDC hdc = queuePrinter();
+    EXPECT_LT(printLines(hdc, {}), 0);
+    DeleteDC(hdc);
+}
+
+TEST_F(HostPrinterTest, AMissingLpFailsEndDoc) {
+    std::string old = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.host() + "/nothing").c_str(), 1);
+    HDC hdc = queuePrinter();
+    int r = printLines(hdc, {});
+    const bool noQueues = HostPrinterQueues().empty();
+    setenv("PATH", old.c_str(), 1);
+    EXPECT_LT(r, 0);
+    EXPECT_TRUE(noQueues) << "without lpstat only the PDF printer remains";
+    DeleteDC(hdc);
+}
