@@ -18,12 +18,17 @@ namespace {
 std::string tableKey(LPCSTR name) {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
     std::string s = name ? name : "";
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool isKeyDown(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
-bool isChar(UINT m) { return m == WM_CHAR || m == WM_SYSCHAR; }
+bool isKeyDown(UINT m) {
+    return m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+}
+bool isChar(UINT m) {
+    return m == WM_CHAR || m == WM_SYSCHAR;
+}
 
 // Gives the program its chance to update the item (WM_INITMENU, WM_INITMENUPOPUP) and says
 // whether the command may be sent: a grayed or disabled item holds it back.
@@ -35,7 +40,9 @@ bool commandEnabled(HWND hwnd, HMENU menu, UINT cmd, bool systemMenu, int& barIn
     if (r.handle != menu) {
         // The popup holding the item, and its position in the menu above it.
         MenuItemRef parent = findPopupParent(menu, r.handle);
-        if (parent) SendMessage(hwnd, WM_INITMENUPOPUP, r.handle, MAKELPARAM(static_cast<WORD>(parent.index), systemMenu ? 1 : 0));
+        if (parent)
+            SendMessage(hwnd, WM_INITMENUPOPUP, r.handle,
+                        MAKELPARAM(static_cast<WORD>(parent.index), systemMenu ? 1 : 0));
         // The top-level popup of the bar that holds the command.
         HMENU h = r.handle;
         for (int depth = 0; depth < 16; ++depth) {
@@ -84,7 +91,8 @@ HACCEL LoadAccelerators(HINSTANCE inst, LPCSTR name) {
     auto key = std::make_pair(inst, tableKey(name));
     auto it = s.accelerators.find(key);
     HandleTable& handles = Instance::ensure().handles();
-    if (it != s.accelerators.end() && handles.get<AcceleratorTable>(it->second, HandleKind::Accelerator))
+    if (it != s.accelerators.end() &&
+        handles.get<AcceleratorTable>(it->second, HandleKind::Accelerator))
         return it->second;
     HRSRC r = FindResource(inst, name, RT_ACCELERATOR);
     if (!r) return 0;
@@ -106,7 +114,8 @@ HACCEL LoadAccelerators(HINSTANCE inst, LPCSTR name) {
 
 int TranslateAccelerator(HWND hwnd, HACCEL haccel, MSG* msg) {
     if (!msg || !windowFromHandle(hwnd)) return FALSE;
-    auto* table = Instance::ensure().handles().get<AcceleratorTable>(haccel, HandleKind::Accelerator);
+    auto* table =
+        Instance::ensure().handles().get<AcceleratorTable>(haccel, HandleKind::Accelerator);
     if (!table) return FALSE;
     UINT m = msg->message;
     if (!isKeyDown(m) && !isChar(m)) return FALSE;
@@ -121,7 +130,8 @@ int TranslateAccelerator(HWND hwnd, HACCEL haccel, MSG* msg) {
     if (sys && findMenuItem(sys, cmd, MF_BYCOMMAND)) {
         int ignored = -1;
         HMENU tracked = systemMenuForTracking(hwnd);
-        if (!IsIconic(hwnd) && GetCapture() == 0 && commandEnabled(hwnd, tracked, cmd, true, ignored))
+        if (!IsIconic(hwnd) && GetCapture() == 0 &&
+            commandEnabled(hwnd, tracked, cmd, true, ignored))
             SendMessage(hwnd, WM_SYSCOMMAND, cmd, 0);
         return TRUE;
     }

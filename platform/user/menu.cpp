@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kMaxItems = 4096; // per menu: keeps a runaway program bounded
 constexpr int kMaxDepth = 16;
 
-HandleTable& table() { return Instance::ensure().handles(); }
+HandleTable& table() {
+    return Instance::ensure().handles();
+}
 
 MenuItemRef findByCommand(HMENU h, UINT id, int depth) {
     Menu* m = menuFromHandle(h);
@@ -44,7 +46,8 @@ bool destroyTree(HMENU h, int depth) {
         if (it.popup) popups.push_back(it.popup);
     table().remove(h, HandleKind::Menu);
     if (depth < kMaxDepth)
-        for (HMENU p : popups) destroyTree(p, depth + 1);
+        for (HMENU p : popups)
+            destroyTree(p, depth + 1);
     return true;
 }
 
@@ -75,7 +78,8 @@ HMENU buildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
     for (const MenuTemplateItem& t : items) {
         MenuItem it;
         it.text = t.text;
-        it.flags = t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP);
+        it.flags = t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK |
+                              MF_MENUBREAK | MF_HELP);
         if (t.flags & MF_POPUP) {
             it.popup = buildMenu(t.children, true);
             if (!it.popup) {
@@ -95,7 +99,9 @@ HMENU buildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
 
 } // namespace
 
-Menu* menuFromHandle(HMENU h) { return table().get<Menu>(h, HandleKind::Menu); }
+Menu* menuFromHandle(HMENU h) {
+    return table().get<Menu>(h, HandleKind::Menu);
+}
 
 HMENU addMenu(bool popup) {
     auto m = std::make_unique<Menu>();
@@ -153,7 +159,8 @@ DWORD menuTemplateLength(const BYTE* p, DWORD limit) {
     while (pos + 2 <= limit) {
         WORD flags = static_cast<WORD>(p[pos] | (p[pos + 1] << 8));
         pos += (flags & MF_POPUP) ? 2 : 4;
-        while (pos < limit && p[pos]) ++pos;
+        while (pos < limit && p[pos])
+            ++pos;
         if (pos >= limit) return 0;
         ++pos;
         if (flags & MF_POPUP) {
@@ -175,8 +182,12 @@ DWORD menuTemplateLength(const BYTE* p, DWORD limit) {
 
 using namespace w16;
 
-HMENU CreateMenu() { return addMenu(false); }
-HMENU CreatePopupMenu() { return addMenu(true); }
+HMENU CreateMenu() {
+    return addMenu(false);
+}
+HMENU CreatePopupMenu() {
+    return addMenu(true);
+}
 
 HMENU LoadMenu(HINSTANCE inst, LPCSTR name) {
     HRSRC r = FindResource(inst, name, RT_MENU);
@@ -206,7 +217,9 @@ HMENU LoadMenuIndirect(const void* tmpl) {
     return size ? LoadMenuIndirectSized(tmpl, size) : 0;
 }
 
-BOOL DestroyMenu(HMENU h) { return destroyTree(h, 0) ? TRUE : FALSE; }
+BOOL DestroyMenu(HMENU h) {
+    return destroyTree(h, 0) ? TRUE : FALSE;
+}
 
 BOOL AppendMenu(HMENU h, UINT flags, UINT idNew, LPCSTR text) {
     return InsertMenu(h, static_cast<UINT>(-1), flags | MF_BYPOSITION, idNew, text);

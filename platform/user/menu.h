@@ -27,7 +27,7 @@ struct MenuItem {
 
 struct Menu final : HandleObject {
     std::vector<MenuItem> items;
-    bool popup = false;     // made by CreatePopupMenu or a template's POPUP
+    bool popup = false; // made by CreatePopupMenu or a template's POPUP
     bool systemMenu = false;
 };
 
@@ -39,7 +39,9 @@ struct MenuItemRef {
     Menu* menu = nullptr;
     HMENU handle = 0;
     int index = -1;
-    MenuItem* item() const { return menu ? &menu->items[static_cast<std::size_t>(index)] : nullptr; }
+    MenuItem* item() const {
+        return menu ? &menu->items[static_cast<std::size_t>(index)] : nullptr;
+    }
     explicit operator bool() const { return menu != nullptr; }
 };
 MenuItemRef findMenuItem(HMENU h, UINT position, UINT flags);

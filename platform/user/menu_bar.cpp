@@ -12,7 +12,9 @@
 
 namespace w16 {
 
-MenuState& menuState() { return Instance::the<MenuState>(); }
+MenuState& menuState() {
+    return Instance::the<MenuState>();
+}
 
 void installMenuHooks() {
     MenuState& s = menuState();
@@ -104,7 +106,8 @@ HMENU classMenuFor(HWND hwnd) {
     if (!c.menuId && c.menuName.empty()) return 0;
     HINSTANCE inst = c.instance ? c.instance : w->instance;
     HMENU m = LoadMenu(inst, c.menuId ? MAKEINTRESOURCE(c.menuId) : c.menuName.c_str());
-    if (!m && inst != w->instance) m = LoadMenu(w->instance, c.menuId ? MAKEINTRESOURCE(c.menuId) : c.menuName.c_str());
+    if (!m && inst != w->instance)
+        m = LoadMenu(w->instance, c.menuId ? MAKEINTRESOURCE(c.menuId) : c.menuName.c_str());
     if (m) installMenuHooks();
     return m;
 }
@@ -141,7 +144,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     return TRUE;
 }
 
-HMENU GetMenu(HWND hwnd) { return hasMenuBar(hwnd) ? windowFromHandle(hwnd)->id : 0; }
+HMENU GetMenu(HWND hwnd) {
+    return hasMenuBar(hwnd) ? windowFromHandle(hwnd)->id : 0;
+}
 
 void DrawMenuBar(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);

@@ -76,7 +76,8 @@ SIZE layoutPopup(Menu& menu, const MenuFontDC& dc) {
     std::vector<Column> cols;
     for (std::size_t i = 0; i < menu.items.size(); ++i) {
         const MenuItem& it = menu.items[i];
-        if (cols.empty() || ((it.flags & (MF_MENUBREAK | MF_MENUBARBREAK)) && i > cols.back().first))
+        if (cols.empty() ||
+            ((it.flags & (MF_MENUBREAK | MF_MENUBARBREAK)) && i > cols.back().first))
             cols.push_back({i, i});
         Column& c = cols.back();
         c.last = i + 1;
@@ -87,7 +88,8 @@ SIZE layoutPopup(Menu& menu, const MenuFontDC& dc) {
     }
     int x = 1, height = 0;
     for (const Column& c : cols) {
-        int width = mm.checkMargin + c.label + (c.shortcut ? mm.shortcutGap + c.shortcut : 0) + mm.arrowMargin;
+        int width = mm.checkMargin + c.label + (c.shortcut ? mm.shortcutGap + c.shortcut : 0) +
+                    mm.arrowMargin;
         int y = 1;
         for (std::size_t i = c.first; i < c.last; ++i) {
             MenuItem& it = menu.items[i];

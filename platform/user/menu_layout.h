@@ -19,7 +19,7 @@ MenuMetrics menuMetrics();
 
 // A DC with the menu font selected, for measuring and drawing; released on scope exit.
 class MenuFontDC {
-public:
+  public:
     explicit MenuFontDC(HDC dc = 0); // 0: a screen DC of its own
     ~MenuFontDC();
     MenuFontDC(const MenuFontDC&) = delete;
@@ -28,7 +28,7 @@ public:
     // Width of a label without its '&' markers.
     int textWidth(const std::string& label) const;
 
-private:
+  private:
     HDC m_dc = 0;
     bool m_own = false;
     HGDIOBJ m_oldFont = 0;

@@ -33,15 +33,16 @@ void itemText(HDC dc, const std::string& s, const Rect& r, UINT align, bool gray
 
 // The check mark: a tick of two-pixel strokes.
 void checkMark(HDC dc, int x, int y, COLORREF c) {
-    static constexpr const char* kRows[7] = {"......#", ".....##", "#...##.", "##.##..", ".###...",
-                                             "..#....", "......."};
+    static constexpr const char* kRows[7] = {"......#", ".....##", "#...##.", "##.##..",
+                                             ".###...", "..#....", "......."};
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 7; ++col)
             if (kRows[row][col] == '#') SetPixel(dc, x + col, y + row, c);
 }
 
 void arrow(HDC dc, int x, int cy, COLORREF c) {
-    for (int i = 0; i < 4; ++i) fill(dc, {x + i, cy - 3 + i, x + i + 1, cy + 4 - i}, c);
+    for (int i = 0; i < 4; ++i)
+        fill(dc, {x + i, cy - 3 + i, x + i + 1, cy + 4 - i}, c);
 }
 
 COLORREF itemColour(const MenuItem& it) {
@@ -61,7 +62,8 @@ void paintMenuBarItems(const Menu& menu, const MenuFontDC& mdc, const Rect& bar)
         if (it.isSeparator() || it.rect.isEmpty()) continue;
         bool hilite = it.flags & MF_HILITE;
         if (hilite) fill(dc, it.rect, GetSysColor(COLOR_HIGHLIGHT));
-        itemText(dc, splitMenuText(it.text).label, it.rect, DT_CENTER, it.flags & MF_GRAYED, hilite);
+        itemText(dc, splitMenuText(it.text).label, it.rect, DT_CENTER, it.flags & MF_GRAYED,
+                 hilite);
     }
 }
 
@@ -79,7 +81,8 @@ void paintPopup(const Menu& menu, const MenuFontDC& mdc, SIZE size) {
     SetBkMode(dc, TRANSPARENT);
     for (const MenuItem& it : menu.items) {
         const Rect& r = it.rect;
-        if ((it.flags & MF_MENUBARBREAK) && r.left > 1) fill(dc, {r.left - 1, 1, r.left, size.cy - 1}, frame);
+        if ((it.flags & MF_MENUBARBREAK) && r.left > 1)
+            fill(dc, {r.left - 1, 1, r.left, size.cy - 1}, frame);
         if (it.isSeparator()) {
             int y = r.top + r.height() / 2;
             fill(dc, {r.left, y, r.right, y + 1}, frame);
@@ -89,7 +92,8 @@ void paintPopup(const Menu& menu, const MenuFontDC& mdc, SIZE size) {
         if (hilite) fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
         bool grayed = it.flags & MF_GRAYED;
         COLORREF mark = itemColour(it);
-        if (it.flags & MF_CHECKED) checkMark(dc, r.left + (mm.checkMargin - 7) / 2, r.top + (r.height() - 7) / 2, mark);
+        if (it.flags & MF_CHECKED)
+            checkMark(dc, r.left + (mm.checkMargin - 7) / 2, r.top + (r.height() - 7) / 2, mark);
         MenuText t = splitMenuText(it.text);
         Rect label{r.left + mm.checkMargin, r.top, r.right - mm.arrowMargin, r.bottom};
         itemText(dc, t.label, label, DT_LEFT, grayed, hilite);

@@ -8,7 +8,9 @@ namespace w16 {
 
 namespace {
 
-bool hasSizingParts(DWORD style) { return style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX); }
+bool hasSizingParts(DWORD style) {
+    return style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+}
 
 HMENU buildSystemMenu(DWORD style) {
     HMENU m = CreatePopupMenu();
@@ -30,7 +32,9 @@ HMENU buildSystemMenu(DWORD style) {
     return m;
 }
 
-void enable(HMENU m, UINT cmd, bool on) { EnableMenuItem(m, cmd, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+void enable(HMENU m, UINT cmd, bool on) {
+    EnableMenuItem(m, cmd, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "user/menu_tracking.h"
 
+#include "user/host_services.h"
+#include "user/input.h"
 #include "user/menu.h"
 #include "user/menu_bar.h"
 #include "user/menu_layout.h"
 #include "user/menu_state.h"
 #include "user/menu_system.h"
-#include "user/host_services.h"
-#include "user/input.h"
 #include "user/nonclient.h"
 #include "user/window.h"
 
@@ -20,14 +20,23 @@ namespace w16 {
 
 namespace {
 
-bool isMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
-bool isNcMouse(UINT m) { return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK; }
-bool isKey(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+bool isMouse(UINT m) {
+    return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST;
+}
+bool isNcMouse(UINT m) {
+    return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK;
+}
+bool isKey(UINT m) {
+    return m >= WM_KEYFIRST && m <= WM_KEYLAST;
+}
 
 bool isPress(UINT m) {
-    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK;
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
+           m == WM_RBUTTONDBLCLK;
 }
-bool isRelease(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP; }
+bool isRelease(UINT m) {
+    return m == WM_LBUTTONUP || m == WM_RBUTTONUP;
+}
 
 MenuItem* itemAt(HMENU h, int i) {
     Menu* m = menuFromHandle(h);
@@ -50,7 +59,9 @@ MenuTracker::MenuTracker(HWND owner, Mode mode) : m_owner(owner), m_mode(mode) {
     }
 }
 
-MenuTracker::~MenuTracker() { menuState().tracker = m_outer; }
+MenuTracker::~MenuTracker() {
+    menuState().tracker = m_outer;
+}
 
 Rect MenuTracker::sysBoxOnScreen() const {
     Window* w = windowFromHandle(m_owner);
@@ -78,7 +89,8 @@ HMENU MenuTracker::menuOfPopupWindow(HWND wnd) const {
 MenuTracker::Hit MenuTracker::hitTest(POINT pt) const {
     for (std::size_t i = m_levels.size(); i-- > 0;) {
         const Level& l = m_levels[i];
-        if (!Rect::fromSize(l.origin.x, l.origin.y, l.size.cx, l.size.cy).contains(pt.x, pt.y)) continue;
+        if (!Rect::fromSize(l.origin.x, l.origin.y, l.size.cx, l.size.cy).contains(pt.x, pt.y))
+            continue;
         Hit h{Hit::Popup, static_cast<int>(i), -1};
         if (Menu* m = menuFromHandle(l.menu)) {
             int k = menuItemAt(*m, {pt.x - l.origin.x, pt.y - l.origin.y});
@@ -99,7 +111,8 @@ MenuTracker::Hit MenuTracker::hitTest(POINT pt) const {
 void MenuTracker::sendSelect(HMENU menu, int item, bool byMouse) {
     MenuItem* it = itemAt(menu, item);
     if (!it) return;
-    UINT flags = (it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
+    UINT flags =
+        (it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
     if (it->popup) flags |= MF_POPUP;
     if (isSystemMenu(menu)) flags |= MF_SYSMENU;
     if (byMouse) flags |= MF_MOUSESELECT;
@@ -160,8 +173,10 @@ void MenuTracker::selectBar(int index, bool open, bool selectFirst, bool byMouse
     }
 }
 
-void MenuTracker::openPopup(HMENU menu, POINT at, int indexInParent, bool systemMenu, bool selectFirst) {
-    SendMessage(m_owner, WM_INITMENUPOPUP, menu, MAKELPARAM(static_cast<WORD>(indexInParent), systemMenu ? 1 : 0));
+void MenuTracker::openPopup(HMENU menu, POINT at, int indexInParent, bool systemMenu,
+                            bool selectFirst) {
+    SendMessage(m_owner, WM_INITMENUPOPUP, menu,
+                MAKELPARAM(static_cast<WORD>(indexInParent), systemMenu ? 1 : 0));
     Menu* m = menuFromHandle(menu);
     if (!m || !windowFromHandle(m_owner) || m_done) return;
     SIZE size;
@@ -173,12 +188,14 @@ void MenuTracker::openPopup(HMENU menu, POINT at, int indexInParent, bool system
     SIZE screen = host::screenSize();
     if (at.x + size.cx > screen.cx) at.x = std::max(0, screen.cx - size.cx);
     if (at.y + size.cy > screen.cy) at.y = std::max(0, screen.cy - size.cy);
-    for (MenuItem& it : m->items) it.flags &= ~MF_HILITE;
-    HWND wnd = CreateWindowEx(WS_EX_TOPMOST, menuPopupClass(), "", WS_POPUP, at.x, at.y, size.cx, size.cy,
-                              m_owner, 0, 0, nullptr);
+    for (MenuItem& it : m->items)
+        it.flags &= ~MF_HILITE;
+    HWND wnd = CreateWindowEx(WS_EX_TOPMOST, menuPopupClass(), "", WS_POPUP, at.x, at.y, size.cx,
+                              size.cy, m_owner, 0, 0, nullptr);
     if (!wnd) return;
     m_levels.push_back({menu, wnd, -1, at, size});
-    SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     UpdateWindow(wnd);
     if (selectFirst) {
         m_levels.back().sel = -1;
@@ -249,7 +266,9 @@ void MenuTracker::onMouse(const MSG& msg) {
             return;
         }
         switch (h.kind) {
-        case Hit::None: m_done = true; return;
+        case Hit::None:
+            m_done = true;
+            return;
         case Hit::Bar:
         case Hit::SysBox:
             // A press on the title of the open popup closes the menu.
@@ -277,8 +296,11 @@ void MenuTracker::onMouse(const MSG& msg) {
             if (it && !it->popup) choose(m_bar, h.item); // a command right on the bar
             return;
         }
-        case Hit::SysBox: return;
-        case Hit::Popup: choose(m_levels[static_cast<std::size_t>(h.level)].menu, h.item); return;
+        case Hit::SysBox:
+            return;
+        case Hit::Popup:
+            choose(m_levels[static_cast<std::size_t>(h.level)].menu, h.item);
+            return;
         }
         return;
     }
@@ -294,7 +316,8 @@ void MenuTracker::onMouse(const MSG& msg) {
         return;
     case Hit::Bar:
     case Hit::SysBox:
-        if (h.item != m_barSel && (m_buttonDown || m_dropped)) selectBar(h.item, m_dropped || m_buttonDown, false, true);
+        if (h.item != m_barSel && (m_buttonDown || m_dropped))
+            selectBar(h.item, m_dropped || m_buttonDown, false, true);
         return;
     case Hit::Popup: {
         auto level = static_cast<std::size_t>(h.level);
@@ -364,9 +387,15 @@ void MenuTracker::onChar(BYTE ch) {
         UINT flags = (m_levels.empty() ? 0 : MF_POPUP) | (isSystemMenu(menu) ? MF_SYSMENU : 0);
         LRESULT r = SendMessage(m_owner, WM_MENUCHAR, ch, MAKELPARAM(flags, menu));
         switch (HIWORD(r)) {
-        case 1: m_done = true; return;
-        case 2: index = LOWORD(r); break;
-        default: MessageBeep(0); return;
+        case 1:
+            m_done = true;
+            return;
+        case 2:
+            index = LOWORD(r);
+            break;
+        default:
+            MessageBeep(0);
+            return;
         }
         if (!itemAt(menu, index)) return;
     }
@@ -383,8 +412,10 @@ void MenuTracker::onChar(BYTE ch) {
     selectInPopup(level, index, false);
     MenuItem* it = itemAt(menu, index);
     if (!it) return;
-    if (it->popup) openSubmenuOf(level, true);
-    else choose(menu, index);
+    if (it->popup)
+        openSubmenuOf(level, true);
+    else
+        choose(menu, index);
 }
 
 void MenuTracker::onKey(const MSG& msg) {
@@ -407,7 +438,9 @@ void MenuTracker::onKey(const MSG& msg) {
     }
     m_altPressed = false;
     switch (msg.wParam) {
-    case VK_F10: m_done = true; return;
+    case VK_F10:
+        m_done = true;
+        return;
     case VK_ESCAPE:
         if (m_levels.empty()) {
             m_done = true;
@@ -420,8 +453,10 @@ void MenuTracker::onKey(const MSG& msg) {
         }
         return;
     case VK_LEFT:
-        if (m_levels.size() > 1) closeFrom(m_levels.size() - 1);
-        else moveInBar(-1);
+        if (m_levels.size() > 1)
+            closeFrom(m_levels.size() - 1);
+        else
+            moveInBar(-1);
         return;
     case VK_RIGHT: {
         if (!m_levels.empty()) {
@@ -468,8 +503,10 @@ void MenuTracker::onKey(const MSG& msg) {
         const Level& l = m_levels.back();
         MenuItem* it = itemAt(l.menu, l.sel);
         if (!it) return;
-        if (it->popup) openSubmenuOf(m_levels.size() - 1, true);
-        else choose(l.menu, l.sel);
+        if (it->popup)
+            openSubmenuOf(m_levels.size() - 1, true);
+        else
+            choose(l.menu, l.sel);
         return;
     }
     }
@@ -484,8 +521,10 @@ void MenuTracker::startByMouse(LRESULT hit, POINT pt) {
         if (m_hasSysBox) selectBar(kSysBox, true, false, true);
         return;
     }
-    if (h.kind == Hit::Bar) selectBar(h.item, true, false, true);
-    else m_done = true;
+    if (h.kind == Hit::Bar)
+        selectBar(h.item, true, false, true);
+    else
+        m_done = true;
 }
 
 void MenuTracker::startByKey(BYTE ch) {
@@ -502,8 +541,10 @@ void MenuTracker::startByKey(BYTE ch) {
         return;
     }
     if (ch == ' ') {
-        if (m_hasSysBox) selectBar(kSysBox, true, true, false);
-        else m_done = true;
+        if (m_hasSysBox)
+            selectBar(kSysBox, true, true, false);
+        else
+            m_done = true;
         return;
     }
     int index = -1;
@@ -532,8 +573,10 @@ void MenuTracker::startPopup(HMENU menu, POINT at, UINT flags) {
     if (Menu* m = menuFromHandle(menu)) {
         MenuFontDC dc;
         SIZE s = layoutPopup(*m, dc);
-        if (flags & TPM_CENTERALIGN) at.x -= s.cx / 2;
-        else if (flags & TPM_RIGHTALIGN) at.x -= s.cx;
+        if (flags & TPM_CENTERALIGN)
+            at.x -= s.cx / 2;
+        else if (flags & TPM_RIGHTALIGN)
+            at.x -= s.cx;
         at.x = std::max(at.x, 0);
     }
     openPopup(menu, at, 0, isSystemMenu(menu), false);
@@ -582,7 +625,9 @@ void MenuTracker::finish() {
     if (m_quit) PostQuitMessage(m_quitCode);
     if (!m_chosen || !windowFromHandle(m_owner)) return;
     if (m_systemCommand) {
-        LPARAM lp = m_choiceByMouse ? MAKELPARAM(static_cast<WORD>(m_choicePoint.x), static_cast<WORD>(m_choicePoint.y)) : 0;
+        LPARAM lp = m_choiceByMouse ? MAKELPARAM(static_cast<WORD>(m_choicePoint.x),
+                                                 static_cast<WORD>(m_choicePoint.y))
+                                    : 0;
         PostMessage(m_owner, WM_SYSCOMMAND, m_command, lp);
     } else {
         PostMessage(m_owner, WM_COMMAND, m_command, 0);
@@ -618,8 +663,8 @@ void track(HWND owner, MenuTracker::Mode mode, const std::function<void(MenuTrac
 
 bool menuDefaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
-    if (msg != WM_NCLBUTTONDOWN && msg != WM_SYSKEYDOWN && msg != WM_SYSKEYUP && msg != WM_SYSCHAR &&
-        msg != WM_SYSCOMMAND)
+    if (msg != WM_NCLBUTTONDOWN && msg != WM_SYSKEYDOWN && msg != WM_SYSKEYUP &&
+        msg != WM_SYSCHAR && msg != WM_SYSCOMMAND)
         return false;
     HWND top = topLevelOf(hwnd);
     switch (msg) {
@@ -641,7 +686,8 @@ bool menuDefaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     }
     case WM_SYSCHAR:
         if (!(lParam & (1 << 29))) return false; // F10 and friends make no menu character
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB || wParam == VK_BACK) return false;
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB || wParam == VK_BACK)
+            return false;
         SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
         return true;
     case WM_SYSCOMMAND: {

@@ -14,7 +14,7 @@
 namespace w16 {
 
 class MenuTracker {
-public:
+  public:
     enum class Mode { Bar, Popup };
     // The tracker is the instance's menu loop from construction to destruction.
     MenuTracker(HWND owner, Mode mode);
@@ -34,7 +34,7 @@ public:
     // For painting: the popup windows that are open now.
     HMENU menuOfPopupWindow(HWND wnd) const;
 
-private:
+  private:
     struct Level {
         HMENU menu = 0;
         HWND wnd = 0;

@@ -171,12 +171,15 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Box* b = boxOf(hwnd);
     if (!b) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT: paintBox(hwnd, *b); return 0;
+    case WM_PAINT:
+        paintBox(hwnd, *b);
+        return 0;
     case WM_ERASEBKGND: {
         auto dc = static_cast<HDC>(wParam);
         HWND owner = GetParent(hwnd);
         // The owner may give the box its colours, as it does for its dialogs.
-        auto brush = static_cast<HBRUSH>(owner ? SendMessage(owner, WM_CTLCOLOR, dc, MAKELPARAM(hwnd, CTLCOLOR_MSGBOX)) : 0);
+        auto brush = static_cast<HBRUSH>(
+            owner ? SendMessage(owner, WM_CTLCOLOR, dc, MAKELPARAM(hwnd, CTLCOLOR_MSGBOX)) : 0);
         RECT r;
         GetClientRect(hwnd, &r);
         if (!brush) brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -191,12 +194,20 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_SPACE:
             answer(*b, b->layout.buttons[static_cast<std::size_t>(std::max(b->focus, 0))].id);
             return 0;
-        case VK_ESCAPE: answer(*b, cancelAnswer(b->type)); return 0;
-        case VK_TAB: moveFocus(hwnd, *b, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1); return 0;
+        case VK_ESCAPE:
+            answer(*b, cancelAnswer(b->type));
+            return 0;
+        case VK_TAB:
+            moveFocus(hwnd, *b, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+            return 0;
         case VK_LEFT:
-        case VK_UP: moveFocus(hwnd, *b, -1); return 0;
+        case VK_UP:
+            moveFocus(hwnd, *b, -1);
+            return 0;
         case VK_RIGHT:
-        case VK_DOWN: moveFocus(hwnd, *b, 1); return 0;
+        case VK_DOWN:
+            moveFocus(hwnd, *b, 1);
+            return 0;
         }
         return 0;
     case WM_CHAR:
@@ -236,7 +247,9 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (buttonAt(*b, p) == i) answer(*b, b->layout.buttons[static_cast<std::size_t>(i)].id);
         }
         return 0;
-    case WM_CLOSE: answer(*b, cancelAnswer(b->type)); return 0;
+    case WM_CLOSE:
+        answer(*b, cancelAnswer(b->type));
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             answer(*b, cancelAnswer(b->type));
@@ -264,7 +277,7 @@ const char* boxClass() {
 // Disables the owner (or, for a task-modal box without one, every top-level window) and
 // enables them again when the box goes.
 class ModalGuard {
-public:
+  public:
     ModalGuard(HWND owner, bool task) {
         if (owner) {
             if (IsWindowEnabled(owner)) m_disabled.push_back(owner);
@@ -272,7 +285,8 @@ public:
             for (HWND h : topLevelWindows())
                 if (IsWindowVisible(h) && IsWindowEnabled(h)) m_disabled.push_back(h);
         }
-        for (HWND h : m_disabled) EnableWindow(h, FALSE);
+        for (HWND h : m_disabled)
+            EnableWindow(h, FALSE);
     }
     ~ModalGuard() { release(); }
     ModalGuard(const ModalGuard&) = delete;
@@ -283,7 +297,7 @@ public:
         m_disabled.clear();
     }
 
-private:
+  private:
     std::vector<HWND> m_disabled;
 };
 
@@ -291,12 +305,18 @@ private:
 
 std::vector<BoxButton> messageBoxButtons(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK", {}}, {IDCANCEL, "Cancel", {}}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort", {}}, {IDRETRY, "&Retry", {}}, {IDIGNORE, "&Ignore", {}}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes", {}}, {IDNO, "&No", {}}, {IDCANCEL, "Cancel", {}}};
-    case MB_YESNO: return {{IDYES, "&Yes", {}}, {IDNO, "&No", {}}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry", {}}, {IDCANCEL, "Cancel", {}}};
-    default: return {{IDOK, "OK", {}}};
+    case MB_OKCANCEL:
+        return {{IDOK, "OK", {}}, {IDCANCEL, "Cancel", {}}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "&Abort", {}}, {IDRETRY, "&Retry", {}}, {IDIGNORE, "&Ignore", {}}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Yes", {}}, {IDNO, "&No", {}}, {IDCANCEL, "Cancel", {}}};
+    case MB_YESNO:
+        return {{IDYES, "&Yes", {}}, {IDNO, "&No", {}}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "&Retry", {}}, {IDCANCEL, "Cancel", {}}};
+    default:
+        return {{IDOK, "OK", {}}};
     }
 }
 
@@ -311,8 +331,10 @@ MessageBoxLayout layoutMessageBox(HDC dc, const std::string& text, UINT type, SI
     int maxText = std::max(64, screen.cx * 5 / 8 - (icon ? iconSize + kIconGap : 0));
     RECT tr{0, 0, maxText, 0};
     if (!text.empty())
-        DrawText(dc, text.c_str(), -1, &tr, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
-    int textW = std::min<int>(tr.right - tr.left, maxText), textH = std::max<int>(tr.bottom - tr.top, tm.tmHeight);
+        DrawText(dc, text.c_str(), -1, &tr,
+                 DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
+    int textW = std::min<int>(tr.right - tr.left, maxText),
+        textH = std::max<int>(tr.bottom - tr.top, tm.tmHeight);
     int bh = tm.tmHeight + 10;
     // A text taller than the screen is cut so that the box and its buttons stay on it.
     int frame = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
@@ -376,12 +398,14 @@ int MessageBox(HWND hwnd, LPCSTR text, LPCSTR caption, UINT type) {
     int x = std::max(0, (screen.cx - cx) / 2), y = std::max(0, (screen.cy - cy) / 2);
 
     ModalGuard guard(owner, (type & (MB_TASKMODAL | MB_SYSTEMMODAL)) != 0);
-    HWND wnd = CreateWindowEx(ex, boxClass(), caption ? caption : "Error", style, x, y, cx, cy, owner, 0, 0, nullptr);
+    HWND wnd = CreateWindowEx(ex, boxClass(), caption ? caption : "Error", style, x, y, cx, cy,
+                              owner, 0, 0, nullptr);
     if (!wnd) return 0;
     auto& registry = Instance::the<BoxRegistry>().boxes;
     registry[wnd] = &box;
     // Close is grayed where the box has no answer for it.
-    if (!cancelAnswer(type)) EnableMenuItem(GetSystemMenu(wnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    if (!cancelAnswer(type))
+        EnableMenuItem(GetSystemMenu(wnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     MessageBeep(type & MB_ICONMASK);
     ShowWindow(wnd, SW_SHOW);
     SetFocus(wnd);

@@ -27,7 +27,8 @@ struct Canvas {
     void set(int x, int y, COLORREF c) {
         if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
         // Surfaces hold 0x00RRGGBB.
-        px[static_cast<std::size_t>(y * kSize + x)] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        px[static_cast<std::size_t>(y * kSize + x)] =
+            (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     }
     // A glyph of '#' cells, each cell scale by scale pixels, its top left at x, y.
     void glyph(std::initializer_list<std::string_view> rows, int x, int y, int scale, COLORREF c) {
@@ -47,8 +48,10 @@ struct Canvas {
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 std::uint32_t p = px[static_cast<std::size_t>(y * kSize + x)];
-                if (p == kClear) mask[y * 4 + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-                else image[static_cast<std::size_t>(y * kSize + x)] = p;
+                if (p == kClear)
+                    mask[y * 4 + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+                else
+                    image[static_cast<std::size_t>(y * kSize + x)] = p;
             }
         return CreateIcon(0, kSize, kSize, 1, 32, mask, image.data());
     }
@@ -104,23 +107,27 @@ HICON exclamation() {
     Canvas c;
     disc(c, kYellow);
     c.glyph({"##", "##", "##", "##", "##", "##", "##", "..", "##", "##"}, 13, 5, 2, kBlack);
-    for (int y = 5; y < 19; ++y) c.set(12, y, kBlack); // a wider stroke at the top
-    for (int y = 5; y < 19; ++y) c.set(17, y, kBlack);
+    for (int y = 5; y < 19; ++y)
+        c.set(12, y, kBlack); // a wider stroke at the top
+    for (int y = 5; y < 19; ++y)
+        c.set(17, y, kBlack);
     return c.make();
 }
 
 HICON question() {
     Canvas c;
     disc(c, kWhite);
-    c.glyph({".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."},
-            9, 6, 2, kBlue);
+    c.glyph(
+        {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."},
+        9, 6, 2, kBlue);
     return c.make();
 }
 
 HICON information() {
     Canvas c;
     disc(c, kWhite);
-    c.glyph({".##.", ".##.", "....", "###.", ".##.", ".##.", ".##.", ".##.", "####"}, 11, 6, 2, kBlue);
+    c.glyph({".##.", ".##.", "....", "###.", ".##.", ".##.", ".##.", ".##.", "####"}, 11, 6, 2,
+            kBlue);
     return c.make();
 }
 
@@ -129,20 +136,37 @@ HICON information() {
 HICON messageBoxIcon(UINT iconType) {
     int slot = 0;
     switch (iconType & 0x00F0) {
-    case 0x0010: slot = 0; break;
-    case 0x0020: slot = 1; break;
-    case 0x0030: slot = 2; break;
-    case 0x0040: slot = 3; break;
-    default: return 0;
+    case 0x0010:
+        slot = 0;
+        break;
+    case 0x0020:
+        slot = 1;
+        break;
+    case 0x0030:
+        slot = 2;
+        break;
+    case 0x0040:
+        slot = 3;
+        break;
+    default:
+        return 0;
     }
     IconCache& cache = Instance::the<IconCache>();
     HICON& h = cache.icons[slot];
     if (h) return h;
     switch (slot) {
-    case 0: h = stopSign(); break;
-    case 1: h = question(); break;
-    case 2: h = exclamation(); break;
-    default: h = information(); break;
+    case 0:
+        h = stopSign();
+        break;
+    case 1:
+        h = question();
+        break;
+    case 2:
+        h = exclamation();
+        break;
+    default:
+        h = information();
+        break;
     }
     return h;
 }

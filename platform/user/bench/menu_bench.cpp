@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-LRESULT benchProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT benchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -28,8 +30,10 @@ HMENU twelveItemBar() {
     HMENU bar = CreateMenu();
     HMENU popup = CreatePopupMenu();
     for (int i = 0; i < 12; ++i) {
-        std::string text = "&Item number " + std::to_string(i + 1) + "\tCtrl+" + std::to_string(i % 10);
-        AppendMenu(popup, MF_STRING | (i == 3 ? MF_CHECKED : 0) | (i == 5 ? MF_GRAYED : 0), 100 + i, text.c_str());
+        std::string text =
+            "&Item number " + std::to_string(i + 1) + "\tCtrl+" + std::to_string(i % 10);
+        AppendMenu(popup, MF_STRING | (i == 3 ? MF_CHECKED : 0) | (i == 5 ? MF_GRAYED : 0), 100 + i,
+                   text.c_str());
     }
     AppendMenu(bar, MF_POPUP, popup, "&File");
     AppendMenu(bar, MF_STRING, 200, "&Edit");
@@ -45,8 +49,8 @@ void BM_PressToPopupPainted(benchmark::State& state) {
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "MenuBench";
     RegisterClass(&wc);
-    HWND w = CreateWindow("MenuBench", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, twelveItemBar(), 0,
-                          nullptr);
+    HWND w = CreateWindow("MenuBench", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0,
+                          twelveItemBar(), 0, nullptr);
     h.runUntilIdle();
     POINT origin{0, 0};
     ClientToScreen(w, &origin);

@@ -10,7 +10,7 @@ using w16::testing::Shift;
 namespace {
 
 class Accelerators : public MenuTest {
-protected:
+  protected:
     // Runs the queued input through a loop that asks the table first, as programs do.
     void pump(HWND w, HACCEL acc) {
         MSG m;
@@ -41,15 +41,15 @@ TEST_F(Accelerators, KeysAndCharactersGiveTheirCommands) {
     ASSERT_NE(acc, 0);
     EXPECT_EQ(LoadAccelerators(0, MAKEINTRESOURCE(1)), acc) << "loaded once";
     const KeyCase cases[] = {
-        {'Z', Ctrl, IDM_UNDO},           // "^Z": the character 26
-        {VK_INSERT, Ctrl, IDM_COPY},     // virtual key with Ctrl
-        {VK_BACK, Alt, IDM_UNDO},        // virtual key with Alt
-        {VK_INSERT, Shift, IDM_PASTE},   // virtual key with Shift
-        {VK_F3, 0, IDM_OPEN},            // plain virtual key
-        {VK_F1, 0, IDM_INDEX},           // NOINVERT entry
-        {VK_INSERT, 0, 0},               // modifiers must match exactly
+        {'Z', Ctrl, IDM_UNDO},         // "^Z": the character 26
+        {VK_INSERT, Ctrl, IDM_COPY},   // virtual key with Ctrl
+        {VK_BACK, Alt, IDM_UNDO},      // virtual key with Alt
+        {VK_INSERT, Shift, IDM_PASTE}, // virtual key with Shift
+        {VK_F3, 0, IDM_OPEN},          // plain virtual key
+        {VK_F1, 0, IDM_INDEX},         // NOINVERT entry
+        {VK_INSERT, 0, 0},             // modifiers must match exactly
         {VK_F3, Ctrl, 0},
-        {'Z', 0, 0},                     // a plain 'z' is not ^Z
+        {'Z', 0, 0}, // a plain 'z' is not ^Z
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "vk " << c.vk << " mods " << c.mods);

@@ -85,7 +85,10 @@ TEST_F(MenuBar, SwappedBarShowsTheNewMenuAndTheOldOneCanBeDestroyed) {
     EXPECT_GT(zoneInk, 10);
     EXPECT_NE(zoneInk, fileInk) << "\"&Zone\" is drawn where \"&File\" was";
     // The new bar works: a press on its first item opens "Zone".
-    h.onWait([&] { h.queueKey(VK_ESCAPE); h.queueKey(VK_ESCAPE); });
+    h.onWait([&] {
+        h.queueKey(VK_ESCAPE);
+        h.queueKey(VK_ESCAPE);
+    });
     h.press(file.x, file.y);
     auto popups = messages(w, WM_INITMENUPOPUP);
     ASSERT_EQ(popups.size(), 1u);

@@ -29,7 +29,8 @@ TEST_F(Menus, LoadMenuBuildsTheResourceTree) {
     EXPECT_EQ(menuString(file, IDM_OPEN, MF_BYCOMMAND), "&Open...\tCtrl+O");
     EXPECT_EQ(GetMenuItemID(file, 1), IDM_OPEN);
     EXPECT_EQ(GetMenuItemID(bar, 0), static_cast<UINT>(-1)) << "a popup has no command id";
-    EXPECT_EQ(GetMenuState(bar, IDM_SAVE, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED) << "found below the bar";
+    EXPECT_EQ(GetMenuState(bar, IDM_SAVE, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED)
+        << "found below the bar";
     EXPECT_EQ(GetMenuState(file, IDM_WRAP, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
     EXPECT_EQ(GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
     UINT help = GetMenuState(bar, 2, MF_BYPOSITION);
@@ -69,7 +70,8 @@ TEST_F(Menus, ItemsAreInsertedModifiedAndRemovedByPositionAndCommand) {
     ASSERT_TRUE(InsertMenu(m, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, 40, "Forty"));
     EXPECT_FALSE(InsertMenu(m, 99, MF_BYCOMMAND | MF_STRING, 50, "none")) << "unknown command";
     std::vector<UINT> ids;
-    for (int i = 0; i < GetMenuItemCount(m); ++i) ids.push_back(GetMenuItemID(m, i));
+    for (int i = 0; i < GetMenuItemCount(m); ++i)
+        ids.push_back(GetMenuItemID(m, i));
     EXPECT_EQ(ids, (std::vector<UINT>{0, 10, 20, 30, 40}));
     ASSERT_TRUE(ModifyMenu(m, 20, MF_BYCOMMAND | MF_STRING | MF_CHECKED, 21, "Twenty-one"));
     EXPECT_EQ(menuString(m, 21, MF_BYCOMMAND), "Twenty-one");
@@ -98,10 +100,14 @@ TEST_F(Menus, RemoveKeepsThePopupAndDeleteAndDestroyFreeIt) {
 
 TEST_F(Menus, CheckAndEnableReturnThePreviousState) {
     HMENU bar = LoadMenu(0, MAKEINTRESOURCE(1));
-    EXPECT_EQ(CheckMenuItem(bar, IDM_WRAP, MF_BYCOMMAND | MF_UNCHECKED), static_cast<int>(MF_CHECKED));
-    EXPECT_EQ(CheckMenuItem(bar, IDM_WRAP, MF_BYCOMMAND | MF_CHECKED), static_cast<int>(MF_UNCHECKED));
-    EXPECT_EQ(EnableMenuItem(bar, IDM_SAVE, MF_BYCOMMAND | MF_ENABLED), static_cast<int>(MF_GRAYED));
-    EXPECT_EQ(EnableMenuItem(bar, IDM_SAVE, MF_BYCOMMAND | MF_DISABLED), static_cast<int>(MF_ENABLED));
+    EXPECT_EQ(CheckMenuItem(bar, IDM_WRAP, MF_BYCOMMAND | MF_UNCHECKED),
+              static_cast<int>(MF_CHECKED));
+    EXPECT_EQ(CheckMenuItem(bar, IDM_WRAP, MF_BYCOMMAND | MF_CHECKED),
+              static_cast<int>(MF_UNCHECKED));
+    EXPECT_EQ(EnableMenuItem(bar, IDM_SAVE, MF_BYCOMMAND | MF_ENABLED),
+              static_cast<int>(MF_GRAYED));
+    EXPECT_EQ(EnableMenuItem(bar, IDM_SAVE, MF_BYCOMMAND | MF_DISABLED),
+              static_cast<int>(MF_ENABLED));
     EXPECT_EQ(GetMenuState(bar, IDM_SAVE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), MF_DISABLED);
     HMENU edit = GetSubMenu(bar, 1);
     EXPECT_EQ(EnableMenuItem(edit, 1, MF_BYPOSITION | MF_ENABLED), static_cast<int>(MF_GRAYED));
@@ -121,11 +127,11 @@ TEST_F(Menus, GetMenuStringCutsToTheBuffer) {
 
 TEST_F(Menus, IndirectTemplatesWithAndWithoutSize) {
     // Bar: popup "&A" { 7 "x", separator }, item 9 "B" last.
-    const BYTE tmpl[] = {0, 0, 0, 0,                       // version, header size
-                         0x10, 0, '&', 'A', 0,             // MF_POPUP
-                         0, 0, 7, 0, 'x', 0,               // item 7
-                         0x80, 0, 0, 0, 0,                 // separator, last of the popup
-                         0x80, 0, 9, 0, 'B', 0};           // item 9, last of the bar
+    const BYTE tmpl[] = {0,    0, 0,   0,            // version, header size
+                         0x10, 0, '&', 'A', 0,       // MF_POPUP
+                         0,    0, 7,   0,   'x', 0,  // item 7
+                         0x80, 0, 0,   0,   0,       // separator, last of the popup
+                         0x80, 0, 9,   0,   'B', 0}; // item 9, last of the bar
     for (HMENU m : {LoadMenuIndirect(tmpl), LoadMenuIndirectSized(tmpl, sizeof tmpl)}) {
         ASSERT_NE(m, 0);
         EXPECT_EQ(GetMenuItemCount(m), 2);

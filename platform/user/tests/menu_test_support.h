@@ -2,9 +2,9 @@
 // class whose menu is menu 1, plus helpers that find messages in the log.
 #pragma once
 
-#include "user_test_support.h"
 #include "user/menu.h"
 #include "user/menu_bar.h"
+#include "user_test_support.h"
 
 #include <w16/menus.h>
 
@@ -19,7 +19,7 @@ constexpr UINT IDM_UNDO = 200, IDM_CUT = 201, IDM_COPY = 202, IDM_PASTE = 203;
 constexpr UINT IDM_INDEX = 300, IDM_HELPHELP = 301, IDM_ABOUT = 302;
 
 class MenuTest : public UserTest {
-protected:
+  protected:
     MenuTest() {
         WNDCLASS wc{};
         wc.lpfnWndProc = testProc;
@@ -71,7 +71,8 @@ protected:
     std::vector<int> selections(HWND w) const {
         std::vector<int> out;
         for (const Logged& l : rec().log)
-            if (l.hwnd == w && l.msg == WM_MENUSELECT) out.push_back(LOWORD(l.lParam) == 0xFFFF ? -1 : l.wParam);
+            if (l.hwnd == w && l.msg == WM_MENUSELECT)
+                out.push_back(LOWORD(l.lParam) == 0xFFFF ? -1 : l.wParam);
         return out;
     }
     // The top-level popup windows of the menu loop that show now.
@@ -79,7 +80,8 @@ protected:
         std::vector<HWND> out;
         char name[16];
         for (HWND w : h.allWindows())
-            if (GetClassName(w, name, sizeof name) && std::string(name) == "#32768" && IsWindowVisible(w))
+            if (GetClassName(w, name, sizeof name) && std::string(name) == "#32768" &&
+                IsWindowVisible(w))
                 out.push_back(w);
         return out;
     }

@@ -15,8 +15,9 @@ using MenuTracking = MenuTest;
 std::vector<UINT> menuMessages(HWND w) {
     std::vector<UINT> out;
     for (const Logged& l : rec().log)
-        if (l.hwnd == w && (l.msg == WM_INITMENU || l.msg == WM_INITMENUPOPUP || l.msg == WM_COMMAND ||
-                            l.msg == WM_SYSCOMMAND) &&
+        if (l.hwnd == w &&
+            (l.msg == WM_INITMENU || l.msg == WM_INITMENUPOPUP || l.msg == WM_COMMAND ||
+             l.msg == WM_SYSCOMMAND) &&
             (out.empty() || out.back() != l.msg))
             out.push_back(l.msg);
     return out;
@@ -43,7 +44,8 @@ TEST_F(MenuTracking, PressDragAndReleaseChoosesAnItem) {
     EXPECT_EQ(popups[0].wParam, file);
     EXPECT_EQ(LOWORD(popups[0].lParam), 0) << "index in the bar";
     EXPECT_EQ(HIWORD(popups[0].lParam), 0) << "not the system menu";
-    EXPECT_EQ(menuMessages(w), (std::vector<UINT>{WM_SYSCOMMAND, WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
+    EXPECT_EQ(menuMessages(w),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
     EXPECT_EQ(selections(w), (std::vector<int>{file, static_cast<int>(IDM_OPEN), -1}));
     auto cmd = messages(w, WM_COMMAND);
     EXPECT_EQ(cmd[0].lParam, 0) << "a menu command: no control, no accelerator flag";
@@ -91,7 +93,10 @@ TEST_F(MenuTracking, GrayedItemCannotBeChosenWithTheMouse) {
 TEST_F(MenuTracking, PressOutsideLeavesTheMenu) {
     HWND w = frame();
     POINT p = barPoint(w, 0);
-    h.onWait([&] { h.queuePress(900, 700); h.queueRelease(900, 700); });
+    h.onWait([&] {
+        h.queuePress(900, 700);
+        h.queueRelease(900, 700);
+    });
     h.click(p.x, p.y);
     h.runUntilIdle();
     EXPECT_TRUE(openPopups().empty());
@@ -112,10 +117,12 @@ TEST_F(MenuTracking, AltMnemonicArrowsSkipGrayedAndEnterChooses) {
     h.runUntilIdle();
     // New is highlighted on opening; Down gives Open; Down skips the grayed Save and the
     // separator and gives Word Wrap.
-    EXPECT_EQ(selections(w), (std::vector<int>{file, static_cast<int>(IDM_NEW), static_cast<int>(IDM_OPEN),
-                                               static_cast<int>(IDM_WRAP), -1}));
+    EXPECT_EQ(selections(w),
+              (std::vector<int>{file, static_cast<int>(IDM_NEW), static_cast<int>(IDM_OPEN),
+                                static_cast<int>(IDM_WRAP), -1}));
     EXPECT_EQ(commands(w, IDM_WRAP), 1);
-    EXPECT_EQ(menuMessages(w), (std::vector<UINT>{WM_SYSCOMMAND, WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
+    EXPECT_EQ(menuMessages(w),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
 }
 
 TEST_F(MenuTracking, AltAloneEntersTheBarAndArrowsOpenPopups) {
@@ -235,8 +242,9 @@ TEST_F(MenuTracking, SystemMenuBoxClickAndItemsFollowTheWindowState) {
 }
 
 TEST_F(MenuTracking, DialogSystemMenuHasMoveAndCloseAndKeepsAGrayedClose) {
-    HWND dlg = CreateWindowEx(WS_EX_DLGMODALFRAME, "Test", "Box", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
-                              200, 100, 0, 0, 0, nullptr);
+    HWND dlg =
+        CreateWindowEx(WS_EX_DLGMODALFRAME, "Test", "Box", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100,
+                       100, 200, 100, 0, 0, 0, nullptr);
     ShowWindow(dlg, SW_SHOW);
     h.runUntilIdle();
     HMENU sys = GetSystemMenu(dlg, FALSE);
@@ -246,7 +254,10 @@ TEST_F(MenuTracking, DialogSystemMenuHasMoveAndCloseAndKeepsAGrayedClose) {
     EnableMenuItem(sys, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     rec().log.clear();
     h.onWait([&] { h.queueKey('C'); });
-    h.onWait([&] { h.queueKey(VK_ESCAPE); h.queueKey(VK_ESCAPE); });
+    h.onWait([&] {
+        h.queueKey(VK_ESCAPE);
+        h.queueKey(VK_ESCAPE);
+    });
     h.key(VK_SPACE, w16::testing::Alt);
     h.runUntilIdle();
     EXPECT_TRUE(IsWindow(dlg)) << "a grayed Close does nothing";
@@ -297,18 +308,22 @@ TEST_F(MenuTracking, OpenPopupLooksRight) {
         RECT pr;
         GetWindowRect(pw, &pr);
         w16::Menu* m = w16::menuFromHandle(file);
-        auto rowOf = [&](int i) { return m->items[static_cast<std::size_t>(i)].rect.translated(pr.left, pr.top); };
+        auto rowOf = [&](int i) {
+            return m->items[static_cast<std::size_t>(i)].rect.translated(pr.left, pr.top);
+        };
         // The check mark of Word Wrap: ink in the left margin of its row only.
         auto ink = [&](const w16::Rect& r, COLORREF c) {
             int n = 0;
             for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) n += h.pixel(x, y) == c;
+                for (int x = r.left; x < r.right; ++x)
+                    n += h.pixel(x, y) == c;
             return n;
         };
         COLORREF text = GetSysColor(COLOR_MENUTEXT);
         w16::Rect wrap = rowOf(4), newRow = rowOf(0);
         EXPECT_GT(ink({wrap.left, wrap.top, wrap.left + 16, wrap.bottom}, text), 6) << "check mark";
-        EXPECT_EQ(ink({newRow.left, newRow.top, newRow.left + 16, newRow.bottom}, text), 0) << "no mark";
+        EXPECT_EQ(ink({newRow.left, newRow.top, newRow.left + 16, newRow.bottom}, text), 0)
+            << "no mark";
         // The grayed Save is drawn in the gray text colour, the others are not.
         w16::Rect save = rowOf(2);
         EXPECT_GT(ink(save, GetSysColor(COLOR_GRAYTEXT)), 10);
@@ -379,7 +394,10 @@ TEST_F(MenuTracking, NestedPopupOpensWithRightAndClosesWithLeft) {
 TEST_F(MenuTracking, MenuSelectFlagsNameTheKindOfItem) {
     HWND w = frame();
     HMENU bar = GetMenu(w);
-    h.onWait([&] { h.queueKey(VK_ESCAPE); h.queueKey(VK_ESCAPE); });
+    h.onWait([&] {
+        h.queueKey(VK_ESCAPE);
+        h.queueKey(VK_ESCAPE);
+    });
     h.key('F', w16::testing::Alt);
     auto sel = messages(w, WM_MENUSELECT);
     ASSERT_GE(sel.size(), 3u);
@@ -394,7 +412,10 @@ TEST_F(MenuTracking, MenuSelectFlagsNameTheKindOfItem) {
     EXPECT_EQ(LOWORD(sel.back().lParam), 0xFFFF);
     EXPECT_EQ(HIWORD(sel.back().lParam), 0);
     rec().log.clear();
-    h.onWait([&] { h.queueKey(VK_ESCAPE); h.queueKey(VK_ESCAPE); });
+    h.onWait([&] {
+        h.queueKey(VK_ESCAPE);
+        h.queueKey(VK_ESCAPE);
+    });
     h.key(VK_SPACE, w16::testing::Alt);
     sel = messages(w, WM_MENUSELECT);
     ASSERT_GE(sel.size(), 2u);

@@ -11,7 +11,7 @@ using namespace menutest;
 namespace {
 
 class MessageBoxes : public MenuTest {
-protected:
+  protected:
     HWND box() const { return h.findByClass("#32770MB"); }
     // Screen rectangle of button i of the box on the screen.
     RECT buttonRect(HWND b, UINT type, int i) const {
@@ -66,9 +66,7 @@ TEST_F(MessageBoxes, KeyboardAnswers) {
 
 TEST_F(MessageBoxes, EscapeDoesNothingWithoutCancelOrOkAlone) {
     HWND owner = frame();
-    h.onWait([&] {
-        h.queueKey(VK_ESCAPE);
-    });
+    h.onWait([&] { h.queueKey(VK_ESCAPE); });
     h.onWait([&] {
         EXPECT_NE(box(), 0) << "still open";
         h.queueKey('N');
@@ -132,15 +130,18 @@ TEST_F(MessageBoxes, IconsAreDrawnAndBeep) {
             POINT o{0, 0};
             ClientToScreen(b, &o);
             for (int y = o.y; y < o.y + 80; ++y)
-                for (int x = o.x; x < o.x + 80; ++x) found += h.pixel(x, y) == c.colour;
+                for (int x = o.x; x < o.x + 80; ++x)
+                    found += h.pixel(x, y) == c.colour;
             if (dir) {
                 RECT r;
                 GetWindowRect(b, &r);
-                h.saveZoomedScreenshot(std::string(dir) + "/message_box_" + std::to_string(c.type) + ".png", r, 3);
+                h.saveZoomedScreenshot(
+                    std::string(dir) + "/message_box_" + std::to_string(c.type) + ".png", r, 3);
             }
             h.queueKey(VK_RETURN);
         });
-        MessageBox(0, "Edit control out of space.", "ZephEd", c.type | (c.type == MB_ICONQUESTION ? MB_YESNOCANCEL : MB_OK));
+        MessageBox(0, "Edit control out of space.", "ZephEd",
+                   c.type | (c.type == MB_ICONQUESTION ? MB_YESNOCANCEL : MB_OK));
         EXPECT_GT(found, 40) << "icon pixels";
         EXPECT_EQ(h.beeps(), beeps + 1);
     }
@@ -148,7 +149,8 @@ TEST_F(MessageBoxes, IconsAreDrawnAndBeep) {
 
 TEST_F(MessageBoxes, LongTextWrapsAndTheBoxIsCentred) {
     std::string longText;
-    for (int i = 0; i < 40; ++i) longText += "Can not remove subdirectory because it contains files. ";
+    for (int i = 0; i < 40; ++i)
+        longText += "Can not remove subdirectory because it contains files. ";
     RECT shortBox{}, longBox{};
     h.onWait([&] {
         GetWindowRect(box(), &shortBox);
@@ -157,7 +159,8 @@ TEST_F(MessageBoxes, LongTextWrapsAndTheBoxIsCentred) {
     MessageBox(0, "Short.", "Uninstall Error", MB_OK | MB_ICONSTOP);
     h.onWait([&] {
         GetWindowRect(box(), &longBox);
-        if (const char* dir = std::getenv("W16_MENU_SHOTS")) h.saveScreenshot(std::string(dir) + "/message_box_long.png", false);
+        if (const char* dir = std::getenv("W16_MENU_SHOTS"))
+            h.saveScreenshot(std::string(dir) + "/message_box_long.png", false);
         h.queueKey(VK_RETURN);
     });
     MessageBox(0, longText.c_str(), "Uninstall Error", MB_OK | MB_ICONSTOP);
@@ -186,7 +189,8 @@ TEST_F(MessageBoxes, CloseOfTheSystemMenuCancels) {
 
 TEST_F(MessageBoxes, TextTallerThanTheScreenKeepsTheBoxOnIt) {
     std::string text;
-    for (int i = 0; i < 300; ++i) text += "line\n";
+    for (int i = 0; i < 300; ++i)
+        text += "line\n";
     RECT r{};
     h.onWait([&] {
         GetWindowRect(box(), &r);
