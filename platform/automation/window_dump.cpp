@@ -4,6 +4,7 @@
 #include "automation/json_writer.h"
 #include "user/window.h"
 
+#include <w16/controls.h>
 #include <w16/menus.h>
 #include <w16/styles.h>
 #include <w16/user.h>
@@ -14,18 +15,6 @@
 
 namespace w16 {
 namespace {
-
-// The standard controls' query messages, by their well-known numbers.
-constexpr UINT kBmGetCheck = WM_USER + 0;
-constexpr UINT kEmGetSel = WM_USER + 0;
-constexpr UINT kLbGetText = WM_USER + 10;
-constexpr UINT kLbGetTextLen = WM_USER + 11;
-constexpr UINT kLbGetCount = WM_USER + 12;
-constexpr UINT kLbGetCurSel = WM_USER + 9;
-constexpr UINT kCbGetCount = WM_USER + 6;
-constexpr UINT kCbGetCurSel = WM_USER + 7;
-constexpr UINT kCbGetLbText = WM_USER + 8;
-constexpr UINT kCbGetLbTextLen = WM_USER + 9;
 
 // A dump stays bounded whatever a list claims to hold.
 constexpr LRESULT kMaxItems = 10000;
@@ -54,18 +43,27 @@ void addItems(JsonWriter& j, HWND hwnd, const ListQueries& q) {
 
 void addControlFields(JsonWriter& j, HWND hwnd, const std::string& cls) {
     if (strcasecmp(cls.c_str(), "Button") == 0) {
-        j.add("checked", static_cast<std::int64_t>(SendMessage(hwnd, kBmGetCheck, 0, 0) & 3));
+        j.add("checked", static_cast<std::int64_t>(SendMessage(hwnd, BM_GETCHECK, 0, 0) & 3));
     } else if (strcasecmp(cls.c_str(), "Edit") == 0) {
-        auto sel = static_cast<DWORD>(SendMessage(hwnd, kEmGetSel, 0, 0));
+        auto sel = static_cast<DWORD>(SendMessage(hwnd, EM_GETSEL, 0, 0));
         j.beginList("sel");
         j.add(nullptr, static_cast<std::int64_t>(LOWORD(sel)));
         j.add(nullptr, static_cast<std::int64_t>(HIWORD(sel)));
         j.end();
     } else if (strcasecmp(cls.c_str(), "ListBox") == 0) {
-        addItems(j, hwnd, {kLbGetCount, kLbGetTextLen, kLbGetText, kLbGetCurSel});
+        addItems(j, hwnd, {LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_GETCURSEL});
     } else if (strcasecmp(cls.c_str(), "ComboBox") == 0) {
-        addItems(j, hwnd, {kCbGetCount, kCbGetLbTextLen, kCbGetLbText, kCbGetCurSel});
+        addItems(j, hwnd, {CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_GETCURSEL});
     }
+}
+
+// What the window says its text is: controls keep theirs themselves.
+std::string windowText(HWND hwnd) {
+    int length = std::clamp(GetWindowTextLength(hwnd), 0, 65535);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int got = GetWindowText(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::clamp(got, 0, length)));
+    return text;
 }
 
 // The items of a menu: popups carry their own items (and id -1, as the menu calls say).
@@ -104,7 +102,10 @@ std::string DumpWindow(HWND hwnd) {
     j.add("owner", static_cast<std::int64_t>(top ? w->owner : 0));
     j.add("class", cls);
     j.add("id", static_cast<std::int64_t>(isChildStyle(*w) ? w->id : 0));
-    j.add("text", w->text);
+    j.add("text", windowText(hwnd));
+    // The window may be gone after any message it was sent.
+    w = windowFromHandle(hwnd);
+    if (!w) return {};
     j.add("rect", windowRectOnScreen(hwnd).toRECT());
     j.add("client", clientRectOnScreen(hwnd).toRECT());
     j.addBool("visible", IsWindowVisible(hwnd));

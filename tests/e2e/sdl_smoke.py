@@ -19,6 +19,7 @@ import time
 
 SKIP = 77
 TYPED = "w16 smoke"
+FIELD, COPY, RESULT, NOTES = 10, 11, 12, 13
 
 
 class Failure(Exception):
@@ -90,11 +91,12 @@ class Demo:
             time.sleep(0.05)
         raise Failure(f"no answer to {commands} within {timeout} s")
 
-    def window(self, cls):
+    def window(self, name):
+        """A window by its child id, or the frame by its class name."""
         for w in self.section("dump"):
-            if w.get("class") == cls:
+            if w.get("id") == name or w.get("class") == name:
                 return w
-        raise Failure(f"no {cls} window in the dump")
+        raise Failure(f"no window {name!r} in the dump")
 
     def finish(self, timeout=10):
         os.close(self.pipe)  # the end of the script: the program exits with status 0
@@ -146,12 +148,12 @@ def clipboard(demo, wx, wy):
         return
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"line one\nline two", timeout=10)
     demo.section("key alt+f", "key c")  # File > Clear, through the automation interface
-    wait_for_field(demo, "DemoField", "text", "")
-    fx, fy = centre(demo.window("DemoField"))
-    run(["xdotool", "mousemove", str(wx + fx), str(wy + fy), "click", "1", "key", "ctrl+v"])
-    wait_for_field(demo, "DemoField", "text", "line one\r\nline two")
+    wait_for_field(demo, NOTES, "text", "")
+    nx, ny = centre(demo.window(NOTES))
+    run(["xdotool", "mousemove", str(wx + nx), str(wy + ny), "click", "1", "key", "ctrl+v"])
+    wait_for_field(demo, NOTES, "text", "line one\r\nline two")
     print("pasted from the host clipboard: LF became CR LF")
-    run(["xdotool", "key", "ctrl+c"])
+    run(["xdotool", "key", "ctrl+Home", "key", "ctrl+shift+End", "key", "ctrl+c"])
     demo.section("echo copied")
     # The program answers the host's request for the clipboard only while it runs, so it
     # is kept busy with markers until the reader has its text.
@@ -175,15 +177,15 @@ def smoke(program, workdir):
         wid, wx, wy, ww, wh = host_window(time.monotonic() + 10)
         if (ww, wh) != (1024, 768):
             raise Failure(f"host window is {ww}x{wh}, expected the 1024x768 screen at scale 1")
-        field = demo.window("DemoField")
+        field = demo.window(FIELD)
         fx, fy = centre(field)
         run(["xdotool", "mousemove", str(wx + fx), str(wy + fy), "click", "1"])
         run(["xdotool", "type", "--delay", "30", TYPED])
-        wait_for_field(demo, "DemoField", "text", TYPED)
+        wait_for_field(demo, FIELD, "text", TYPED)
         print(f"typed into the field: {TYPED!r}")
-        bx, by = centre(demo.window("DemoButton"))
+        bx, by = centre(demo.window(COPY))
         run(["xdotool", "mousemove", str(wx + bx), str(wy + by), "click", "1"])
-        wait_for_field(demo, "DemoResult", "text", TYPED)
+        wait_for_field(demo, RESULT, "text", TYPED)
         frame = wait_for_field(demo, "DemoFrame", "text", "Demo - " + TYPED)
         print("clicked Copy: the result line and the caption show the text")
         _, title, _ = run(["xdotool", "getwindowname", wid])
@@ -205,7 +207,7 @@ def smoke(program, workdir):
         clipboard(demo, wx, wy)
         # A full field beeps: with no audio device the bell is silent, and nothing breaks.
         demo.section("key alt+f", "key c", "type " + "x" * 70)
-        wait_for_field(demo, "DemoField", "text", "x" * 64)
+        wait_for_field(demo, FIELD, "text", "x" * 64)
         print("a full field beeped and the program went on")
         status = demo.finish()
         if status != 0:
