@@ -63,9 +63,14 @@ struct PrintJob {
 int printLines(HDC hdc, const PrintJob& job) {
     int r = Escape(hdc, STARTDOC, 8, "Listing", nullptr);
     if (r <= 0) return r;
+    // A font whose lines fill the page exactly linesPerPage times, as the editor measures it.
+    HFONT font = CreateFont(GetDeviceCaps(hdc, VERTRES) / job.linesPerPage, 0, 0, 0, FW_NORMAL, 0,
+                            0, 0, 0, 0, 0, 0, FIXED_PITCH, "Courier New");
+    HGDIOBJ oldFont = SelectObject(hdc, font);
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES) / lineHeight, job.linesPerPage);
     const int pages = (job.lines + job.linesPerPage - 1) / job.linesPerPage;
     const int passes = job.collate ? job.copies : 1;
     const int repeats = job.collate ? 1 : job.copies;
@@ -76,11 +81,16 @@ int printLines(HDC hdc, const PrintJob& job) {
                     std::string text = "Line " + std::to_string(p * job.linesPerPage + l + 1);
                     TextOut(hdc, 0, l * lineHeight, text.c_str(), static_cast<int>(text.size()));
                 }
-                if ((r = Escape(hdc, NEWFRAME, 0, nullptr, nullptr)) < 0) return r;
+                if ((r = Escape(hdc, NEWFRAME, 0, nullptr, nullptr)) < 0) {
+                    DeleteObject(SelectObject(hdc, oldFont));
+                    return r;
+                }
             }
         }
     }
-    return Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+    r = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+    DeleteObject(SelectObject(hdc, oldFont));
+    return r;
 }
 
 std::optional<PdfFile> readBack(const std::string& hostPath) {
@@ -179,6 +189,10 @@ TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePages) {
     }
     EXPECT_NE(pdf->pages[0].samples, pdf->pages[1].samples);
     EXPECT_NE(pdf->pages[1].samples, pdf->pages[2].samples);
+    // W16_PRINT_SAMPLE=FILE keeps a copy for a person to look at.
+    if (const char* keep = std::getenv("W16_PRINT_SAMPLE"))
+        std::filesystem::copy_file(dir.host() + "/listing.pdf", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
     if (hasPdfinfo()) {
         std::string cmd = "pdfinfo '" + dir.host() + "/listing.pdf' | grep -q '^Pages: *3$'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << "pdfinfo disagrees";
