@@ -8,6 +8,8 @@ Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import errno
 import fcntl
 import json
@@ -47,6 +49,10 @@ class Demo:
         drive_c = os.path.join(workdir, "drive_c")
         os.makedirs(drive_c)
         env = {k: v for k, v in os.environ.items() if not k.startswith("W16_")}
+        # libdbus, which SDL uses, keeps a little memory to the end (sanitizer builds).
+        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "backends", "sdl",
+                            "lsan.supp")
+        env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.normpath(supp))
         env.update({"W16_BACKEND": "sdl", "W16_SCALE": "1", "W16_AUTOMATION": self.fifo,
                     "W16_AUTOMATION_OUT": self.out, "W16_DRIVE_C": drive_c})
         self.stderr = open(os.path.join(workdir, "demo.stderr"), "w")
@@ -98,18 +104,48 @@ class Demo:
                 return w
         raise Failure(f"no window {name!r} in the dump")
 
-    def finish(self, timeout=10):
-        os.close(self.pipe)  # the end of the script: the program exits with status 0
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure("the demo did not exit when its script ended")
-
     def kill(self):
+        try:
+            os.close(self.pipe)
+        except OSError:
+            pass
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait(timeout=5)
         self.stderr.close()
+
+
+def ask_to_close(wid):
+    """What a window manager's close button does: WM_DELETE_WINDOW sent to the window."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the X display to close the window")
+    try:
+        e = ClientMessage()
+        e.type = 33  # ClientMessage
+        e.window = int(wid)
+        e.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        e.format = 32
+        e.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        e.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, int(wid), 0, 0, ctypes.byref(e))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def host_window(deadline):
@@ -129,11 +165,19 @@ def centre(w):
     return (l + r) // 2, (t + b) // 2
 
 
-def wait_for_field(demo, cls, key, value, timeout=10):
-    """Dumps until the window's field has the value (host input arrives at its own pace)."""
+def wait_for_field(demo, cls, key, value, timeout=10, any_window=False):
+    """Dumps until the window's field has the value (host input arrives at its own pace).
+
+    With any_window, the window need not exist yet: the first that has the value counts."""
     deadline = time.monotonic() + timeout
     while True:
-        w = demo.window(cls)
+        if any_window:
+            found = [w for w in demo.section("dump") if w.get(key) == value]
+            if found:
+                return found[0]
+            w = {}
+        else:
+            w = demo.window(cls)
         if w.get(key) == value:
             return w
         if time.monotonic() > deadline:
@@ -204,15 +248,31 @@ def smoke(program, workdir):
         if code not in (0, 1) or differing < 0 or differing > 32 * 32:
             raise Failure(f"host window and screen differ in {err.strip()} pixels")
         print(f"screenshot of the host window matches the virtual screen ({differing} cursor pixels differ)")
-        clipboard(demo, wx, wy)
         # A full field beeps: with no audio device the bell is silent, and nothing breaks.
         demo.section("key alt+f", "key c", "type " + "x" * 70)
         wait_for_field(demo, FIELD, "text", "x" * 64)
         print("a full field beeped and the program went on")
-        status = demo.finish()
+        clipboard(demo, wx, wy)
+        # Closing the host window ends the session the platform's way: the program asks
+        # about its unsaved notes; "No" keeps it running, "Yes" ends it.
+        ask_to_close(wid)
+        question = wait_for_field(demo, "#32770MB", "text", "End Demo", any_window=True)
+        if not question.get("active"):
+            raise Failure("the question about unsaved notes is not the active window")
+        demo.section("key n")
+        if any(w.get("text") == "End Demo" for w in demo.section("dump")):
+            raise Failure("the question stayed after No")
+        print("closing the host window asked about the unsaved notes; No kept the program")
+        ask_to_close(wid)
+        wait_for_field(demo, "#32770MB", "text", "End Demo", any_window=True)
+        try:
+            demo.send("key y")
+            status = demo.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after Yes")
         if status != 0:
-            raise Failure(f"exit status {status} at the end of the script")
-        print("script ended: exit status 0")
+            raise Failure(f"exit status {status} after the host window was closed")
+        print("closing it again and answering Yes ended the program: exit status 0")
     finally:
         demo.kill()
 

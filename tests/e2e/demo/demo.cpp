@@ -3,7 +3,8 @@
 // controls. Copy (or Enter in the field) puts the field's text in the result line and in
 // the caption; File > Clear empties the fields; Help > About shows a message box; File >
 // Exit ends the program. A full field beeps. The fields cut, copy and paste through the
-// clipboard as edit controls do.
+// clipboard as edit controls do. Closing the window, or the end of the session, asks
+// first when the notes field holds text.
 #include <w16/controls.h>
 #include <w16/gdi.h>
 #include <w16/menus.h>
@@ -73,6 +74,13 @@ void command(HWND frame, WORD id, WORD notification) {
     }
 }
 
+// Notes are the demo's unsaved work: ending with some asks the user.
+bool mayEnd(HWND frame) {
+    if (GetWindowTextLength(GetDlgItem(frame, kNotesId)) == 0) return true;
+    return MessageBox(frame, "Your notes are not saved. End anyway?", "End Demo",
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: {
@@ -100,7 +108,10 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         command(hwnd, static_cast<WORD>(wParam), HIWORD(lParam));
         return 0;
     case WM_QUERYENDSESSION:
-        return TRUE;
+        return mayEnd(hwnd) ? TRUE : FALSE;
+    case WM_CLOSE:
+        if (mayEnd(hwnd)) DestroyWindow(hwnd);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
