@@ -253,7 +253,8 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(hwnd, c); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: layout(hwnd, c); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    // While the list is down, Enter and Escape close it rather than the dialog.
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (c.dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
         if (c.edit) {
             SetFocus(c.edit);

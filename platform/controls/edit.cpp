@@ -705,6 +705,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         // In a dialog, Tab moves on (Ctrl+Tab types one) and Enter presses the default
         // button unless ES_WANTRETURN; outside dialogs both are typed.
         if (e.multi() && (e.style() & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+        if (e.inCombo && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) code |= DLGC_WANTALLKEYS;
         return code;
     }
     case WM_SETTEXT: setText(e, reinterpret_cast<const char*>(lParam)); return TRUE;

@@ -366,3 +366,50 @@ TEST_F(DialogTest, ScreenshotOfEveryControl) {
 }
 
 } // namespace
+
+namespace {
+
+BOOL askProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dlg, 12, reinterpret_cast<const char*>(lParam));
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            BOOL ok = FALSE;
+            UINT v = GetDlgItemInt(dlg, 12, &ok, FALSE);
+            EndDialog(dlg, ok ? static_cast<int>(v) : -2);
+        } else if (wParam == IDCANCEL) {
+            EndDialog(dlg, 0);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, ResourceDialogRunsWithItsIconAndFont) {
+    bool iconShown = false, fontSet = false;
+    dlog().onIdle = [&] {
+        HWND dlg = GetActiveWindow();
+        HWND icon = GetDlgItem(dlg, 10);
+        RECT r;
+        GetClientRect(icon, &r);
+        iconShown = r.right == 32 && h.clientPixel(icon, 16, 16) == RGB(255, 0, 0);
+        fontSet = SendDlgItemMessage(dlg, 12, WM_GETFONT, 0, 0) != 0;
+        h.queueKey(VK_END);
+        h.type("0"); // runs now: "25" becomes "250"
+        h.queueKey(VK_RETURN);
+        dlog().onIdle = nullptr;
+    };
+    int r = DialogBoxParam(0, "ask", owner, askProc, reinterpret_cast<LPARAM>("25"));
+    EXPECT_EQ(r, 250);
+    EXPECT_TRUE(iconShown) << "the static icon from the module's ICON resource";
+    EXPECT_TRUE(fontSet);
+    HWND byNumber = CreateDialog(0, MAKEINTRESOURCE(101), owner, testDialogProc);
+    ASSERT_NE(byNumber, 0);
+    EXPECT_TRUE(IsWindowVisible(byNumber));
+    EXPECT_EQ(CreateDialog(0, "missing", owner, testDialogProc), 0);
+    EXPECT_EQ(DialogBox(0, "missing", owner, testDialogProc), -1);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// Dialog templates from outside bytes: read, then made into a dialog with its controls
+// (at most 64 KB of template), shown and destroyed.
+#include <w16testing/harness.h>
+
+#include <w16/dialogs.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+BOOL fuzzDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static auto harness = std::make_unique<w16::testing::Harness>(640, 480);
+    if (size > 65536) return 0;
+    HWND dlg = CreateDialogIndirectSized(0, data, static_cast<DWORD>(size), 0, fuzzDialogProc, 0);
+    harness->runUntilIdle();
+    if (dlg) {
+        // The keyboard interface walks whatever controls were made.
+        HWND c = GetNextDlgTabItem(dlg, 0, FALSE);
+        GetNextDlgGroupItem(dlg, c, TRUE);
+        DestroyWindow(dlg);
+        harness->runUntilIdle();
+    }
+    return 0;
+}

@@ -1,0 +1,106 @@
+// The edit control's text model and list searches without windows: line layout with and
+// without wrapping, positions from pixels, the text block, sorted insertion and finding.
+#include "controls/edit_text.h"
+#include "controls/list_box.h"
+
+#include <w16testing/harness.h>
+
+#include <w16/kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace w16;
+
+namespace {
+
+// Every character 10 pixels wide, tabs every 40.
+CharWidths fixedWidths() {
+    CharWidths cw;
+    cw.w.fill(10);
+    cw.tabWidth = 40;
+    return cw;
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    int width;
+    std::vector<std::pair<int, int>> lines; // start, end
+};
+
+class Layout : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Layout, BreaksAtCrLfAndAtSpacesWhenWrapping) {
+    const WrapCase& c = GetParam();
+    std::vector<LineSpan> lines = layoutLines(c.text, static_cast<int>(std::strlen(c.text)), c.width, fixedWidths());
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].start, c.lines[i].first) << i;
+        EXPECT_EQ(lines[i].end, c.lines[i].second) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Layout,
+    ::testing::Values(WrapCase{"Empty", "", 0, {{0, 0}}}, WrapCase{"FinalBreak", "ab\r\n", 0, {{0, 2}, {4, 4}}},
+                      WrapCase{"LoneCrStays", "a\rb", 0, {{0, 3}}},
+                      WrapCase{"WrapAtSpace", "aaa bbb ccc", 65, {{0, 4}, {4, 8}, {8, 11}}},
+                      WrapCase{"LongWordIsCut", "abcdefghij", 45, {{0, 4}, {4, 8}, {8, 10}}},
+                      WrapCase{"WrapThenBreak", "aaa bbb\r\nc", 55, {{0, 4}, {4, 7}, {9, 10}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, PositionsAndPixelsAgreeWithTabs) {
+    CharWidths cw = fixedWidths();
+    const char* t = "a\tbc";
+    LineSpan line{0, 4, 4};
+    EXPECT_EQ(textWidth(t, 0, 2, cw), 40) << "the tab runs to the next stop";
+    EXPECT_EQ(textWidth(t, 0, 4, cw), 60);
+    EXPECT_EQ(charFromX(t, line, 4, cw), 0);
+    EXPECT_EQ(charFromX(t, line, 6, cw), 1);
+    EXPECT_EQ(charFromX(t, line, 44, cw), 2);
+    EXPECT_EQ(charFromX(t, line, 500, cw), 4);
+    std::vector<LineSpan> lines = layoutLines("ab\r\ncd\r\nef", 10, 0, cw);
+    EXPECT_EQ(lineOfChar(lines, 0), 0);
+    EXPECT_EQ(lineOfChar(lines, 2), 0) << "the end of a line is on it";
+    EXPECT_EQ(lineOfChar(lines, 4), 1);
+    EXPECT_EQ(lineOfChar(lines, 10), 2);
+}
+
+TEST(TextBlock, GrowsInAMoveableLocalBlockAndRefusesPast64K) {
+    w16::testing::Harness h;
+    EditText t;
+    HLOCAL block = t.handle();
+    ASSERT_NE(block, 0);
+    std::string big(40000, 'x');
+    EXPECT_TRUE(t.replace(0, 0, big.data(), static_cast<int>(big.size())));
+    EXPECT_TRUE(t.replace(5, 2, "abc", 3));
+    EXPECT_EQ(t.size(), 40001);
+    auto* p = static_cast<const char*>(LocalLock(t.handle()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p + 4, 5), "xabcx");
+    EXPECT_EQ(p[t.size()], 0);
+    LocalUnlock(t.handle());
+    EXPECT_FALSE(t.replace(0, 0, big.data(), static_cast<int>(big.size()))) << "past the 64 KB of a local block";
+    EXPECT_EQ(t.size(), 40001) << "unchanged";
+}
+
+TEST(ListItems, SortedInsertAndSearches) {
+    std::vector<ListItem> items;
+    for (const char* s : {"beta", "Alpha", "alpha", "gamma", "ALPHA"}) {
+        int at = sortedInsertPos(items, s);
+        items.insert(items.begin() + at, ListItem{s, 0});
+    }
+    std::vector<std::string> order;
+    for (const ListItem& i : items) order.push_back(i.text);
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "alpha", "ALPHA", "beta", "gamma"}));
+    EXPECT_EQ(findItem(items, -1, "AL", false), 0);
+    EXPECT_EQ(findItem(items, 0, "al", false), 1);
+    EXPECT_EQ(findItem(items, 2, "al", false), 0) << "wraps";
+    EXPECT_EQ(findItem(items, -1, "BET", true), -1);
+    EXPECT_EQ(findItem(items, -1, "BETA", true), 3);
+    EXPECT_EQ(findItem(items, -1, nullptr, false), -1);
+}
+
+} // namespace
