@@ -1,0 +1,32 @@
+// What the common dialogs keep per platform instance: the last error, the open Find and
+// Replace boxes with their callers' records, and the printer the user chose last.
+#pragma once
+
+#include <w16/commdlg.h>
+
+#include <map>
+#include <string>
+
+namespace w16 {
+
+struct CommDlgState {
+    DWORD lastError = 0;
+    std::map<HWND, FINDREPLACE*> findBoxes;
+    std::string printer;      // name of the printer chosen last; empty: "PDF file"
+    std::string lastPrintDir; // where the PDF printer's last file went
+};
+
+CommDlgState& CommDlg();
+
+// Sets the last error and returns fail (for `return failWith(CDERR_..., FALSE);`).
+template <class T> T FailWith(DWORD error, T fail) {
+    CommDlg().lastError = error;
+    return fail;
+}
+
+// True when size is our record's size or the platform's historical one.
+inline bool AcceptedSize(DWORD size, std::size_t ours, DWORD historical) {
+    return size == ours || size == historical;
+}
+
+} // namespace w16
