@@ -587,6 +587,12 @@ void MenuTracker::run() {
     SetCapture(m_owner);
     MSG msg;
     while (!m_done) {
+        // Before waiting the owner hears that the menu is idle (a frame updates its prompt).
+        if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            HWND popup = m_levels.empty() ? 0 : m_levels.back().wnd;
+            SendMessage(m_owner, WM_ENTERIDLE, MSGF_MENU, MAKELPARAM(popup, 0));
+            if (m_done || !windowFromHandle(m_owner)) break;
+        }
         if (!GetMessage(&msg, 0, 0, 0)) {
             m_quit = true;
             m_quitCode = static_cast<std::int16_t>(msg.wParam);

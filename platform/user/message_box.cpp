@@ -22,6 +22,7 @@ constexpr const char* kBoxClass = "#32770MB";
 constexpr int kMargin = 16;
 constexpr int kIconGap = 16;
 constexpr int kButtonGap = 12;
+constexpr WPARAM kDialogBoxIdle = 0; // WM_ENTERIDLE wParam: a dialog box waits
 
 struct Box {
     std::string text;
@@ -414,6 +415,11 @@ int MessageBox(HWND hwnd, LPCSTR text, LPCSTR caption, UINT type) {
     int quitCode = 0;
     MSG msg;
     while (!box.result && IsWindow(wnd)) {
+        // The owner hears when the box waits, as it does for its dialogs.
+        if (owner && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            SendMessage(owner, WM_ENTERIDLE, kDialogBoxIdle, MAKELPARAM(wnd, 0));
+            if (box.result || !IsWindow(wnd)) break;
+        }
         if (!GetMessage(&msg, 0, 0, 0)) {
             quit = true;
             quitCode = static_cast<std::int16_t>(msg.wParam);

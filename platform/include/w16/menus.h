@@ -74,6 +74,9 @@ constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_CENTERALIGN = 0x0004;
 constexpr UINT TPM_RIGHTALIGN = 0x0008;
 
+// WM_ENTERIDLE wParam while a menu waits for input (lParam: its open popup window or 0).
+constexpr WPARAM MSGF_MENU = 2;
+
 // Shows a popup at a screen point and tracks it until an item is chosen or the user
 // leaves it; the choice is posted to hWnd as WM_COMMAND. FALSE for a bad menu or window.
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,

@@ -431,3 +431,15 @@ TEST_F(MenuTracking, AltLetterInAWindowWithoutMenusBeeps) {
     EXPECT_EQ(h.beeps(), beeps + 1);
     EXPECT_EQ(rec().count(w, WM_INITMENU), 0);
 }
+
+TEST_F(MenuTracking, OwnerHearsWhenTheMenuWaits) {
+    HWND w = frame();
+    // No steps: the menu waits once, then the harness ends the loop with WM_QUIT.
+    h.key('F', w16::testing::Alt);
+    auto idle = messages(w, WM_ENTERIDLE);
+    ASSERT_FALSE(idle.empty());
+    EXPECT_EQ(idle.back().wParam, MSGF_MENU);
+    EXPECT_NE(LOWORD(idle.back().lParam), 0) << "the open popup";
+    EXPECT_TRUE(h.quitSeen()) << "the quit that ended the menu reaches the program";
+    EXPECT_TRUE(openPopups().empty());
+}
