@@ -352,7 +352,7 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         controlStates<Button>().make(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    Button* b = controlStates<Button>().find(hwnd);
+    std::shared_ptr<Button> b = controlStates<Button>().hold(hwnd);
     if (msg == WM_NCDESTROY) {
         controlStates<Button>().drop(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);

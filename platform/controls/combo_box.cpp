@@ -429,7 +429,7 @@ LRESULT comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCPAINT) return 0;
     if (msg == WM_NCHITTEST) return HTCLIENT;
     if (msg == WM_CREATE) return create(hwnd, lParam);
-    Combo* c = controlStates<Combo>().find(hwnd);
+    std::shared_ptr<Combo> c = controlStates<Combo>().hold(hwnd);
     if (msg == WM_DESTROY && c && c->list && !(GetWindowLong(c->list, GWL_STYLE) & WS_CHILD)) {
         DestroyWindow(c->list);
         c->list = 0;

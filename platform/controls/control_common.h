@@ -15,22 +15,28 @@
 
 namespace w16 {
 
-// One state record of type T per live control window, dropped at WM_NCDESTROY.
+// One state record of type T per live control window, dropped at WM_NCDESTROY. A
+// control's procedure holds its record for the length of a message, so a parent that
+// destroys the control from inside a notification leaves no dangling state behind.
 template <class T> class ControlStates {
 public:
     T* find(HWND hwnd) {
         auto it = m_states.find(hwnd);
         return it == m_states.end() ? nullptr : it->second.get();
     }
+    std::shared_ptr<T> hold(HWND hwnd) {
+        auto it = m_states.find(hwnd);
+        return it == m_states.end() ? nullptr : it->second;
+    }
     T& make(HWND hwnd) {
         auto& slot = m_states[hwnd];
-        slot = std::make_unique<T>();
+        slot = std::make_shared<T>();
         return *slot;
     }
     void drop(HWND hwnd) { m_states.erase(hwnd); }
 
 private:
-    std::unordered_map<HWND, std::unique_ptr<T>> m_states;
+    std::unordered_map<HWND, std::shared_ptr<T>> m_states;
 };
 
 template <class T> ControlStates<T>& controlStates() { return Instance::the<ControlStates<T>>(); }

@@ -173,8 +173,9 @@ void scrollTo(Edit& e, int firstLine, int xScroll) {
     InvalidateRect(e.hwnd, nullptr, FALSE);
     updateScrollBars(e);
     placeCaret(e);
-    if (v) notifyParent(e.hwnd, EN_VSCROLL);
-    if (h) notifyParent(e.hwnd, EN_HSCROLL);
+    HWND hwnd = e.hwnd;
+    if (v) notifyParent(hwnd, EN_VSCROLL);
+    if (h && editOf(hwnd)) notifyParent(hwnd, EN_HSCROLL);
 }
 
 void scrollCaretIntoView(Edit& e) {
@@ -193,14 +194,19 @@ void scrollCaretIntoView(Edit& e) {
         if (cx < x) x = std::max(0, cx - jump);
         else if (cx >= x + f.width()) x = cx - f.width() + jump;
     }
+    HWND hwnd = e.hwnd;
     scrollTo(e, first, x);
-    placeCaret(e);
+    if (Edit* still = editOf(hwnd)) placeCaret(*still);
 }
 
 // ============================================================================ 2. Changing
-void notifyChange(Edit& e) {
-    notifyParent(e.hwnd, EN_UPDATE);
-    notifyParent(e.hwnd, EN_CHANGE);
+// The parent may destroy the control while it hears of a change: after each
+// notification the state is looked up again. False when the control is gone.
+bool notifyChange(HWND hwnd) {
+    notifyParent(hwnd, EN_UPDATE);
+    if (!editOf(hwnd)) return false;
+    notifyParent(hwnd, EN_CHANGE);
+    return editOf(hwnd) != nullptr;
 }
 
 // Replaces [pos, pos + count) by s; repaints what changed. False when the block is full.
@@ -262,9 +268,9 @@ void replaceSelection(Edit& e, const char* s, int n, bool keepUndo = true) {
     if (!applyChange(e, a, b - a, in, keepUndo)) return;
     e.anchor = e.caret = a + static_cast<int>(in.size());
     e.goalX = -1;
+    HWND hwnd = e.hwnd;
     scrollCaretIntoView(e);
-    notifyChange(e);
-    if (cut) notifyParent(e.hwnd, EN_MAXTEXT);
+    if (editOf(hwnd) && notifyChange(hwnd) && cut) notifyParent(hwnd, EN_MAXTEXT);
 }
 
 void setText(Edit& e, const char* s) {
@@ -284,7 +290,7 @@ void setText(Edit& e, const char* s) {
     InvalidateRect(e.hwnd, nullptr, FALSE);
     updateScrollBars(e);
     placeCaret(e);
-    notifyChange(e);
+    notifyChange(e.hwnd);
 }
 
 void undo(Edit& e) {
@@ -301,8 +307,9 @@ void undo(Edit& e) {
     e.undo = {true, pos, static_cast<int>(u.removed.size()), std::move(back)};
     e.anchor = pos;
     e.caret = pos + static_cast<int>(u.removed.size());
+    HWND hwnd = e.hwnd;
     scrollCaretIntoView(e);
-    notifyChange(e);
+    if (editOf(hwnd)) notifyChange(hwnd);
 }
 
 void setSelection(Edit& e, int anchor, int caret, bool scroll) {
@@ -628,7 +635,7 @@ LRESULT onScroll(Edit& e, UINT msg, WORD code, int thumb) {
         }
         int before = e.firstLine;
         scrollTo(e, to, e.xScroll);
-        return e.firstLine - before;
+        return e.firstLine - before; // the record outlives the message, even if destroyed
     }
     int step = e.fm.aveWidth, page = std::max(step, formatRect(e).width() / 2), to = e.xScroll;
     switch (code) {
@@ -888,7 +895,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         controlStates<Edit>().drop(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    Edit* e = editOf(hwnd);
+    std::shared_ptr<Edit> e = controlStates<Edit>().hold(hwnd);
     if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
     return editMessage(*e, msg, wParam, lParam);
 }

@@ -436,7 +436,7 @@ LRESULT listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         l.wantsBar = cs && (cs->style & WS_VSCROLL);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    ListBox* l = controlStates<ListBox>().find(hwnd);
+    std::shared_ptr<ListBox> l = controlStates<ListBox>().hold(hwnd);
     if (msg == WM_NCDESTROY) {
         controlStates<ListBox>().drop(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);

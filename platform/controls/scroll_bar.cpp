@@ -268,7 +268,8 @@ bool trackWindowScrollBar(HWND hwnd, WPARAM hit, POINT screen) {
 }
 
 LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ScrollState* s = controlScrollState(hwnd);
+    std::shared_ptr<ScrollState> held = controlStates<ScrollState>().hold(hwnd);
+    ScrollState* s = held.get();
     auto vertical = [&] { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; };
     switch (msg) {
     case WM_CREATE: {

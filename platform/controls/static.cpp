@@ -91,7 +91,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         controlStates<Static>().make(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    Static* s = controlStates<Static>().find(hwnd);
+    std::shared_ptr<Static> s = controlStates<Static>().hold(hwnd);
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:

@@ -43,6 +43,7 @@ struct ParentLog {
     HBRUSH ctlBrush = 0;                        // answer to WM_CTLCOLOR when set
     COLORREF ctlText = RGB(0, 0, 0), ctlBack = RGB(255, 255, 255);
     std::function<void(const DRAWITEMSTRUCT&)> onDraw;
+    std::function<void(const Note&)> onNote; // after the note is logged
     int count(WORD code) const {
         int n = 0;
         for (const Note& x : notes)
@@ -64,7 +65,10 @@ inline ParentLog& parentLog() {
 inline LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     ParentLog& log = parentLog();
     switch (m) {
-    case WM_COMMAND: log.notes.push_back({static_cast<HWND>(LOWORD(l)), w, HIWORD(l)}); return 0;
+    case WM_COMMAND:
+        log.notes.push_back({static_cast<HWND>(LOWORD(l)), w, HIWORD(l)});
+        if (log.onNote) log.onNote(log.notes.back());
+        return 0;
     case WM_DRAWITEM: {
         const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
         log.draws.push_back(*di);

@@ -323,6 +323,23 @@ TEST_F(Edit, ChangeFollowsEveryKindOfChange) {
     EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0)) << "new text is not a modification";
 }
 
+TEST_F(Edit, AParentMayDestroyTheEditWhileHearingOfAChange) {
+    for (WORD code : {EN_UPDATE, EN_CHANGE, EN_MAXTEXT, EN_VSCROLL}) {
+        HWND e = multi("abc");
+        SendMessage(e, EM_LIMITTEXT, code == EN_MAXTEXT ? 4 : 100, 0);
+        parentLog().onNote = [code](const Note& n) {
+            if (n.code == code) DestroyWindow(n.control);
+        };
+        setSel(e, 3, 3);
+        SendMessage(e, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("x\r\ny\r\nz"));
+        SendMessage(e, WM_VSCROLL, SB_BOTTOM, 0);
+        h.runUntilIdle();
+        EXPECT_FALSE(IsWindow(e)) << code;
+        parentLog().onNote = nullptr;
+        if (IsWindow(e)) DestroyWindow(e);
+    }
+}
+
 TEST_F(Edit, FocusNotificationsAndCaret) {
     HWND a = single("a");
     HWND b = make("EDIT", "b", WS_BORDER, 10, 60, 100, 24, 101);
