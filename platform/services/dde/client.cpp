@@ -6,7 +6,11 @@
 #include "user/user_state.h"
 #include <w16/user.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
+#include <unistd.h>
 
 namespace w16::dde {
 
@@ -75,12 +79,67 @@ Wait readFrame(HCONV hconv, Frame& out, Clock::time_point deadline, bool pump) {
     }
 }
 
+// A program this process started moments ago may not have registered its services yet:
+// on the 16-bit platform WinExec returned only once the new program waited for input, and
+// callers rely on that ("start Program Manager, then connect at once"). So a connection
+// keeps trying while a child of ours is younger than this.
+constexpr double kStartGraceSeconds = 5.0;
+
+bool youngChildRunning() {
+    std::string path = "/proc/self/task/" + std::to_string(::gettid()) + "/children";
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return false;
+    std::vector<long> pids;
+    long pid;
+    while (std::fscanf(f, "%ld", &pid) == 1) pids.push_back(pid);
+    std::fclose(f);
+    double uptime = 0;
+    if (std::FILE* u = std::fopen("/proc/uptime", "r")) {
+        if (std::fscanf(u, "%lf", &uptime) != 1) uptime = 0;
+        std::fclose(u);
+    }
+    long ticks = ::sysconf(_SC_CLK_TCK);
+    for (long child : pids) {
+        std::FILE* st = std::fopen(("/proc/" + std::to_string(child) + "/stat").c_str(), "r");
+        if (!st) continue;
+        char buffer[1024] = {};
+        std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, st);
+        std::fclose(st);
+        // Field 22 (start time) counts from the last ')' (the name may hold blanks).
+        const char* p = std::strrchr(buffer, ')');
+        if (!p || n == 0) continue;
+        char state = 0;
+        unsigned long long start = 0;
+        int field = 2;
+        for (const char* q = p + 1; *q && field < 22; ++q)
+            if (*q == ' ') {
+                ++field;
+                if (field == 3) state = q[1];
+                if (field == 22) start = std::strtoull(q + 1, nullptr, 10);
+            }
+        if (state == 'Z' || ticks <= 0) continue;
+        double age = uptime - static_cast<double>(start) / static_cast<double>(ticks);
+        if (age >= 0 && age < kStartGraceSeconds) return true;
+    }
+    return false;
+}
+
+UniqueFd connectWithGrace(const std::string& path, bool pump) {
+    UniqueFd fd = ConnectService(path);
+    while (!fd && youngChildRunning()) {
+        if (pump) pumpMessages();
+        ::poll(nullptr, 0, 5);
+        fd = ConnectService(path);
+    }
+    return fd;
+}
+
 } // namespace
 
 HCONV Connect(DdeInstanceState& inst, const std::string& service, const std::string& topic) {
     auto path = ServiceSocketPath(service);
     if (!path) return 0;
-    UniqueFd fd = ConnectService(*path);
+    UniqueFd fd = connectWithGrace(*path, true);
     if (!fd) return 0;
     auto conv = std::make_unique<Conversation>();
     conv->fd = std::move(fd);

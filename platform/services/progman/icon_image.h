@@ -1,0 +1,33 @@
+// Item icons as pixels: read from .ICO files (the first image, or the one of an index),
+// the built-in default, and the two things made of them: a platform icon for the group
+// window and a PNG beside the desktop entry.
+#pragma once
+
+#include <w16/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace w16::progman {
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, rows top-down; alpha 0 or 255
+};
+
+// The image at index of an .ICO file's bytes; nullopt for anything malformed.
+std::optional<RgbaImage> DecodeIcoFile(std::span<const std::uint8_t> bytes, int index);
+// The first image of a module's icon group (0: the program); nullopt when there is none.
+std::optional<RgbaImage> ModuleIcon(HINSTANCE module, LPCSTR name);
+// The icon of an item without one of its own: a small window.
+RgbaImage DefaultItemIcon();
+// An icon handle of the image (which must be 32 by 32); 0 on failure.
+HICON CreateIconFromImage(const RgbaImage& image);
+// Writes an RGBA PNG at a host path; false on failure.
+bool WritePngFile(const RgbaImage& image, const std::string& hostPath);
+
+} // namespace w16::progman

@@ -1,0 +1,287 @@
+// Program Manager as a real process: started through WinExec when nothing answers, driven
+// by the installer's DDE commands, looked at through automation dumps and screenshots,
+// and its items started from its window, its desktop entries and the launcher.
+#include "kernel/winexec.h"
+#include "progman_env.h"
+#include "services/dde/transport.h"
+#include "services/progman/group_file.h"
+#include <w16/ddeml.h>
+#include <w16/kernel.h>
+#include <w16/user.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+using w16::testing::ChildProcess;
+using w16::testing::hostFileExists;
+using w16::testing::ProgmanEnvironment;
+using w16::testing::readHostFile;
+
+namespace {
+
+const std::string kBinDir = std::filesystem::path(W16_PROGMAN_PATH).parent_path().string();
+
+HDDEDATA CALLBACK setupCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+
+// The installer's side of a conversation: connect, start "Progman" when nobody answers
+// and connect again at once, then one execute per command with a 1000 ms time-out.
+struct Installer {
+    DWORD inst = 0;
+    HCONV conv = 0;
+    UINT started = 0;
+    std::vector<bool> results;
+    std::vector<UINT> errors;
+
+    Installer() {
+        DdeInitialize(&inst, setupCallback, CBF_FAIL_ALLSVRXACTIONS, 0);
+        for (int attempt = 0; attempt < 2 && !conv; ++attempt) {
+            HSZ name = DdeCreateStringHandle(inst, "PROGMAN", CP_WINANSI);
+            conv = DdeConnect(inst, name, name, nullptr);
+            DdeFreeStringHandle(inst, name);
+            if (!conv && attempt == 0) started = WinExec("Progman", SW_SHOWNORMAL);
+        }
+    }
+    ~Installer() {
+        if (conv) DdeDisconnect(conv);
+        DdeUninitialize(inst);
+    }
+    void send(const std::string& text) {
+        HDDEDATA data = DdeCreateDataHandle(inst, (LPBYTE)text.c_str(),
+                                            static_cast<DWORD>(text.size() + 1), 0, 0, 0, 0);
+        results.push_back(DdeClientTransaction((LPBYTE)(std::uintptr_t)data, 0xFFFFFFFF, conv, 0, 0,
+                                               XTYP_EXECUTE, 1000, nullptr) != 0);
+        errors.push_back(DdeGetLastError(inst));
+    }
+};
+
+std::vector<std::string> installCommands(const std::string& d) {
+    return {"[creategroup(Quorvane, qvn)]",
+            "[DeleteItem(Quorvane)]",
+            "[AddItem(" + d + "\\VANT.EXE, Quorvane )]",
+            "[DeleteItem(Read Me)]",
+            "[AddItem(" + d + "\\ZEPHED.EXE  README.DOC, Read Me, " + d + "\\VANTRM.ICO )]",
+            "[DeleteItem(Using QVN)]",
+            "[AddItem(" + d + "\\VANT.HLP, Using QVN, " + d + "\\VANTHLP.ICO )]"};
+}
+
+class ProgmanProgram : public ::testing::Test {
+protected:
+    ProgmanProgram() {
+        ::setenv("W16_PROGRAMS", kBinDir.c_str(), 1);
+        ::setenv("W16_BACKEND", "headless", 1);
+        env = std::make_unique<ProgmanEnvironment>();
+        std::filesystem::create_directories(env->driveC() + "/QVN");
+        std::filesystem::copy_file(W16_PROGMAN_TEST_ICO, env->driveC() + "/QVN/VANTRM.ICO");
+    }
+    ~ProgmanProgram() override {
+        stopProgman();
+        env.reset();
+        ::unsetenv("W16_PROGRAMS");
+        ::unsetenv("W16_BACKEND");
+    }
+    void install() {
+        Installer setup;
+        ASSERT_TRUE(setup.conv);
+        for (const std::string& c : installCommands("C:\\QVN")) setup.send(c);
+        if (setup.started) startedId = setup.started;
+    }
+    // Ends the Program Manager this test started and waits for it (bounded).
+    void stopProgman() {
+        {
+            Installer bye;
+            if (bye.conv) bye.send("[ExitProgman]");
+        }
+        auto path = w16::dde::ServiceSocketPath("PROGMAN");
+        for (int i = 0; i < 500 && path && hostFileExists(*path); ++i) std::this_thread::sleep_for(10ms);
+        if (startedId) w16::WaitForProgram(startedId);
+        startedId = 0;
+    }
+    std::optional<w16::progman::ProgramGroup> group() {
+        return w16::progman::ParseGroupFile(readHostFile(env->windowsDir() + "/QVN.GRP"));
+    }
+    // Runs Program Manager with an automation script; its output lines.
+    std::vector<std::string> automate(const std::string& script) {
+        std::string path = env->scratch().path() + "/script.txt";
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(script.c_str(), f);
+        std::fclose(f);
+        ChildProcess pm(W16_PROGMAN_PATH, {}, {{"W16_AUTOMATION", path}, {"W16_DRIVE_C", env->driveC()}});
+        std::vector<std::string> lines;
+        while (auto line = pm.readLine(20s)) lines.push_back(*line);
+        EXPECT_EQ(pm.wait(10s), 0);
+        return lines;
+    }
+
+    std::unique_ptr<ProgmanEnvironment> env;
+    UINT startedId = 0;
+};
+
+std::vector<std::string> names(const w16::progman::ProgramGroup& g) {
+    std::vector<std::string> out;
+    for (const auto& i : g.items) out.push_back(i.name);
+    return out;
+}
+
+std::string lineWith(const std::vector<std::string>& lines, const std::string& needle) {
+    for (const std::string& l : lines)
+        if (l.find(needle) != std::string::npos) return l;
+    return {};
+}
+
+} // namespace
+
+TEST_F(ProgmanProgram, IsStartedWhenNobodyAnswersAndCarriesOutTheInstall) {
+    Installer setup;
+    ASSERT_GT(setup.started, 31u) << "WinExec(\"Progman\") found no program";
+    ASSERT_TRUE(setup.conv);
+    startedId = setup.started;
+    for (const std::string& c : installCommands("C:\\QVN")) setup.send(c);
+    EXPECT_EQ(setup.results, (std::vector<bool>{true, false, true, false, true, false, true}));
+    EXPECT_EQ(setup.errors[1], DMLERR_NOTPROCESSED);
+    auto g = group();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(names(*g), (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
+    EXPECT_EQ(g->items[1].command, "C:\\QVN\\ZEPHED.EXE  README.DOC");
+    for (const char* stem : {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
+        std::string entry = readHostFile(env->applications() + "/" + stem + ".desktop");
+        EXPECT_NE(entry.find("Exec=\"" + kBinDir + "/w16-launch\""), std::string::npos) << entry;
+        EXPECT_TRUE(hostFileExists(env->applications() + "/" + stem + ".png"));
+    }
+}
+
+TEST_F(ProgmanProgram, InstallingTwiceLeavesOneItemOfEachName) {
+    install();
+    install(); // the second finds Program Manager running
+    auto g = group();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(names(*g), (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
+}
+
+TEST_F(ProgmanProgram, AMalformedCommandIsNotProcessedAndChangesNothing) {
+    install();
+    std::string before = readHostFile(env->windowsDir() + "/QVN.GRP");
+    Installer setup;
+    setup.send("[DeleteItem(Read Me)][AddItem(oops]");
+    EXPECT_FALSE(setup.results[0]);
+    EXPECT_EQ(setup.errors[0], DMLERR_NOTPROCESSED);
+    EXPECT_EQ(readHostFile(env->windowsDir() + "/QVN.GRP"), before);
+}
+
+TEST_F(ProgmanProgram, UninstallRemovesTheGroupAndItsDesktopEntries) {
+    install();
+    Installer setup;
+    setup.send("[DeleteGroup(Quorvane)]");
+    EXPECT_TRUE(setup.results[0]);
+    EXPECT_FALSE(hostFileExists(env->windowsDir() + "/QVN.GRP"));
+    EXPECT_TRUE(std::filesystem::is_empty(env->applications()));
+}
+
+TEST_F(ProgmanProgram, ASecondCopyEndsAtOnce) {
+    install();
+    ChildProcess second(W16_PROGMAN_PATH, {});
+    EXPECT_EQ(second.wait(10s), 0);
+}
+
+TEST_F(ProgmanProgram, ItsWindowShowsTheGroupWithItsItems) {
+    install();
+    stopProgman();
+    std::string shot = env->scratch().path() + "/progman.png";
+    auto lines = automate("dump\nscreenshot " + shot + "\n");
+    std::string frame = lineWith(lines, "\"class\":\"Progman\"");
+    EXPECT_NE(frame.find("\"text\":\"Program Manager\""), std::string::npos) << frame;
+    EXPECT_NE(frame.find("\"menu\""), std::string::npos);
+    std::string groupLine = lineWith(lines, "\"class\":\"PMGroup\"");
+    EXPECT_NE(groupLine.find("\"text\":\"Quorvane\""), std::string::npos) << groupLine;
+    for (const char* item : {"\"name\":\"Quorvane\"", "\"name\":\"Read Me\"", "\"name\":\"Using QVN\""})
+        EXPECT_NE(groupLine.find(item), std::string::npos) << item;
+    EXPECT_TRUE(hostFileExists(shot));
+    if (const char* keep = std::getenv("W16_PROGMAN_SCREENSHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(ProgmanProgram, ADoubleClickStartsTheItemInItsDirectory) {
+    std::string out = env->scratch().path() + "/started.txt";
+    {
+        Installer setup;
+        ASSERT_TRUE(setup.conv);
+        startedId = setup.started;
+        setup.send("[CreateGroup(Tools)]");
+        setup.send(std::string("[AddItem(Z:") + W16_WINPROBE_PATH + " " + out + " hello, Probe,,,,,C:\\QVN)]");
+        EXPECT_EQ(setup.results, (std::vector<bool>{true, true}));
+    }
+    stopProgman();
+    auto dump = automate("dump\n");
+    std::string groupLine = lineWith(dump, "\"name\":\"Probe\"");
+    std::size_t at = groupLine.find("\"rect\":[", groupLine.find("\"name\":\"Probe\""));
+    ASSERT_NE(at, std::string::npos) << groupLine;
+    int l, t, r, b;
+    ASSERT_EQ(std::sscanf(groupLine.c_str() + at, "\"rect\":[%d,%d,%d,%d]", &l, &t, &r, &b), 4);
+    automate("dblclick " + std::to_string((l + r) / 2) + " " + std::to_string(t + 10) + "\n");
+    for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(50ms);
+    std::string text = readHostFile(out);
+    EXPECT_NE(text.find("arg=hello\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("cwd=" + env->driveC() + "/QVN\n"), std::string::npos) << text;
+}
+
+namespace {
+
+// The arguments of a desktop entry's Exec value, unescaped as a desktop reads them.
+std::vector<std::string> execArguments(const std::string& entry) {
+    std::size_t at = entry.find("\nExec=");
+    std::string value = entry.substr(at + 6, entry.find('\n', at + 1) - at - 6);
+    std::string unescaped;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) unescaped += value[++i];
+        else if (value[i] == '%' && i + 1 < value.size() && value[i + 1] == '%') unescaped += value[i++];
+        else unescaped += value[i];
+    }
+    std::vector<std::string> args;
+    std::string current;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < unescaped.size(); ++i) {
+        char c = unescaped[i];
+        if (quoted && c == '\\' && i + 1 < unescaped.size()) current += unescaped[++i];
+        else if (c == '"') quoted = !quoted, any = true;
+        else if (c == ' ' && !quoted) {
+            if (any || !current.empty()) args.push_back(current);
+            current.clear();
+            any = false;
+        } else current += c;
+    }
+    if (any || !current.empty()) args.push_back(current);
+    return args;
+}
+
+} // namespace
+
+TEST_F(ProgmanProgram, ADesktopEntryStartsItsItemThroughTheLauncher) {
+    std::string out = env->scratch().path() + "/from-desktop.txt";
+    {
+        Installer setup;
+        ASSERT_TRUE(setup.conv);
+        startedId = setup.started;
+        setup.send("[CreateGroup(Tools)]");
+        setup.send(std::string("[AddItem(Z:") + W16_WINPROBE_PATH + " " + out + " $x, Probe,,,,,C:\\QVN)]");
+        ASSERT_EQ(setup.results, (std::vector<bool>{true, true}));
+    }
+    auto args = execArguments(readHostFile(env->applications() + "/w16-tools-probe.desktop"));
+    ASSERT_GE(args.size(), 3u);
+    EXPECT_EQ(args[0], kBinDir + "/w16-launch");
+    ChildProcess launch(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    EXPECT_EQ(launch.wait(10s), 0);
+    for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(50ms);
+    std::string text = readHostFile(out);
+    EXPECT_NE(text.find("arg=$x\n"), std::string::npos) << text; // no shell saw it
+    EXPECT_NE(text.find("cwd=" + env->driveC() + "/QVN\n"), std::string::npos) << text;
+}
+
+TEST(Launcher, ReportsAProgramThatDoesNotExist) {
+    ChildProcess launch(kBinDir + "/w16-launch", {"--", "C:\\NOWHERE\\MISSING.EXE"});
+    EXPECT_EQ(launch.wait(10s), 1);
+    ChildProcess usage(kBinDir + "/w16-launch", {});
+    EXPECT_EQ(usage.wait(10s), 2);
+}
