@@ -374,6 +374,10 @@ TEST_F(MenuTracking, NestedPopupOpensWithRightAndClosesWithLeft) {
     });
     h.onWait([&] {
         EXPECT_EQ(openPopups().size(), 2u) << "Right opens the submenu";
+        if (const char* dir = std::getenv("W16_MENU_SHOTS")) {
+            RECT r{30, 20, 430, 220};
+            h.saveZoomedScreenshot(std::string(dir) + "/zoom_nested_popup.png", r, 2);
+        }
         h.queueKey(VK_LEFT);
     });
     h.onWait([&] {
