@@ -199,7 +199,10 @@ LRESULT listDirectory(HWND hwnd, ListBox& l, UINT attrs, const char* spec) {
             std::string name(f.name, strnlen(f.name, sizeof f.name));
             if (dir) {
                 if (!(attrs & DDL_DIRECTORY) || name == ".") continue;
-                add("[" + upper(name) + "]");
+                std::string s = "[";
+                s += upper(name);
+                s += ']';
+                add(s);
             } else if (!(attrs & DDL_EXCLUSIVE)) {
                 add(name);
             }

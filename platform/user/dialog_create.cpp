@@ -82,7 +82,11 @@ RECT toPixels(const DialogState& s, int x, int y, int cx, int cy) {
 }
 
 std::string controlText(const DialogTemplateItem& item) {
-    if (item.text.isNumber()) return "#" + std::to_string(item.text.id);
+    if (item.text.isNumber()) {
+        std::string s = "#";
+        s += std::to_string(item.text.id);
+        return s;
+    }
     return item.text.text;
 }
 

@@ -14,6 +14,9 @@ BOOL fuzzDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALO
 
 } // namespace
 
+// Fontconfig keeps its caches for the life of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto harness = std::make_unique<w16::testing::Harness>(640, 480);
     if (size > 65536) return 0;
