@@ -9,9 +9,14 @@
 
 namespace w16 {
 
+class FileDialog;
+class PrintDialog;
+
 struct CommDlgState {
     DWORD lastError = 0;
     std::map<HWND, FINDREPLACE*> findBoxes;
+    std::map<HWND, FileDialog*> fileDialogs;
+    std::map<HWND, PrintDialog*> printDialogs;
     std::string printer;      // name of the printer chosen last; empty: "PDF file"
     std::string lastPrintDir; // where the PDF printer's last file went
 };
