@@ -136,5 +136,7 @@ TEST(VantResources, GlyphBitmapsAreFourBitStripsOf16By15) {
         EXPECT_EQ(header.biHeight, 15) << c.id;
         EXPECT_EQ(header.biBitCount, 4) << c.id;
     }
-    EXPECT_NE(FindResource(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON), 0);
+    HICON icon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MAINFRAME));
+    EXPECT_NE(icon, 0);
+    EXPECT_EQ(LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(999)), 0);
 }

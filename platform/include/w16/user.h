@@ -574,6 +574,9 @@ inline LPCSTR const IDC_SIZENS = MAKEINTRESOURCE(32645);
 
 // A standard cursor when hInstance is 0; a module's cursor resource otherwise. 0 when none.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
+// An icon from the module's ICON resources (by name or number; 0 means the program);
+// 0 when there is no such icon.
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 // Makes hCursor the pointer image (0: none); returns the previous cursor.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
