@@ -331,6 +331,10 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case kComboListNotify: fromList(hwnd, c, wParam); return 0;
+    case WM_CTLCOLOR:
+        // The field and the list take the colours the combo box's parent gives.
+        if (HWND parent = GetParent(hwnd)) return SendMessage(parent, WM_CTLCOLOR, wParam, lParam);
+        break;
     case WM_SETFONT:
         c.font = static_cast<HFONT>(wParam);
         c.fm = fontMetrics(c.font);

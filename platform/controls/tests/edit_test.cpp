@@ -421,6 +421,23 @@ TEST_F(Edit, ShowsTheTextAndTheSelectionOnScreen) {
     EXPECT_EQ(h.clientPixel(e, 250, 150), GetSysColor(COLOR_WINDOW));
 }
 
+TEST_F(Edit, WithoutAutoHScrollLongLinesWrapAtSpaces) {
+    HWND e = make("EDIT", "", ES_MULTILINE | WS_BORDER, 10, 10, 120, 200);
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "word ";
+    SetWindowText(e, words.c_str());
+    LRESULT lines = SendMessage(e, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 2);
+    // Every line but the last starts a word.
+    for (int l = 1; l < lines; ++l) {
+        auto at = static_cast<std::size_t>(SendMessage(e, EM_LINEINDEX, static_cast<WPARAM>(l), 0));
+        EXPECT_EQ(words.substr(at, 4), "word") << l;
+    }
+    EXPECT_EQ(textOf(e), words) << "wrapping adds no characters";
+    MoveWindow(e, 10, 10, 400, 200, TRUE);
+    EXPECT_LT(SendMessage(e, EM_GETLINECOUNT, 0, 0), lines) << "a wider window wraps less";
+}
+
 TEST_F(Edit, SetFontChangesLineHeight) {
     HWND e = multi("a\r\nb\r\nc");
     HFONT big = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");

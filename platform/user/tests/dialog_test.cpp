@@ -294,6 +294,11 @@ TEST_F(DialogTest, CtlColorAnswerPaintsTheDialogAndItsStatics) {
     GetClientRect(edit, &ec);
     EXPECT_EQ(h.clientPixel(edit, ec.right - 2, ec.bottom - 2), RGB(192, 192, 192))
         << "the parent's brush is the edit's background too";
+    HWND simpleCombo = GetDlgItem(dlg, 24);
+    RECT cr;
+    GetClientRect(simpleCombo, &cr);
+    EXPECT_EQ(h.clientPixel(simpleCombo, cr.right - 4, cr.bottom - 4), RGB(192, 192, 192))
+        << "a combo box's list asks the combo box's parent";
     DestroyWindow(dlg);
     DeleteObject(dlog().grey);
     dlog().grey = 0;
@@ -346,7 +351,9 @@ TEST_F(DialogTest, ItemHelpersReachControlsById) {
 
 // ---------------------------------------------------------------------------- picture
 TEST_F(DialogTest, ScreenshotOfEveryControl) {
+    // The grey dialogs of the 3.1 programs: dialog, statics and buttons grey, fields white.
     dlog().grey = CreateSolidBrush(RGB(192, 192, 192));
+    dlog().greyKinds = (1u << CTLCOLOR_DLG) | (1u << CTLCOLOR_STATIC) | (1u << CTLCOLOR_BTN);
     HWND dlg = everyControlTemplate(8, "MS Sans Serif").create(owner, testDialogProc);
     fill(dlg);
     SendMessage(dlg, WM_NEXTDLGCTL, GetDlgItem(dlg, 11), TRUE);
@@ -363,6 +370,11 @@ TEST_F(DialogTest, ScreenshotOfEveryControl) {
     HWND cancel = GetDlgItem(dlg, IDCANCEL);
     EXPECT_EQ(h.clientPixel(cancel, 1, r.bottom / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_NE(h.clientPixel(cancel, 0, 0), GetSysColor(COLOR_WINDOWFRAME)) << "the corners are cut";
+    // And with the drop-down list open over the dialog.
+    SendDlgItemMessage(dlg, 20, CB_SHOWDROPDOWN, TRUE, 0);
+    h.runUntilIdle();
+    EXPECT_TRUE(h.saveScreenshot(std::string(W16_BUILD_DIR) + "/dialog_combo_dropped.png", false));
+    SendDlgItemMessage(dlg, 20, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 } // namespace

@@ -84,6 +84,7 @@ struct DialogLog {
     LPARAM initParam = 0;
     BOOL initAnswer = TRUE;
     HBRUSH grey = 0;
+    unsigned greyKinds = ~0u; // bit per CTLCOLOR_ kind that gets the grey brush
     int enterIdle = 0;
     bool endOnOk = true;
     std::function<void()> onIdle; // run when the owner hears WM_ENTERIDLE
@@ -107,7 +108,7 @@ inline BOOL testDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (log.endOnOk && (wParam == IDOK || wParam == IDCANCEL)) EndDialog(dlg, wParam == IDOK ? 42 : 7);
         return TRUE;
     case WM_CTLCOLOR:
-        if (log.grey) {
+        if (log.grey && (log.greyKinds & (1u << HIWORD(lParam)))) {
             SetBkColor(static_cast<HDC>(wParam), RGB(192, 192, 192));
             return static_cast<BOOL>(log.grey);
         }
