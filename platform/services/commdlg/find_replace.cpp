@@ -20,15 +20,15 @@ namespace {
 
 constexpr DWORD kRequests = FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL | FR_DIALOGTERM;
 constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-constexpr DWORD kText = SS_LEFT;
+constexpr DWORD kText = SS_LEFTNOWORDWRAP;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
 
 std::vector<BYTE> findTemplate() {
     return DialogTemplateBuilder("Find", 30, 73, 236, 62, kPopup)
-        .control(ControlClass::Static, "Fi&nd What:", 0xFFFF, 4, 8, 42, 8, kText)
-        .control(ControlClass::Edit, "", kEdt1, 47, 7, 128, 12, kEdit)
+        .control(ControlClass::Static, "Fi&nd What:", 0xFFFF, 4, 8, 44, 8, kText)
+        .control(ControlClass::Edit, "", kEdt1, 49, 7, 126, 12, kEdit)
         .control(ControlClass::Button, "Match &Whole Word Only", kChx1, 4, 26, 100, 12, kCheck)
         .control(ControlClass::Button, "Match &Case", kChx2, 4, 42, 64, 12, kCheck)
         .control(ControlClass::Button, "Direction", kGrp1, 107, 26, 68, 28, BS_GROUPBOX | WS_GROUP)
@@ -44,10 +44,10 @@ std::vector<BYTE> findTemplate() {
 
 std::vector<BYTE> replaceTemplate() {
     return DialogTemplateBuilder("Replace", 36, 44, 230, 94, kPopup)
-        .control(ControlClass::Static, "Fi&nd What:", 0xFFFF, 4, 9, 48, 8, kText)
-        .control(ControlClass::Edit, "", kEdt1, 54, 7, 114, 12, kEdit)
-        .control(ControlClass::Static, "Re&place With:", 0xFFFF, 4, 26, 48, 8, kText)
-        .control(ControlClass::Edit, "", kEdt2, 54, 24, 114, 12, kEdit)
+        .control(ControlClass::Static, "Fi&nd What:", 0xFFFF, 4, 9, 56, 8, kText)
+        .control(ControlClass::Edit, "", kEdt1, 60, 7, 108, 12, kEdit)
+        .control(ControlClass::Static, "Re&place With:", 0xFFFF, 4, 26, 56, 8, kText)
+        .control(ControlClass::Edit, "", kEdt2, 60, 24, 108, 12, kEdit)
         .control(ControlClass::Button, "Match &Whole Word Only", kChx1, 5, 46, 104, 12, kCheck)
         .control(ControlClass::Button, "Match &Case", kChx2, 5, 62, 59, 12, kCheck)
         .control(ControlClass::Button, "&Find Next", IDOK, 174, 4, 50, 14,

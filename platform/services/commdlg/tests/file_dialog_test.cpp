@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,9 @@ TEST_F(FileDialogTest, TypingANameOpensIt) {
         EXPECT_EQ(textOf(kStc1), "c:\\docs");
         EXPECT_EQ(files(), (std::vector<std::string>{"notes.asc", "plan.doc", "readme.txt"}));
         EXPECT_EQ(dirs(), (std::vector<std::string>{"c:\\", "  docs", "    letters"}));
+        // W16_COMMDLG_SHOTS=DIR keeps a picture of the dialog for a person to look at.
+        if (const char* shots = std::getenv("W16_COMMDLG_SHOTS"))
+            h.saveScreenshot(std::string(shots) + "/open_dialog.png", false);
         typeName("readme.txt");
     });
     ASSERT_TRUE(GetOpenFileName(&ofn));

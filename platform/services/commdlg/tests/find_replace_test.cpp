@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ TEST_F(FindReplaceTest, ReplaceButtonsSendTheirRequestsWithBothTexts) {
     HWND box = ReplaceText(&fr);
     ASSERT_NE(box, 0);
     harness.runUntilIdle();
+    if (const char* shots = std::getenv("W16_COMMDLG_SHOTS"))
+        harness.saveScreenshot(std::string(shots) + "/replace_box.png", false);
     SetFocus(GetDlgItem(box, kEdt1));
     harness.type("a");
     SetFocus(GetDlgItem(box, kEdt2));
