@@ -2,6 +2,8 @@
 // Replace boxes with their callers' records, and the printer the user chose last.
 #pragma once
 
+#include "services/commdlg/print/host_printers.h"
+
 #include <w16/commdlg.h>
 
 #include <map>
@@ -18,7 +20,8 @@ struct CommDlgState {
     std::map<HWND, FileDialog*> fileDialogs;
     std::map<HWND, PrintDialog*> printDialogs;
     std::string printer;      // name of the printer chosen last; empty: "PDF file"
-    std::string lastPrintDir; // where the PDF printer's last file went
+    Paper paper = Paper::Letter; // chosen in Print Setup
+    bool paperChosen = false;
 };
 
 CommDlgState& CommDlg();
