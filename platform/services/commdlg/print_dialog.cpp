@@ -38,7 +38,7 @@ std::vector<BYTE> printTemplate() {
                  BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP)
         .control(ControlClass::Button, "S&election", kRad2, 12, 52, 60, 12, BS_AUTORADIOBUTTON)
         .control(ControlClass::Button, "&Pages", kRad3, 12, 66, 60, 12, BS_AUTORADIOBUTTON)
-        .control(ControlClass::Static, "&From:", kStc2, 24, 80, 20, 9, SS_RIGHT)
+        .control(ControlClass::Static, "&From:", kStc2, 14, 80, 30, 9, SS_RIGHT)
         .control(ControlClass::Edit, "", kEdt1, 46, 78, 26, 12, kEdit)
         .control(ControlClass::Static, "&To:", kStc3, 78, 80, 16, 9, SS_RIGHT)
         .control(ControlClass::Edit, "", kEdt2, 96, 78, 26, 12, kEdit)
