@@ -1,0 +1,17 @@
+#include "framework_state.h"
+
+#include "kernel/instance.h"
+
+FrameworkState::~FrameworkState() { freeTemporaries(); }
+
+void FrameworkState::freeTemporaries() {
+    // A temporary wrapper never owns its window or menu.
+    for (auto& [h, list] : tempWnds)
+        for (auto& w : list) w->m_hWnd = 0;
+    tempWnds.clear();
+    retiredWnds.clear();
+    for (auto& [h, m] : tempMenus) m->Detach();
+    tempMenus.clear();
+}
+
+FrameworkState& frameworkState() { return w16::Instance::the<FrameworkState>(); }
