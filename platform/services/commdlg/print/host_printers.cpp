@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -103,24 +104,30 @@ PaperSize PaperSizeOf(Paper paper) {
     return {2550, 3300, 612.0, 792.0};                            // 8.5 x 11 in
 }
 
-std::vector<std::string> HostPrinterQueues() {
+std::vector<std::string> ParseQueueList(std::string_view output) {
     std::vector<std::string> queues;
-    SpawnResult r = run({"lpstat", "-e"}, true);
-    if (!r.started || r.status != 0) return queues;
-    std::size_t start = 0;
     constexpr std::size_t kMaxQueues = 64;
-    while (start < r.output.size() && queues.size() < kMaxQueues) {
-        std::size_t end = r.output.find('\n', start);
-        if (end == std::string::npos) end = r.output.size();
-        std::string name = r.output.substr(start, end - start);
+    std::size_t start = 0;
+    while (start < output.size() && queues.size() < kMaxQueues) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view name = output.substr(start, end - start);
         while (!name.empty() && (name.back() == '\r' || name.back() == ' '))
-            name.pop_back();
-        // Queue names are short words; anything else is not a queue line.
-        if (!name.empty() && name.size() <= 127 && name.find(' ') == std::string::npos)
-            queues.push_back(name);
+            name.remove_suffix(1);
+        // Queue names are short printable words; anything else is not a queue line.
+        const bool printable = std::all_of(name.begin(), name.end(), [](char c) {
+            return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F;
+        });
+        if (!name.empty() && name.size() <= 127 && printable) queues.emplace_back(name);
         start = end + 1;
     }
     return queues;
+}
+
+std::vector<std::string> HostPrinterQueues() {
+    SpawnResult r = run({"lpstat", "-e"}, true);
+    if (!r.started || r.status != 0) return {};
+    return ParseQueueList(r.output);
 }
 
 bool SubmitToHostPrinter(const std::string& queue, const std::string& hostFile,

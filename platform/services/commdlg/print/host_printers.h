@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace w16 {
@@ -19,6 +20,10 @@ constexpr int kPrinterDpi = 300;
 // Letter, unless the host's locale (LC_ALL, LC_PAPER, LANG) names a country that uses A4.
 Paper HostPaper();
 PaperSize PaperSizeOf(Paper paper);
+
+// The queue names in the output of `lpstat -e`: one a line, at most 64, lines that
+// cannot be queue names skipped.
+std::vector<std::string> ParseQueueList(std::string_view output);
 
 // The queues `lpstat -e` lists; empty when CUPS is absent or answers nothing.
 std::vector<std::string> HostPrinterQueues();

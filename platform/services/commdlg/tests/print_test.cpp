@@ -400,6 +400,16 @@ TEST_F(HostPrinterTest, QueuesComeFromLpstat) {
     EXPECT_EQ(HostPrinterQueues(), (std::vector<std::string>{"office_laser", "Label-Printer"}));
 }
 
+TEST(QueueList, OneNameALineAndNothingElse) {
+    EXPECT_EQ(ParseQueueList("laser\r\n\n  \nbad name\nlabel \n"),
+              (std::vector<std::string>{"laser", "label"}));
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "q" + std::to_string(i) + "\n";
+    EXPECT_EQ(ParseQueueList(many).size(), 64u);
+    EXPECT_TRUE(ParseQueueList(std::string(200, 'x')).empty());
+}
+
 TEST_F(HostPrinterTest, TheQueueGetsThePdfThroughLp) {
     installTools(0);
     HDC hdc = queuePrinter();
