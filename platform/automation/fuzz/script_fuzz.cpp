@@ -1,6 +1,7 @@
 // An automation script of arbitrary bytes, parsed and run against a live window on the
 // headless backend: no line may crash the engine, read out of bounds or hang the loop.
-// Screenshot lines are left out, since their path would be any file of the host.
+// Screenshot lines are left out, since their path would be any file of the host. Each
+// input gets a fresh platform, so nothing one script leaves behind hides in the next.
 #include "automation/command.h"
 #include "automation/engine.h"
 #include "automation/typed_text.h"
