@@ -7,6 +7,8 @@
 
 #include <w16/gdi.h>
 #include <w16/print.h>
+#include <w16/user.h>
+#include <w16/vkeys.h>
 #include <w16testing/harness.h>
 
 #include <gtest/gtest.h>
@@ -335,7 +337,15 @@ TEST_F(PrintTest, UnwritableOrMissingFoldersFailAtStartDoc) {
                                    std::string("Q:\\OUT.PDF")}) {
         if (dos.find("locked") != std::string::npos && geteuid() == 0) continue; // root writes anyway
         HDC hdc = pdfPrinter(dos);
+        std::string told;
+        harness.onWait([&] {
+            char text[16] = "";
+            GetWindowText(GetActiveWindow(), text, sizeof text);
+            told = text;
+            harness.queueKey(VK_RETURN);
+        });
         EXPECT_LT(Escape(hdc, STARTDOC, 4, "Fail", nullptr), 0) << dos;
+        EXPECT_EQ(told, "Print") << "the user is told, in a message box";
         EXPECT_EQ(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), SP_ERROR) << dos;
         DeleteDC(hdc);
     }
@@ -425,7 +435,15 @@ TEST_F(HostPrinterTest, TheQueueGetsThePdfThroughLp) {
 TEST_F(HostPrinterTest, AFailingLpFailsEndDoc) {
     installTools(1);
     HDC hdc = queuePrinter();
+    std::string told;
+    harness.onWait([&] {
+        char text[16] = "";
+        GetWindowText(GetActiveWindow(), text, sizeof text);
+        told = text;
+        harness.queueKey(VK_RETURN);
+    });
     EXPECT_LT(printLines(hdc, {}), 0);
+    EXPECT_EQ(told, "Print");
     DeleteDC(hdc);
 }
 
