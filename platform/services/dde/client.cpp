@@ -128,7 +128,7 @@ UniqueFd connectWithGrace(const std::string& path, bool pump) {
     UniqueFd fd = ConnectService(path);
     while (!fd && youngChildRunning()) {
         if (pump) pumpMessages();
-        ::poll(nullptr, 0, 5);
+        ::poll(nullptr, 0, 2);
         fd = ConnectService(path);
     }
     return fd;

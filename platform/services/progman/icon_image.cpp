@@ -111,35 +111,45 @@ HICON CreateIconFromImage(const RgbaImage& image) {
     return CreateIcon(0, 32, 32, 1, 32, andBits.data(), xorBits.data());
 }
 
+namespace {
+
+// libpng reports errors by a long jump; nothing with a destructor lives in this frame.
+bool writeRows(png_structp png, png_infop info, FILE* f, const RgbaImage& image,
+               std::uint8_t* row) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+            std::uint8_t* px = row + static_cast<std::size_t>(x) * 4;
+            px[0] = static_cast<std::uint8_t>(p >> 16);
+            px[1] = static_cast<std::uint8_t>(p >> 8);
+            px[2] = static_cast<std::uint8_t>(p);
+            px[3] = static_cast<std::uint8_t>(p >> 24);
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
 bool WritePngFile(const RgbaImage& image, const std::string& hostPath) {
-    if (image.width <= 0 || image.height <= 0) return false;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+        return false;
     std::string temp = hostPath + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
-    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                     static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-                std::size_t at = static_cast<std::size_t>(x) * 4;
-                row[at] = static_cast<std::uint8_t>(p >> 16);
-                row[at + 1] = static_cast<std::uint8_t>(p >> 8);
-                row[at + 2] = static_cast<std::uint8_t>(p);
-                row[at + 3] = static_cast<std::uint8_t>(p >> 24);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        ok = true;
-    }
+    bool ok = png && info && writeRows(png, info, f, image, row.data());
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
     if (std::fclose(f) != 0) ok = false;
     if (ok) ok = std::rename(temp.c_str(), hostPath.c_str()) == 0;

@@ -1,6 +1,6 @@
 // The other process of the conversation tests.
 //
-//   dde_peer serve SERVICE        registers SERVICE, prints "ready", then answers: an
+//   dde_peer serve SERVICE [quiet] registers SERVICE, prints "ready", then answers: an
 //                                  execute is printed as "exec <text>" and acknowledged,
 //                                  except "[fail]" (not processed), "[busy]", "[hang N]"
 //                                  (answers after N ms) and "[quit]" (answers, then ends).
@@ -30,6 +30,7 @@ namespace {
 
 DWORD g_inst = 0; // the callback has no context argument
 bool g_quit = false;
+bool g_quiet = false; // "serve SERVICE quiet": no output per execute (benchmarks)
 
 HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ, HDDEDATA data, DWORD,
                                  DWORD) {
@@ -39,8 +40,10 @@ HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ, HDDEDATA
     case XTYP_EXECUTE: {
         char text[1024] = {};
         DdeGetData(data, reinterpret_cast<LPBYTE>(text), sizeof text - 1, 0);
-        std::printf("exec %s\n", text);
-        std::fflush(stdout);
+        if (!g_quiet) {
+            std::printf("exec %s\n", text);
+            std::fflush(stdout);
+        }
         if (std::strcmp(text, "[fail]") == 0) return DDE_FNOTPROCESSED;
         if (std::strcmp(text, "[busy]") == 0) return DDE_FBUSY;
         if (std::strncmp(text, "[hang ", 6) == 0)
@@ -138,7 +141,10 @@ int rawConnect(const char* path, uid_t uid) {
 int main(int argc, char** argv) {
     alarm(30);
     std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "serve" && argc == 3) return serve(argv[2]);
+    if (mode == "serve" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "quiet") == 0))) {
+        g_quiet = argc == 4;
+        return serve(argv[2]);
+    }
     if (mode == "execute" && argc == 5)
         return execute(argv[2], argv[3], static_cast<DWORD>(std::atol(argv[4])));
     if (mode == "raw-connect" && argc == 4)
