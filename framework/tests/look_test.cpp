@@ -31,17 +31,22 @@ TEST_F(SampleTest, ADisabledGlyphIsEtchedAndACheckedButtonIsSunkenAndDithered) {
     CRect other, first;
     bar.GetItemRect(bar.CommandToIndex(ID_OTHER), &other);
     bar.GetItemRect(bar.CommandToIndex(ID_FIRST), &first);
-    // Glyph 5 has its black outline at glyph x 4..11, y 2..12; the button puts the glyph
-    // at (4, 3). Disabled, the outline turns dark grey with a white copy one pixel lower.
+    // Glyph 4 (Other Mail) is a shape at glyph x 3..12, y 2..12; the button puts the glyph
+    // at (4, 3). Disabled, the whole shape turns dark grey over a white copy one pixel
+    // down and right, which shows below and right of it.
     auto at = [&](const CRect& r, int x, int y) { return h.clientPixel(bar.m_hWnd, r.left + x, r.top + y); };
-    EXPECT_EQ(at(other, 4 + 4, 3 + 5), kDark);
-    EXPECT_EQ(at(other, 4 + 4 + 1, 3 + 12 + 1), kWhite);
+    EXPECT_EQ(at(other, 4 + 3, 3 + 5), kDark);
+    EXPECT_EQ(at(other, 4 + 8, 3 + 7), kDark) << "the coloured inside too";
+    EXPECT_EQ(at(other, 4 + 8, 3 + 13), kWhite);
+    EXPECT_EQ(at(other, 4 + 13, 3 + 7), kWhite);
+    EXPECT_EQ(at(other, 4 + 2, 3 + 7), kGrey);
     // First Class is checked: shadow at the top left, a dither in the face, glyph moved by one.
     EXPECT_EQ(at(first, 1, 1), kDark);
     COLORREF a = at(first, 2, 2), b = at(first, 3, 2);
     EXPECT_NE(a, b);
     EXPECT_TRUE((a == kWhite && b == kGrey) || (a == kGrey && b == kWhite));
-    EXPECT_EQ(at(first, 4 + 3 + 1, 3 + 2 + 1), kBlack) << "glyph 3's outline, one pixel down and right";
+    // Glyph 2 has its outline at glyph x 4, from y 2; pressed in, it moves by one.
+    EXPECT_EQ(at(first, 4 + 4 + 1, 3 + 2 + 1 + 2), kBlack);
 }
 
 TEST_F(SampleTest, StatusPanesAreSunkenAndShowTheirTexts) {
