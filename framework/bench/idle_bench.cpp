@@ -30,19 +30,21 @@ Scene& TheScene() {
 
 void BM_IdlePass(benchmark::State& state) {
     Scene& s = TheScene();
-    for (auto _ : state) s.app.CWinApp::OnIdle(0);
+    for (auto _ : state)
+        s.app.CWinApp::OnIdle(0);
 }
 BENCHMARK(BM_IdlePass)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_SendMessage(benchmark::State& state) {
     Scene& s = TheScene();
     HWND frame = s.app.m_pMainWnd->m_hWnd;
-    for (auto _ : state) benchmark::DoNotOptimize(SendMessage(frame, WM_NULL, 0, 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessage(frame, WM_NULL, 0, 0));
 }
 BENCHMARK(BM_SendMessage)->Repetitions(3)->ReportAggregatesOnly(true);
 
 class Recorder : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
@@ -61,8 +63,10 @@ double IdleCpuShare() {
     std::clock_t cpu0 = std::clock();
     MSG msg;
     while (std::chrono::steady_clock::now() - wall0 < std::chrono::milliseconds(300)) {
-        if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) s.app.OnIdle(2); // past the idle work: nothing to do
-        else s.app.PumpMessage();
+        if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE))
+            s.app.OnIdle(2); // past the idle work: nothing to do
+        else
+            s.app.PumpMessage();
     }
     double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -77,8 +81,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double send = reporter.times["BM_SendMessage"];
     double idle = reporter.times["BM_IdlePass"];
-    std::printf("%-16s %9.0f ns  %7.1f x one SendMessage (%.0f ns)\n", "BM_IdlePass", idle, send > 0 ? idle / send : 0,
-                send);
+    std::printf("%-16s %9.0f ns  %7.1f x one SendMessage (%.0f ns)\n", "BM_IdlePass", idle,
+                send > 0 ? idle / send : 0, send);
     std::printf("idle polling: %.1f%% of one core\n", 100.0 * IdleCpuShare());
     std::printf("targets: one idle pass < 50000 ns; an idle program near 0%% of a core\n");
     benchmark::Shutdown();

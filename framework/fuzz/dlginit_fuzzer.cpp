@@ -10,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     fw::ForEachDlgInitRecord(
         data, static_cast<DWORD>(size),
-        [](void* ctx, WORD, WORD, LPCSTR text) { *static_cast<std::size_t*>(ctx) += std::strlen(text); }, &total);
+        [](void* ctx, WORD, WORD, LPCSTR text) {
+            *static_cast<std::size_t*>(ctx) += std::strlen(text);
+        },
+        &total);
     return 0;
 }

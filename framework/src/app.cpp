@@ -35,7 +35,8 @@ CWinApp::~CWinApp() {
     st.freeTemporaries();
 }
 
-void CWinApp::SetModule(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine, int nCmdShow) {
+void CWinApp::SetModule(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR lpCmdLine,
+                        int nCmdShow) {
     m_hInstance = hInstance;
     m_hPrevInstance = hPrevInstance;
     m_lpCmdLine = lpCmdLine ? lpCmdLine : "";
@@ -62,7 +63,9 @@ void CWinApp::SetProfileName(LPCSTR lpszProfileName) {
     m_pszProfileName = m_strProfile;
 }
 
-int CWinApp::ExitInstance() { return static_cast<int>(static_cast<std::int16_t>(m_msgCur.wParam)); }
+int CWinApp::ExitInstance() {
+    return static_cast<int>(static_cast<std::int16_t>(m_msgCur.wParam));
+}
 
 // ---------------------------------------------------------------------------- the loop
 int CWinApp::Run() {
@@ -129,8 +132,8 @@ CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR l
     // Long values are read again into a larger buffer, up to a bound.
     for (int size = 256; size <= 32768; size *= 2) {
         std::vector<char> buf(static_cast<size_t>(size));
-        int n = ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", buf.data(), size,
-                                          m_pszProfileName);
+        int n = ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "",
+                                          buf.data(), size, m_pszProfileName);
         if (n < size - 2 || size == 32768) return CString(buf.data(), n);
     }
     return CString();
@@ -165,14 +168,20 @@ BOOL CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
     return fw::CallHelpEngine(owner, m_pszHelpFilePath, nCmd, dwData);
 }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const { return fw::LoadIconResource(m_hInstance, MAKEINTRESOURCE(nIDResource)); }
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return fw::LoadIconResource(m_hInstance, MAKEINTRESOURCE(nIDResource));
+}
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
-void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
-void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+void CWinApp::OnHelpIndex() {
+    WinHelp(0, HELP_INDEX);
+}
+void CWinApp::OnHelpUsing() {
+    WinHelp(0, HELP_HELPONHELP);
+}
 
 // ---------------------------------------------------------------------------- globals
 CWinApp* AfxGetApp() {

@@ -6,8 +6,12 @@ const fw::MsgEntry kNoEntries[] = {{0, 0, 0, 0, nullptr}};
 const fw::MessageMap kRootMap = {nullptr, kNoEntries};
 } // namespace
 
-const fw::MessageMap* CCmdTarget::GetThisMessageMap() { return &kRootMap; }
-const fw::MessageMap* CCmdTarget::GetMessageMap() const { return &kRootMap; }
+const fw::MessageMap* CCmdTarget::GetThisMessageMap() {
+    return &kRootMap;
+}
+const fw::MessageMap* CCmdTarget::GetMessageMap() const {
+    return &kRootMap;
+}
 
 const fw::MsgEntry* CCmdTarget::FindMessageEntry(UINT message) const {
     for (const fw::MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr)
@@ -19,7 +23,8 @@ const fw::MsgEntry* CCmdTarget::FindMessageEntry(UINT message) const {
 const fw::MsgEntry* CCmdTarget::FindCommandEntry(UINT nID, UINT nCode) const {
     for (const fw::MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr)
         for (const fw::MsgEntry* e = map->entries; e->thunk; ++e)
-            if (e->message == WM_COMMAND && e->code == nCode && nID >= e->id && nID <= e->lastId) return e;
+            if (e->message == WM_COMMAND && e->code == nCode && nID >= e->id && nID <= e->lastId)
+                return e;
     return nullptr;
 }
 

@@ -18,14 +18,16 @@ ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
-CControlBar::CControlBar() : m_cxLeftBorder(6), m_cxRightBorder(0), m_cyTopBorder(1), m_cyBottomBorder(1) {}
+CControlBar::CControlBar()
+    : m_cxLeftBorder(6), m_cxRightBorder(0), m_cyTopBorder(1), m_cyBottomBorder(1) {}
 
 CControlBar::~CControlBar() {
     if (m_hbrFace) ::DeleteObject(m_hbrFace);
 }
 
 LPCSTR CControlBar::BarClassName() {
-    return AfxRegisterWndClass(0, ::LoadCursor(0, IDC_ARROW), static_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    return AfxRegisterWndClass(0, ::LoadCursor(0, IDC_ARROW),
+                               static_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, int cyDefault) {
@@ -33,8 +35,8 @@ BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, int cyDef
     m_dwStyle = dwStyle & kBarStyles;
     m_cyDefault = cyDefault;
     SetOwner(pParentWnd);
-    if (!CreateEx(0, BarClassName(), nullptr, (dwStyle & ~kBarStyles) | WS_CHILD, 0, 0, 0, 0, pParentWnd->m_hWnd,
-                  static_cast<HMENU>(nID)))
+    if (!CreateEx(0, BarClassName(), nullptr, (dwStyle & ~kBarStyles) | WS_CHILD, 0, 0, 0, 0,
+                  pParentWnd->m_hWnd, static_cast<HMENU>(nID)))
         return FALSE;
     KeepCreationOrder();
     return TRUE;
@@ -72,10 +74,14 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
         RECT rc{l, t, r, b};
         ::FillRect(pDC->m_hDC, &rc, frame);
     };
-    if (m_dwStyle & CBRS_BORDER_TOP) line(rect.left, rect.top, rect.right, rect.top + 1), ++rect.top;
-    if (m_dwStyle & CBRS_BORDER_BOTTOM) line(rect.left, rect.bottom - 1, rect.right, rect.bottom), --rect.bottom;
-    if (m_dwStyle & CBRS_BORDER_LEFT) line(rect.left, rect.top, rect.left + 1, rect.bottom), ++rect.left;
-    if (m_dwStyle & CBRS_BORDER_RIGHT) line(rect.right - 1, rect.top, rect.right, rect.bottom), --rect.right;
+    if (m_dwStyle & CBRS_BORDER_TOP)
+        line(rect.left, rect.top, rect.right, rect.top + 1), ++rect.top;
+    if (m_dwStyle & CBRS_BORDER_BOTTOM)
+        line(rect.left, rect.bottom - 1, rect.right, rect.bottom), --rect.bottom;
+    if (m_dwStyle & CBRS_BORDER_LEFT)
+        line(rect.left, rect.top, rect.left + 1, rect.bottom), ++rect.left;
+    if (m_dwStyle & CBRS_BORDER_RIGHT)
+        line(rect.right - 1, rect.top, rect.right, rect.bottom), --rect.right;
     ::DeleteObject(frame);
 }
 
@@ -90,7 +96,9 @@ void CControlBar::OnPaint() {
     DoPaint(&dc);
 }
 
-BOOL CControlBar::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+BOOL CControlBar::OnEraseBkgnd(CDC*) {
+    return static_cast<BOOL>(Default());
+}
 
 HBRUSH CControlBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN || nCtlColor == CTLCOLOR_DLG) {
@@ -103,7 +111,9 @@ HBRUSH CControlBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
-void CControlBar::OnDestroy() { Default(); }
+void CControlBar::OnDestroy() {
+    Default();
+}
 
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -117,7 +127,8 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The bar's controls talk to the owner, as if they were the owner's own.
         HWND ctl = message == WM_COMMAND ? LOWORD(lParam) : 0;
         CWnd* child = FromHandlePermanent(ctl);
-        if (child && child != this && child->OnChildNotify(message, wParam, lParam, nullptr)) return 0;
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, nullptr))
+            return 0;
         CWnd* owner = GetOwner();
         if (owner && owner->m_hWnd) return owner->SendMessage(message, wParam, lParam);
         break;
@@ -137,13 +148,17 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
     if (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) {
         CSize size = CalcFixedLayout(TRUE, TRUE);
         int cy = std::min(size.cy, std::max(0, free.Height()));
-        if (m_dwStyle & CBRS_ALIGN_TOP) r.bottom = r.top + cy, free.top += cy;
-        else r.top = r.bottom - cy, free.bottom -= cy;
+        if (m_dwStyle & CBRS_ALIGN_TOP)
+            r.bottom = r.top + cy, free.top += cy;
+        else
+            r.top = r.bottom - cy, free.bottom -= cy;
     } else if (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
         CSize size = CalcFixedLayout(TRUE, FALSE);
         int cx = std::min(size.cx, std::max(0, free.Width()));
-        if (m_dwStyle & CBRS_ALIGN_LEFT) r.right = r.left + cx, free.left += cx;
-        else r.left = r.right - cx, free.right -= cx;
+        if (m_dwStyle & CBRS_ALIGN_LEFT)
+            r.right = r.left + cx, free.left += cx;
+        else
+            r.left = r.right - cx, free.right -= cx;
     } else {
         return 0;
     }
@@ -151,7 +166,9 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
         CRect now;
         GetWindowRect(&now);
         GetParent()->ScreenToClient(&now);
-        if (now != r) SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (now != r)
+            SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 0;
 }
@@ -159,7 +176,8 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
     if (!(GetStyle() & WS_VISIBLE)) return 0;
     CWnd* owner = GetOwner();
-    CFrameWnd* target = owner && owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : GetParentFrame();
+    CFrameWnd* target =
+        owner && owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : GetParentFrame();
     if (target) OnUpdateCmdUI(target, wParam != 0);
     return 0;
 }

@@ -4,7 +4,8 @@ BOOL CStatic::Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pPa
     return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
-BOOL CButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID) {
     return CWnd::Create("BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
@@ -28,7 +29,8 @@ void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
 }
 
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll) {
-    SendMessage(EM_SETSEL, bNoScroll, MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar)));
+    SendMessage(EM_SETSEL, bNoScroll,
+                MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar)));
 }
 
 int CEdit::GetLine(int nIndex, LPSTR lpszBuffer, int nMaxLength) const {
@@ -36,7 +38,8 @@ int CEdit::GetLine(int nIndex, LPSTR lpszBuffer, int nMaxLength) const {
     // The first word of the buffer tells the control how much it may copy.
     lpszBuffer[0] = static_cast<char>(nMaxLength & 0xFF);
     lpszBuffer[1] = static_cast<char>((nMaxLength >> 8) & 0xFF);
-    return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszBuffer)));
+    return static_cast<int>(
+        SendMessage(EM_GETLINE, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszBuffer)));
 }
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -48,7 +51,8 @@ int CListBox::GetText(int nIndex, CString& rString) const {
     int len = GetTextLen(nIndex);
     if (len < 0) return LB_ERR;
     LPSTR p = rString.GetBuffer(len + 1);
-    int n = static_cast<int>(SendMessage(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(p)));
+    int n = static_cast<int>(
+        SendMessage(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(p)));
     rString.ReleaseBuffer(n < 0 ? 0 : n);
     return n;
 }
@@ -62,7 +66,8 @@ int CComboBox::GetLBText(int nIndex, CString& rString) const {
     int len = GetLBTextLen(nIndex);
     if (len < 0) return CB_ERR;
     LPSTR p = rString.GetBuffer(len + 1);
-    int n = static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(p)));
+    int n = static_cast<int>(
+        SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(p)));
     rString.ReleaseBuffer(n < 0 ? 0 : n);
     return n;
 }

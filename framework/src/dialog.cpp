@@ -16,7 +16,8 @@ ON_COMMAND(IDCANCEL, OnCancelCommand)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate),
+      m_pParentWnd(pParentWnd) {}
 
 CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
     : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
@@ -31,8 +32,8 @@ HWND CDialog::ParentHandle() const {
 int CDialog::DoModal() {
     if (m_hWnd || !m_lpszTemplateName) return -1;
     m_bModal = TRUE;
-    int result = ::DialogBoxParam(AfxGetInstanceHandle(), m_lpszTemplateName, ParentHandle(), &DialogProc,
-                                  reinterpret_cast<LPARAM>(this));
+    int result = ::DialogBoxParam(AfxGetInstanceHandle(), m_lpszTemplateName, ParentHandle(),
+                                  &DialogProc, reinterpret_cast<LPARAM>(this));
     m_bModal = FALSE;
     return result;
 }
@@ -47,8 +48,8 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     m_lpszTemplateName = lpszTemplateName;
     if (pParentWnd) m_pParentWnd = pParentWnd;
     m_bModal = FALSE;
-    HWND h = ::CreateDialogParam(AfxGetInstanceHandle(), lpszTemplateName, ParentHandle(), &DialogProc,
-                                 reinterpret_cast<LPARAM>(this));
+    HWND h = ::CreateDialogParam(AfxGetInstanceHandle(), lpszTemplateName, ParentHandle(),
+                                 &DialogProc, reinterpret_cast<LPARAM>(this));
     return h != 0 && m_hWnd == h;
 }
 
@@ -61,8 +62,10 @@ BOOL CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
 
 void CDialog::EndDialog(int nResult) {
     if (!m_hWnd) return;
-    if (m_bModal) ::EndDialog(m_hWnd, nResult);
-    else DestroyWindow();
+    if (m_bModal)
+        ::EndDialog(m_hWnd, nResult);
+    else
+        DestroyWindow();
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -70,8 +73,12 @@ BOOL CDialog::OnInitDialog() {
     return TRUE;
 }
 
-void CDialog::OnOK() { EndDialog(IDOK); }
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl) ::SendMessage(m_hWnd, WM_NEXTDLGCTL, pWndCtrl->m_hWnd, 1);
@@ -92,8 +99,8 @@ BOOL CDialog::OnCmdMsg(UINT nID, UINT nCode, void* pExtra, BOOL bQuery) {
 
 HBRUSH CDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     CWinApp* app = AfxGetApp();
-    bool grey = nCtlColor == CTLCOLOR_DLG || nCtlColor == CTLCOLOR_MSGBOX || nCtlColor == CTLCOLOR_STATIC ||
-                nCtlColor == CTLCOLOR_BTN;
+    bool grey = nCtlColor == CTLCOLOR_DLG || nCtlColor == CTLCOLOR_MSGBOX ||
+                nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN;
     if (grey && app && app->GetDialogBkBrush()) {
         pDC->SetTextColor(app->GetDialogTextColor());
         pDC->SetBkColor(app->GetDialogBkColor());
@@ -103,7 +110,8 @@ HBRUSH CDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 // ---------------------------------------------------------------------------- init data
-int fw::ForEachDlgInitRecord(const BYTE* data, DWORD size, void (*add)(void*, WORD, WORD, LPCSTR), void* ctx) {
+int fw::ForEachDlgInitRecord(const BYTE* data, DWORD size, void (*add)(void*, WORD, WORD, LPCSTR),
+                             void* ctx) {
     int count = 0;
     DWORD pos = 0;
     while (data && pos + 2 <= size) {
@@ -111,7 +119,8 @@ int fw::ForEachDlgInitRecord(const BYTE* data, DWORD size, void (*add)(void*, WO
         if (id == 0) break;
         if (pos + 8 > size) break;
         WORD msg = static_cast<WORD>(data[pos + 2] | (data[pos + 3] << 8));
-        DWORD len = data[pos + 4] | (data[pos + 5] << 8) | (data[pos + 6] << 16) | (static_cast<DWORD>(data[pos + 7]) << 24);
+        DWORD len = data[pos + 4] | (data[pos + 5] << 8) | (data[pos + 6] << 16) |
+                    (static_cast<DWORD>(data[pos + 7]) << 24);
         pos += 8;
         if (len > size - pos) break;
         // The text ends at its terminator or at the record's end, whichever comes first.
@@ -137,7 +146,8 @@ BOOL CDialog::ExecuteDlgInit(LPCSTR lpszResourceName) {
             [](void* ctx, WORD id, WORD msg, LPCSTR text) {
                 // Only adding strings to list and combo boxes is allowed from data.
                 if (msg != LB_ADDSTRING && msg != CB_ADDSTRING) return;
-                ::SendDlgItemMessage(static_cast<CDialog*>(ctx)->m_hWnd, id, msg, 0, reinterpret_cast<LPARAM>(text));
+                ::SendDlgItemMessage(static_cast<CDialog*>(ctx)->m_hWnd, id, msg, 0,
+                                     reinterpret_cast<LPARAM>(text));
             },
             this);
         ::UnlockResource(mem);

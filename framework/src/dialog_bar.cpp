@@ -12,7 +12,7 @@ constexpr DWORD kBarStyles = CBRS_ALIGN_ANY | CBRS_BORDER_ANY;
 
 // Update requests for the bar's controls: enabling, checking and their texts.
 class CControlCmdUI : public CCmdUI {
-public:
+  public:
     HWND hCtl = 0;
     void Enable(BOOL bOn) override {
         m_bEnableChanged = TRUE;
@@ -20,7 +20,8 @@ public:
         ::EnableWindow(hCtl, bOn);
     }
     void SetCheck(int nCheck) override {
-        if (::SendMessage(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) ::SendMessage(hCtl, BM_SETCHECK, nCheck, 0);
+        if (::SendMessage(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)
+            ::SendMessage(hCtl, BM_SETCHECK, nCheck, 0);
     }
     void SetText(const char* text) override {
         if (text) ::SetWindowText(hCtl, text);
@@ -29,7 +30,9 @@ public:
 
 } // namespace
 
-CDialogBar::CDialogBar() { m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0; }
+CDialogBar::CDialogBar() {
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+}
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, DWORD nStyle, UINT nID) {
     return Create(pParentWnd, MAKEINTRESOURCE(nIDTemplate), nStyle, nID);
@@ -39,8 +42,8 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, DWORD nStyle,
     if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd) return FALSE;
     m_dwStyle = nStyle & kBarStyles;
     SetOwner(pParentWnd);
-    HWND h = ::CreateDialogParam(AfxGetInstanceHandle(), lpszTemplateName, pParentWnd->m_hWnd, &DialogBarProc,
-                                 reinterpret_cast<LPARAM>(this));
+    HWND h = ::CreateDialogParam(AfxGetInstanceHandle(), lpszTemplateName, pParentWnd->m_hWnd,
+                                 &DialogBarProc, reinterpret_cast<LPARAM>(this));
     if (!h) return FALSE;
     if (m_hWnd != h) {
         // The dialog procedure never saw its first message; bind it now.

@@ -46,8 +46,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_strTitle = Prompt(nIDResource);
     m_dwFrameStyle = dwDefaultStyle & FWS_ADDTOTITLE;
     HMENU menu = ::LoadMenu(inst, MAKEINTRESOURCE(nIDResource));
-    if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle & ~FWS_ADDTOTITLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd ? pParentWnd->m_hWnd : 0, menu)) {
+    if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle & ~FWS_ADDTOTITLE, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd ? pParentWnd->m_hWnd : 0,
+                  menu)) {
         if (menu) ::DestroyMenu(menu);
         return FALSE;
     }
@@ -62,7 +63,8 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     m_strTitle = lpszWindowName;
     m_dwFrameStyle = dwStyle & FWS_ADDTOTITLE;
     if (!CreateEx(0, lpszClassName, lpszWindowName, dwStyle & ~FWS_ADDTOTITLE, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : 0, menu)) {
+                  rect.right - rect.left, rect.bottom - rect.top,
+                  pParentWnd ? pParentWnd->m_hWnd : 0, menu)) {
         if (menu) ::DestroyMenu(menu);
         return FALSE;
     }
@@ -72,7 +74,9 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (!cs.lpszClass) {
-        HICON icon = m_nIDResource ? fw::LoadIconResource(AfxGetInstanceHandle(), MAKEINTRESOURCE(m_nIDResource)) : 0;
+        HICON icon = m_nIDResource ? fw::LoadIconResource(AfxGetInstanceHandle(),
+                                                          MAKEINTRESOURCE(m_nIDResource))
+                                   : 0;
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW),
                                            static_cast<HBRUSH>(COLOR_WINDOW + 1), icon);
     }
@@ -95,11 +99,14 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose() {
+    DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy() {
     CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) fw::CallHelpEngine(m_hWnd, app->m_pszHelpFilePath, HELP_QUIT, 0);
+    if (app && app->m_pMainWnd == this)
+        fw::CallHelpEngine(m_hWnd, app->m_pszHelpFilePath, HELP_QUIT, 0);
     Default();
 }
 
@@ -117,8 +124,10 @@ void CFrameWnd::RecalcLayout() {
     GetClientRect(&layout.rect);
     layout.bMove = TRUE;
     std::vector<HWND> children;
-    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-    for (HWND c : children) ::SendMessage(c, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    for (HWND c : children)
+        ::SendMessage(c, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
     m_rectFree = layout.rect;
     m_bInRecalcLayout = FALSE;
 }
@@ -127,9 +136,12 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     if (!pBar || !pBar->m_hWnd) return;
     // Showing keeps the bar's place in the child order, which decides the layout.
     pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    if (bDelay) m_bLayoutDue = TRUE;
-    else RecalcLayout();
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                           (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    if (bDelay)
+        m_bLayoutDue = TRUE;
+    else
+        RecalcLayout();
 }
 
 // ---------------------------------------------------------------------------- routing
@@ -199,8 +211,10 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     m_nIDTracking = wParam;
     CWnd* bar = GetMessageBar();
     if (!bar) return last;
-    if (wParam) bar->SetWindowText(Prompt(wParam));
-    else bar->SetWindowText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
+    if (wParam)
+        bar->SetWindowText(Prompt(wParam));
+    else
+        bar->SetWindowText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
     return last;
 }
 
@@ -209,11 +223,15 @@ void CFrameWnd::SetMessageText(LPCSTR lpszText) {
 }
 
 void CFrameWnd::SetMessageText(UINT nID) {
-    if (nID) SendMessage(WM_SETMESSAGESTRING, nID);
-    else SetMessageText("");
+    if (nID)
+        SendMessage(WM_SETMESSAGESTRING, nID);
+    else
+        SetMessageText("");
 }
 
-CWnd* CFrameWnd::GetMessageBar() const { return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE); }
+CWnd* CFrameWnd::GetMessageBar() const {
+    return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+}
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
     if (m_bLayoutDue) RecalcLayout();

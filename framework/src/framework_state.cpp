@@ -2,16 +2,22 @@
 
 #include "kernel/instance.h"
 
-FrameworkState::~FrameworkState() { freeTemporaries(); }
+FrameworkState::~FrameworkState() {
+    freeTemporaries();
+}
 
 void FrameworkState::freeTemporaries() {
     // A temporary wrapper never owns its window or menu.
     for (auto& [h, list] : tempWnds)
-        for (auto& w : list) w->m_hWnd = 0;
+        for (auto& w : list)
+            w->m_hWnd = 0;
     tempWnds.clear();
     retiredWnds.clear();
-    for (auto& [h, m] : tempMenus) m->Detach();
+    for (auto& [h, m] : tempMenus)
+        m->Detach();
     tempMenus.clear();
 }
 
-FrameworkState& frameworkState() { return w16::Instance::the<FrameworkState>(); }
+FrameworkState& frameworkState() {
+    return w16::Instance::the<FrameworkState>();
+}

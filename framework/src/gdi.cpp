@@ -27,9 +27,13 @@ BOOL CGdiObject::DeleteObject() {
     return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
+BOOL CGdiObject::CreateStockObject(int nIndex) {
+    return Attach(::GetStockObject(nIndex));
+}
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+}
 
 BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName) {
     return Attach(fw::LoadDibResource(AfxGetInstanceHandle(), lpszResourceName));
@@ -63,8 +67,12 @@ struct LockedResource {
     LockedResource& operator=(const LockedResource&) = delete;
 };
 
-DWORD Read32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-WORD Read16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+DWORD Read32(const BYTE* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+WORD Read16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 
 // The size of the header and colour table of a packed DIB, 0 when it does not fit.
 DWORD DibHeaderBytes(const BYTE* p, DWORD size) {
@@ -87,10 +95,12 @@ HBITMAP fw::LoadDibResource(HINSTANCE hInstance, LPCSTR name) {
     auto width = static_cast<std::int32_t>(Read32(r.data + 4));
     auto height = static_cast<std::int32_t>(Read32(r.data + 8));
     WORD bits = Read16(r.data + 14);
-    if (width <= 0 || width > 32768 || height == 0 || height < -32768 || height > 32768 || bits == 0 || bits > 32)
+    if (width <= 0 || width > 32768 || height == 0 || height < -32768 || height > 32768 ||
+        bits == 0 || bits > 32)
         return 0;
     std::uint64_t row = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
-    std::uint64_t rows = height < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height)) : height;
+    std::uint64_t rows =
+        height < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height)) : height;
     if (row * rows > r.size - header) return 0;
     const auto* info = reinterpret_cast<const BITMAPINFO*>(r.data);
     return ::CreateDIBitmap(0, &info->bmiHeader, CBM_INIT, r.data + header, info, DIB_RGB_COLORS);
@@ -123,7 +133,9 @@ HICON fw::LoadIconResource(HINSTANCE hInstance, LPCSTR name) {
         for (int x = 0; x < w; ++x) {
             int index = (crow[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
             bool transparent = (mrow[x / 8] >> (7 - x % 8)) & 1;
-            if (transparent) andBits[static_cast<size_t>(y * andRow + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
+            if (transparent)
+                andBits[static_cast<size_t>(y * andRow + x / 8)] |=
+                    static_cast<BYTE>(0x80 >> (x % 8));
             BYTE* out = &xorBits[static_cast<size_t>((y * w + x) * 4)];
             if (!transparent) std::memcpy(out, palette + index * 4, 3);
         }
@@ -185,16 +197,24 @@ CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const {
     return s;
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : 0) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : 0) {
+    Attach(::BeginPaint(m_hWnd, &m_ps));
+}
 CPaintDC::~CPaintDC() {
     Detach();
     ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : 0) { Attach(::GetDC(m_hWnd)); }
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : 0) {
+    Attach(::GetDC(m_hWnd));
+}
+CClientDC::~CClientDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
 CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : 0) {
     Attach(m_hWnd ? ::GetWindowDC(m_hWnd) : ::GetDC(0));
 }
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::~CWindowDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}

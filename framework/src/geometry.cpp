@@ -14,8 +14,10 @@ BOOL CRect::IntersectRect(const RECT& a, const RECT& b) {
 
 BOOL CRect::UnionRect(const RECT& a, const RECT& b) {
     CRect ra(a), rb(b);
-    if (ra.IsRectEmpty()) *this = rb;
-    else if (rb.IsRectEmpty()) *this = ra;
+    if (ra.IsRectEmpty())
+        *this = rb;
+    else if (rb.IsRectEmpty())
+        *this = ra;
     else
         SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom));

@@ -15,7 +15,9 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
     return slot.get();
 }
 
-BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCE(nIDResource)); }
+BOOL CMenu::LoadMenu(UINT nIDResource) {
+    return LoadMenu(MAKEINTRESOURCE(nIDResource));
+}
 
 BOOL CMenu::LoadMenu(LPCSTR lpszResourceName) {
     if (m_hMenu) return FALSE;

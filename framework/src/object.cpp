@@ -2,7 +2,9 @@
 
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+const CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &classCObject;
+}
 
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
     return pClass && GetRuntimeClass()->IsDerivedFrom(pClass);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kPaneMargin = 2; // sunken edge and a pixel of space on each side
 
 class CStatusCmdUI : public CCmdUI {
-public:
+  public:
     CStatusBar* bar = nullptr;
     void Enable(BOOL bOn) override {
         m_bEnableChanged = TRUE;
@@ -57,8 +57,8 @@ CStatusBar::~CStatusBar() {
 }
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
-    m_hFont = ::CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
-                           "MS Sans Serif");
+    m_hFont = ::CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                           VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     HDC dc = ::GetDC(0);
     HGDIOBJ old = m_hFont ? ::SelectObject(dc, m_hFont) : 0;
     TEXTMETRIC tm{};
@@ -162,7 +162,8 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
 }
 
 void CStatusBar::GetPaneText(int nIndex, CString& rString) const {
-    rString = nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)].strText : CString();
+    rString = nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)].strText
+                                                 : CString();
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
@@ -179,7 +180,9 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
     return TRUE;
 }
 
-CSize CStatusBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) { return CControlBar::CalcFixedLayout(bStretch, bHorz); }
+CSize CStatusBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    return CControlBar::CalcFixedLayout(bStretch, bHorz);
+}
 
 void CStatusBar::DoPaint(CDC* pDC) {
     CControlBar::DoPaint(pDC);
@@ -209,7 +212,8 @@ void CStatusBar::DoPaint(CDC* pDC) {
         CRect text = r;
         text.DeflateRect(kPaneMargin, 1);
         int y = text.top + (text.Height() - tm.tmHeight) / 2;
-        pDC->ExtTextOut(text.left, y, ETO_CLIPPED, &text, p.strText, static_cast<UINT>(p.strText.GetLength()), nullptr);
+        pDC->ExtTextOut(text.left, y, ETO_CLIPPED, &text, p.strText,
+                        static_cast<UINT>(p.strText.GetLength()), nullptr);
     }
     if (oldFont) pDC->SelectObject(oldFont);
 }
@@ -233,7 +237,9 @@ LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
     return n;
 }
 
-LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM) { return m_panes.empty() ? 0 : m_panes[0].strText.GetLength(); }
+LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM) {
+    return m_panes.empty() ? 0 : m_panes[0].strText.GetLength();
+}
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) {
     CStatusCmdUI state;
@@ -252,7 +258,8 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) {
 LRESULT CStatusBar::OnDescribe(WPARAM, LPARAM lParam) {
     auto* fields = reinterpret_cast<LPAUTOMATIONFIELDS>(lParam);
     AutomationFieldBeginList(fields, "panes");
-    for (const Pane& p : m_panes) AutomationFieldText(fields, nullptr, p.strText);
+    for (const Pane& p : m_panes)
+        AutomationFieldText(fields, nullptr, p.strText);
     AutomationFieldEnd(fields);
     return 0;
 }

@@ -9,12 +9,16 @@
 #include <cstring>
 
 namespace {
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+int Clamp(int v, int lo, int hi) {
+    return std::max(lo, std::min(v, hi));
+}
 } // namespace
 
 CString::CString(LPCSTR text) {
-    if (text && IS_INTRESOURCE(text)) LoadString(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(text)));
-    else if (text) m_s = text;
+    if (text && IS_INTRESOURCE(text))
+        LoadString(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(text)));
+    else if (text)
+        m_s = text;
 }
 
 CString::CString(LPCSTR text, int count) {
@@ -25,7 +29,9 @@ CString::CString(char ch, int repeat) {
     if (repeat > 0) m_s.assign(static_cast<size_t>(repeat), ch);
 }
 
-char CString::GetAt(int nIndex) const { return nIndex >= 0 && nIndex < GetLength() ? m_s[nIndex] : 0; }
+char CString::GetAt(int nIndex) const {
+    return nIndex >= 0 && nIndex < GetLength() ? m_s[nIndex] : 0;
+}
 
 void CString::SetAt(int nIndex, char ch) {
     if (nIndex >= 0 && nIndex < GetLength()) m_s[nIndex] = ch;
@@ -51,10 +57,16 @@ CString& CString::operator+=(char ch) {
     m_s += ch;
     return *this;
 }
-CString operator+(const CString& a, LPCSTR b) { return CString(a.m_s + (b ? b : "")); }
-CString operator+(LPCSTR a, const CString& b) { return CString((a ? a : "") + b.m_s); }
+CString operator+(const CString& a, LPCSTR b) {
+    return CString(a.m_s + (b ? b : ""));
+}
+CString operator+(LPCSTR a, const CString& b) {
+    return CString((a ? a : "") + b.m_s);
+}
 
-int CString::Compare(LPCSTR text) const { return std::strcmp(m_s.c_str(), text ? text : ""); }
+int CString::Compare(LPCSTR text) const {
+    return std::strcmp(m_s.c_str(), text ? text : "");
+}
 
 int CString::CompareNoCase(LPCSTR text) const {
     const unsigned char* a = reinterpret_cast<const unsigned char*>(m_s.c_str());
@@ -65,7 +77,9 @@ int CString::CompareNoCase(LPCSTR text) const {
     }
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const {
+    return Mid(nFirst, GetLength());
+}
 
 CString CString::Mid(int nFirst, int nCount) const {
     nFirst = Clamp(nFirst, 0, GetLength());
@@ -73,7 +87,9 @@ CString CString::Mid(int nFirst, int nCount) const {
     return CString(m_s.substr(static_cast<size_t>(nFirst), static_cast<size_t>(nCount)));
 }
 
-CString CString::Left(int nCount) const { return Mid(0, nCount); }
+CString CString::Left(int nCount) const {
+    return Mid(0, nCount);
+}
 
 CString CString::Right(int nCount) const {
     nCount = Clamp(nCount, 0, GetLength());
@@ -106,20 +122,24 @@ CString CString::SpanExcluding(LPCSTR set) const {
 }
 
 void CString::MakeUpper() {
-    for (char& c : m_s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : m_s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 void CString::MakeLower() {
-    for (char& c : m_s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : m_s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 void CString::TrimLeft() {
     size_t i = 0;
-    while (i < m_s.size() && std::isspace(static_cast<unsigned char>(m_s[i]))) ++i;
+    while (i < m_s.size() && std::isspace(static_cast<unsigned char>(m_s[i])))
+        ++i;
     m_s.erase(0, i);
 }
 
 void CString::TrimRight() {
-    while (!m_s.empty() && std::isspace(static_cast<unsigned char>(m_s.back()))) m_s.pop_back();
+    while (!m_s.empty() && std::isspace(static_cast<unsigned char>(m_s.back())))
+        m_s.pop_back();
 }
 
 int CString::Replace(char chOld, char chNew) {

@@ -14,7 +14,7 @@ constexpr DWORD kRopDSPDxax = 0x00E20746; // where the source is white, the brus
 constexpr UINT kStateBits = TBBS_PRESSED | TBBS_CHECKED | TBBS_INDETERMINATE | TBBS_DISABLED;
 
 class CToolCmdUI : public CCmdUI {
-public:
+  public:
     CToolBar* bar = nullptr;
     void Enable(BOOL bOn) override {
         m_bEnableChanged = TRUE;
@@ -27,8 +27,10 @@ public:
     void SetCheck(int nCheck) override {
         UINT style = bar->GetButtonStyle(static_cast<int>(m_nIndex));
         UINT next = style & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
-        if (nCheck == 1) next |= TBBS_CHECKED;
-        else if (nCheck == 2) next |= TBBS_INDETERMINATE;
+        if (nCheck == 1)
+            next |= TBBS_CHECKED;
+        else if (nCheck == 2)
+            next |= TBBS_INDETERMINATE;
         if (next != style) bar->SetButtonStyle(static_cast<int>(m_nIndex), next);
     }
     void SetText(const char*) override {}
@@ -41,10 +43,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 fw::Plain<&CToolBar::OnCancelMode>(WM_CANCELMODE),
-ON_MESSAGE(WM_AUTOMATIONDESCRIBE, OnDescribe)
-END_MESSAGE_MAP()
+    ON_MESSAGE(WM_AUTOMATIONDESCRIBE, OnDescribe) END_MESSAGE_MAP()
 
-CToolBar::CToolBar() {
+        CToolBar::CToolBar() {
     m_cxLeftBorder = 6;
     m_cyTopBorder = 3;
     m_cyBottomBorder = 3;
@@ -67,7 +68,9 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
     if (m_hWnd) Invalidate();
 }
 
-BOOL CToolBar::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+BOOL CToolBar::LoadBitmap(UINT nIDResource) {
+    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+}
 
 BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName) {
     HBITMAP bm = fw::LoadDibResource(AfxGetInstanceHandle(), lpszResourceName);
@@ -85,8 +88,10 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     int image = 0;
     for (int i = 0; i < nIDCount; ++i) {
         UINT id = lpIDArray ? lpIDArray[i] : 0;
-        if (id == 0) m_buttons.push_back({0, TBBS_SEPARATOR, m_cxDefaultSeparator});
-        else m_buttons.push_back({id, TBBS_BUTTON, image++});
+        if (id == 0)
+            m_buttons.push_back({0, TBBS_SEPARATOR, m_cxDefaultSeparator});
+        else
+            m_buttons.push_back({id, TBBS_BUTTON, image++});
     }
     if (m_hWnd) Invalidate();
     return TRUE;
@@ -142,8 +147,10 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
     if (b.nStyle == nStyle) return;
     bool relayout = (b.nStyle & TBBS_SEPARATOR) != (nStyle & TBBS_SEPARATOR);
     b.nStyle = nStyle;
-    if (relayout && m_hWnd) Invalidate();
-    else InvalidateButton(nIndex);
+    if (relayout && m_hWnd)
+        Invalidate();
+    else
+        InvalidateButton(nIndex);
 }
 
 void CToolBar::SetButtonState(int nIndex, UINT nAdd, UINT nRemove) {
@@ -200,7 +207,8 @@ BOOL CToolBar::PrepareDrawButton(DrawState& ds) {
         HGDIOBJ old = ::SelectObject(mem, pattern);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                ::SetPixel(mem, x, y, ::GetSysColor((x + y) % 2 ? COLOR_BTNFACE : COLOR_BTNHIGHLIGHT));
+                ::SetPixel(mem, x, y,
+                           ::GetSysColor((x + y) % 2 ? COLOR_BTNFACE : COLOR_BTNHIGHLIGHT));
         ::SelectObject(mem, old);
         m_hbrDither = ::CreatePatternBrush(pattern);
         ::DeleteObject(pattern);
@@ -331,8 +339,10 @@ void CToolBar::OnMouseMove(UINT, CPoint point) {
         return;
     }
     bool over = HitTest(point) == m_iButtonCapture;
-    if (over) SetButtonState(m_iButtonCapture, TBBS_PRESSED, 0);
-    else SetButtonState(m_iButtonCapture, 0, TBBS_PRESSED);
+    if (over)
+        SetButtonState(m_iButtonCapture, TBBS_PRESSED, 0);
+    else
+        SetButtonState(m_iButtonCapture, 0, TBBS_PRESSED);
     UpdateWindow();
 }
 
@@ -347,8 +357,10 @@ void CToolBar::OnLButtonUp(UINT, CPoint point) {
     bool clicked = HitTest(point) == i && (GetButtonStyle(i) & TBBS_PRESSED);
     UINT style = GetButtonStyle(i) & ~TBBS_PRESSED;
     if (clicked && (style & TBBS_CHECKBOX)) {
-        if ((style & TBBS_GROUP) == 0) style ^= TBBS_CHECKED;
-        else style |= TBBS_CHECKED;
+        if ((style & TBBS_GROUP) == 0)
+            style ^= TBBS_CHECKED;
+        else
+            style |= TBBS_CHECKED;
     }
     SetButtonStyle(i, style);
     UpdateWindow();
@@ -356,7 +368,8 @@ void CToolBar::OnLButtonUp(UINT, CPoint point) {
     // Last, because the command may refill or destroy this bar.
     UINT id = GetItemID(i);
     CWnd* owner = GetOwner();
-    if (owner && owner->m_hWnd) owner->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(m_hWnd, 0));
+    if (owner && owner->m_hWnd)
+        owner->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(m_hWnd, 0));
 }
 
 void CToolBar::OnCancelMode() {

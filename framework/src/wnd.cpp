@@ -19,7 +19,7 @@ namespace {
 
 // Answers the update request of a menu or accelerator command before it runs.
 class CTestCmdUI : public CCmdUI {
-public:
+  public:
     BOOL m_bEnabled = TRUE;
     void Enable(BOOL bOn) override {
         m_bEnabled = bOn;
@@ -32,8 +32,12 @@ public:
 
 } // namespace
 
-CWnd* fw::detail::WndFrom(HWND h) { return CWnd::FromHandle(h); }
-CMenu* fw::detail::MenuFrom(HMENU h) { return CMenu::FromHandle(h); }
+CWnd* fw::detail::WndFrom(HWND h) {
+    return CWnd::FromHandle(h);
+}
+CMenu* fw::detail::MenuFrom(HMENU h) {
+    return CMenu::FromHandle(h);
+}
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 ON_WM_DRAWITEM()
@@ -85,8 +89,10 @@ BOOL CWnd::Attach(HWND hWndNew) {
     FrameworkState& st = frameworkState();
     if (auto it = st.tempWnds.find(hWndNew); it != st.tempWnds.end()) {
         // Temporaries stay valid until idle time, but no longer stand for the window.
-        for (auto& w : it->second) w->m_hWnd = 0;
-        for (auto& w : it->second) st.retiredWnds.push_back(std::move(w));
+        for (auto& w : it->second)
+            w->m_hWnd = 0;
+        for (auto& w : it->second)
+            st.retiredWnds.push_back(std::move(w));
         st.tempWnds.erase(it);
     }
     st.permanent[hWndNew] = this;
@@ -118,7 +124,8 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-    if (m_pfnSuper && m_hWnd) ::SetWindowLong(m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    if (m_pfnSuper && m_hWnd)
+        ::SetWindowLong(m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     return Detach();
 }
@@ -129,8 +136,9 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return cs.lpszClass != nullptr;
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, void* lpParam) {
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                    void* lpParam) {
     if (m_hWnd) return FALSE;
     CREATESTRUCT cs{};
     cs.dwExStyle = dwExStyle;
@@ -146,8 +154,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     FrameworkState& st = frameworkState();
     CWnd* outer = st.creating;
     st.creating = this;
-    HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                              cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
+                              cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
+                              cs.lpCreateParams);
     if (st.creating == this) st.creating = nullptr; // a class without the framework's procedure
     if (outer) st.creating = outer;
     if (!h) {
@@ -158,11 +167,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     return TRUE;
 }
 
-BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                  UINT nID) {
+BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID) {
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : 0,
-                    static_cast<HMENU>(nID));
+                    rect.right - rect.left, rect.bottom - rect.top,
+                    pParentWnd ? pParentWnd->m_hWnd : 0, static_cast<HMENU>(nID));
 }
 
 BOOL CWnd::DestroyWindow() {
@@ -199,7 +208,8 @@ LRESULT FrameworkWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
     return result;
 }
 
@@ -237,7 +247,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return OnCmdMsg(nID, nCode, nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper) return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
@@ -249,7 +261,9 @@ LRESULT CWnd::Default() {
     return DefWindowProc(m_pCurrentMsg->message, m_pCurrentMsg->wParam, m_pCurrentMsg->lParam);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::SendMessage(m_hWnd, message, wParam, lParam);
@@ -259,10 +273,12 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) const {
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+                                    BOOL bOnlyPerm) const {
     // The children are listed first: a handler may create or destroy windows.
     std::vector<HWND> children;
-    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
     for (HWND c : children) {
         if (!::IsWindow(c)) continue;
         if (!bOnlyPerm || FromHandlePermanent(c)) ::SendMessage(c, message, wParam, lParam);
@@ -276,11 +292,17 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 // ---------------------------------------------------------------------------- relations
-CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+CWnd* CWnd::GetParent() const {
+    return FromHandle(::GetParent(m_hWnd));
+}
 
-CWnd* CWnd::GetOwner() const { return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent(); }
+CWnd* CWnd::GetOwner() const {
+    return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent();
+}
 
-CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
+CWnd* CWnd::GetDlgItem(int nID) const {
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
 
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
     for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
@@ -307,24 +329,35 @@ CFrameWnd* CWnd::GetParentFrame() const {
 
 CWnd* CWnd::GetTopLevelParent() const {
     HWND h = m_hWnd;
-    while (h && (::GetWindowLong(h, GWL_STYLE) & WS_CHILD)) h = ::GetParent(h);
+    while (h && (::GetWindowLong(h, GWL_STYLE) & WS_CHILD))
+        h = ::GetParent(h);
     return FromHandle(h);
 }
 
-CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
+CWnd* CWnd::GetWindow(UINT nCmd) const {
+    return FromHandle(::GetWindow(m_hWnd, nCmd));
+}
 
-void CWnd::SetDlgCtrlID(int nID) { ::SetWindowWord(m_hWnd, GWW_ID, static_cast<WORD>(nID)); }
+void CWnd::SetDlgCtrlID(int nID) {
+    ::SetWindowWord(m_hWnd, GWW_ID, static_cast<WORD>(nID));
+}
 
 // ---------------------------------------------------------------------------- state
-DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
-DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
+DWORD CWnd::GetStyle() const {
+    return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
+}
+DWORD CWnd::GetExStyle() const {
+    return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE));
+}
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     DWORD style = GetStyle();
     DWORD next = (style & ~dwRemove) | dwAdd;
     if (next == style) return FALSE;
     ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(next));
-    if (nFlags) ::SetWindowPos(m_hWnd, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    if (nFlags)
+        ::SetWindowPos(m_hWnd, 0, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
 
@@ -339,7 +372,9 @@ void CWnd::GetWindowText(CString& rString) const {
     rString.ReleaseBuffer(got);
 }
 
-void CWnd::SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemText(m_hWnd, nID, lpszString); }
+void CWnd::SetDlgItemText(int nID, LPCSTR lpszString) {
+    ::SetDlgItemText(m_hWnd, nID, lpszString);
+}
 
 int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
     return ::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount);
@@ -353,8 +388,12 @@ int CWnd::GetDlgItemText(int nID, CString& rString) const {
     return rString.GetLength();
 }
 
-void CWnd::SetFont(HFONT hFont, BOOL bRedraw) { SendMessage(WM_SETFONT, hFont, bRedraw); }
-HFONT CWnd::GetFont() const { return static_cast<HFONT>(SendMessage(WM_GETFONT)); }
+void CWnd::SetFont(HFONT hFont, BOOL bRedraw) {
+    SendMessage(WM_SETFONT, hFont, bRedraw);
+}
+HFONT CWnd::GetFont() const {
+    return static_cast<HFONT>(SendMessage(WM_GETFONT));
+}
 
 void CWnd::ClientToScreen(LPRECT r) const {
     ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&r->left));
@@ -375,7 +414,8 @@ void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint) {
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
-    return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : 0, x, y, cx, cy, nFlags);
+    return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : 0, x, y, cx, cy,
+                          nFlags);
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
@@ -383,8 +423,10 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     HWND over = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetParent(m_hWnd);
     bool child = (GetStyle() & WS_CHILD) != 0;
     CRect area = screen;
-    if (child) ::GetClientRect(over, &area);
-    else if (over && ::IsWindowVisible(over) && !::IsIconic(over)) ::GetWindowRect(over, &area);
+    if (child)
+        ::GetClientRect(over, &area);
+    else if (over && ::IsWindowVisible(over) && !::IsIconic(over))
+        ::GetWindowRect(over, &area);
     CRect me;
     GetWindowRect(&me);
     int x = area.left + (area.Width() - me.Width()) / 2;
@@ -397,22 +439,42 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     ::SetWindowPos(m_hWnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
-CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
-CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
-CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
-CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
-CWnd* CWnd::WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }
+CWnd* CWnd::SetFocus() {
+    return FromHandle(::SetFocus(m_hWnd));
+}
+CWnd* CWnd::GetFocus() {
+    return FromHandle(::GetFocus());
+}
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(::GetActiveWindow());
+}
+CWnd* CWnd::SetActiveWindow() {
+    return FromHandle(::SetActiveWindow(m_hWnd));
+}
+CWnd* CWnd::SetCapture() {
+    return FromHandle(::SetCapture(m_hWnd));
+}
+CWnd* CWnd::GetCapture() {
+    return FromHandle(::GetCapture());
+}
+CWnd* CWnd::WindowFromPoint(POINT point) {
+    return FromHandle(::WindowFromPoint(point));
+}
 
-BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, UINT flags) { return ::RedrawWindow(m_hWnd, lpRectUpdate, 0, flags); }
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, UINT flags) {
+    return ::RedrawWindow(m_hWnd, lpRectUpdate, 0, flags);
+}
 
 UINT CWnd::SetTimer(UINT nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
     return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
 }
 
-CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
-BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : 0); }
+CMenu* CWnd::GetMenu() const {
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+BOOL CWnd::SetMenu(CMenu* pMenu) {
+    return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : 0);
+}
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
     if (!lpszCaption) lpszCaption = AfxGetApp() ? AfxGetApp()->m_pszAppName : "";
@@ -420,28 +482,72 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
 }
 
 // ---------------------------------------------------------------------------- handlers
-int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnPaint() { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnTimer(UINT) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnEnterIdle(UINT, CWnd*) { Default(); }
+int CWnd::OnCreate(LPCREATESTRUCT) {
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy() {
+    Default();
+}
+void CWnd::OnClose() {
+    Default();
+}
+void CWnd::OnPaint() {
+    Default();
+}
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+void CWnd::OnMove(int, int) {
+    Default();
+}
+void CWnd::OnTimer(UINT) {
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint) {
+    Default();
+}
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) {
+    return static_cast<int>(Default());
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT) {
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*) {
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnEnterIdle(UINT, CWnd*) {
+    Default();
+}
 
 HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
     CWinApp* app = AfxGetApp();
@@ -457,7 +563,8 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (lpDrawItemStruct) {
         CWnd* ctl = FromHandlePermanent(lpDrawItemStruct->hwndItem);
         if (ctl && ctl != this &&
-            ctl->OnChildNotify(WM_DRAWITEM, lpDrawItemStruct->CtlID, reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr))
+            ctl->OnChildNotify(WM_DRAWITEM, lpDrawItemStruct->CtlID,
+                               reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr))
             return;
     }
     Default();
@@ -467,7 +574,8 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
     HINSTANCE inst = AfxGetInstanceHandle();
     char name[64];
-    std::snprintf(name, sizeof name, "Afx:%x:%x:%x:%x:%x", inst, nClassStyle, hCursor, hbrBackground, hIcon);
+    std::snprintf(name, sizeof name, "Afx:%x:%x:%x:%x:%x", inst, nClassStyle, hCursor,
+                  hbrBackground, hIcon);
     FrameworkState& st = frameworkState();
     for (const std::string& n : st.classNames)
         if (n == name) return n.c_str();

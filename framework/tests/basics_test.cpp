@@ -15,8 +15,10 @@ TEST_P(StringMid, ClampsToTheText) {
     EXPECT_EQ(CString(GetParam().text).Mid(GetParam().first, GetParam().count), GetParam().expect);
 }
 INSTANTIATE_TEST_SUITE_P(Table, StringMid,
-                         ::testing::Values(MidCase{"Quorvane", 0, 4, "Quor"}, MidCase{"Quorvane", 4, 99, "vane"},
-                                           MidCase{"Quorvane", -3, 2, "Qu"}, MidCase{"Quorvane", 20, 2, ""},
+                         ::testing::Values(MidCase{"Quorvane", 0, 4, "Quor"},
+                                           MidCase{"Quorvane", 4, 99, "vane"},
+                                           MidCase{"Quorvane", -3, 2, "Qu"},
+                                           MidCase{"Quorvane", 20, 2, ""},
                                            MidCase{"Quorvane", 2, -1, ""}, MidCase{"", 0, 1, ""}));
 
 TEST(CStringTest, FindLeftRightAndCompare) {
@@ -108,7 +110,7 @@ TEST(RuntimeClassTest, IsKindOfWalksTheBaseChain) {
 
 // ---------------------------------------------------------------------------- maps
 class CBase : public CCmdTarget {
-public:
+  public:
     std::vector<std::string> calls;
     void OnA() { calls.push_back("base A"); }
     void OnB() { calls.push_back("base B"); }
@@ -120,7 +122,7 @@ ON_COMMAND(2, OnB)
 END_MESSAGE_MAP()
 
 class CDerived : public CBase {
-public:
+  public:
     void OnB() { calls.push_back("derived B"); }
     void OnRange(UINT id) { calls.push_back("range " + std::to_string(id)); }
     DECLARE_MESSAGE_MAP()
@@ -151,14 +153,17 @@ std::vector<Record> Walk(const std::vector<BYTE>& bytes) {
     std::vector<Record> out;
     fw::ForEachDlgInitRecord(
         bytes.data(), static_cast<DWORD>(bytes.size()),
-        [](void* ctx, WORD id, WORD msg, LPCSTR text) { static_cast<std::vector<Record>*>(ctx)->push_back({id, msg, text}); },
+        [](void* ctx, WORD id, WORD msg, LPCSTR text) {
+            static_cast<std::vector<Record>*>(ctx)->push_back({id, msg, text});
+        },
         &out);
     return out;
 }
 } // namespace
 
 TEST(DialogInitTest, RecordsEndAtTheMarkerOrWhereTheBytesRunOut) {
-    std::vector<BYTE> two = {201, 0, 1, 4, 3, 0, 0, 0, 'A', 'b', 0, 202, 0, 3, 4, 2, 0, 0, 0, 'C', 'd', 0, 0};
+    std::vector<BYTE> two = {201, 0, 1, 4, 3, 0, 0, 0,   'A', 'b', 0, 202,
+                             0,   3, 4, 2, 0, 0, 0, 'C', 'd', 0,   0};
     auto r = Walk(two);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].id, 201);

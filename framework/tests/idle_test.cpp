@@ -30,14 +30,20 @@ class IdleMessages : public SampleTest, public ::testing::WithParamInterface<Idl
 TEST_P(IdleMessages, OnlySomeMessagesCallForIdleWork) {
     MSG first{frame->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {10, 10}};
     app.IsIdleMessage(&first);
-    MSG m{frame->m_hWnd, GetParam().message, 0, 0, 0, GetParam().sameSpot ? POINT{10, 10} : POINT{11, 10}};
+    MSG m{frame->m_hWnd,
+          GetParam().message,
+          0,
+          0,
+          0,
+          GetParam().sameSpot ? POINT{10, 10} : POINT{11, 10}};
     EXPECT_EQ(app.IsIdleMessage(&m), GetParam().idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IdleMessages,
-                         ::testing::Values(IdleCase{WM_NULL, false, TRUE}, IdleCase{WM_KEYDOWN, false, TRUE},
-                                           IdleCase{WM_PAINT, false, FALSE}, IdleCase{WM_SYSTIMER, false, FALSE},
-                                           IdleCase{WM_MOUSEMOVE, true, FALSE}, IdleCase{WM_MOUSEMOVE, false, TRUE}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, IdleMessages,
+    ::testing::Values(IdleCase{WM_NULL, false, TRUE}, IdleCase{WM_KEYDOWN, false, TRUE},
+                      IdleCase{WM_PAINT, false, FALSE}, IdleCase{WM_SYSTIMER, false, FALSE},
+                      IdleCase{WM_MOUSEMOVE, true, FALSE}, IdleCase{WM_MOUSEMOVE, false, TRUE}));
 
 TEST_F(SampleTest, EachIdlePassSendsTheUpdateMessageToEveryBarOnce) {
     app.m_bPostAfterStep = FALSE;

@@ -22,7 +22,8 @@ TEST_P(Layout, WeightBarTakesTheFullLeftAndTheOtherBarsStackBesideIt) {
     EXPECT_GT(weight.Width(), 60);
     EXPECT_EQ(tools, CRect(weight.right, 0, client.right, tools.Height()));
     EXPECT_EQ(tools.Height(), 22 + 3 + 3 + 1); // button, borders, the line under it
-    EXPECT_EQ(second, CRect(weight.right, tools.bottom, client.right, tools.bottom + tools.Height()));
+    EXPECT_EQ(second,
+              CRect(weight.right, tools.bottom, client.right, tools.bottom + tools.Height()));
     EXPECT_EQ(status.left, weight.right);
     EXPECT_EQ(status.right, client.right);
     EXPECT_EQ(status.bottom, client.bottom);
@@ -31,7 +32,9 @@ TEST_P(Layout, WeightBarTakesTheFullLeftAndTheOtherBarsStackBesideIt) {
     EXPECT_EQ(free, CRect(weight.right, second.bottom, client.right, status.top));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Layout, ::testing::Values(FrameSize{640, 480}, FrameSize{800, 600}, FrameSize{420, 300}));
+INSTANTIATE_TEST_SUITE_P(Sizes, Layout,
+                         ::testing::Values(FrameSize{640, 480}, FrameSize{800, 600},
+                                           FrameSize{420, 300}));
 
 TEST_F(SampleTest, ABarFirstInTheChildOrderTakesTheWholeTop) {
     frame->m_wndToolBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

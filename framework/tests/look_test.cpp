@@ -34,7 +34,9 @@ TEST_F(SampleTest, ADisabledGlyphIsEtchedAndACheckedButtonIsSunkenAndDithered) {
     // Glyph 4 (Other Mail) is a shape at glyph x 3..12, y 2..12; the button puts the glyph
     // at (4, 3). Disabled, the whole shape turns dark grey over a white copy one pixel
     // down and right, which shows below and right of it.
-    auto at = [&](const CRect& r, int x, int y) { return h.clientPixel(bar.m_hWnd, r.left + x, r.top + y); };
+    auto at = [&](const CRect& r, int x, int y) {
+        return h.clientPixel(bar.m_hWnd, r.left + x, r.top + y);
+    };
     EXPECT_EQ(at(other, 4 + 3, 3 + 5), kDark);
     EXPECT_EQ(at(other, 4 + 8, 3 + 7), kDark) << "the coloured inside too";
     EXPECT_EQ(at(other, 4 + 8, 3 + 13), kWhite);

@@ -21,7 +21,8 @@ TEST_F(SampleTest, AcceleratorSendsItsCommand) {
 }
 
 TEST_F(SampleTest, ARangeHandlerGetsTheIdOfEachCommand) {
-    Run({[&] { QueueClick(ItemCenter(frame->m_wndSecondBar, 5)); }, [&] { QueueClick(ItemCenter(frame->m_wndSecondBar, 3)); }});
+    Run({[&] { QueueClick(ItemCenter(frame->m_wndSecondBar, 5)); },
+         [&] { QueueClick(ItemCenter(frame->m_wndSecondBar, 3)); }});
     EXPECT_EQ(frame->m_commands, (std::vector<UINT>{ID_ZONE3, ID_ZONE1}));
     EXPECT_EQ(frame->m_wndList.GetCurSel(), 0);
 }

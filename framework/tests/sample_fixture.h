@@ -15,7 +15,7 @@ inline void PrintTo(const CRect& r, std::ostream* os) {
 }
 
 class SampleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(app.InitInstance());
         frame = app.Frame();
@@ -28,7 +28,8 @@ protected:
     // Runs the program's own loop; each step runs once the program is idle, and the loop
     // ends when the steps are used up and nothing is left to do.
     int Run(std::initializer_list<std::function<void()>> steps = {}) {
-        for (auto& s : steps) app.m_afterIdle.push_back(s);
+        for (auto& s : steps)
+            app.m_afterIdle.push_back(s);
         return app.Run();
     }
     // The screen point at the middle of a bar's item.

@@ -50,14 +50,16 @@ END_MESSAGE_MAP()
 
 BOOL CSampleFrame::PreCreateWindow(CREATESTRUCT& cs) {
     // The rate program's window class: double clicks, the arrow, window colour, icon 2.
-    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW), static_cast<HBRUSH>(COLOR_WINDOW + 1),
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW),
+                                       static_cast<HBRUSH>(COLOR_WINDOW + 1),
                                        AfxGetApp()->LoadIcon(IDR_MAINFRAME));
     return CFrameWnd::PreCreateWindow(cs);
 }
 
 int CSampleFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    static const UINT tools[] = {ID_POSTCARD, ID_LETTER, 0, ID_FIRST, ID_PRIORITY, ID_OTHER, 0, ID_PROGRAM_HELP};
+    static const UINT tools[] = {ID_POSTCARD, ID_LETTER, 0, ID_FIRST,
+                                 ID_PRIORITY, ID_OTHER,  0, ID_PROGRAM_HELP};
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
         !m_wndToolBar.LoadBitmap(IDR_MAINFRAME) || !m_wndToolBar.SetButtons(tools, 8))
         return -1;
@@ -72,7 +74,8 @@ int CSampleFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_wndSecondBar.GetItemRect(1, &place);
     place.top = 1;
     place.bottom = 1 + 120;
-    if (!m_wndList.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, place, &m_wndSecondBar, IDC_CHOICES))
+    if (!m_wndList.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, place,
+                          &m_wndSecondBar, IDC_CHOICES))
         return -1;
     m_wndList.AddString("Zone 1");
     m_wndList.AddString("Zone 2");
@@ -81,7 +84,8 @@ int CSampleFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(panes, 2)) return -1;
     m_wndStatusBar.SetPaneInfo(1, 0, SBPS_NORMAL, 27);
     m_wndStatusBar.SetPaneText(1, "7");
-    if (!m_wndWeightBar.Create(this, IDD_WEIGHTBAR, WS_VISIBLE | CBRS_LEFT, IDD_WEIGHTBAR)) return -1;
+    if (!m_wndWeightBar.Create(this, IDD_WEIGHTBAR, WS_VISIBLE | CBRS_LEFT, IDD_WEIGHTBAR))
+        return -1;
     SetWeightBarOnTop();
     return 0;
 }
@@ -96,7 +100,9 @@ void CSampleFrame::OnMailClass(UINT nID) {
     m_nClass = nID;
 }
 
-void CSampleFrame::OnUpdateMailClass(CCmdUI* pCmdUI) { pCmdUI->SetCheck(pCmdUI->m_nID == m_nClass); }
+void CSampleFrame::OnUpdateMailClass(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(pCmdUI->m_nID == m_nClass);
+}
 
 void CSampleFrame::OnPostCard() {
     m_commands.push_back(ID_POSTCARD);
@@ -113,7 +119,9 @@ void CSampleFrame::OnUpdatePostCard(CCmdUI* pCmdUI) {
     if (m_nKind == 0) SetMessageText("Post Card, First Class Mail - Domestic");
 }
 
-void CSampleFrame::OnUpdateLetter(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nKind == 1); }
+void CSampleFrame::OnUpdateLetter(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_nKind == 1);
+}
 
 void CSampleFrame::OnChoice(UINT nID) {
     m_commands.push_back(nID);
@@ -125,8 +133,12 @@ void CSampleFrame::OnUpdateChoice(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_wndList.GetCurSel() == static_cast<int>(pCmdUI->m_nID - ID_ZONE1));
 }
 
-void CSampleFrame::OnProgramHelp() { m_commands.push_back(ID_PROGRAM_HELP); }
-void CSampleFrame::OnUpdateProgramHelp(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHelpEnabled); }
+void CSampleFrame::OnProgramHelp() {
+    m_commands.push_back(ID_PROGRAM_HELP);
+}
+void CSampleFrame::OnUpdateProgramHelp(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bHelpEnabled);
+}
 
 void CSampleFrame::OnChoose() {
     m_commands.push_back(ID_CHOOSE);
@@ -140,7 +152,9 @@ void CSampleFrame::OnNotes() {
     if (!m_dlgNotes.m_hWnd) m_dlgNotes.Create(IDD_NOTES, this);
 }
 
-void CSampleFrame::OnWeightChange() { ++m_nWeightChanges; }
+void CSampleFrame::OnWeightChange() {
+    ++m_nWeightChanges;
+}
 
 // ---------------------------------------------------------------------------- app
 BEGIN_MESSAGE_MAP(CSampleApp, CWinApp)
@@ -174,4 +188,6 @@ BOOL CSampleApp::OnIdle(LONG lCount) {
     return TRUE; // the loop looks at the queue again before calling once more
 }
 
-void CSampleApp::OnAppAbout() { ++m_nAbouts; }
+void CSampleApp::OnAppAbout() {
+    ++m_nAbouts;
+}

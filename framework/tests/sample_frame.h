@@ -14,7 +14,7 @@
 
 // A tool bar that counts the idle update messages it receives.
 class CCountingToolBar : public CToolBar {
-public:
+  public:
     int m_nIdleUpdates = 0;
     WPARAM m_lastIdleFlag = 0;
     LRESULT OnIdleCount(WPARAM wParam, LPARAM lParam);
@@ -22,7 +22,7 @@ public:
 };
 
 class CChooseDlg : public CDialog {
-public:
+  public:
     explicit CChooseDlg(CWnd* pParent) : CDialog(IDD_CHOOSE, pParent) {}
     CString m_strChoice;
     BOOL OnInitDialog() override;
@@ -30,13 +30,13 @@ public:
 };
 
 class CNotesDlg : public CDialog {
-public:
+  public:
     int m_nCancels = 0;
     void OnCancel() override;
 };
 
 class CSampleFrame : public CFrameWnd {
-public:
+  public:
     CCountingToolBar m_wndToolBar;
     CCountingToolBar m_wndSecondBar;
     CComboBox m_wndList;
@@ -48,7 +48,7 @@ public:
     UINT m_nChoice = ID_ZONE1;
     int m_nKind = 1; // 0 post card, 1 letter
     BOOL m_bHelpEnabled = TRUE;
-    std::vector<UINT> m_commands;   // every command handled, in order
+    std::vector<UINT> m_commands; // every command handled, in order
     int m_nWeightChanges = 0;
     int m_nChooseResult = 0;
     CString m_strChosen;
@@ -73,7 +73,7 @@ public:
 };
 
 class CSampleApp : public CWinApp {
-public:
+  public:
     CSampleApp();
     // Steps run one by one after idle processing has finished (OnIdle would say FALSE),
     // each in a state where the program has nothing left to do.

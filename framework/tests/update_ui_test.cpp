@@ -3,8 +3,12 @@
 #include "sample_fixture.h"
 
 namespace {
-HMENU Popup(CSampleFrame* f, int pos) { return GetSubMenu(GetMenu(f->m_hWnd), pos); }
-UINT State(HMENU m, UINT id) { return GetMenuState(m, id, MF_BYCOMMAND); }
+HMENU Popup(CSampleFrame* f, int pos) {
+    return GetSubMenu(GetMenu(f->m_hWnd), pos);
+}
+UINT State(HMENU m, UINT id) {
+    return GetMenuState(m, id, MF_BYCOMMAND);
+}
 } // namespace
 
 TEST_F(SampleTest, OpeningAPopupAsksTheUpdateHandlersOfItsItems) {
@@ -57,7 +61,9 @@ TEST_F(SampleTest, IdleUpdatesCheckAndDisableTheToolBarButtons) {
 }
 
 TEST_F(SampleTest, ADisabledButtonIgnoresClicks) {
-    Run({[&] { QueueClick(ItemCenter(frame->m_wndToolBar, frame->m_wndToolBar.CommandToIndex(ID_OTHER))); }});
+    Run({[&] {
+        QueueClick(ItemCenter(frame->m_wndToolBar, frame->m_wndToolBar.CommandToIndex(ID_OTHER)));
+    }});
     EXPECT_TRUE(frame->m_commands.empty());
 }
 
@@ -84,7 +90,8 @@ TEST_F(SampleTest, TheStatusLineShowsTheHighlightedItemsPromptAndReadyAfterwards
 TEST_F(SampleTest, SetMessageStringTakesAStringIdOrAText) {
     frame->SendMessage(WM_SETMESSAGESTRING, ID_LETTER);
     EXPECT_EQ(StatusText(), "Letter");
-    frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Letter, First Class Mail - Domestic"));
+    frame->SendMessage(WM_SETMESSAGESTRING, 0,
+                       reinterpret_cast<LPARAM>("Letter, First Class Mail - Domestic"));
     EXPECT_EQ(StatusText(), "Letter, First Class Mail - Domestic");
     // The frame's title string has a second part after a newline, which a prompt drops.
     frame->SendMessage(WM_SETMESSAGESTRING, IDR_MAINFRAME);

@@ -10,7 +10,7 @@
 class CWnd;
 
 class CWinApp : public CCmdTarget {
-public:
+  public:
     explicit CWinApp(LPCSTR lpszAppName = nullptr);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
@@ -56,7 +56,8 @@ public:
     BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);
 
     // Dialogs and message boxes get this background and text colour.
-    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
+    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192),
+                          COLORREF clrCtlText = RGB(0, 0, 0));
     HBRUSH GetDialogBkBrush() const { return m_hDlgBkBrush; }
     COLORREF GetDialogTextColor() const { return m_crDlgText; }
     COLORREF GetDialogBkColor() const { return m_crDlgBk; }
@@ -66,7 +67,9 @@ public:
     virtual BOOL WinHelp(DWORD dwData, UINT nCmd = 1);
 
     HICON LoadIcon(UINT nIDResource) const;
-    HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const { return ::LoadCursor(0, lpszCursorName); }
+    HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const {
+        return ::LoadCursor(0, lpszCursorName);
+    }
 
     // Standard commands.
     void OnAppExit();
@@ -75,7 +78,7 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     CString m_strAppName, m_strExeName, m_strHelpPath, m_strProfile;
     HBRUSH m_hDlgBkBrush = 0;
     COLORREF m_crDlgText = RGB(0, 0, 0);

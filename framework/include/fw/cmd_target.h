@@ -5,7 +5,7 @@
 #include <fw/object.h>
 
 class CCmdTarget : public CObject {
-public:
+  public:
     // Runs the handler of command nID with notification nCode (CN_COMMAND, a control's
     // notification, or CN_UPDATE_COMMAND_UI with pExtra the CCmdUI). With bQuery set it
     // only says whether a handler exists. FALSE when this target has none.
@@ -14,7 +14,7 @@ public:
     static const fw::MessageMap* GetThisMessageMap();
     virtual const fw::MessageMap* GetMessageMap() const;
 
-protected:
+  protected:
     // The entry of the map chain for a window message, or null.
     const fw::MsgEntry* FindMessageEntry(UINT message) const;
     // The entry for a command id and code, or null.

@@ -9,9 +9,9 @@ class CMenu;
 class CWnd;
 
 class CCmdUI {
-public:
+  public:
     UINT m_nID = 0;
-    UINT m_nIndex = 0;        // position in the menu or bar
+    UINT m_nIndex = 0; // position in the menu or bar
     UINT m_nIndexMax = 0;
     CMenu* m_pMenu = nullptr; // set when updating a menu item
     CWnd* m_pOther = nullptr; // set when updating a bar's item

@@ -10,7 +10,7 @@
 class CFrameWnd;
 
 class CControlBar : public CWnd {
-public:
+  public:
     CControlBar();
     ~CControlBar() override;
 
@@ -43,9 +43,9 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-protected:
+  protected:
     BOOL CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, int cyDefault);
     void KeepCreationOrder();
-    int m_cyDefault = 0;       // thickness for a bar without its own layout
-    HBRUSH m_hbrFace = 0;      // children's background (WM_CTLCOLOR), made on first use
+    int m_cyDefault = 0;  // thickness for a bar without its own layout
+    HBRUSH m_hbrFace = 0; // children's background (WM_CTLCOLOR), made on first use
 };

@@ -9,7 +9,7 @@
 class CWnd;
 
 class CDC {
-public:
+  public:
     HDC m_hDC = 0;
 
     CDC() = default;
@@ -30,7 +30,9 @@ public:
 
     // Selection: the previous object as a handle. The object stays the caller's.
     HGDIOBJ SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
-    HGDIOBJ SelectObject(CGdiObject* pObject) { return ::SelectObject(m_hDC, pObject ? pObject->m_hObject : 0); }
+    HGDIOBJ SelectObject(CGdiObject* pObject) {
+        return ::SelectObject(m_hDC, pObject ? pObject->m_hObject : 0);
+    }
     HGDIOBJ SelectStockObject(int nIndex) { return ::SelectObject(m_hDC, GetStockObject(nIndex)); }
 
     COLORREF SetTextColor(COLORREF c) { return ::SetTextColor(m_hDC, c); }
@@ -48,11 +50,17 @@ public:
     BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
     BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
     BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
-    BOOL RoundRect(int l, int t, int r, int b, int w, int h) { return ::RoundRect(m_hDC, l, t, r, b, w, h); }
+    BOOL RoundRect(int l, int t, int r, int b, int w, int h) {
+        return ::RoundRect(m_hDC, l, t, r, b, w, h);
+    }
     BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
-    void FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, pBrush ? pBrush->m_hObject : 0); }
+    void FillRect(LPCRECT lpRect, CBrush* pBrush) {
+        ::FillRect(m_hDC, lpRect, pBrush ? pBrush->m_hObject : 0);
+    }
     void FillRect(LPCRECT lpRect, HBRUSH hBrush) { ::FillRect(m_hDC, lpRect, hBrush); }
-    void FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, pBrush ? pBrush->m_hObject : 0); }
+    void FrameRect(LPCRECT lpRect, CBrush* pBrush) {
+        ::FrameRect(m_hDC, lpRect, pBrush ? pBrush->m_hObject : 0);
+    }
     void FrameRect(LPCRECT lpRect, HBRUSH hBrush) { ::FrameRect(m_hDC, lpRect, hBrush); }
     void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
     // A solid rectangle in one colour (through the background colour, which is restored).
@@ -60,16 +68,21 @@ public:
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
         return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
     }
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
-        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : 0, xSrc, ySrc, dwRop);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop) {
+        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : 0, xSrc, ySrc,
+                        dwRop);
     }
     COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
 
-    BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) { return ::TextOut(m_hDC, x, y, lpszString, nCount); }
+    BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) {
+        return ::TextOut(m_hDC, x, y, lpszString, nCount);
+    }
     BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, str, str.GetLength()); }
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount, const int* lpDx) {
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount,
+                    const int* lpDx) {
         return ::ExtTextOut(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDx);
     }
     int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
@@ -83,35 +96,35 @@ public:
     int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
     BOOL RectVisible(LPCRECT lpRect) const { return ::RectVisible(m_hDC, lpRect); }
 
-protected:
+  protected:
     BOOL m_bOwned = FALSE; // made by CreateCompatibleDC
 };
 
 class CPaintDC : public CDC {
-public:
+  public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps{};
 
-private:
+  private:
     HWND m_hWnd;
 };
 
 class CClientDC : public CDC {
-public:
+  public:
     explicit CClientDC(CWnd* pWnd); // null: the whole screen
     ~CClientDC() override;
 
-private:
+  private:
     HWND m_hWnd;
 };
 
 class CWindowDC : public CDC {
-public:
+  public:
     explicit CWindowDC(CWnd* pWnd); // null: the whole screen
     ~CWindowDC() override;
 
-private:
+  private:
     HWND m_hWnd;
 };
 
@@ -129,7 +142,8 @@ template <auto Fn> constexpr MsgEntry OnCtlColor() {
     return {WM_CTLCOLOR, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
                 CDC dc;
                 dc.Attach(c.wParam);
-                c.result = (detail::Self<Fn>(t)->*Fn)(&dc, detail::WndFrom(LOWORD(c.lParam)), HIWORD(c.lParam));
+                c.result = (detail::Self<Fn>(t)->*Fn)(&dc, detail::WndFrom(LOWORD(c.lParam)),
+                                                      HIWORD(c.lParam));
                 dc.Detach();
             }};
 }

@@ -8,7 +8,7 @@
 #include <w16/dialogs.h>
 
 class CDialog : public CWnd {
-public:
+  public:
     CDialog() = default;
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     explicit CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
@@ -43,7 +43,7 @@ public:
 
     static BOOL DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-protected:
+  protected:
     LPCSTR m_lpszTemplateName = nullptr;
     UINT m_nIDHelp = 0;
     CWnd* m_pParentWnd = nullptr;
@@ -55,6 +55,6 @@ namespace fw {
 // Walks dialog initialisation records in [data, data + size), calling add(control id,
 // message, text) for each whole record; stops at the end marker, a short record or the
 // end. Returns the number of records given.
-int ForEachDlgInitRecord(const BYTE* data, DWORD size, void (*add)(void* ctx, WORD id, WORD msg, LPCSTR text),
-                         void* ctx);
+int ForEachDlgInitRecord(const BYTE* data, DWORD size,
+                         void (*add)(void* ctx, WORD id, WORD msg, LPCSTR text), void* ctx);
 } // namespace fw

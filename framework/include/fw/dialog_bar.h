@@ -5,7 +5,7 @@
 #include <fw/control_bar.h>
 
 class CDialogBar : public CControlBar {
-public:
+  public:
     CDialogBar();
     // Creates the bar from template nIDTemplate; nStyle gives the side (CBRS_LEFT ...).
     // FALSE when the template is missing or a control cannot be made.
@@ -17,6 +17,6 @@ public:
 
     static BOOL DialogBarProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-protected:
+  protected:
     CSize m_sizeDefault;
 };

@@ -17,14 +17,15 @@ struct SizeParentLayout {
 } // namespace fw
 
 class CFrameWnd : public CWnd {
-public:
+  public:
     CFrameWnd() = default;
     HACCEL m_hAccelTable = 0;
     CString m_strTitle;
 
     // Creates the frame from resource nIDResource: menu, accelerators, icon and title
     // string (up to its first newline). FALSE when the window cannot be made.
-    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    virtual BOOL LoadFrame(UINT nIDResource,
+                           DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr);
     BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr);
@@ -62,10 +63,10 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-protected:
-    UINT m_nIDTracking = 0;              // the prompt the menu wants shown
-    UINT m_nIDLastMessage = 0;           // the prompt shown (0: a text)
-    BOOL m_bIdlePromptDue = TRUE;        // show "Ready" at the next idle
+  protected:
+    UINT m_nIDTracking = 0;       // the prompt the menu wants shown
+    UINT m_nIDLastMessage = 0;    // the prompt shown (0: a text)
+    BOOL m_bIdlePromptDue = TRUE; // show "Ready" at the next idle
     BOOL m_bLayoutDue = FALSE;
     BOOL m_bInRecalcLayout = FALSE;
     BOOL m_bInMenuLoop = FALSE;

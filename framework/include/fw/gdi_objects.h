@@ -6,7 +6,7 @@
 #include <w16/gdi.h>
 
 class CGdiObject {
-public:
+  public:
     HGDIOBJ m_hObject = 0;
 
     CGdiObject() = default;
@@ -20,12 +20,14 @@ public:
     HGDIOBJ Detach();
     // Deletes the object held; FALSE when there is none.
     BOOL DeleteObject();
-    int GetObject(int nCount, void* lpObject) const { return ::GetObject(m_hObject, nCount, lpObject); }
+    int GetObject(int nCount, void* lpObject) const {
+        return ::GetObject(m_hObject, nCount, lpObject);
+    }
     BOOL CreateStockObject(int nIndex);
 };
 
 class CPen : public CGdiObject {
-public:
+  public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
@@ -35,30 +37,35 @@ public:
 };
 
 class CBrush : public CGdiObject {
-public:
+  public:
     CBrush() = default;
     explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
     BOOL CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
-    BOOL CreateHatchBrush(int nIndex, COLORREF crColor) { return Attach(::CreateHatchBrush(nIndex, crColor)); }
+    BOOL CreateHatchBrush(int nIndex, COLORREF crColor) {
+        return Attach(::CreateHatchBrush(nIndex, crColor));
+    }
     BOOL CreatePatternBrush(HBITMAP hBitmap) { return Attach(::CreatePatternBrush(hBitmap)); }
     operator HBRUSH() const { return m_hObject; }
 };
 
 class CFont : public CGdiObject {
-public:
-    BOOL CreateFontIndirect(const LOGFONT* lpLogFont) { return Attach(::CreateFontIndirect(lpLogFont)); }
-    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                    BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename) {
-        return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                                   cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality,
-                                   nPitchAndFamily, lpszFacename));
+  public:
+    BOOL CreateFontIndirect(const LOGFONT* lpLogFont) {
+        return Attach(::CreateFontIndirect(lpLogFont));
+    }
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                    BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
+                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                    LPCSTR lpszFacename) {
+        return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic,
+                                   bUnderline, cStrikeOut, nCharSet, nOutPrecision, nClipPrecision,
+                                   nQuality, nPitchAndFamily, lpszFacename));
     }
     operator HFONT() const { return m_hObject; }
 };
 
 class CBitmap : public CGdiObject {
-public:
+  public:
     // A bitmap resource of the program (a device-independent bitmap) as a screen bitmap.
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadBitmap(LPCSTR lpszResourceName);

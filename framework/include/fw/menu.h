@@ -7,7 +7,7 @@
 #include <w16/menus.h>
 
 class CMenu {
-public:
+  public:
     HMENU m_hMenu = 0;
 
     CMenu() = default;
@@ -33,7 +33,9 @@ public:
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, LPCSTR lpszNewItem = nullptr) {
         return ::AppendMenu(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
     }
-    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck) { return ::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck); }
+    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck) {
+        return ::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck);
+    }
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
         return ::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable);
     }

@@ -31,8 +31,8 @@ struct MsgCall {
     WPARAM wParam;
     LPARAM lParam;
     UINT id;
-    void* extra;      // the CCmdUI for update requests
-    LRESULT result;   // what the window procedure returns
+    void* extra;    // the CCmdUI for update requests
+    LRESULT result; // what the window procedure returns
 };
 
 using Thunk = void (*)(CCmdTarget* target, MsgCall& call);
@@ -53,11 +53,11 @@ struct MessageMap {
 
 namespace detail {
 template <class> struct MemberOf;
-template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> {
-    using type = C;
-};
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> { using type = C; };
 template <auto Fn> using ClassOf = typename MemberOf<decltype(Fn)>::type;
-template <auto Fn> ClassOf<Fn>* Self(CCmdTarget* t) { return static_cast<ClassOf<Fn>*>(t); }
+template <auto Fn> ClassOf<Fn>* Self(CCmdTarget* t) {
+    return static_cast<ClassOf<Fn>*>(t);
+}
 CWnd* WndFrom(HWND h);
 CMenu* MenuFrom(HMENU h);
 } // namespace detail
@@ -65,17 +65,21 @@ CMenu* MenuFrom(HMENU h);
 // ---- builders: commands -----------------------------------------------------------
 template <auto Fn> constexpr MsgEntry Command(UINT id, UINT code = CN_COMMAND) {
     static_assert(std::is_same_v<decltype(Fn), void (detail::ClassOf<Fn>::*)()>, "void OnXxx()");
-    return {WM_COMMAND, code, id, id, [](CCmdTarget* t, MsgCall&) { (detail::Self<Fn>(t)->*Fn)(); }};
+    return {WM_COMMAND, code, id, id,
+            [](CCmdTarget* t, MsgCall&) { (detail::Self<Fn>(t)->*Fn)(); }};
 }
 template <auto Fn> constexpr MsgEntry CommandRange(UINT first, UINT last) {
-    static_assert(std::is_same_v<decltype(Fn), void (detail::ClassOf<Fn>::*)(UINT)>, "void OnXxx(UINT)");
+    static_assert(std::is_same_v<decltype(Fn), void (detail::ClassOf<Fn>::*)(UINT)>,
+                  "void OnXxx(UINT)");
     return {WM_COMMAND, CN_COMMAND, first, last,
             [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(c.id); }};
 }
 template <auto Fn> constexpr MsgEntry UpdateRange(UINT first, UINT last) {
-    static_assert(std::is_same_v<decltype(Fn), void (detail::ClassOf<Fn>::*)(CCmdUI*)>, "void OnUpdateXxx(CCmdUI*)");
-    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, first, last,
-            [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(static_cast<CCmdUI*>(c.extra)); }};
+    static_assert(std::is_same_v<decltype(Fn), void (detail::ClassOf<Fn>::*)(CCmdUI*)>,
+                  "void OnUpdateXxx(CCmdUI*)");
+    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, first, last, [](CCmdTarget* t, MsgCall& c) {
+                (detail::Self<Fn>(t)->*Fn)(static_cast<CCmdUI*>(c.extra));
+            }};
 }
 
 // ---- builders: window messages ------------------------------------------------------
@@ -85,13 +89,15 @@ template <auto Fn> constexpr MsgEntry Plain(UINT msg) {
 }
 // LRESULT OnXxx(WPARAM, LPARAM)
 template <auto Fn> constexpr MsgEntry Raw(UINT msg) {
-    return {msg, 0, 0, 0,
-            [](CCmdTarget* t, MsgCall& c) { c.result = (detail::Self<Fn>(t)->*Fn)(c.wParam, c.lParam); }};
+    return {msg, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
+                c.result = (detail::Self<Fn>(t)->*Fn)(c.wParam, c.lParam);
+            }};
 }
 // void OnXxx(UINT nFlags, CPoint point): the mouse messages.
 template <auto Fn> constexpr MsgEntry Mouse(UINT msg) {
-    return {msg, 0, 0, 0,
-            [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(c.wParam, CPoint(c.lParam)); }};
+    return {msg, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
+                (detail::Self<Fn>(t)->*Fn)(c.wParam, CPoint(c.lParam));
+            }};
 }
 template <auto Fn> constexpr MsgEntry OnCreate() {
     return {WM_CREATE, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
@@ -110,11 +116,13 @@ template <auto Fn> constexpr MsgEntry OnMove() {
             }};
 }
 template <auto Fn> constexpr MsgEntry OnTimer() {
-    return {WM_TIMER, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(c.wParam); }};
+    return {WM_TIMER, 0, 0, 0,
+            [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(c.wParam); }};
 }
 template <auto Fn> constexpr MsgEntry OnMouseActivate() {
     return {WM_MOUSEACTIVATE, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
-                c.result = (detail::Self<Fn>(t)->*Fn)(detail::WndFrom(c.wParam), LOWORD(c.lParam), HIWORD(c.lParam));
+                c.result = (detail::Self<Fn>(t)->*Fn)(detail::WndFrom(c.wParam), LOWORD(c.lParam),
+                                                      HIWORD(c.lParam));
             }};
 }
 template <auto Fn> constexpr MsgEntry OnKey(UINT msg) {
@@ -123,11 +131,14 @@ template <auto Fn> constexpr MsgEntry OnKey(UINT msg) {
             }};
 }
 template <auto Fn> constexpr MsgEntry OnFocus(UINT msg) {
-    return {msg, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(detail::WndFrom(c.wParam)); }};
+    return {msg, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
+                (detail::Self<Fn>(t)->*Fn)(detail::WndFrom(c.wParam));
+            }};
 }
 template <auto Fn> constexpr MsgEntry OnShowWindow() {
-    return {WM_SHOWWINDOW, 0, 0, 0,
-            [](CCmdTarget* t, MsgCall& c) { (detail::Self<Fn>(t)->*Fn)(c.wParam != 0, static_cast<UINT>(c.lParam)); }};
+    return {WM_SHOWWINDOW, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
+                (detail::Self<Fn>(t)->*Fn)(c.wParam != 0, static_cast<UINT>(c.lParam));
+            }};
 }
 template <auto Fn> constexpr MsgEntry OnDrawItem() {
     return {WM_DRAWITEM, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
@@ -142,7 +153,8 @@ template <auto Fn> constexpr MsgEntry OnMenuSelect() {
 }
 template <auto Fn> constexpr MsgEntry OnInitMenuPopup() {
     return {WM_INITMENUPOPUP, 0, 0, 0, [](CCmdTarget* t, MsgCall& c) {
-                (detail::Self<Fn>(t)->*Fn)(detail::MenuFrom(c.wParam), LOWORD(c.lParam), HIWORD(c.lParam) != 0);
+                (detail::Self<Fn>(t)->*Fn)(detail::MenuFrom(c.wParam), LOWORD(c.lParam),
+                                           HIWORD(c.lParam) != 0);
             }};
 }
 template <auto Fn> constexpr MsgEntry OnEnterIdle() {
@@ -156,19 +168,23 @@ template <auto Fn> constexpr MsgEntry OnEnterIdle() {
 
 // ---- the table macros ----------------------------------------------------------------
 #define DECLARE_MESSAGE_MAP()                                                                      \
-public:                                                                                            \
+  public:                                                                                          \
     static const fw::MessageMap* GetThisMessageMap();                                              \
     const fw::MessageMap* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const fw::MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }          \
+    const fw::MessageMap* theClass::GetMessageMap() const {                                        \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const fw::MessageMap* theClass::GetThisMessageMap() {                                          \
         using ThisClass = theClass;                                                                \
         using TheBaseClass = baseClass;                                                            \
         static const fw::MsgEntry entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    fw::MsgEntry{0, 0, 0, 0, nullptr}                                                              \
+    fw::MsgEntry {                                                                                 \
+        0, 0, 0, 0, nullptr                                                                        \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static const fw::MessageMap map = {&TheBaseClass::GetThisMessageMap, entries};                 \
@@ -178,7 +194,8 @@ public:                                                                         
 #define ON_COMMAND(id, memberFxn) fw::Command<&ThisClass::memberFxn>(id),
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) fw::CommandRange<&ThisClass::memberFxn>(id, idLast),
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) fw::UpdateRange<&ThisClass::memberFxn>(id, id),
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) fw::UpdateRange<&ThisClass::memberFxn>(id, idLast),
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
+    fw::UpdateRange<&ThisClass::memberFxn>(id, idLast),
 #define ON_CONTROL(code, id, memberFxn) fw::Command<&ThisClass::memberFxn>(id, code),
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)

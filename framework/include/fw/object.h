@@ -6,7 +6,7 @@
 struct CRuntimeClass;
 
 class CObject {
-public:
+  public:
     virtual ~CObject() = default;
     // The class record of the object's most derived class that carries one.
     virtual const CRuntimeClass* GetRuntimeClass() const;
@@ -25,12 +25,15 @@ struct CRuntimeClass {
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // In the class body: the class record and the virtual that returns it.
-#define DECLARE_DYNAMIC(class_name)                                                                  \
-public:                                                                                            \
+#define DECLARE_DYNAMIC(class_name)                                                                \
+  public:                                                                                          \
     static const CRuntimeClass class##class_name;                                                  \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 // In one source file: the record, naming the base class.
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                               \
-    const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name)}; \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
+    const CRuntimeClass class_name::class##class_name = {#class_name,                              \
+                                                         RUNTIME_CLASS(base_class_name)};          \
+    const CRuntimeClass* class_name::GetRuntimeClass() const {                                     \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class CStatusBar : public CControlBar {
-public:
+  public:
     CStatusBar();
     ~CStatusBar() override;
 
@@ -40,7 +40,7 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-protected:
+  protected:
     struct Pane {
         UINT nID;
         UINT nStyle;

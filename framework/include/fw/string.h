@@ -8,7 +8,7 @@
 #include <string>
 
 class CString {
-public:
+  public:
     CString() = default;
     // A null pointer gives an empty text; MAKEINTRESOURCE(id) loads string id.
     CString(LPCSTR text);
@@ -78,6 +78,6 @@ public:
     LPSTR GetBuffer(int nMinBufLength);
     void ReleaseBuffer(int nNewLength = -1);
 
-private:
+  private:
     std::string m_s;
 };

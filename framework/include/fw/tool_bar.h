@@ -10,12 +10,13 @@
 #include <vector>
 
 class CToolBar : public CControlBar {
-public:
+  public:
     CToolBar();
     ~CToolBar() override;
 
     // A child bar of pParentWnd (visible, docked at the top by default); FALSE on failure.
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                UINT nID = AFX_IDW_TOOLBAR);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
     // The glyph bitmap (a row of 16 by 15 glyphs); FALSE when the resource is missing.
     BOOL LoadBitmap(UINT nIDResource);
@@ -65,7 +66,7 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-protected:
+  protected:
     struct Button {
         UINT nID;
         UINT nStyle;

@@ -21,7 +21,7 @@ class CFrameWnd;
 class CScrollBar;
 
 class CWnd : public CCmdTarget {
-public:
+  public:
     HWND m_hWnd = 0;
 
     CWnd() = default;
@@ -43,14 +43,17 @@ public:
     template <class T> static T* FromHandleAs(HWND hWnd) {
         if (!hWnd || !::IsWindow(hWnd)) return nullptr;
         if (CWnd* w = FromHandlePermanent(hWnd)) return dynamic_cast<T*>(w);
-        if (T* t = dynamic_cast<T*>(FindTemporary(hWnd, [](CWnd* w) { return dynamic_cast<T*>(w) != nullptr; })))
+        if (T* t = dynamic_cast<T*>(
+                FindTemporary(hWnd, [](CWnd* w) { return dynamic_cast<T*>(w) != nullptr; })))
             return t;
         auto t = std::make_unique<T>();
         T* raw = t.get();
         AddTemporary(hWnd, std::move(t));
         return raw;
     }
-    template <class T> T* GetDlgItemAs(int nID) const { return FromHandleAs<T>(::GetDlgItem(m_hWnd, nID)); }
+    template <class T> T* GetDlgItemAs(int nID) const {
+        return FromHandleAs<T>(::GetDlgItem(m_hWnd, nID));
+    }
     // Binds this object to hWnd; FALSE when either is already bound or hWnd is bad.
     BOOL Attach(HWND hWndNew);
     // Unbinds and returns the handle; the window stays.
@@ -64,10 +67,11 @@ public:
 
     // ---- creation ----
     // Creates a child window. FALSE when the platform refuses or OnCreate returns -1.
-    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd, UINT nID);
-    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, void* lpParam = nullptr);
+    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                        const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                  int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                  void* lpParam = nullptr);
     // Destroys the window (and with it its children); FALSE when there is none.
     virtual BOOL DestroyWindow();
     // May change the creation parameters; FALSE stops the creation.
@@ -91,8 +95,8 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // Sends to every child (bDeep: and theirs), or only to children with objects.
-    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
-                                  BOOL bOnlyPerm = FALSE) const;
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                  BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE) const;
 
     // ---- relations ----
     CWnd* GetParent() const;
@@ -151,10 +155,13 @@ public:
 
     // ---- painting and timers ----
     void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
-    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) {
+        ::InvalidateRect(m_hWnd, lpRect, bErase);
+    }
     void ValidateRect(LPCRECT lpRect) { ::ValidateRect(m_hWnd, lpRect); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     UINT SetTimer(UINT nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
     BOOL KillTimer(UINT nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
     CMenu* GetMenu() const;
@@ -192,13 +199,13 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-protected:
+  protected:
     static CWnd* FindTemporary(HWND hWnd, bool (*match)(CWnd*));
     static void AddTemporary(HWND hWnd, std::unique_ptr<CWnd> wnd);
     WNDPROC m_pfnSuper = nullptr; // the procedure behind a subclassed window
     HWND m_hWndOwner = 0;
     fw::MsgCall* m_pCurrentMsg = nullptr;
-    int m_nMsgDepth = 0;             // handlers of this object running now
+    int m_nMsgDepth = 0; // handlers of this object running now
     BOOL m_bPostNcDestroyDue = FALSE;
 
     friend LRESULT FrameworkWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -210,4 +217,5 @@ LRESULT FrameworkWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Registers (once) a window class with the framework's procedure and returns its name,
 // which stays valid for the program's run. 0 on failure.
-LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = 0, HBRUSH hbrBackground = 0, HICON hIcon = 0);
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = 0, HBRUSH hbrBackground = 0,
+                           HICON hIcon = 0);
