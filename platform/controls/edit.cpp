@@ -46,6 +46,7 @@ struct Edit {
     bool tracking = false;
     bool caretMade = false;
     bool inCombo = false; // the field of a combo box: list keys go to the combo box
+    POINT dragPoint{0, 0};
 
     DWORD style() const { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
     bool multi() const { return style() & ES_MULTILINE; }
@@ -290,7 +291,9 @@ void setText(Edit& e, const char* s) {
     InvalidateRect(e.hwnd, nullptr, FALSE);
     updateScrollBars(e);
     placeCaret(e);
-    notifyChange(e.hwnd);
+    // As on the platform, a multi-line edit does not report text set by WM_SETTEXT: an
+    // editor that loads a document into it must not see the document as changed.
+    if (!e.multi()) notifyChange(e.hwnd);
 }
 
 void undo(Edit& e) {
@@ -607,14 +610,21 @@ void selectWordAt(Edit& e, int p) {
 }
 
 // Keeps the pointer's character in view while dragging outside the text.
+// A timer keeps the text scrolling while the button is held outside.
+constexpr UINT kDragTimer = 0xFE02;
+
 void dragTo(Edit& e, int x, int y) {
     Rect f = formatRect(e);
+    e.dragPoint = {x, y};
+    bool outside = !f.contains(x, y);
     if (e.multi()) {
         if (y < f.top) scrollTo(e, e.firstLine - 1, e.xScroll);
         else if (y >= f.bottom) scrollTo(e, e.firstLine + 1, e.xScroll);
     }
     int p = pointToPos(e, x, y);
     setSelection(e, e.anchor, p, true);
+    if (outside) SetTimer(e.hwnd, kDragTimer, 50, nullptr);
+    else KillTimer(e.hwnd, kDragTimer);
 }
 
 // ============================================================================ 7. Messages
@@ -784,8 +794,14 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         if (e.tracking) {
             e.tracking = false;
+            KillTimer(hwnd, kDragTimer);
             if (GetCapture() == hwnd) ReleaseCapture();
         }
+        return 0;
+    case WM_TIMER:
+        if (wParam != kDragTimer) break;
+        if (e.tracking && GetCapture() == hwnd) dragTo(e, e.dragPoint.x, e.dragPoint.y);
+        else KillTimer(hwnd, kDragTimer);
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: onScroll(e, msg, wParam, static_cast<std::int16_t>(LOWORD(lParam))); return 0;

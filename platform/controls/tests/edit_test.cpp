@@ -311,11 +311,16 @@ TEST_F(Edit, ChangeFollowsEveryKindOfChange) {
     HWND e = multi();
     parentLog().notes.clear();
     SendMessage(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("set"));
+    EXPECT_EQ(parentLog().count(EN_CHANGE), 0) << "a multi-line edit's new document is no change";
     h.type("x");
     SendMessage(e, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("y"));
     SendMessage(e, EM_UNDO, 0, 0);
-    EXPECT_EQ(parentLog().count(EN_CHANGE), 4);
-    EXPECT_EQ(parentLog().count(EN_UPDATE), 4);
+    EXPECT_EQ(parentLog().count(EN_CHANGE), 3);
+    EXPECT_EQ(parentLog().count(EN_UPDATE), 3);
+    HWND field = make("EDIT", "", WS_BORDER, 10, 250, 100, 24, 5);
+    parentLog().notes.clear();
+    SetWindowText(field, "12");
+    EXPECT_EQ(parentLog().codes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE})) << "a single-line field reports it";
     EXPECT_TRUE(SendMessage(e, EM_GETMODIFY, 0, 0));
     SendMessage(e, EM_SETMODIFY, FALSE, 0);
     EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
@@ -397,6 +402,25 @@ TEST_F(Edit, CaretStaysInViewAndScrollsWithTheBar) {
     EXPECT_EQ(LOWORD(r), 1);
     setSel(e, 0, 0);
     EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "EM_SETSEL with wParam 0 scrolls";
+}
+
+TEST_F(Edit, HoldingTheButtonBelowKeepsScrolling) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "line\r\n";
+    HWND e = multi(text.c_str());
+    POINT in = h.toScreen(e, 1, 5), below = h.toScreen(e, 5, 260);
+    h.press(in.x, in.y);
+    h.moveTo(below.x, below.y);
+    int first = static_cast<int>(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0));
+    h.advance(500);
+    int later = static_cast<int>(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_GE(later, first + 5) << "the timer scrolls on without the pointer moving";
+    h.release(below.x, below.y);
+    int stopped = static_cast<int>(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0));
+    h.advance(500);
+    EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), stopped) << "and stops with the release";
+    EXPECT_EQ(selOf(e).first, 0);
+    EXPECT_GT(selOf(e).second, 6 * later) << "the selection grew with the scrolling";
 }
 
 TEST_F(Edit, ShowsTheTextAndTheSelectionOnScreen) {
