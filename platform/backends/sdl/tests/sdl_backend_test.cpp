@@ -1,7 +1,12 @@
 // The desktop backend on SDL's offscreen "dummy" video driver: what reaches the window's
 // pixels, and what host events become.
+#include "backends/headless/headless_backend.h"
 #include "backends/sdl/sdl_backend.h"
 #include "kernel/instance.h"
+#include "user/user_state.h"
+
+#include <w16/styles.h>
+#include <w16/user.h>
 
 #include <w16/vkeys.h>
 
@@ -185,6 +190,66 @@ TEST_F(SdlWindow, MouseIsMappedToScreenPointsAndFocusLossLetsGo) {
     EXPECT_EQ(ev[2].vk, VK_SHIFT);
     EXPECT_EQ(ev[3].kind, InputEvent::Kind::ButtonUp);
     EXPECT_EQ(ev[3].button, MouseButton::Right);
+}
+
+LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
+
+// A window of the platform for the host events that reach windows directly.
+HWND platformWindow(DWORD style) {
+    // The platform's own queue runs on the headless backend; the SDL one is driven by hand.
+    userState().setBackend(std::make_unique<HeadlessBackend>());
+    WNDCLASS wc{};
+    wc.lpfnWndProc = plainProc;
+    wc.lpszClassName = "SdlProbe";
+    RegisterClass(&wc);
+    return CreateWindow("SdlProbe", "probe", WS_OVERLAPPED | WS_VISIBLE | style, 4, 4, 40, 30, 0, 0,
+                        0, nullptr);
+}
+
+TEST_F(SdlWindow, TheWheelScrollsTheWindowUnderThePointerByLines) {
+    HWND w = platformWindow(WS_VSCROLL);
+    ASSERT_TRUE(w);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 2 * 20; // screen point (20, 15) at scale 2
+    move.motion.y = 2 * 15;
+    push(move);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1; // towards the user: down
+    push(wheel);
+    drain();
+    MSG m;
+    int lines = 0;
+    while (PeekMessage(&m, w, WM_VSCROLL, WM_VSCROLL, PM_REMOVE)) {
+        EXPECT_EQ(m.wParam, 1); // SB_LINEDOWN
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3);
+}
+
+TEST_F(SdlWindow, TheTitleFollowsTheActiveWindowsCaption) {
+    backend->present(screen(), {}, {});
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "w16");
+    HWND w = platformWindow(WS_CAPTION);
+    SetActiveWindow(w);
+    SetWindowText(w, "Caf\xE9 au lait"); // é in the 8-bit set
+    backend->present(screen(), {}, {});
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Caf\xC3\xA9 au lait");
+}
+
+TEST_F(SdlWindow, FocusLossReleasesTheMouseCapture) {
+    HWND w = platformWindow(0);
+    SetCapture(w);
+    ASSERT_EQ(GetCapture(), w);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    drain();
+    EXPECT_EQ(GetCapture(), 0);
 }
 
 TEST_F(SdlWindow, ClosingTheWindowAsksToEndTheSession) {
