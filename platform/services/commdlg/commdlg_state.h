@@ -19,7 +19,7 @@ struct CommDlgState {
     std::map<HWND, FINDREPLACE*> findBoxes;
     std::map<HWND, FileDialog*> fileDialogs;
     std::map<HWND, PrintDialog*> printDialogs;
-    std::string printer;      // name of the printer chosen last; empty: "PDF file"
+    std::string printer;         // name of the printer chosen last; empty: "PDF file"
     Paper paper = Paper::Letter; // chosen in Print Setup
     bool paperChosen = false;
 };

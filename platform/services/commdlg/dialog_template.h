@@ -23,8 +23,8 @@ class DialogTemplateBuilder {
   public:
     // A pop-up dialog in the common dialogs' font (8-point MS Sans Serif).
     DialogTemplateBuilder(const std::string& caption, int x, int y, int cx, int cy, DWORD style);
-    DialogTemplateBuilder& control(ControlClass cls, const std::string& text, WORD id, int x,
-                                   int y, int cx, int cy, DWORD style);
+    DialogTemplateBuilder& control(ControlClass cls, const std::string& text, WORD id, int x, int y,
+                                   int cx, int cy, DWORD style);
     std::vector<BYTE> bytes() const;
 
   private:

@@ -100,7 +100,9 @@ class FileDialog {
     void onOk();
     bool accept(const std::string& typed);
     bool ask(const std::string& text, UINT type = MB_YESNO | MB_ICONQUESTION);
-    void warn(const std::string& text) { MessageBox(m_dlg, text.c_str(), caption().c_str(), MB_OK | MB_ICONEXCLAMATION); }
+    void warn(const std::string& text) {
+        MessageBox(m_dlg, text.c_str(), caption().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
     std::string caption() const {
         return m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (m_save ? "Save As" : "Open");
     }
@@ -132,20 +134,20 @@ BOOL FileDialog::run() {
     const std::string savedDir = currentDir();
     std::vector<BYTE> bytes = fileTemplate(caption());
     CommDlg().lastError = 0;
-    int r = DialogBoxIndirectSized(0, bytes.data(), static_cast<DWORD>(bytes.size()), m_ofn.hwndOwner,
-                                   [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
-                                       FileDialog* self = nullptr;
-                                       if (m == WM_INITDIALOG) {
-                                           self = reinterpret_cast<FileDialog*>(l);
-                                           CommDlg().fileDialogs[d] = self;
-                                       } else if (auto it = CommDlg().fileDialogs.find(d);
-                                                  it != CommDlg().fileDialogs.end()) {
-                                           self = it->second;
-                                       }
-                                       if (m == WM_NCDESTROY) CommDlg().fileDialogs.erase(d);
-                                       return self ? self->proc(d, m, w, l) : FALSE;
-                                   },
-                                   reinterpret_cast<LPARAM>(this));
+    int r = DialogBoxIndirectSized(
+        0, bytes.data(), static_cast<DWORD>(bytes.size()), m_ofn.hwndOwner,
+        [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+            FileDialog* self = nullptr;
+            if (m == WM_INITDIALOG) {
+                self = reinterpret_cast<FileDialog*>(l);
+                CommDlg().fileDialogs[d] = self;
+            } else if (auto it = CommDlg().fileDialogs.find(d); it != CommDlg().fileDialogs.end()) {
+                self = it->second;
+            }
+            if (m == WM_NCDESTROY) CommDlg().fileDialogs.erase(d);
+            return self ? self->proc(d, m, w, l) : FALSE;
+        },
+        reinterpret_cast<LPARAM>(this));
     if (r == -1 && CommDlg().lastError == 0) CommDlg().lastError = CDERR_DIALOGFAILURE;
     if (r != IDOK || (m_ofn.Flags & OFN_NOCHANGEDIR)) {
         _chdrive(savedDrive);
@@ -156,7 +158,8 @@ BOOL FileDialog::run() {
 
 BOOL FileDialog::proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if ((m_ofn.Flags & OFN_ENABLEHOOK) && m_ofn.lpfnHook &&
-        m_ofn.lpfnHook(dlg, msg, wParam, msg == WM_INITDIALOG ? reinterpret_cast<LPARAM>(&m_ofn) : lParam))
+        m_ofn.lpfnHook(dlg, msg, wParam,
+                       msg == WM_INITDIALOG ? reinterpret_cast<LPARAM>(&m_ofn) : lParam))
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -183,8 +186,11 @@ BOOL FileDialog::proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (code == LBN_DBLCLK) {
                 int sel = static_cast<int>(SendDlgItemMessage(dlg, kLst2, LB_GETCURSEL, 0, 0));
                 if (sel < 0) return TRUE;
-                auto level = static_cast<std::size_t>(SendDlgItemMessage(dlg, kLst2, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
-                std::vector<std::string> target(m_dirs.begin(), m_dirs.begin() + static_cast<long>(std::min(level, m_dirs.size())));
+                auto level = static_cast<std::size_t>(
+                    SendDlgItemMessage(dlg, kLst2, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+                std::vector<std::string> target(
+                    m_dirs.begin(),
+                    m_dirs.begin() + static_cast<long>(std::min(level, m_dirs.size())));
                 if (level > m_dirs.size()) {
                     std::string name = listText(kLst2, sel);
                     name.erase(0, name.find_first_not_of(' '));
@@ -209,10 +215,14 @@ BOOL FileDialog::proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         case kCmb2:
             if (code == CBN_SELCHANGE) {
                 int sel = static_cast<int>(SendDlgItemMessage(dlg, kCmb2, CB_GETCURSEL, 0, 0));
-                int drive = sel >= 0 ? static_cast<int>(SendDlgItemMessage(dlg, kCmb2, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0)) : -1;
+                int drive = sel >= 0 ? static_cast<int>(SendDlgItemMessage(
+                                           dlg, kCmb2, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0))
+                                     : -1;
                 if (drive >= 0 && drive != m_drive) {
                     char cwd[260];
-                    std::string dir = _getdcwd(drive + 1, cwd, sizeof cwd) ? cwd : std::string(1, static_cast<char>('A' + drive)) + ":\\";
+                    std::string dir = _getdcwd(drive + 1, cwd, sizeof cwd)
+                                          ? cwd
+                                          : std::string(1, static_cast<char>('A' + drive)) + ":\\";
                     if (!changeTo(dir)) fillDrives(); // back to the drive we are on
                 }
             }
@@ -228,7 +238,9 @@ void FileDialog::init() {
     fillFilters();
     // The initial directory: the caller's, else the one in the initial file name, else
     // the current one.
-    std::string initial = m_ofn.lpstrFile ? std::string(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile)) : "";
+    std::string initial =
+        m_ofn.lpstrFile ? std::string(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile))
+                        : "";
     if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir && isDirectory(m_ofn.lpstrInitialDir)) {
         changeTo(m_ofn.lpstrInitialDir);
     } else if (std::string dir = DirectoryPart(initial); !dir.empty() && isDirectory(dir)) {
@@ -282,14 +294,16 @@ bool FileDialog::fillLists() {
     find_t entry{};
     std::vector<std::string> files, dirs;
     for (const std::string& pattern : m_patterns) {
-        unsigned r = _dos_findfirst(join(dir, pattern).c_str(), _A_NORMAL | _A_RDONLY | _A_ARCH, &entry);
+        unsigned r =
+            _dos_findfirst(join(dir, pattern).c_str(), _A_NORMAL | _A_RDONLY | _A_ARCH, &entry);
         for (; r == 0; r = _dos_findnext(&entry))
             if (!(entry.attrib & _A_SUBDIR)) files.push_back(lower(entry.name));
     }
     unsigned r = _dos_findfirst(join(dir, "*.*").c_str(), _A_SUBDIR, &entry);
     if (r != 0 && r != 18 && r != 2) return false;
     for (; r == 0; r = _dos_findnext(&entry))
-        if ((entry.attrib & _A_SUBDIR) && std::strcmp(entry.name, ".") && std::strcmp(entry.name, ".."))
+        if ((entry.attrib & _A_SUBDIR) && std::strcmp(entry.name, ".") &&
+            std::strcmp(entry.name, ".."))
             dirs.push_back(lower(entry.name));
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
@@ -304,7 +318,8 @@ bool FileDialog::fillLists() {
     SendMessage(dirList, LB_RESETCONTENT, 0, 0);
     auto add = [&](const std::string& label, std::size_t level) {
         auto index = SendMessage(dirList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
-        SendMessage(dirList, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(level));
+        SendMessage(dirList, LB_SETITEMDATA, static_cast<WPARAM>(index),
+                    static_cast<LPARAM>(level));
     };
     add(std::string(1, static_cast<char>('a' + m_drive)) + ":\\", 0);
     for (std::size_t i = 0; i < m_dirs.size(); ++i)
@@ -374,7 +389,8 @@ void FileDialog::onOk() {
     }
     if (typed.size() == 2 && typed[1] == ':') {
         char cwd[260];
-        if (_getdcwd(std::toupper(static_cast<unsigned char>(typed[0])) - 'A' + 1, cwd, sizeof cwd)) {
+        if (_getdcwd(std::toupper(static_cast<unsigned char>(typed[0])) - 'A' + 1, cwd,
+                     sizeof cwd)) {
             if (changeTo(cwd)) SetDlgItemText(m_dlg, kEdt1, lower(m_patterns.front()).c_str());
         } else {
             warn(typed + "\nThe drive does not exist or is not mapped.");
@@ -423,7 +439,8 @@ bool FileDialog::accept(const std::string& chosen) {
         !ask(shown + "\nThis file does not exist.\n\nCreate the file?"))
         return false;
     if (there && m_save && (m_ofn.Flags & OFN_OVERWRITEPROMPT) &&
-        !ask(shown + "\nThis file already exists.\n\nReplace existing file?", MB_YESNO | MB_ICONEXCLAMATION))
+        !ask(shown + "\nThis file already exists.\n\nReplace existing file?",
+             MB_YESNO | MB_ICONEXCLAMATION))
         return false;
 
     // Both buffers must take the answer; a name that does not fit ends the dialog with
@@ -448,7 +465,8 @@ bool FileDialog::accept(const std::string& chosen) {
     if (m_ofn.lpstrFileTitle) std::memcpy(m_ofn.lpstrFileTitle, name.c_str(), name.size() + 1);
     m_ofn.nFileOffset = static_cast<UINT>(path.size() - name.size());
     std::size_t dot = name.rfind('.');
-    m_ofn.nFileExtension = static_cast<UINT>(dot == std::string::npos ? path.size() : m_ofn.nFileOffset + dot + 1);
+    m_ofn.nFileExtension =
+        static_cast<UINT>(dot == std::string::npos ? path.size() : m_ofn.nFileOffset + dot + 1);
     m_ofn.Flags &= ~(OFN_READONLY | OFN_EXTENSIONDIFFERENT);
     if (IsWindowVisible(GetDlgItem(m_dlg, kChx1)) && IsDlgButtonChecked(m_dlg, kChx1))
         m_ofn.Flags |= OFN_READONLY;

@@ -75,7 +75,8 @@ std::vector<std::string> SplitPatterns(std::string_view patterns) {
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
     auto [nameBase, nameExt] = splitExtension(name);
     auto [patBase, patExt] = splitExtension(pattern);
-    if (pattern.find('.') == std::string_view::npos) return matchPart(nameBase, patBase) && nameExt.empty();
+    if (pattern.find('.') == std::string_view::npos)
+        return matchPart(nameBase, patBase) && nameExt.empty();
     return matchPart(nameBase, patBase) && matchPart(nameExt, patExt);
 }
 

@@ -122,7 +122,8 @@ void initBox(HWND box, FINDREPLACE& fr) {
     std::string what(fr.lpstrFindWhat, strnlen(fr.lpstrFindWhat, fr.wFindWhatLen));
     SetDlgItemText(box, kEdt1, what.c_str());
     if (GetDlgItem(box, kEdt2) && fr.lpstrReplaceWith) {
-        SendDlgItemMessage(box, kEdt2, EM_LIMITTEXT, static_cast<WPARAM>(fr.wReplaceWithLen - 1), 0);
+        SendDlgItemMessage(box, kEdt2, EM_LIMITTEXT, static_cast<WPARAM>(fr.wReplaceWithLen - 1),
+                           0);
         std::string with(fr.lpstrReplaceWith, strnlen(fr.lpstrReplaceWith, fr.wReplaceWithLen));
         SetDlgItemText(box, kEdt2, with.c_str());
     }
@@ -181,7 +182,8 @@ HWND openBox(FINDREPLACE* fr, bool replace) {
     if (!AcceptedSize(fr->lStructSize, sizeof(FINDREPLACE), kFindReplaceHistoricalSize))
         return FailWith<HWND>(CDERR_STRUCTSIZE, 0);
     if (!IsWindow(fr->hwndOwner)) return FailWith<HWND>(CDERR_DIALOGFAILURE, 0);
-    if (!fr->lpstrFindWhat || fr->wFindWhatLen == 0) return FailWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
+    if (!fr->lpstrFindWhat || fr->wFindWhatLen == 0)
+        return FailWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
     if (replace && (!fr->lpstrReplaceWith || fr->wReplaceWithLen == 0))
         return FailWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
     if ((fr->Flags & FR_ENABLEHOOK) && !fr->lpfnHook) return FailWith<HWND>(CDERR_NOHOOK, 0);

@@ -90,7 +90,8 @@ std::string defaultPdfName(const std::string& docName) {
     std::string base;
     for (char c : name)
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')
-            if (base.size() < 8) base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (base.size() < 8)
+                base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return (base.empty() ? std::string("OUTPUT") : base) + ".PDF";
 }
 
@@ -118,7 +119,8 @@ std::optional<std::string> askOutputFile(const std::string& docName) {
 HGLOBAL makeDevNames(const PrinterChoice& printer, bool toFile) {
     const std::string driver = printer.queue.empty() ? "PDF" : "CUPS";
     const std::string port = toFile || printer.queue.empty() ? "FILE:" : printer.queue;
-    const std::size_t size = sizeof(DEVNAMES) + driver.size() + printer.name.size() + port.size() + 3;
+    const std::size_t size =
+        sizeof(DEVNAMES) + driver.size() + printer.name.size() + port.size() + 3;
     HGLOBAL mem = GlobalAlloc(GHND, static_cast<DWORD>(size));
     auto* bytes = static_cast<char*>(GlobalLock(mem));
     if (!bytes) return 0;
@@ -153,7 +155,9 @@ class PrintDialog {
     void init();
     bool accept();
     void describe();
-    void warn(const char* text) { MessageBox(m_dlg, text, m_setup ? "Print Setup" : "Print", MB_OK | MB_ICONEXCLAMATION); }
+    void warn(const char* text) {
+        MessageBox(m_dlg, text, m_setup ? "Print Setup" : "Print", MB_OK | MB_ICONEXCLAMATION);
+    }
 
     PRINTDLG& m_pd;
     std::vector<PrinterChoice> m_printers;
@@ -167,29 +171,32 @@ class PrintDialog {
 BOOL PrintDialog::run(bool setup) {
     m_setup = setup;
     std::vector<BYTE> bytes = setup ? setupTemplate() : printTemplate();
-    int r = DialogBoxIndirectSized(0, bytes.data(), static_cast<DWORD>(bytes.size()), m_pd.hwndOwner,
-                                   [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
-                                       PrintDialog* self = nullptr;
-                                       if (m == WM_INITDIALOG) {
-                                           self = reinterpret_cast<PrintDialog*>(l);
-                                           CommDlg().printDialogs[d] = self;
-                                       } else if (auto it = CommDlg().printDialogs.find(d);
-                                                  it != CommDlg().printDialogs.end()) {
-                                           self = it->second;
-                                       }
-                                       if (m == WM_NCDESTROY) CommDlg().printDialogs.erase(d);
-                                       return self ? self->proc(d, m, w, l) : FALSE;
-                                   },
-                                   reinterpret_cast<LPARAM>(this));
+    int r = DialogBoxIndirectSized(
+        0, bytes.data(), static_cast<DWORD>(bytes.size()), m_pd.hwndOwner,
+        [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+            PrintDialog* self = nullptr;
+            if (m == WM_INITDIALOG) {
+                self = reinterpret_cast<PrintDialog*>(l);
+                CommDlg().printDialogs[d] = self;
+            } else if (auto it = CommDlg().printDialogs.find(d);
+                       it != CommDlg().printDialogs.end()) {
+                self = it->second;
+            }
+            if (m == WM_NCDESTROY) CommDlg().printDialogs.erase(d);
+            return self ? self->proc(d, m, w, l) : FALSE;
+        },
+        reinterpret_cast<LPARAM>(this));
     if (r == -1) return FailWith(CDERR_DIALOGFAILURE, FALSE);
     if (r != IDOK) return FALSE;
     return finish();
 }
 
 BOOL PrintDialog::proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    LPPRINTHOOKPROC hook = m_setup ? ((m_pd.Flags & PD_ENABLESETUPHOOK) ? m_pd.lpfnSetupHook : nullptr)
-                                   : ((m_pd.Flags & PD_ENABLEPRINTHOOK) ? m_pd.lpfnPrintHook : nullptr);
-    if (hook && hook(dlg, msg, wParam, msg == WM_INITDIALOG ? reinterpret_cast<LPARAM>(&m_pd) : lParam))
+    LPPRINTHOOKPROC hook = m_setup
+                               ? ((m_pd.Flags & PD_ENABLESETUPHOOK) ? m_pd.lpfnSetupHook : nullptr)
+                               : ((m_pd.Flags & PD_ENABLEPRINTHOOK) ? m_pd.lpfnPrintHook : nullptr);
+    if (hook &&
+        hook(dlg, msg, wParam, msg == WM_INITDIALOG ? reinterpret_cast<LPARAM>(&m_pd) : lParam))
         return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -232,7 +239,10 @@ void PrintDialog::init() {
         return;
     }
     const DWORD f = m_pd.Flags;
-    CheckRadioButton(m_dlg, kRad1, kRad3, (f & PD_PAGENUMS) ? kRad3 : (f & PD_SELECTION) ? kRad2 : kRad1);
+    CheckRadioButton(m_dlg, kRad1, kRad3,
+                     (f & PD_PAGENUMS)    ? kRad3
+                     : (f & PD_SELECTION) ? kRad2
+                                          : kRad1);
     if (f & PD_NOSELECTION) EnableWindow(GetDlgItem(m_dlg, kRad2), FALSE);
     if (f & PD_NOPAGENUMS)
         for (WORD id : {kRad3, kEdt1, kEdt2, kStc2, kStc3})
@@ -259,9 +269,11 @@ void PrintDialog::describe() {
 
 bool PrintDialog::accept() {
     int sel = static_cast<int>(SendDlgItemMessage(m_dlg, kCmb1, CB_GETCURSEL, 0, 0));
-    if (sel >= 0 && static_cast<std::size_t>(sel) < m_printers.size()) m_chosen = static_cast<std::size_t>(sel);
+    if (sel >= 0 && static_cast<std::size_t>(sel) < m_printers.size())
+        m_chosen = static_cast<std::size_t>(sel);
     if (m_setup) {
-        m_paper = SendDlgItemMessage(m_dlg, kCmb2Paper, CB_GETCURSEL, 0, 0) == 1 ? Paper::A4 : Paper::Letter;
+        m_paper = SendDlgItemMessage(m_dlg, kCmb2Paper, CB_GETCURSEL, 0, 0) == 1 ? Paper::A4
+                                                                                 : Paper::Letter;
         return true;
     }
     BOOL ok = FALSE;
@@ -330,8 +342,8 @@ BOOL PrintDlg(PRINTDLG* pd) {
     if (((pd->Flags & PD_ENABLEPRINTHOOK) && !pd->lpfnPrintHook) ||
         ((pd->Flags & PD_ENABLESETUPHOOK) && !pd->lpfnSetupHook))
         return FailWith(CDERR_NOHOOK, FALSE);
-    if (pd->Flags & (PD_ENABLEPRINTTEMPLATE | PD_ENABLESETUPTEMPLATE | PD_ENABLEPRINTTEMPLATEHANDLE |
-                     PD_ENABLESETUPTEMPLATEHANDLE))
+    if (pd->Flags & (PD_ENABLEPRINTTEMPLATE | PD_ENABLESETUPTEMPLATE |
+                     PD_ENABLEPRINTTEMPLATEHANDLE | PD_ENABLESETUPTEMPLATEHANDLE))
         return FailWith(CDERR_NOTEMPLATE, FALSE);
     PrintDialog dialog(*pd);
     if (pd->Flags & PD_RETURNDEFAULT) {

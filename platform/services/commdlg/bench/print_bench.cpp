@@ -21,7 +21,8 @@ struct Fixture {
     std::string root;
     std::unique_ptr<w16::Instance> instance;
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-print-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "w16-print-bench-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
         instance = std::make_unique<w16::Instance>();
     }
@@ -61,7 +62,8 @@ double secondsOf(const std::function<void()>& fn, int repeats) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i)
         fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           repeats;
 }
 
 void Print500Lines(benchmark::State& state) {
@@ -76,7 +78,12 @@ void Print500Lines(benchmark::State& state) {
         if (pages < 0) state.SkipWithError("printing failed");
     }
     w16::Surface page(2550, 3300, w16::PixelFormat::XRGB32);
-    double anchor = secondsOf([&] { page.fill(w16::kXrgbWhite); benchmark::DoNotOptimize(page.bytes().data()); }, 20);
+    double anchor = secondsOf(
+        [&] {
+            page.fill(w16::kXrgbWhite);
+            benchmark::DoNotOptimize(page.bytes().data());
+        },
+        20);
     double job = secondsOf([&] { printDocument(hdc); }, 3);
     DeleteDC(hdc);
     state.counters["pages"] = pages;

@@ -89,9 +89,8 @@ SpawnResult run(const std::vector<std::string>& args, bool captureOutput) {
 } // namespace
 
 Paper HostPaper() {
-    static constexpr std::string_view kLetterCountries[] = {"US", "CA", "MX", "PH", "CL", "CO",
-                                                             "VE", "CR", "GT", "PA", "SV", "DO",
-                                                             "PR", "NI", "BZ"};
+    static constexpr std::string_view kLetterCountries[] = {
+        "US", "CA", "MX", "PH", "CL", "CO", "VE", "CR", "GT", "PA", "SV", "DO", "PR", "NI", "BZ"};
     std::string t = territory(localeName());
     if (t.empty()) return Paper::Letter;
     for (std::string_view c : kLetterCountries)
@@ -101,7 +100,7 @@ Paper HostPaper() {
 
 PaperSize PaperSizeOf(Paper paper) {
     if (paper == Paper::A4) return {2480, 3508, 595.28, 841.89}; // 210 x 297 mm
-    return {2550, 3300, 612.0, 792.0};                            // 8.5 x 11 in
+    return {2550, 3300, 612.0, 792.0};                           // 8.5 x 11 in
 }
 
 std::vector<std::string> ParseQueueList(std::string_view output) {
@@ -132,8 +131,8 @@ std::vector<std::string> HostPrinterQueues() {
 
 bool SubmitToHostPrinter(const std::string& queue, const std::string& hostFile,
                          const std::string& title, std::string* error) {
-    SpawnResult r = run({"lp", "-d", queue, "-t", title.empty() ? "Untitled" : title, hostFile},
-                        false);
+    SpawnResult r =
+        run({"lp", "-d", queue, "-t", title.empty() ? "Untitled" : title, hostFile}, false);
     if (r.started && r.status == 0) return true;
     if (error) {
         if (!r.started || r.status == 127)

@@ -61,7 +61,8 @@ int Escape(HDC hdc, int escape, int inSize, LPCSTR in, void* out) {
     case GETPRINTINGOFFSET: {
         if (!out) return SP_ERROR;
         POINT p{0, 0}; // the whole sheet is printable
-        if (escape == GETPHYSPAGESIZE) p = {printer->paperSize().widthPx, printer->paperSize().heightPx};
+        if (escape == GETPHYSPAGESIZE)
+            p = {printer->paperSize().widthPx, printer->paperSize().heightPx};
         std::memcpy(out, &p, sizeof p);
         return 1;
     }

@@ -30,8 +30,8 @@ struct PrinterFonts {
 HFONT printerFont() {
     PrinterFonts& fonts = Instance::the<PrinterFonts>();
     if (!FindFont(fonts.standard)) {
-        fonts.standard = CreateFont(-12 * kPrinterDpi / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0,
-                                    0, FIXED_PITCH, "Courier New");
+        fonts.standard = CreateFont(-12 * kPrinterDpi / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0,
+                                    FIXED_PITCH, "Courier New");
     }
     return fonts.standard;
 }
@@ -91,11 +91,13 @@ int PrinterDevice::startDoc(HDC hdc, const std::string& docName, const char* out
         }
         std::optional<std::string> host = ResolveDosPath(dos);
         if (!host)
-            return fail(SP_ERROR, "Cannot print to " + dos + ":\nthe drive or folder does not exist.");
+            return fail(SP_ERROR,
+                        "Cannot print to " + dos + ":\nthe drive or folder does not exist.");
         // Check now that the folder takes a new file, before any page is drawn.
         unsigned dosError = 0;
         if (!ReplacementFile::Create(*host, &dosError))
-            return fail(SP_ERROR, "Cannot print to " + dos + ":\nthe file cannot be written there.");
+            return fail(SP_ERROR,
+                        "Cannot print to " + dos + ":\nthe file cannot be written there.");
         m_outputHost = *host;
     }
     m_job = Job::Open;
@@ -105,7 +107,8 @@ int PrinterDevice::startDoc(HDC hdc, const std::string& docName, const char* out
 int PrinterDevice::endPage() {
     if (m_job != Job::Open) return SP_ERROR;
     constexpr std::size_t kMaxPages = 10000; // a runaway loop must not fill the memory
-    if (m_pages.size() >= kMaxPages) return fail(SP_OUTOFMEMORY, "The document has too many pages.");
+    if (m_pages.size() >= kMaxPages)
+        return fail(SP_OUTOFMEMORY, "The document has too many pages.");
     PdfImage image = EncodePageImage(*m_page);
     if (image.width == 0) return fail(SP_OUTOFMEMORY, "Out of memory while printing.");
     m_pages.push_back(std::move(image));

@@ -28,12 +28,14 @@ using namespace w16;
 
 namespace {
 
-constexpr char kFilter[] = "All Files (*.*)\0*.*\0Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0";
+constexpr char kFilter[] =
+    "All Files (*.*)\0*.*\0Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0";
 
 class FileDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-commdlg-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "w16-commdlg-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         Settings s = CurrentSettings();
@@ -229,10 +231,11 @@ TEST_P(PromptTest, AnswersDecide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, PromptTest,
-    ::testing::Values(PromptCase{"create yes", false, OFN_CREATEPROMPT, "NEW.TXT", 'Y', true},
-                      PromptCase{"create no", false, OFN_CREATEPROMPT, "NEW.TXT", 'N', false},
-                      PromptCase{"overwrite yes", true, OFN_OVERWRITEPROMPT, "README.TXT", 'Y', true},
-                      PromptCase{"overwrite no", true, OFN_OVERWRITEPROMPT, "README.TXT", 'N', false}),
+    ::testing::Values(
+        PromptCase{"create yes", false, OFN_CREATEPROMPT, "NEW.TXT", 'Y', true},
+        PromptCase{"create no", false, OFN_CREATEPROMPT, "NEW.TXT", 'N', false},
+        PromptCase{"overwrite yes", true, OFN_OVERWRITEPROMPT, "README.TXT", 'Y', true},
+        PromptCase{"overwrite no", true, OFN_OVERWRITEPROMPT, "README.TXT", 'N', false}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -342,8 +345,8 @@ TEST(FilePatterns, DosWildcards) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"README.TXT", "*.txt", true}, {"README.TXT", "*.*", true},  {"README", "*.*", true},
-        {"README", "*.txt", false},    {"A.TX", "*.txt", false},     {"AB.TXT", "?.TXT", false},
+        {"README.TXT", "*.txt", true}, {"README.TXT", "*.*", true},   {"README", "*.*", true},
+        {"README", "*.txt", false},    {"A.TX", "*.txt", false},      {"AB.TXT", "?.TXT", false},
         {"A.TXT", "?.TXT", true},      {"NOTES.ASC", "N*.A?C", true}, {"README", "*", true},
         {"READ.ME", "*", false},
     };

@@ -36,8 +36,8 @@ std::vector<Report>& reports() {
 LRESULT ownerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == RegisterWindowMessage(FINDMSGSTRING)) {
         auto* fr = reinterpret_cast<FINDREPLACE*>(lParam);
-        reports().push_back({fr->Flags, fr->lpstrFindWhat,
-                             fr->lpstrReplaceWith ? fr->lpstrReplaceWith : "", fr});
+        reports().push_back(
+            {fr->Flags, fr->lpstrFindWhat, fr->lpstrReplaceWith ? fr->lpstrReplaceWith : "", fr});
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -217,7 +217,8 @@ TEST_F(FindReplaceTest, BadRecordsFailWithTheirErrors) {
         {"size", [](FINDREPLACE& f) { f.lStructSize = 12; }, false, CDERR_STRUCTSIZE},
         {"owner", [](FINDREPLACE& f) { f.hwndOwner = 0x7777; }, false, CDERR_DIALOGFAILURE},
         {"find length", [](FINDREPLACE& f) { f.wFindWhatLen = 0; }, false, FRERR_BUFFERLENGTHZERO},
-        {"find buffer", [](FINDREPLACE& f) { f.lpstrFindWhat = nullptr; }, false, FRERR_BUFFERLENGTHZERO},
+        {"find buffer", [](FINDREPLACE& f) { f.lpstrFindWhat = nullptr; }, false,
+         FRERR_BUFFERLENGTHZERO},
         {"replace buffer", [](FINDREPLACE&) {}, true, FRERR_BUFFERLENGTHZERO},
         {"hook", [](FINDREPLACE& f) { f.Flags |= FR_ENABLEHOOK; }, false, CDERR_NOHOOK},
     };

@@ -104,8 +104,10 @@ std::optional<PdfFile> ReadPdf(const std::string& bytes, std::string* why) {
         image.width = std::atoi(Reader::value(*im, "/Width").value_or("0").c_str());
         image.height = std::atoi(Reader::value(*im, "/Height").value_or("0").c_str());
         image.colorSpace = Reader::value(*im, "/ColorSpace").value_or("");
-        image.bitsPerComponent = std::atoi(Reader::value(*im, "/BitsPerComponent").value_or("0").c_str());
-        std::size_t length = std::strtoul(Reader::value(*im, "/Length").value_or("0").c_str(), nullptr, 10);
+        image.bitsPerComponent =
+            std::atoi(Reader::value(*im, "/BitsPerComponent").value_or("0").c_str());
+        std::size_t length =
+            std::strtoul(Reader::value(*im, "/Length").value_or("0").c_str(), nullptr, 10);
         std::size_t data = im->find("stream\n");
         if (data == std::string::npos || data + 7 + length > im->size())
             return r.fail("bad stream length"), std::nullopt;

@@ -33,7 +33,8 @@ namespace {
 class PrintDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-printdlg-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "w16-printdlg-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         Settings s = CurrentSettings();
@@ -81,13 +82,16 @@ class PrintDialogTest : public ::testing::Test {
     }
     void choose(WORD combo, int index) {
         SendDlgItemMessage(dialog(), combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessage(dialog(), WM_COMMAND, combo, MAKELPARAM(GetDlgItem(dialog(), combo), CBN_SELCHANGE));
+        SendMessage(dialog(), WM_COMMAND, combo,
+                    MAKELPARAM(GetDlgItem(dialog(), combo), CBN_SELCHANGE));
     }
     std::string devName(int which) const {
         auto* bytes = static_cast<const char*>(GlobalLock(pd.hDevNames));
         DEVNAMES names;
         std::memcpy(&names, bytes, sizeof names);
-        WORD offset = which == 0 ? names.wDriverOffset : which == 1 ? names.wDeviceOffset : names.wOutputOffset;
+        WORD offset = which == 0   ? names.wDriverOffset
+                      : which == 1 ? names.wDeviceOffset
+                                   : names.wOutputOffset;
         std::string s = bytes + offset;
         GlobalUnlock(pd.hDevNames);
         return s;
@@ -107,7 +111,8 @@ TEST_F(PrintDialogTest, OffersThePdfPrinterAndTheHostQueues) {
         GetWindowText(dialog(), caption, sizeof caption);
         EXPECT_STREQ(caption, "Print");
         EXPECT_EQ(printers(), (std::vector<std::string>{"PDF file", "office_laser"}));
-        EXPECT_EQ(IsDlgButtonChecked(dialog(), kChx2), BST_CHECKED) << "PD_COLLATE shows as checked";
+        EXPECT_EQ(IsDlgButtonChecked(dialog(), kChx2), BST_CHECKED)
+            << "PD_COLLATE shows as checked";
         if (const char* shots = std::getenv("W16_COMMDLG_SHOTS"))
             h.saveScreenshot(std::string(shots) + "/print_dialog.png", false);
         choose(kCmb1, 1);

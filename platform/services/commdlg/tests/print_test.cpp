@@ -155,14 +155,18 @@ TEST_F(PrintTest, EscapesOnOtherDevicesFail) {
     HDC screen = GetDC(0);
     EXPECT_EQ(Escape(screen, STARTDOC, 4, "Test", nullptr), SP_ERROR);
     int asked = NEWFRAME;
-    EXPECT_EQ(Escape(screen, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+    EXPECT_EQ(
+        Escape(screen, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr),
+        0);
     ReleaseDC(0, screen);
     EXPECT_EQ(Escape(0, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
 
     HDC hdc = pdfPrinter(dir.dos("q.pdf"));
-    EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr), 1);
+    EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr),
+              1);
     asked = 4242;
-    EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+    EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), nullptr),
+              0);
     // Pages and documents out of order are refused, not crashed on.
     EXPECT_EQ(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
     EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), SP_ERROR);
@@ -295,7 +299,8 @@ TEST_F(PrintTest, CancelInTheAbortProcedureStopsTheJobAndWritesNothing) {
     ASSERT_NE(state.box, 0);
 
     HDC hdc = pdfPrinter(dir.dos("cancel.pdf"));
-    ASSERT_GT(Escape(hdc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&pumpingAbortProc), nullptr), 0);
+    ASSERT_GT(Escape(hdc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&pumpingAbortProc), nullptr),
+              0);
     ASSERT_GT(Escape(hdc, STARTDOC, 6, "Cancel", nullptr), 0);
     EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
     // The user presses Cancel while the second page is produced.
@@ -333,9 +338,10 @@ TEST_F(PrintTest, AbortDocDropsTheDocument) {
 TEST_F(PrintTest, UnwritableOrMissingFoldersFailAtStartDoc) {
     std::filesystem::create_directory(dir.host() + "/locked");
     chmod((dir.host() + "/locked").c_str(), 0500);
-    for (const std::string& dos : {dir.dos("locked") + "\\out.pdf", dir.dos("none") + "\\x\\out.pdf",
-                                   std::string("Q:\\OUT.PDF")}) {
-        if (dos.find("locked") != std::string::npos && geteuid() == 0) continue; // root writes anyway
+    for (const std::string& dos : {dir.dos("locked") + "\\out.pdf",
+                                   dir.dos("none") + "\\x\\out.pdf", std::string("Q:\\OUT.PDF")}) {
+        if (dos.find("locked") != std::string::npos && geteuid() == 0)
+            continue; // root writes anyway
         HDC hdc = pdfPrinter(dos);
         std::string told;
         harness.onWait([&] {
@@ -362,9 +368,8 @@ TEST_F(PrintTest, PdfPrinterAsksForTheFileAndCancelFails) {
     });
     EXPECT_EQ(Escape(hdc, STARTDOC, 6, "Report", nullptr), SP_USERABORT);
     EXPECT_EQ(askedFor, "Report");
-    PrinterOf(hdc)->setOutputChooser([&](const std::string&) -> std::optional<std::string> {
-        return dir.dos("chosen.pdf");
-    });
+    PrinterOf(hdc)->setOutputChooser(
+        [&](const std::string&) -> std::optional<std::string> { return dir.dos("chosen.pdf"); });
     ASSERT_GT(printLines(hdc, {}), 0);
     DeleteDC(hdc);
     auto pdf = readBack(dir.host() + "/chosen.pdf");
