@@ -26,7 +26,11 @@ namespace {
 std::unique_ptr<Backend> chooseBackend() {
     const Settings& s = CurrentSettings();
     const std::string& wanted = s.backend;
-    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    bool display = set("DISPLAY") || set("WAYLAND_DISPLAY");
     if (wanted == "headless") return std::make_unique<HeadlessBackend>();
     if (wanted == "sdl" || (wanted.empty() && display)) {
 #ifdef W16_HAVE_SDL
@@ -34,6 +38,10 @@ std::unique_ptr<Backend> chooseBackend() {
         if (auto sdl = SdlBackend::Open(s.screenWidth, s.screenHeight, s.scale, why)) return sdl;
         std::fprintf(stderr, "w16: %s\n", why.c_str());
 #else
+        if (wanted.empty()) {
+            std::fprintf(stderr, "w16: this build has no desktop backend, running headless\n");
+            return std::make_unique<HeadlessBackend>();
+        }
         std::fprintf(stderr, "w16: this build has no desktop backend (SDL2)\n");
 #endif
         cannotStart();

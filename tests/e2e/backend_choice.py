@@ -36,6 +36,11 @@ class BackendChoice(unittest.TestCase):
         self.assertEqual(out, "hi\n")
         self.assertEqual(err.strip().splitlines(), ["w16: no display, running headless"])
 
+    def test_an_empty_display_is_no_display(self):
+        code, out, err = start({"DISPLAY": ""})
+        self.assertEqual((code, out), (0, "hi\n"), err)
+        self.assertIn("w16: no display, running headless", err)
+
     def test_headless_when_asked_says_nothing(self):
         code, out, err = start({"W16_BACKEND": "headless", "DISPLAY": ":9999"})
         self.assertEqual((code, out, err), (0, "hi\n", ""))
