@@ -96,6 +96,7 @@ class FileDialog {
     void fillDrives();
     bool fillLists(); // false when the directory cannot be read
     bool changeTo(const std::string& dir);
+    void takeCurrent(); // the platform's current drive and directory become the dialog's
     void applyPattern(const std::string& pattern);
     void onOk();
     bool accept(const std::string& typed);
@@ -291,6 +292,8 @@ void FileDialog::fillDrives() {
 
 bool FileDialog::fillLists() {
     const std::string dir = currentDir();
+    // A folder we may not read would only list as empty; the user is told instead.
+    if (_access(dir.c_str(), 4) != 0) return false;
     find_t entry{};
     std::vector<std::string> files, dirs;
     for (const std::string& pattern : m_patterns) {
@@ -344,19 +347,26 @@ bool FileDialog::changeTo(const std::string& dir) {
         warn(dir + "\nPath does not exist.\nPlease verify the correct path was given.");
         return false;
     }
-    m_drive = parsed->drive;
-    m_dirs.clear();
-    for (const std::string& c : CurrentDirectory(m_drive))
-        m_dirs.push_back(lower(c));
+    takeCurrent();
     if (!fillLists()) {
         warn(lower(currentDir()) + "\nThis folder cannot be read.\nAccess denied.");
+        // Back where we were; that folder was listed before, or is all there is.
         _chdrive(oldDrive);
         _chdir(oldDir.c_str());
-        changeTo(oldDir);
+        takeCurrent();
+        fillLists();
+        fillDrives();
         return false;
     }
     fillDrives();
     return true;
+}
+
+void FileDialog::takeCurrent() {
+    m_drive = _getdrive() - 1;
+    m_dirs.clear();
+    for (const std::string& c : CurrentDirectory(m_drive))
+        m_dirs.push_back(lower(c));
 }
 
 void FileDialog::applyPattern(const std::string& pattern) {

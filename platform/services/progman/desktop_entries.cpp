@@ -113,28 +113,45 @@ DesktopMirror DesktopMirrorFromEnvironment() {
 }
 
 std::string EntryStem(const std::string& group, const std::string& item) {
-    return "w16-" + slug(group) + "-" + slug(item);
+    std::string stem = "w16-";
+    stem += slug(group);
+    stem += '-';
+    stem += slug(item);
+    return stem;
 }
 
 std::string ExecLine(const DesktopMirror& mirror, const ProgramItem& item) {
-    std::string line = quoteArg(mirror.launcher) + " " + quoteArg("--drive-c") + " " +
-                       quoteArg(mirror.driveC);
-    if (!item.workingDir.empty()) line += " " + quoteArg("--dir") + " " + quoteArg(item.workingDir);
-    line += " " + quoteArg("--") + " " + quoteArg(item.command);
+    std::vector<std::string> args = {mirror.launcher, "--drive-c", mirror.driveC};
+    if (!item.workingDir.empty()) {
+        args.emplace_back("--dir");
+        args.push_back(item.workingDir);
+    }
+    args.emplace_back("--");
+    args.push_back(item.command);
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty()) line += ' ';
+        line += quoteArg(arg);
+    }
     return escapeValue(line);
 }
 
 std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
                       const ProgramItem& item, const std::string& iconHostPath) {
-    std::string category = "X-" + slug(group.name);
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
-    text += "Name=" + plainValue(item.name) + "\n";
-    text += "Comment=" + plainValue(group.name) + " - " + plainValue(item.name) + "\n";
-    text += "Exec=" + ExecLine(mirror, item) + "\n";
-    text += "Icon=" + iconHostPath + "\n";
-    text += "Terminal=false\n";
-    text += "Categories=" + category + ";\n";
-    text += "X-W16-Group=" + plainValue(group.name) + "\n";
+    auto line = [&text](const char* key, const std::string& value) {
+        text += key;
+        text += '=';
+        text += value;
+        text += '\n';
+    };
+    line("Name", plainValue(item.name));
+    line("Comment", plainValue(group.name + " - " + item.name));
+    line("Exec", ExecLine(mirror, item));
+    line("Icon", iconHostPath);
+    line("Terminal", "false");
+    line("Categories", std::string("X-").append(slug(group.name)).append(";"));
+    line("X-W16-Group", plainValue(group.name));
     return text;
 }
 

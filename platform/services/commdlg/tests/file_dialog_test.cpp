@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -362,4 +364,22 @@ TEST(FilePatterns, FilterPairsStopAtTheEnd) {
     EXPECT_EQ(SplitPatterns("*.txt; *.asc"), (std::vector<std::string>{"*.txt", "*.asc"}));
     EXPECT_TRUE(ParseFilter("Lonely\0").empty());
     EXPECT_TRUE(ParseFilter(nullptr).empty());
+}
+
+TEST_F(FileDialogTest, AFolderWithoutReadPermissionIsRefusedWithAMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    std::filesystem::create_directories(root + "/drive_c/docs/secret");
+    std::filesystem::permissions(root + "/drive_c/docs/secret", std::filesystem::perms::none);
+    int boxes = 0;
+    h.onWait([&] { doubleClickItem(kLst2, "    secret"); });
+    h.onWait([&] {
+        boxes += GetDlgItem(dialog(), kEdt1) == 0;
+        h.queueKey(VK_RETURN);
+    });
+    h.onWait([&] {
+        EXPECT_EQ(textOf(kStc1), "c:\\docs") << "the dialog stays where it was";
+        h.queueKey(VK_ESCAPE);
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(boxes, 1);
 }

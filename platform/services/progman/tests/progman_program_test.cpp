@@ -66,6 +66,12 @@ std::vector<std::string> installCommands(const std::string& d) {
             "[AddItem(" + d + "\\VANT.HLP, Using QVN, " + d + "\\VANTHLP.ICO )]"};
 }
 
+std::string lineWith(const std::vector<std::string>& lines, const std::string& needle) {
+    for (const std::string& l : lines)
+        if (l.find(needle) != std::string::npos) return l;
+    return {};
+}
+
 class ProgmanProgram : public ::testing::Test {
 protected:
     ProgmanProgram() {
@@ -114,6 +120,18 @@ protected:
         return lines;
     }
 
+    // A screen point on the icon of the named item, from a dump of Program Manager's window.
+    std::pair<int, int> itemPoint(const std::string& item) {
+        auto dump = automate("dump\n");
+        std::string line = lineWith(dump, "\"name\":\"" + item + "\"");
+        std::size_t at = line.find("\"rect\":[", line.find("\"name\":\"" + item + "\""));
+        int l = 0, t = 0, r = 0, b = 0;
+        if (at != std::string::npos)
+            std::sscanf(line.c_str() + at, "\"rect\":[%d,%d,%d,%d]", &l, &t, &r, &b);
+        EXPECT_GT(r, l) << line;
+        return {(l + r) / 2, t + 10};
+    }
+
     std::unique_ptr<ProgmanEnvironment> env;
     UINT startedId = 0;
 };
@@ -124,11 +142,6 @@ std::vector<std::string> names(const w16::progman::ProgramGroup& g) {
     return out;
 }
 
-std::string lineWith(const std::vector<std::string>& lines, const std::string& needle) {
-    for (const std::string& l : lines)
-        if (l.find(needle) != std::string::npos) return l;
-    return {};
-}
 
 } // namespace
 
@@ -201,29 +214,61 @@ TEST_F(ProgmanProgram, ItsWindowShowsTheGroupWithItsItems) {
         std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
-TEST_F(ProgmanProgram, ADoubleClickStartsTheItemInItsDirectory) {
-    std::string out = env->scratch().path() + "/started.txt";
+TEST_F(ProgmanProgram, ADoubleClickOrEnterStartsTheItemInItsDirectory) {
+    struct Way {
+        const char* name;
+        std::string script; // %X %Y: a point on the item
+    };
+    for (const Way& way : {Way{"double click", "dblclick %X %Y\n"},
+                           Way{"Enter", "click %X %Y\nkey RETURN\n"}}) {
+        std::string out = env->scratch().path() + "/started.txt";
+        std::filesystem::remove(out);
+        {
+            Installer setup;
+            ASSERT_TRUE(setup.conv);
+            startedId = setup.started;
+            setup.send("[CreateGroup(Tools)]");
+            setup.send("[DeleteItem(Probe)]");
+            setup.send(std::string("[AddItem(Z:") + W16_WINPROBE_PATH + " " + out +
+                       " hello, Probe,,,,,C:\\QVN)]");
+            EXPECT_TRUE(setup.results[2]);
+        }
+        stopProgman();
+        auto [x, y] = itemPoint("Probe");
+        std::string script = way.script;
+        for (auto [key, value] : {std::pair{"%X", x}, std::pair{"%Y", y}})
+            for (std::size_t at; (at = script.find(key)) != std::string::npos;)
+                script.replace(at, 2, std::to_string(value));
+        automate(script);
+        for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(50ms);
+        std::string text = readHostFile(out);
+        EXPECT_NE(text.find("arg=hello\n"), std::string::npos) << way.name << ": " << text;
+        EXPECT_NE(text.find("cwd=" + env->driveC() + "/QVN\n"), std::string::npos) << text;
+    }
+}
+
+TEST_F(ProgmanProgram, AnItemWhoseProgramIsMissingIsReportedInAMessageBox) {
     {
         Installer setup;
         ASSERT_TRUE(setup.conv);
         startedId = setup.started;
         setup.send("[CreateGroup(Tools)]");
-        setup.send(std::string("[AddItem(Z:") + W16_WINPROBE_PATH + " " + out + " hello, Probe,,,,,C:\\QVN)]");
-        EXPECT_EQ(setup.results, (std::vector<bool>{true, true}));
+        setup.send("[AddItem(C:\\NOWHERE\\MISSING.EXE, Missing)]");
     }
     stopProgman();
-    auto dump = automate("dump\n");
-    std::string groupLine = lineWith(dump, "\"name\":\"Probe\"");
-    std::size_t at = groupLine.find("\"rect\":[", groupLine.find("\"name\":\"Probe\""));
-    ASSERT_NE(at, std::string::npos) << groupLine;
-    int l, t, r, b;
-    ASSERT_EQ(std::sscanf(groupLine.c_str() + at, "\"rect\":[%d,%d,%d,%d]", &l, &t, &r, &b), 4);
-    automate("dblclick " + std::to_string((l + r) / 2) + " " + std::to_string(t + 10) + "\n");
-    for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(50ms);
-    std::string text = readHostFile(out);
-    EXPECT_NE(text.find("arg=hello\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("cwd=" + env->driveC() + "/QVN\n"), std::string::npos) << text;
+    auto [x, y] = itemPoint("Missing");
+    auto lines = automate("texts\ndblclick " + std::to_string(x) + " " + std::to_string(y) +
+                          "\ntexts\ndump\n");
+    std::string box = lineWith(lines, "\"class\":\"#32770MB\"");
+    EXPECT_NE(box.find("\"text\":\"Program Manager\""), std::string::npos) << box;
+    std::string said;
+    for (const std::string& l : lines)
+        if (l.find("\"text\":") != std::string::npos && l.find("\"class\"") == std::string::npos) said += l;
+    EXPECT_NE(said.find("Cannot find"), std::string::npos) << said;
+    EXPECT_NE(said.find("MISSING.EXE"), std::string::npos) << said;
+    // Program Manager is still there behind it.
+    EXPECT_NE(lineWith(lines, "\"class\":\"Progman\""), "");
 }
 
 namespace {
