@@ -5,7 +5,7 @@
 TEST_F(SampleTest, AModalDialogFillsItsListFromInitialisationDataAndEndsWithOK) {
     int items = 0;
     CString second;
-    COLORREF face = 0;
+    COLORREF face = 0, picture = 0;
     CRect dlgRect, frameRect;
     Run({[&] {
         frame->PostMessage(WM_COMMAND, ID_CHOOSE);
@@ -19,12 +19,14 @@ TEST_F(SampleTest, AModalDialogFillsItsListFromInitialisationDataAndEndsWithOK) 
             dlg->GetWindowRect(&dlgRect);
             frame->GetWindowRect(&frameRect);
             face = h.clientPixel(dlg->m_hWnd, 2, 2);
+            picture = h.clientPixel(GetDlgItem(dlg->m_hWnd, IDC_PICTURE), 3, 3);
             h.queueKey(VK_RETURN);
         });
     }});
     EXPECT_EQ(items, 3);
     EXPECT_EQ(second, "Beta");
     EXPECT_EQ(face, RGB(192, 192, 192)) << "the application's dialog colour";
+    EXPECT_EQ(picture, RGB(255, 0, 0)) << "the owner-drawn button drew itself";
     EXPECT_EQ(dlgRect.CenterPoint().x, frameRect.CenterPoint().x);
     EXPECT_NEAR(dlgRect.CenterPoint().y, frameRect.CenterPoint().y, 1);
     EXPECT_EQ(frame->m_nChooseResult, IDOK);

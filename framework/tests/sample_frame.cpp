@@ -12,8 +12,15 @@ LRESULT CCountingToolBar::OnIdleCount(WPARAM wParam, LPARAM lParam) {
 }
 
 // ---------------------------------------------------------------------------- dialogs
+void CPictureButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    ++m_nDraws;
+    CBrush red(RGB(255, 0, 0));
+    ::FillRect(lpDrawItemStruct->hDC, &lpDrawItemStruct->rcItem, red);
+}
+
 BOOL CChooseDlg::OnInitDialog() {
     CDialog::OnInitDialog(); // fills the topic list from the initialisation data
+    m_btnPicture.SubclassDlgItem(IDC_PICTURE, this);
     CenterWindow();
     return TRUE;
 }

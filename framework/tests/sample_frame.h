@@ -21,10 +21,18 @@ class CCountingToolBar : public CToolBar {
     DECLARE_MESSAGE_MAP()
 };
 
+// An owner-drawn button that paints itself red.
+class CPictureButton : public CButton {
+  public:
+    int m_nDraws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+};
+
 class CChooseDlg : public CDialog {
   public:
     explicit CChooseDlg(CWnd* pParent) : CDialog(IDD_CHOOSE, pParent) {}
     CString m_strChoice;
+    CPictureButton m_btnPicture;
     BOOL OnInitDialog() override;
     void OnOK() override;
 };

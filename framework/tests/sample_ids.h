@@ -8,6 +8,7 @@
 #define IDC_POUNDS 108
 #define IDC_OUNCES 109
 #define IDC_TOPICS 201
+#define IDC_PICTURE 210
 #define IDC_NOTE1 301
 #define IDC_NOTE2 302
 #define IDC_CHOICES 103
