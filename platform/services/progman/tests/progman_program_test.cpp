@@ -271,6 +271,29 @@ TEST_F(ProgmanProgram, AnItemWhoseProgramIsMissingIsReportedInAMessageBox) {
     EXPECT_NE(lineWith(lines, "\"class\":\"Progman\""), "");
 }
 
+TEST_F(ProgmanProgram, FileRunStartsACommandLine) {
+    install();
+    stopProgman();
+    std::string out = env->scratch().path() + "/run.txt";
+    automate(std::string("key alt+f\nkey r\ntype Z:") + W16_WINPROBE_PATH + " " + out +
+             " typed\nkey RETURN\n");
+    for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_NE(readHostFile(out).find("arg=typed\n"), std::string::npos);
+}
+
+TEST_F(ProgmanProgram, FileDeleteRemovesTheSelectedItemAfterAsking) {
+    install();
+    stopProgman();
+    auto [x, y] = itemPoint("Read Me");
+    // No keeps it; Yes deletes it.
+    automate("click " + std::to_string(x) + " " + std::to_string(y) + "\nkey DELETE\nkey n\n");
+    EXPECT_EQ(names(*group()), (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
+    automate("click " + std::to_string(x) + " " + std::to_string(y) + "\nkey DELETE\nkey y\n");
+    EXPECT_EQ(names(*group()), (std::vector<std::string>{"Quorvane", "Using QVN"}));
+    EXPECT_FALSE(hostFileExists(env->applications() + "/w16-quorvane-read-me.desktop"));
+}
+
 namespace {
 
 // The arguments of a desktop entry's Exec value, unescaped as a desktop reads them.
