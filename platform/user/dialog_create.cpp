@@ -186,7 +186,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     if (s && target) s->focusSave = target;
     if (s && !target) s->keepNoFocus = true;
     if (visible && s && !s->ended) {
-        ShowWindow(dlg, SW_SHOWNORMAL);
+        // A child dialog (a bar, a page) keeps its place among its siblings.
+        ShowWindow(dlg, child ? SW_SHOWNA : SW_SHOWNORMAL);
         UpdateWindow(dlg);
     }
     if (target && IsWindow(target) && GetFocus() != target && IsWindowVisible(dlg)) focusDialogControl(dlg, target);
