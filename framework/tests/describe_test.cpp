@@ -18,9 +18,11 @@ TEST_F(SampleTest, TheToolBarDescribesItsButtonsWithStatesAndScreenRectangles) {
     bar.GetItemRect(5, &r);
     bar.ClientToScreen(&r);
     std::string line = w16::DumpWindow(bar.m_hWnd);
-    std::string other = "{\"id\":608,\"state\":" + std::to_string(TBBS_DISABLED) + ",\"style\":0,\"rect\":[" +
-                        std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+    std::string other = "{\"id\":608,\"state\":" + std::to_string(TBBS_DISABLED) +
+                        ",\"style\":0,\"rect\":[" + std::to_string(r.left) + "," +
+                        std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                         std::to_string(r.bottom) + "]}";
     EXPECT_NE(line.find(other), std::string::npos) << line;
-    EXPECT_NE(line.find("{\"id\":0,\"state\":0,\"style\":1,"), std::string::npos) << "separators are listed too";
+    EXPECT_NE(line.find("{\"id\":0,\"state\":0,\"style\":1,"), std::string::npos)
+        << "separators are listed too";
 }

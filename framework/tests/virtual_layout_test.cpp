@@ -6,7 +6,7 @@
 namespace {
 
 class CGridBar : public CToolBar {
-public:
+  public:
     CGridBar() {
         m_cxLeftBorder = 3;
         m_cyTopBorder = 11;
@@ -29,15 +29,18 @@ public:
 
 TEST_F(SampleTest, ADerivedBarsLayoutDecidesPaintingClicksAndUpdates) {
     CGridBar grid;
-    ASSERT_TRUE(grid.CreateEx(0, CControlBar::BarClassName(), nullptr, WS_POPUP, 700, 200, 53, 78, frame->m_hWnd, 0));
+    ASSERT_TRUE(grid.CreateEx(0, CControlBar::BarClassName(), nullptr, WS_POPUP, 700, 200, 53, 78,
+                              frame->m_hWnd, 0));
     ASSERT_TRUE(grid.LoadBitmap(IDR_MAINFRAME));
     static const UINT ids[] = {ID_FIRST, ID_PRIORITY, ID_OTHER, ID_POSTCARD};
     ASSERT_TRUE(grid.SetButtons(ids, 4));
     grid.ShowWindow(SW_SHOWNOACTIVATE);
     Run({[&] { grid.SendMessage(WM_IDLEUPDATECMDUI, TRUE); },
          [&] { QueueClick(h.toScreen(grid.m_hWnd, 3 + 23 + 12, 11 + 10)); }});
-    EXPECT_EQ(frame->m_commands, std::vector<UINT>{ID_PRIORITY}) << "the second cell of the first row";
-    EXPECT_TRUE(grid.GetButtonStyle(2) & TBBS_DISABLED) << "the owner frame has no handler for Other Mail";
+    EXPECT_EQ(frame->m_commands, std::vector<UINT>{ID_PRIORITY})
+        << "the second cell of the first row";
+    EXPECT_TRUE(grid.GetButtonStyle(2) & TBBS_DISABLED)
+        << "the owner frame has no handler for Other Mail";
     EXPECT_TRUE(grid.GetButtonStyle(0) & TBBS_CHECKED);
     // The fourth button is drawn in the second row, second column.
     EXPECT_EQ(h.clientPixel(grid.m_hWnd, 3 + 23 + 1, 11 + 21), RGB(0, 0, 0));
