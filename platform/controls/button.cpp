@@ -20,11 +20,19 @@ struct Button {
     HFONT font = 0;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
-DWORD typeOf(HWND hwnd) { return styleOf(hwnd) & BS_TYPEMASK; }
+DWORD styleOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+DWORD typeOf(HWND hwnd) {
+    return styleOf(hwnd) & BS_TYPEMASK;
+}
 
-bool isCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
-bool isRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
+bool isCheck(DWORD t) {
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
+}
+bool isRadio(DWORD t) {
+    return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
+}
 
 constexpr int kBox = 12; // check box and radio button size
 
@@ -38,7 +46,8 @@ void drawOwner(HWND hwnd, HDC dc, const Button& b, UINT action) {
     di.hwndItem = hwnd;
     di.hDC = dc;
     GetClientRect(hwnd, &di.rcItem);
-    SendMessage(GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(di.CtlID), reinterpret_cast<LPARAM>(&di));
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(di.CtlID),
+                reinterpret_cast<LPARAM>(&di));
 }
 
 // The text rectangle a label takes, for the focus rectangle around it.
@@ -72,7 +81,8 @@ void drawPush(HWND hwnd, HDC dc, const Button& b, const Rect& c) {
     int inset = def ? 3 : 2;
     Rect area{c.left + inset, c.top + inset, c.right - inset, c.bottom - inset};
     if (b.pushed) area = area.translated(1, 1);
-    drawLabel(hwnd, dc, area, DT_CENTER | DT_VCENTER | DT_SINGLELINE, b.focused, GetSysColor(COLOR_BTNTEXT));
+    drawLabel(hwnd, dc, area, DT_CENTER | DT_VCENTER | DT_SINGLELINE, b.focused,
+              GetSysColor(COLOR_BTNTEXT));
 }
 
 void drawCheckMark(HDC dc, const Rect& box, UINT check, DWORD type) {
@@ -91,7 +101,8 @@ void drawCheckMark(HDC dc, const Rect& box, UINT check, DWORD type) {
 
 void drawRadioMark(HDC dc, const Rect& box, bool checked, bool pushed) {
     HPEN pen = CreatePen(0, 1, GetSysColor(COLOR_WINDOWFRAME));
-    HBRUSH brush = CreateSolidBrush(pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+    HBRUSH brush =
+        CreateSolidBrush(pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     HGDIOBJ op = SelectObject(dc, pen), ob = SelectObject(dc, brush);
     Ellipse(dc, box.left, box.top, box.right, box.bottom);
     if (checked) {
@@ -114,13 +125,19 @@ void drawCheckOrRadio(HWND hwnd, HDC dc, const Button& b, const Rect& c, DWORD t
     FillRect(dc, &cr, brush);
     bool left = styleOf(hwnd) & BS_LEFTTEXT;
     int top = c.top + (c.height() - kBox) / 2;
-    Rect box = left ? Rect::fromSize(c.right - kBox, top, kBox, kBox) : Rect::fromSize(c.left, top, kBox, kBox);
-    if (isRadio(type)) drawRadioMark(dc, {box.left, box.top, box.right + 1, box.bottom + 1}, b.check == BST_CHECKED, b.pushed);
+    Rect box = left ? Rect::fromSize(c.right - kBox, top, kBox, kBox)
+                    : Rect::fromSize(c.left, top, kBox, kBox);
+    if (isRadio(type))
+        drawRadioMark(dc, {box.left, box.top, box.right + 1, box.bottom + 1},
+                      b.check == BST_CHECKED, b.pushed);
     else {
         drawCheckMark(dc, box, b.check, type);
-        if (b.pushed) frameRect(dc, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, GetSysColor(COLOR_WINDOWFRAME));
+        if (b.pushed)
+            frameRect(dc, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                      GetSysColor(COLOR_WINDOWFRAME));
     }
-    Rect area = left ? Rect{c.left, c.top, box.left - 4, c.bottom} : Rect{box.right + 4, c.top, c.right, c.bottom};
+    Rect area = left ? Rect{c.left, c.top, box.left - 4, c.bottom}
+                     : Rect{box.right + 4, c.top, c.right, c.bottom};
     drawLabel(hwnd, dc, area, DT_LEFT | DT_VCENTER | DT_SINGLELINE, b.focused, text);
 }
 
@@ -155,10 +172,14 @@ void paint(HWND hwnd, Button& b, HDC given = 0) {
     Rect c(cr);
     HGDIOBJ oldFont = SelectObject(dc, controlFont(b.font));
     DWORD t = typeOf(hwnd);
-    if (t == BS_OWNERDRAW) drawOwner(hwnd, dc, b, ODA_DRAWENTIRE);
-    else if (t == BS_GROUPBOX) drawGroup(hwnd, dc, c);
-    else if (isCheck(t) || isRadio(t)) drawCheckOrRadio(hwnd, dc, b, c, t);
-    else drawPush(hwnd, dc, b, c);
+    if (t == BS_OWNERDRAW)
+        drawOwner(hwnd, dc, b, ODA_DRAWENTIRE);
+    else if (t == BS_GROUPBOX)
+        drawGroup(hwnd, dc, c);
+    else if (isCheck(t) || isRadio(t))
+        drawCheckOrRadio(hwnd, dc, b, c, t);
+    else
+        drawPush(hwnd, dc, b, c);
     if (oldFont) SelectObject(dc, oldFont);
     if (!given) EndPaint(hwnd, &ps);
 }
@@ -188,18 +209,22 @@ void checkInGroup(HWND hwnd) {
     if (!parent) return;
     // The group runs from the last WS_GROUP sibling at or before hwnd up to the next one.
     std::vector<HWND> siblings;
-    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) siblings.push_back(c);
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        siblings.push_back(c);
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     if (it == siblings.end()) return;
     auto first = it;
-    while (first != siblings.begin() && !(styleOf(*first) & WS_GROUP)) --first;
+    while (first != siblings.begin() && !(styleOf(*first) & WS_GROUP))
+        --first;
     auto last = it + 1;
-    while (last != siblings.end() && !(styleOf(*last) & WS_GROUP)) ++last;
+    while (last != siblings.end() && !(styleOf(*last) & WS_GROUP))
+        ++last;
     for (auto s = first; s != last; ++s) {
         if (*s == hwnd) continue;
         char name[16];
         if (!GetClassName(*s, name, sizeof name) || strcasecmp(name, "button") != 0) continue;
-        if ((styleOf(*s) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SendMessage(*s, BM_SETCHECK, BST_UNCHECKED, 0);
+        if ((styleOf(*s) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            SendMessage(*s, BM_SETCHECK, BST_UNCHECKED, 0);
     }
     SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
 }
@@ -207,9 +232,15 @@ void checkInGroup(HWND hwnd) {
 void clicked(HWND hwnd, Button& b) {
     DWORD t = typeOf(hwnd);
     switch (t) {
-    case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, b.check ? BST_UNCHECKED : BST_CHECKED, 0); break;
-    case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, (b.check + 1) % 3, 0); break;
-    case BS_AUTORADIOBUTTON: checkInGroup(hwnd); break;
+    case BS_AUTOCHECKBOX:
+        SendMessage(hwnd, BM_SETCHECK, b.check ? BST_UNCHECKED : BST_CHECKED, 0);
+        break;
+    case BS_AUTO3STATE:
+        SendMessage(hwnd, BM_SETCHECK, (b.check + 1) % 3, 0);
+        break;
+    case BS_AUTORADIOBUTTON:
+        checkInGroup(hwnd);
+        break;
     }
     notifyParent(hwnd, BN_CLICKED);
 }
@@ -226,9 +257,13 @@ LRESULT dialogCode(HWND hwnd) {
 LRESULT message(HWND hwnd, Button& b, UINT msg, WPARAM wParam, LPARAM lParam) {
     DWORD t = typeOf(hwnd);
     switch (msg) {
-    case WM_PAINT: paint(hwnd, b); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return dialogCode(hwnd);
+    case WM_PAINT:
+        paint(hwnd, b);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE:
+        return dialogCode(hwnd);
     case WM_NCHITTEST:
         // A group box lies under the buttons it frames: clicks go through it.
         if (t == BS_GROUPBOX) return HTTRANSPARENT;
@@ -238,12 +273,15 @@ LRESULT message(HWND hwnd, Button& b, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, FALSE);
         return r;
     }
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
     case WM_SETFONT:
         b.font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_GETFONT: return b.font;
+    case WM_GETFONT:
+        return b.font;
     case WM_SETFOCUS:
         b.focused = true;
         if (t == BS_OWNERDRAW) {
@@ -314,11 +352,13 @@ LRESULT message(HWND hwnd, Button& b, UINT msg, WPARAM wParam, LPARAM lParam) {
             clicked(hwnd, b);
         }
         return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+        return 0;
     case kButtonClick:
         if (t != BS_GROUPBOX) clicked(hwnd, b);
         return 0;
-    case BM_GETCHECK: return (isCheck(t) || isRadio(t)) ? b.check : 0;
+    case BM_GETCHECK:
+        return (isCheck(t) || isRadio(t)) ? b.check : 0;
     case BM_SETCHECK: {
         if (!isCheck(t) && !isRadio(t)) return 0;
         UINT v = std::min<UINT>(wParam, (t == BS_3STATE || t == BS_AUTO3STATE) ? 2 : 1);
@@ -333,8 +373,11 @@ LRESULT message(HWND hwnd, Button& b, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case BM_GETSTATE: return b.check | (b.pushed ? BST_PUSHED : 0) | (b.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE: setPushed(hwnd, b, wParam != 0); return 0;
+    case BM_GETSTATE:
+        return b.check | (b.pushed ? BST_PUSHED : 0) | (b.focused ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+        setPushed(hwnd, b, wParam != 0);
+        return 0;
     case BM_SETSTYLE: {
         DWORD st = styleOf(hwnd);
         SetWindowLong(hwnd, GWL_STYLE, (st & ~0xFFFFu) | (wParam & 0xFFFF));

@@ -27,9 +27,15 @@ struct Combo {
     FontMetrics fm;
 };
 
-DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
-DWORD kindOf(HWND h) { return styleOf(h) & 3; }
-int fieldHeight(const Combo& c) { return c.fm.height + 6; }
+DWORD styleOf(HWND h) {
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+}
+DWORD kindOf(HWND h) {
+    return styleOf(h) & 3;
+}
+int fieldHeight(const Combo& c) {
+    return c.fm.height + 6;
+}
 
 Rect buttonRect(HWND hwnd) {
     RECT c;
@@ -44,7 +50,9 @@ Rect fieldRect(HWND hwnd, const Combo& cb) {
     return {c.left, c.top, right, c.top + fieldHeight(cb)};
 }
 
-LRESULT toList(const Combo& c, UINT msg, WPARAM w, LPARAM l) { return SendMessage(c.list, msg, w, l); }
+LRESULT toList(const Combo& c, UINT msg, WPARAM w, LPARAM l) {
+    return SendMessage(c.list, msg, w, l);
+}
 
 std::string itemText(const Combo& c, int i) {
     LRESULT n = toList(c, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -114,8 +122,10 @@ void paint(HWND hwnd, Combo& c) {
         b.bottom = b.top + fieldHeight(c);
         drawArrowButton(dc, b, kArrowDown, c.buttonDown, IsWindowEnabled(hwnd));
         // The 3.1 drop button's arrow sits over a short bar.
-        fillRect(dc, {b.left + b.width() / 2 - 3, b.bottom - 5, b.left + b.width() / 2 + 4, b.bottom - 4},
-                 GetSysColor(COLOR_BTNTEXT));
+        fillRect(
+            dc,
+            {b.left + b.width() / 2 - 3, b.bottom - 5, b.left + b.width() / 2 + 4, b.bottom - 4},
+            GetSysColor(COLOR_BTNTEXT));
     }
     if (kind == CBS_DROPDOWNLIST) {
         Rect f = fieldRect(hwnd, c);
@@ -138,7 +148,8 @@ void paint(HWND hwnd, Combo& c) {
         (void)bg;
         SetBkMode(dc, TRANSPARENT);
         RECT tr = Rect{text.left + 1, text.top, text.right, text.bottom}.toRECT();
-        DrawText(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawText(dc, t.c_str(), static_cast<int>(t.size()), &tr,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (c.focused) drawFocusRect(dc, text);
         if (old) SelectObject(dc, old);
     }
@@ -151,7 +162,8 @@ void layout(HWND hwnd, Combo& c) {
     if (kindOf(hwnd) == CBS_SIMPLE) {
         RECT cr;
         GetClientRect(hwnd, &cr);
-        MoveWindow(c.list, 0, f.bottom + 1, cr.right, std::max(0, static_cast<int>(cr.bottom) - f.bottom - 1), TRUE);
+        MoveWindow(c.list, 0, f.bottom + 1, cr.right,
+                   std::max(0, static_cast<int>(cr.bottom) - f.bottom - 1), TRUE);
     }
 }
 
@@ -168,15 +180,17 @@ LRESULT create(HWND hwnd, LPARAM lParam) {
     auto inst = static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
     DWORD listStyle = LBS_NOTIFY | WS_BORDER | WS_VSCROLL | ((st & CBS_SORT) ? LBS_SORT : 0);
     if (kind == CBS_SIMPLE) {
-        c.list = CreateWindow("LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | listStyle, 0, 0, 0, 0, hwnd,
-                              static_cast<HMENU>(kListId), inst, nullptr);
+        c.list = CreateWindow("LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | listStyle, 0, 0, 0, 0,
+                              hwnd, static_cast<HMENU>(kListId), inst, nullptr);
     } else {
-        c.list = CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", nullptr, WS_POPUP | listStyle, 0, 0, 0, 0, hwnd, 0, inst, nullptr);
+        c.list = CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", nullptr, WS_POPUP | listStyle, 0, 0, 0,
+                                0, hwnd, 0, inst, nullptr);
     }
     if (!c.list) return -1;
     SendMessage(c.list, kComboListNotify, hwnd, 0);
     if (kind != CBS_DROPDOWNLIST) {
-        DWORD es = WS_CHILD | WS_VISIBLE | WS_BORDER | ((st & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
+        DWORD es =
+            WS_CHILD | WS_VISIBLE | WS_BORDER | ((st & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
         c.edit = CreateWindow("EDIT", cs && cs->lpszName ? cs->lpszName : "", es, 0, 0, 0, 0, hwnd,
                               static_cast<HMENU>(kEditId), inst, nullptr);
         if (!c.edit) return -1;
@@ -185,7 +199,8 @@ LRESULT create(HWND hwnd, LPARAM lParam) {
         // The window is as tall as its field; the rest of the height is the dropped list's.
         RECT w;
         GetWindowRect(hwnd, &w);
-        SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, fieldHeight(c), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, fieldHeight(c),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     layout(hwnd, c);
     return 0;
@@ -197,8 +212,12 @@ void fromList(HWND hwnd, Combo& c, WORD code) {
         showSelection(hwnd, c);
         notifyParent(hwnd, CBN_SELCHANGE);
         break;
-    case LBN_DBLCLK: notifyParent(hwnd, CBN_DBLCLK); break;
-    case LBN_SELCANCEL: closeUp(hwnd, c, false); break;
+    case LBN_DBLCLK:
+        notifyParent(hwnd, CBN_DBLCLK);
+        break;
+    case LBN_SELCANCEL:
+        closeUp(hwnd, c, false);
+        break;
     case kListCommit:
         if (c.buttonDown) {
             c.buttonDown = false;
@@ -250,11 +269,17 @@ bool onKey(HWND hwnd, Combo& c, WPARAM vk) {
 
 LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: paint(hwnd, c); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_SIZE: layout(hwnd, c); return 0;
+    case WM_PAINT:
+        paint(hwnd, c);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        layout(hwnd, c);
+        return 0;
     // While the list is down, Enter and Escape close it rather than the dialog.
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (c.dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (c.dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
         if (c.edit) {
             SetFocus(c.edit);
@@ -304,7 +329,8 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!c.edit && wParam >= 32) {
             char s[2] = {static_cast<char>(wParam), 0};
             int cur = static_cast<int>(toList(c, LB_GETCURSEL, 0, 0));
-            LRESULT i = toList(c, LB_FINDSTRING, static_cast<WPARAM>(cur), reinterpret_cast<LPARAM>(s));
+            LRESULT i =
+                toList(c, LB_FINDSTRING, static_cast<WPARAM>(cur), reinterpret_cast<LPARAM>(s));
             if (i >= 0 && i != cur) {
                 toList(c, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
                 showSelection(hwnd, c);
@@ -321,7 +347,10 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
             case EN_UPDATE:
                 if (!c.showing) notifyParent(hwnd, CBN_EDITUPDATE);
                 break;
-            case EN_SETFOCUS: c.focused = true; notifyParent(hwnd, CBN_SETFOCUS); break;
+            case EN_SETFOCUS:
+                c.focused = true;
+                notifyParent(hwnd, CBN_SETFOCUS);
+                break;
             case EN_KILLFOCUS:
                 c.focused = false;
                 closeUp(hwnd, c, true);
@@ -330,7 +359,9 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
-    case kComboListNotify: fromList(hwnd, c, wParam); return 0;
+    case kComboListNotify:
+        fromList(hwnd, c, wParam);
+        return 0;
     case WM_CTLCOLOR:
         // The field and the list take the colours the combo box's parent gives.
         if (HWND parent = GetParent(hwnd)) return SendMessage(parent, WM_CTLCOLOR, wParam, lParam);
@@ -343,12 +374,14 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (kindOf(hwnd) != CBS_SIMPLE) {
             RECT w;
             GetWindowRect(hwnd, &w);
-            SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, fieldHeight(c), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, fieldHeight(c),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         layout(hwnd, c);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_GETFONT: return c.font;
+    case WM_GETFONT:
+        return c.font;
     case WM_SETTEXT:
         if (c.edit) return SendMessage(c.edit, WM_SETTEXT, wParam, lParam);
         {
@@ -371,37 +404,50 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
         buf[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case CB_ADDSTRING: return toList(c, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return toList(c, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return toList(c, LB_DELETESTRING, wParam, lParam);
-    case CB_DIR: return toList(c, LB_DIR, wParam, lParam);
+    case CB_ADDSTRING:
+        return toList(c, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING:
+        return toList(c, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING:
+        return toList(c, LB_DELETESTRING, wParam, lParam);
+    case CB_DIR:
+        return toList(c, LB_DIR, wParam, lParam);
     case CB_RESETCONTENT:
         toList(c, LB_RESETCONTENT, 0, 0);
         if (c.edit) SendMessage(c.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
         InvalidateRect(hwnd, nullptr, FALSE);
         return CB_OKAY;
-    case CB_GETCOUNT: return toList(c, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL: return toList(c, LB_GETCURSEL, 0, 0);
+    case CB_GETCOUNT:
+        return toList(c, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL:
+        return toList(c, LB_GETCURSEL, 0, 0);
     case CB_SETCURSEL: {
         LRESULT r = toList(c, LB_SETCURSEL, wParam, 0);
         showSelection(hwnd, c);
         return r;
     }
-    case CB_GETLBTEXT: return toList(c, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return toList(c, LB_GETTEXTLEN, wParam, 0);
-    case CB_FINDSTRING: return toList(c, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return toList(c, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_GETLBTEXT:
+        return toList(c, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return toList(c, LB_GETTEXTLEN, wParam, 0);
+    case CB_FINDSTRING:
+        return toList(c, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT:
+        return toList(c, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_SELECTSTRING: {
         LRESULT r = toList(c, LB_SELECTSTRING, wParam, lParam);
         if (r >= 0) showSelection(hwnd, c);
         return r;
     }
-    case CB_GETITEMDATA: return toList(c, LB_GETITEMDATA, wParam, 0);
-    case CB_SETITEMDATA: return toList(c, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETITEMDATA:
+        return toList(c, LB_GETITEMDATA, wParam, 0);
+    case CB_SETITEMDATA:
+        return toList(c, LB_SETITEMDATA, wParam, lParam);
     case CB_SHOWDROPDOWN:
         wParam ? dropDown(hwnd, c) : closeUp(hwnd, c, true);
         return TRUE;
-    case CB_GETDROPPEDSTATE: return c.dropped;
+    case CB_GETDROPPEDSTATE:
+        return c.dropped;
     case CB_GETDROPPEDCONTROLRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r) return CB_ERR;

@@ -7,21 +7,26 @@ namespace w16 {
 void notifyParent(HWND control, WORD code) {
     HWND parent = GetParent(control);
     if (!parent) return;
-    SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)), MAKELPARAM(control, code));
+    SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+                MAKELPARAM(control, code));
 }
 
 HBRUSH controlColors(HWND control, HDC dc, WORD kind) {
     HWND parent = GetParent(control);
     LRESULT r = 0;
-    if (parent) r = SendMessage(parent, WM_CTLCOLOR, dc, MAKELPARAM(control, kind));
-    else r = DefWindowProc(control, WM_CTLCOLOR, dc, MAKELPARAM(control, kind));
+    if (parent)
+        r = SendMessage(parent, WM_CTLCOLOR, dc, MAKELPARAM(control, kind));
+    else
+        r = DefWindowProc(control, WM_CTLCOLOR, dc, MAKELPARAM(control, kind));
     if (r) return static_cast<HBRUSH>(r);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
-HFONT controlFont(HFONT set) { return set ? set : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+HFONT controlFont(HFONT set) {
+    return set ? set : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
 
 FontMetrics fontMetrics(HFONT font) {
     FontMetrics m;
@@ -106,10 +111,18 @@ void drawArrowGlyph(HDC dc, const Rect& box, int direction, COLORREF c) {
     const int rows = 4;
     for (int i = 0; i < rows; ++i) {
         switch (direction) {
-        case kArrowUp: fillRect(dc, {cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, c); break;
-        case kArrowDown: fillRect(dc, {cx - (rows - 1 - i), cy - 2 + i, cx + (rows - 1 - i) + 1, cy - 1 + i}, c); break;
-        case kArrowLeft: fillRect(dc, {cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, c); break;
-        default: fillRect(dc, {cx - 2 + i, cy - (rows - 1 - i), cx - 1 + i, cy + (rows - 1 - i) + 1}, c); break;
+        case kArrowUp:
+            fillRect(dc, {cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, c);
+            break;
+        case kArrowDown:
+            fillRect(dc, {cx - (rows - 1 - i), cy - 2 + i, cx + (rows - 1 - i) + 1, cy - 1 + i}, c);
+            break;
+        case kArrowLeft:
+            fillRect(dc, {cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, c);
+            break;
+        default:
+            fillRect(dc, {cx - 2 + i, cy - (rows - 1 - i), cx - 1 + i, cy + (rows - 1 - i) + 1}, c);
+            break;
         }
     }
 }

@@ -19,7 +19,7 @@ namespace w16 {
 // control's procedure holds its record for the length of a message, so a parent that
 // destroys the control from inside a notification leaves no dangling state behind.
 template <class T> class ControlStates {
-public:
+  public:
     T* find(HWND hwnd) {
         auto it = m_states.find(hwnd);
         return it == m_states.end() ? nullptr : it->second.get();
@@ -35,11 +35,13 @@ public:
     }
     void drop(HWND hwnd) { m_states.erase(hwnd); }
 
-private:
+  private:
     std::unordered_map<HWND, std::shared_ptr<T>> m_states;
 };
 
-template <class T> ControlStates<T>& controlStates() { return Instance::the<ControlStates<T>>(); }
+template <class T> ControlStates<T>& controlStates() {
+    return Instance::the<ControlStates<T>>();
+}
 
 // Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the parent.
 void notifyParent(HWND control, WORD code);

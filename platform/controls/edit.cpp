@@ -55,7 +55,9 @@ struct Edit {
     const char* data() const { return text.data(); }
 };
 
-Edit* editOf(HWND hwnd) { return controlStates<Edit>().find(hwnd); }
+Edit* editOf(HWND hwnd) {
+    return controlStates<Edit>().find(hwnd);
+}
 
 Rect formatRect(const Edit& e) {
     RECT c;
@@ -67,7 +69,9 @@ Rect formatRect(const Edit& e) {
     return r;
 }
 
-int visibleLines(const Edit& e) { return std::max(1, formatRect(e).height() / e.fm.height); }
+int visibleLines(const Edit& e) {
+    return std::max(1, formatRect(e).height() / e.fm.height);
+}
 
 void measureFont(Edit& e) {
     e.fm = fontMetrics(e.font);
@@ -82,11 +86,15 @@ void measureFont(Edit& e) {
 void layout(Edit& e) {
     bool wrap = e.multi() && !(e.style() & ES_AUTOHSCROLL);
     int width = wrap ? std::max(1, formatRect(e).width()) : 0;
-    if (e.multi()) e.lines = layoutLines(e.data(), e.text.size(), width, e.cw);
-    else e.lines = {LineSpan{0, e.text.size(), e.text.size()}};
+    if (e.multi())
+        e.lines = layoutLines(e.data(), e.text.size(), width, e.cw);
+    else
+        e.lines = {LineSpan{0, e.text.size(), e.text.size()}};
 }
 
-int lineOf(const Edit& e, int pos) { return lineOfChar(e.lines, pos); }
+int lineOf(const Edit& e, int pos) {
+    return lineOfChar(e.lines, pos);
+}
 
 POINT posToPoint(const Edit& e, int pos) {
     Rect f = formatRect(e);
@@ -132,7 +140,9 @@ void invalidateRange(Edit& e, int a, int b) {
     invalidateLines(e, lineOf(e, std::min(a, b)), lineOf(e, std::max(a, b)));
 }
 
-bool selectionShown(const Edit& e) { return e.focused || (e.style() & ES_NOHIDESEL); }
+bool selectionShown(const Edit& e) {
+    return e.focused || (e.style() & ES_NOHIDESEL);
+}
 
 // ============================================================================ 4. Caret, scrolling
 // The edit's own bars keep showing whatever the text's length: they are set directly
@@ -183,8 +193,10 @@ void scrollCaretIntoView(Edit& e) {
     int first = e.firstLine, x = e.xScroll;
     if (e.multi()) {
         int line = lineOf(e, e.caret), vis = visibleLines(e);
-        if (line < first) first = line;
-        else if (line >= first + vis) first = line - vis + 1;
+        if (line < first)
+            first = line;
+        else if (line >= first + vis)
+            first = line - vis + 1;
     }
     Rect f = formatRect(e);
     const LineSpan& l = e.lines[static_cast<std::size_t>(lineOf(e, e.caret))];
@@ -192,8 +204,10 @@ void scrollCaretIntoView(Edit& e) {
     bool hscroll = e.multi() ? (e.style() & ES_AUTOHSCROLL) != 0 : true;
     if (hscroll && !(!e.multi() && (e.style() & (ES_CENTER | ES_RIGHT)))) {
         int jump = std::max(e.fm.aveWidth, f.width() / 3);
-        if (cx < x) x = std::max(0, cx - jump);
-        else if (cx >= x + f.width()) x = cx - f.width() + jump;
+        if (cx < x)
+            x = std::max(0, cx - jump);
+        else if (cx >= x + f.width())
+            x = cx - f.width() + jump;
     }
     HWND hwnd = e.hwnd;
     scrollTo(e, first, x);
@@ -242,9 +256,11 @@ std::string filterInput(const Edit& e, const char* s, int n) {
     }
     DWORD st = e.style();
     if (st & ES_UPPERCASE)
-        for (char& c : in) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : in)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (st & ES_LOWERCASE)
-        for (char& c : in) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : in)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return in;
 }
 
@@ -320,7 +336,9 @@ void setSelection(Edit& e, int anchor, int caret, bool scroll) {
     anchor = std::clamp(anchor, 0, n);
     caret = std::clamp(caret, 0, n);
     // Never between the CR and LF of a line break.
-    auto fix = [&](int p) { return (p > 0 && p < n && e.data()[p - 1] == '\r' && e.data()[p] == '\n') ? p - 1 : p; };
+    auto fix = [&](int p) {
+        return (p > 0 && p < n && e.data()[p - 1] == '\r' && e.data()[p] == '\n') ? p - 1 : p;
+    };
     anchor = fix(anchor);
     caret = fix(caret);
     if (selectionShown(e)) {
@@ -329,8 +347,10 @@ void setSelection(Edit& e, int anchor, int caret, bool scroll) {
     }
     e.anchor = anchor;
     e.caret = caret;
-    if (scroll) scrollCaretIntoView(e);
-    else placeCaret(e);
+    if (scroll)
+        scrollCaretIntoView(e);
+    else
+        placeCaret(e);
 }
 
 // ============================================================================ 3. Painting
@@ -340,7 +360,8 @@ void drawRun(const Edit& e, HDC dc, int x, int y, int from, int to, const Rect& 
     int dx[256];
     for (int pos = from; pos < to;) {
         int n = std::min(256, to - pos), w = 0;
-        for (int k = 0; k < n; ++k) w += dx[k] = e.cw.w[static_cast<unsigned char>(t[pos + k])];
+        for (int k = 0; k < n; ++k)
+            w += dx[k] = e.cw.w[static_cast<unsigned char>(t[pos + k])];
         Rect box = Rect{x, y, x + w, y + e.fm.height}.intersected(clip);
         if (!box.isEmpty()) {
             RECT rb = box.toRECT();
@@ -365,11 +386,13 @@ void paintLine(Edit& e, HDC dc, int line, const Rect& f, COLORREF fg, COLORREF b
     while (i < l.end) {
         bool sel = showSel && i >= a && i < b;
         int j = i;
-        while (j < l.end && t[j] != '\t' && (showSel && j >= a && j < b) == sel) ++j;
+        while (j < l.end && t[j] != '\t' && (showSel && j >= a && j < b) == sel)
+            ++j;
         if (j == i) { // a tab
             int w = e.cw.advance('\t', x - x0);
             Rect gap = Rect{x, y, x + w, y + e.fm.height}.intersected(row);
-            if (sel) fillRect(dc, gap, GetSysColor(COLOR_HIGHLIGHT));
+            if (sel)
+                fillRect(dc, gap, GetSysColor(COLOR_HIGHLIGHT));
             else if (!gap.isEmpty()) {
                 RECT g = gap.toRECT();
                 FillRect(dc, &g, bgBrush);
@@ -408,8 +431,10 @@ void paint(Edit& e) {
     Rect f = formatRect(e);
     Rect dirty(ps.rcPaint);
     // The margins around the formatting rectangle.
-    Rect margins[4] = {{c.left, c.top, f.left, c.bottom}, {f.right, c.top, c.right, c.bottom},
-                       {f.left, c.top, f.right, f.top}, {f.left, f.bottom, f.right, c.bottom}};
+    Rect margins[4] = {{c.left, c.top, f.left, c.bottom},
+                       {f.right, c.top, c.right, c.bottom},
+                       {f.left, c.top, f.right, f.top},
+                       {f.left, f.bottom, f.right, c.bottom}};
     for (const Rect& m : margins) {
         Rect r = m.intersected(dirty);
         if (r.isEmpty()) continue;
@@ -420,7 +445,8 @@ void paint(Edit& e) {
     int first = std::max(e.firstLine, e.firstLine + (dirty.top - f.top) / e.fm.height);
     int last = e.firstLine + (dirty.bottom - f.top + e.fm.height - 1) / e.fm.height;
     last = std::min(last, static_cast<int>(e.lines.size()) - 1);
-    for (int line = first; line <= last; ++line) paintLine(e, dc, line, f, fg, bg, brush);
+    for (int line = first; line <= last; ++line)
+        paintLine(e, dc, line, f, fg, bg, brush);
     int below = f.top + (last + 1 - e.firstLine) * e.fm.height;
     if (below < f.bottom) {
         RECT rest{f.left, std::max(below, f.top), f.right, f.bottom};
@@ -459,7 +485,8 @@ void paste(Edit& e) {
     if (auto* p = mem ? static_cast<const char*>(GlobalLock(mem)) : nullptr) {
         DWORD size = GlobalSize(mem);
         const void* zero = std::memchr(p, 0, size);
-        std::string s(p, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - p) : size);
+        std::string s(p,
+                      zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - p) : size);
         GlobalUnlock(mem);
         CloseClipboard();
         replaceSelection(e, s.data(), static_cast<int>(s.size()));
@@ -469,13 +496,17 @@ void paste(Edit& e) {
 }
 
 // ============================================================================ 5. Keyboard, mouse
-bool isWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+bool isWordChar(char c) {
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
 
 int wordLeft(const Edit& e, int p) {
     const char* t = e.data();
     if (p > 1 && t[p - 1] == '\n' && t[p - 2] == '\r') return p - 2;
-    while (p > 0 && !isWordChar(t[p - 1]) && t[p - 1] != '\n') --p;
-    while (p > 0 && isWordChar(t[p - 1])) --p;
+    while (p > 0 && !isWordChar(t[p - 1]) && t[p - 1] != '\n')
+        --p;
+    while (p > 0 && isWordChar(t[p - 1]))
+        --p;
     return p;
 }
 
@@ -483,8 +514,10 @@ int wordRight(const Edit& e, int p) {
     const char* t = e.data();
     int n = e.text.size();
     if (p + 1 < n && t[p] == '\r' && t[p + 1] == '\n') return p + 2;
-    while (p < n && isWordChar(t[p])) ++p;
-    while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
+    while (p < n && isWordChar(t[p]))
+        ++p;
+    while (p < n && (t[p] == ' ' || t[p] == '\t'))
+        ++p;
     return p;
 }
 
@@ -513,8 +546,8 @@ int verticalMove(Edit& e, int lines) {
 }
 
 void onKeyDown(Edit& e, WPARAM vk) {
-    if (e.inCombo && (vk == VK_UP || vk == VK_DOWN || vk == VK_F4 || vk == VK_PRIOR || vk == VK_NEXT ||
-                      vk == VK_RETURN || vk == VK_ESCAPE)) {
+    if (e.inCombo && (vk == VK_UP || vk == VK_DOWN || vk == VK_F4 || vk == VK_PRIOR ||
+                      vk == VK_NEXT || vk == VK_RETURN || vk == VK_ESCAPE)) {
         SendMessage(GetParent(e.hwnd), WM_KEYDOWN, vk, 0);
         return;
     }
@@ -522,15 +555,25 @@ void onKeyDown(Edit& e, WPARAM vk) {
     int p = e.caret;
     bool keepGoal = false;
     switch (vk) {
-    case VK_LEFT: p = ctrl ? wordLeft(e, p) : (!shift && e.anchor != e.caret ? e.selStart() : stepLeft(e, p)); break;
-    case VK_RIGHT: p = ctrl ? wordRight(e, p) : (!shift && e.anchor != e.caret ? e.selEnd() : stepRight(e, p)); break;
+    case VK_LEFT:
+        p = ctrl ? wordLeft(e, p) : (!shift && e.anchor != e.caret ? e.selStart() : stepLeft(e, p));
+        break;
+    case VK_RIGHT:
+        p = ctrl ? wordRight(e, p) : (!shift && e.anchor != e.caret ? e.selEnd() : stepRight(e, p));
+        break;
     case VK_UP:
-        if (!e.multi()) { p = stepLeft(e, p); break; }
+        if (!e.multi()) {
+            p = stepLeft(e, p);
+            break;
+        }
         p = verticalMove(e, -1);
         keepGoal = true;
         break;
     case VK_DOWN:
-        if (!e.multi()) { p = stepRight(e, p); break; }
+        if (!e.multi()) {
+            p = stepRight(e, p);
+            break;
+        }
         p = verticalMove(e, 1);
         keepGoal = true;
         break;
@@ -543,8 +586,12 @@ void onKeyDown(Edit& e, WPARAM vk) {
         scrollTo(e, e.firstLine + page, e.xScroll);
         break;
     }
-    case VK_HOME: p = ctrl ? 0 : e.lines[static_cast<std::size_t>(lineOf(e, p))].start; break;
-    case VK_END: p = ctrl ? e.text.size() : e.lines[static_cast<std::size_t>(lineOf(e, p))].end; break;
+    case VK_HOME:
+        p = ctrl ? 0 : e.lines[static_cast<std::size_t>(lineOf(e, p))].start;
+        break;
+    case VK_END:
+        p = ctrl ? e.text.size() : e.lines[static_cast<std::size_t>(lineOf(e, p))].end;
+        break;
     case VK_DELETE:
         if (e.style() & ES_READONLY) return;
         if (shift) {
@@ -560,10 +607,13 @@ void onKeyDown(Edit& e, WPARAM vk) {
         replaceSelection(e, "", 0);
         return;
     case VK_INSERT:
-        if (shift && !(e.style() & ES_READONLY)) paste(e);
-        else if (ctrl) copy(e);
+        if (shift && !(e.style() & ES_READONLY))
+            paste(e);
+        else if (ctrl)
+            copy(e);
         return;
-    default: return;
+    default:
+        return;
     }
     if (!keepGoal) e.goalX = -1;
     setSelection(e, shift ? e.anchor : p, p, true);
@@ -572,10 +622,21 @@ void onKeyDown(Edit& e, WPARAM vk) {
 void onChar(Edit& e, WPARAM ch) {
     bool ro = e.style() & ES_READONLY;
     switch (ch) {
-    case 3: copy(e); return;                       // Ctrl+C
-    case 22: if (!ro) paste(e); return;            // Ctrl+V
-    case 24: if (!ro) { copy(e); clear(e); } return; // Ctrl+X
-    case 26: if (!ro) undo(e); return;             // Ctrl+Z
+    case 3:
+        copy(e);
+        return; // Ctrl+C
+    case 22:
+        if (!ro) paste(e);
+        return; // Ctrl+V
+    case 24:
+        if (!ro) {
+            copy(e);
+            clear(e);
+        }
+        return; // Ctrl+X
+    case 26:
+        if (!ro) undo(e);
+        return; // Ctrl+Z
     }
     if (ro) return;
     if (ch == '\b') {
@@ -604,8 +665,10 @@ void selectWordAt(Edit& e, int p) {
     const char* t = e.data();
     int n = e.text.size();
     int a = p, b = p;
-    while (a > 0 && isWordChar(t[a - 1])) --a;
-    while (b < n && isWordChar(t[b])) ++b;
+    while (a > 0 && isWordChar(t[a - 1]))
+        --a;
+    while (b < n && isWordChar(t[b]))
+        ++b;
     setSelection(e, a, b, true);
 }
 
@@ -618,13 +681,17 @@ void dragTo(Edit& e, int x, int y) {
     e.dragPoint = {x, y};
     bool outside = !f.contains(x, y);
     if (e.multi()) {
-        if (y < f.top) scrollTo(e, e.firstLine - 1, e.xScroll);
-        else if (y >= f.bottom) scrollTo(e, e.firstLine + 1, e.xScroll);
+        if (y < f.top)
+            scrollTo(e, e.firstLine - 1, e.xScroll);
+        else if (y >= f.bottom)
+            scrollTo(e, e.firstLine + 1, e.xScroll);
     }
     int p = pointToPos(e, x, y);
     setSelection(e, e.anchor, p, true);
-    if (outside) SetTimer(e.hwnd, kDragTimer, 50, nullptr);
-    else KillTimer(e.hwnd, kDragTimer);
+    if (outside)
+        SetTimer(e.hwnd, kDragTimer, 50, nullptr);
+    else
+        KillTimer(e.hwnd, kDragTimer);
 }
 
 // ============================================================================ 7. Messages
@@ -633,15 +700,30 @@ LRESULT onScroll(Edit& e, UINT msg, WORD code, int thumb) {
         int page = std::max(1, visibleLines(e) - 1), to = e.firstLine;
         int maxLine = static_cast<int>(e.lines.size()) - 1;
         switch (code) {
-        case SB_LINEUP: to -= 1; break;
-        case SB_LINEDOWN: to += 1; break;
-        case SB_PAGEUP: to -= page; break;
-        case SB_PAGEDOWN: to += page; break;
-        case SB_TOP: to = 0; break;
-        case SB_BOTTOM: to = maxLine; break;
+        case SB_LINEUP:
+            to -= 1;
+            break;
+        case SB_LINEDOWN:
+            to += 1;
+            break;
+        case SB_PAGEUP:
+            to -= page;
+            break;
+        case SB_PAGEDOWN:
+            to += page;
+            break;
+        case SB_TOP:
+            to = 0;
+            break;
+        case SB_BOTTOM:
+            to = maxLine;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: to = thumb; break;
-        default: return 0;
+        case SB_THUMBPOSITION:
+            to = thumb;
+            break;
+        default:
+            return 0;
         }
         int before = e.firstLine;
         scrollTo(e, to, e.xScroll);
@@ -649,14 +731,27 @@ LRESULT onScroll(Edit& e, UINT msg, WORD code, int thumb) {
     }
     int step = e.fm.aveWidth, page = std::max(step, formatRect(e).width() / 2), to = e.xScroll;
     switch (code) {
-    case SB_LINELEFT: to -= step; break;
-    case SB_LINERIGHT: to += step; break;
-    case SB_PAGELEFT: to -= page; break;
-    case SB_PAGERIGHT: to += page; break;
-    case SB_LEFT: to = 0; break;
+    case SB_LINELEFT:
+        to -= step;
+        break;
+    case SB_LINERIGHT:
+        to += step;
+        break;
+    case SB_PAGELEFT:
+        to -= page;
+        break;
+    case SB_PAGERIGHT:
+        to += page;
+        break;
+    case SB_LEFT:
+        to = 0;
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: to = thumb * step; break;
-    default: return 0;
+    case SB_THUMBPOSITION:
+        to = thumb * step;
+        break;
+    default:
+        return 0;
     }
     scrollTo(e, e.firstLine, to);
     return 0;
@@ -709,8 +804,11 @@ LRESULT create(HWND hwnd, LPARAM lParam) {
 LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = e.hwnd;
     switch (msg) {
-    case WM_PAINT: paint(e); return 0;
-    case WM_ERASEBKGND: return 1; // WM_PAINT fills every pixel
+    case WM_PAINT:
+        paint(e);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills every pixel
     case WM_NCLBUTTONDBLCLK: {
         // A quick second press on a bar is another press.
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -722,10 +820,13 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         // In a dialog, Tab moves on (Ctrl+Tab types one) and Enter presses the default
         // button unless ES_WANTRETURN; outside dialogs both are typed.
         if (e.multi() && (e.style() & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-        if (e.inCombo && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) code |= DLGC_WANTALLKEYS;
+        if (e.inCombo && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0))
+            code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_SETTEXT: setText(e, reinterpret_cast<const char*>(lParam)); return TRUE;
+    case WM_SETTEXT:
+        setText(e, reinterpret_cast<const char*>(lParam));
+        return TRUE;
     case WM_GETTEXT: {
         auto* buf = reinterpret_cast<char*>(lParam);
         if (!buf || wParam == 0) return 0;
@@ -734,7 +835,8 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         buf[n] = 0;
         return n;
     }
-    case WM_GETTEXTLENGTH: return e.text.size();
+    case WM_GETTEXTLENGTH:
+        return e.text.size();
     case WM_SETFONT:
         e.font = static_cast<HFONT>(wParam);
         measureFont(e);
@@ -749,7 +851,8 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         updateScrollBars(e);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_GETFONT: return e.font;
+    case WM_GETFONT:
+        return e.font;
     case WM_SIZE:
         layout(e);
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -771,13 +874,19 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!(e.style() & ES_NOHIDESEL)) invalidateRange(e, e.selStart(), e.selEnd());
         notifyParent(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_KEYDOWN: onKeyDown(e, wParam); return 0;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_KEYDOWN:
+        onKeyDown(e, wParam);
+        return 0;
     case WM_SYSKEYDOWN:
         if (e.inCombo && (wParam == VK_UP || wParam == VK_DOWN))
             return SendMessage(GetParent(hwnd), WM_SYSKEYDOWN, wParam, lParam);
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CHAR: onChar(e, wParam); return 0;
+    case WM_CHAR:
+        onChar(e, wParam);
+        return 0;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != hwnd) SetFocus(hwnd);
         int p = pointToPos(e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -787,7 +896,9 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetCapture(hwnd);
         return 0;
     }
-    case WM_LBUTTONDBLCLK: selectWordAt(e, pointToPos(e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_LBUTTONDBLCLK:
+        selectWordAt(e, pointToPos(e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
     case WM_MOUSEMOVE:
         if (e.tracking) dragTo(e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
@@ -800,16 +911,22 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_TIMER:
         if (wParam != kDragTimer) break;
-        if (e.tracking && GetCapture() == hwnd) dragTo(e, e.dragPoint.x, e.dragPoint.y);
-        else KillTimer(hwnd, kDragTimer);
+        if (e.tracking && GetCapture() == hwnd)
+            dragTo(e, e.dragPoint.x, e.dragPoint.y);
+        else
+            KillTimer(hwnd, kDragTimer);
         return 0;
     case WM_VSCROLL:
-    case WM_HSCROLL: onScroll(e, msg, wParam, static_cast<std::int16_t>(LOWORD(lParam))); return 0;
+    case WM_HSCROLL:
+        onScroll(e, msg, wParam, static_cast<std::int16_t>(LOWORD(lParam)));
+        return 0;
     case WM_CUT:
         copy(e);
         if (!(e.style() & ES_READONLY)) clear(e);
         return 0;
-    case WM_COPY: copy(e); return 0;
+    case WM_COPY:
+        copy(e);
+        return 0;
     case WM_PASTE:
         if (!(e.style() & ES_READONLY)) paste(e);
         return 0;
@@ -822,11 +939,16 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         undo(e);
         return could;
     }
-    case EM_CANUNDO: return e.undo.can;
-    case EM_EMPTYUNDOBUFFER: e.undo = {}; return 0;
-    case EM_GETSEL: return MAKELRESULT(static_cast<WORD>(e.selStart()), static_cast<WORD>(e.selEnd()));
+    case EM_CANUNDO:
+        return e.undo.can;
+    case EM_EMPTYUNDOBUFFER:
+        e.undo = {};
+        return 0;
+    case EM_GETSEL:
+        return MAKELRESULT(static_cast<WORD>(e.selStart()), static_cast<WORD>(e.selEnd()));
     case EM_SETSEL: {
-        int a = static_cast<std::int16_t>(LOWORD(lParam)), b = static_cast<std::int16_t>(HIWORD(lParam));
+        int a = static_cast<std::int16_t>(LOWORD(lParam)),
+            b = static_cast<std::int16_t>(HIWORD(lParam));
         if (a == -1) a = b = e.caret; // no selection: the caret stays
         if (b == -1 || b > e.text.size()) b = e.text.size();
         if (a < 0) a = 0;
@@ -842,7 +964,8 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_LIMITTEXT:
         e.limit = wParam ? static_cast<int>(wParam) : 65534;
         return 0;
-    case EM_GETHANDLE: return e.text.handle();
+    case EM_GETHANDLE:
+        return e.text.handle();
     case EM_SETHANDLE: {
         auto block = static_cast<HLOCAL>(wParam);
         if (!block || !LocalSize(block)) return 0;
@@ -863,27 +986,34 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         placeCaret(e);
         return 0;
     }
-    case EM_GETLINE: return getLine(e, wParam, lParam);
-    case EM_GETLINECOUNT: return static_cast<LRESULT>(e.lines.size());
+    case EM_GETLINE:
+        return getLine(e, wParam, lParam);
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(e.lines.size());
     case EM_LINEINDEX: {
         int line = static_cast<std::int16_t>(wParam);
         if (line < 0) line = lineOf(e, e.caret);
         if (line >= static_cast<int>(e.lines.size())) return -1;
         return e.lines[static_cast<std::size_t>(line)].start;
     }
-    case EM_LINELENGTH: return lineLength(e, wParam);
+    case EM_LINELENGTH:
+        return lineLength(e, wParam);
     case EM_LINEFROMCHAR: {
         int at = static_cast<std::int16_t>(wParam);
         return lineOf(e, at < 0 ? e.caret : std::min(at, e.text.size()));
     }
-    case EM_GETMODIFY: return e.modified;
-    case EM_SETMODIFY: e.modified = wParam != 0; return 0;
+    case EM_GETMODIFY:
+        return e.modified;
+    case EM_SETMODIFY:
+        e.modified = wParam != 0;
+        return 0;
     case EM_SETREADONLY: {
         DWORD st = e.style();
         SetWindowLong(hwnd, GWL_STYLE, wParam ? (st | ES_READONLY) : (st & ~ES_READONLY));
         return TRUE;
     }
-    case EM_GETFIRSTVISIBLELINE: return e.multi() ? e.firstLine : e.xScroll / std::max(1, e.fm.aveWidth);
+    case EM_GETFIRSTVISIBLELINE:
+        return e.multi() ? e.firstLine : e.xScroll / std::max(1, e.fm.aveWidth);
     case EM_SCROLL: {
         if (!e.multi()) return 0;
         LRESULT moved = onScroll(e, WM_VSCROLL, wParam, 0);
@@ -898,7 +1028,8 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (auto* r = reinterpret_cast<RECT*>(lParam)) *r = formatRect(e).toRECT();
         return 0;
     }
-    case EM_GETTHUMB: return e.firstLine;
+    case EM_GETTHUMB:
+        return e.firstLine;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr int kMaxBlock = 65535;
 }
 
-EditText::EditText() { reserve(32); }
+EditText::EditText() {
+    reserve(32);
+}
 
 EditText::~EditText() {
     if (m_block) {
@@ -57,7 +59,8 @@ bool EditText::replace(int pos, int count, const char* s, int n) {
     n = std::max(n, 0);
     int newSize = m_size - count + n;
     if (!reserve(newSize + 1)) return false;
-    std::memmove(m_data + pos + n, m_data + pos + count, static_cast<std::size_t>(m_size - pos - count));
+    std::memmove(m_data + pos + n, m_data + pos + count,
+                 static_cast<std::size_t>(m_size - pos - count));
     if (n) std::memcpy(m_data + pos, s, static_cast<std::size_t>(n));
     m_size = newSize;
     m_data[m_size] = 0;
@@ -154,7 +157,8 @@ int lineOfChar(const std::vector<LineSpan>& lines, int pos) {
 
 int textWidth(const char* text, int from, int to, const CharWidths& cw) {
     int x = 0;
-    for (int i = from; i < to; ++i) x += cw.advance(static_cast<unsigned char>(text[i]), x);
+    for (int i = from; i < to; ++i)
+        x += cw.advance(static_cast<unsigned char>(text[i]), x);
     return x;
 }
 

@@ -11,7 +11,7 @@
 namespace w16 {
 
 class EditText {
-public:
+  public:
     EditText();
     ~EditText();
     EditText(const EditText&) = delete;
@@ -30,7 +30,7 @@ public:
     // Gives the block up without freeing it (the control hands it to its owner).
     void release();
 
-private:
+  private:
     bool reserve(int bytes);
     void relock();
     HLOCAL m_block = 0;

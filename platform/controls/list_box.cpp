@@ -16,9 +16,10 @@
 namespace w16 {
 
 int sortedInsertPos(const std::vector<ListItem>& items, const char* text) {
-    auto it = std::upper_bound(items.begin(), items.end(), text, [](const char* t, const ListItem& i) {
-        return strcasecmp(t, i.text.c_str()) < 0;
-    });
+    auto it =
+        std::upper_bound(items.begin(), items.end(), text, [](const char* t, const ListItem& i) {
+            return strcasecmp(t, i.text.c_str()) < 0;
+        });
     return static_cast<int>(it - items.begin());
 }
 
@@ -52,9 +53,13 @@ struct ListBox {
     bool wantsBar = false; // made with WS_VSCROLL: the bar comes and goes with the need
 };
 
-DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
+DWORD styleOf(HWND h) {
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+}
 
-int itemHeight(const ListBox& l) { return l.fm.height; }
+int itemHeight(const ListBox& l) {
+    return l.fm.height;
+}
 
 int visibleRows(HWND hwnd, const ListBox& l) {
     RECT c;
@@ -102,8 +107,10 @@ void invalidateItem(HWND hwnd, const ListBox& l, int i) {
 void showItem(HWND hwnd, ListBox& l, int i) {
     if (i < 0) return;
     int rows = visibleRows(hwnd, l);
-    if (i < l.top) setTop(hwnd, l, i);
-    else if (i >= l.top + rows) setTop(hwnd, l, i - rows + 1);
+    if (i < l.top)
+        setTop(hwnd, l, i);
+    else if (i >= l.top + rows)
+        setTop(hwnd, l, i - rows + 1);
 }
 
 void select(HWND hwnd, ListBox& l, int i, bool scroll) {
@@ -130,7 +137,8 @@ void paint(HWND hwnd, ListBox& l) {
     if (!dc) return;
     HGDIOBJ old = SelectObject(dc, controlFont(l.font));
     HBRUSH brush = controlColors(l.combo ? l.combo : hwnd, dc, CTLCOLOR_LISTBOX);
-    COLORREF fg = IsWindowEnabled(hwnd) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT), bg = GetBkColor(dc);
+    COLORREF fg = IsWindowEnabled(hwnd) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT),
+             bg = GetBkColor(dc);
     RECT c;
     GetClientRect(hwnd, &c);
     int h = itemHeight(l);
@@ -143,7 +151,8 @@ void paint(HWND hwnd, ListBox& l) {
         SetBkColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHT) : bg);
         if (!sel) FillRect(dc, &row, brush);
         const std::string& t = l.items[static_cast<std::size_t>(i)].text;
-        ExtTextOut(dc, c.left + 2, y, (sel ? ETO_OPAQUE : 0) | ETO_CLIPPED, &row, t.data(), static_cast<UINT>(t.size()), nullptr);
+        ExtTextOut(dc, c.left + 2, y, (sel ? ETO_OPAQUE : 0) | ETO_CLIPPED, &row, t.data(),
+                   static_cast<UINT>(t.size()), nullptr);
         if (sel && l.focused) drawFocusRect(dc, Rect(row));
     }
     if (y < c.bottom) {
@@ -178,7 +187,8 @@ LRESULT addAt(HWND hwnd, ListBox& l, int at, const char* text) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -194,7 +204,8 @@ LRESULT listDirectory(HWND hwnd, ListBox& l, UINT attrs, const char* spec) {
         unsigned want = (attrs & DDL_DIRECTORY ? _A_SUBDIR : 0) | (attrs & DDL_HIDDEN ? 0x02 : 0) |
                         (attrs & DDL_SYSTEM ? 0x04 : 0);
         int guard = 0;
-        for (unsigned rc = _dos_findfirst(spec, want, &f); rc == 0 && guard < 32767; rc = _dos_findnext(&f), ++guard) {
+        for (unsigned rc = _dos_findfirst(spec, want, &f); rc == 0 && guard < 32767;
+             rc = _dos_findnext(&f), ++guard) {
             bool dir = f.attrib & _A_SUBDIR;
             std::string name(f.name, strnlen(f.name, sizeof f.name));
             if (dir) {
@@ -232,19 +243,25 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto index = static_cast<std::int16_t>(wParam);
     int count = static_cast<int>(l.items.size());
     switch (msg) {
-    case WM_PAINT: paint(hwnd, l); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        paint(hwnd, l);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_NCLBUTTONDBLCLK: // a quick second press on the bar is another press
-        if (trackWindowScrollBar(hwnd, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
+        if (trackWindowScrollBar(hwnd, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
         break;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
         l.font = static_cast<HFONT>(wParam);
         l.fm = fontMetrics(l.font);
         updateScroll(hwnd, l);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_GETFONT: return l.font;
+    case WM_GETFONT:
+        return l.font;
     case WM_SIZE:
         updateScroll(hwnd, l);
         setTop(hwnd, l, l.top);
@@ -260,7 +277,9 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
         invalidateItem(hwnd, l, std::max(0, l.cur));
         notify(hwnd, l, LBN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
     case WM_LBUTTONDOWN: {
         if (!l.combo && GetFocus() != hwnd) SetFocus(hwnd);
         RECT c;
@@ -315,13 +334,26 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (count == 0) return 0;
         int rows = visibleRows(hwnd, l), i = l.cur;
         switch (wParam) {
-        case VK_UP: i = std::max(0, i - 1); break;
-        case VK_DOWN: i = std::min(count - 1, i + 1); break;
-        case VK_PRIOR: i = std::max(0, i - (rows - 1)); break;
-        case VK_NEXT: i = std::min(count - 1, std::max(0, i) + (rows - 1)); break;
-        case VK_HOME: i = 0; break;
-        case VK_END: i = count - 1; break;
-        default: return 0;
+        case VK_UP:
+            i = std::max(0, i - 1);
+            break;
+        case VK_DOWN:
+            i = std::min(count - 1, i + 1);
+            break;
+        case VK_PRIOR:
+            i = std::max(0, i - (rows - 1));
+            break;
+        case VK_NEXT:
+            i = std::min(count - 1, std::max(0, i) + (rows - 1));
+            break;
+        case VK_HOME:
+            i = 0;
+            break;
+        case VK_END:
+            i = count - 1;
+            break;
+        default:
+            return 0;
         }
         userSelect(hwnd, l, i);
         return 0;
@@ -336,15 +368,30 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL: {
         int rows = visibleRows(hwnd, l), t = l.top;
         switch (wParam) {
-        case SB_LINEUP: --t; break;
-        case SB_LINEDOWN: ++t; break;
-        case SB_PAGEUP: t -= rows; break;
-        case SB_PAGEDOWN: t += rows; break;
-        case SB_TOP: t = 0; break;
-        case SB_BOTTOM: t = count; break;
+        case SB_LINEUP:
+            --t;
+            break;
+        case SB_LINEDOWN:
+            ++t;
+            break;
+        case SB_PAGEUP:
+            t -= rows;
+            break;
+        case SB_PAGEDOWN:
+            t += rows;
+            break;
+        case SB_TOP:
+            t = 0;
+            break;
+        case SB_BOTTOM:
+            t = count;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: t = static_cast<std::int16_t>(LOWORD(lParam)); break;
-        default: return 0;
+        case SB_THUMBPOSITION:
+            t = static_cast<std::int16_t>(LOWORD(lParam));
+            break;
+        default:
+            return 0;
         }
         setTop(hwnd, l, t);
         return 0;
@@ -360,8 +407,10 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_DELETESTRING:
         if (index < 0 || index >= count) return LB_ERR;
         l.items.erase(l.items.begin() + index);
-        if (l.cur == index) l.cur = -1;
-        else if (l.cur > index) --l.cur;
+        if (l.cur == index)
+            l.cur = -1;
+        else if (l.cur > index)
+            --l.cur;
         setTop(hwnd, l, l.top);
         InvalidateRect(hwnd, nullptr, FALSE);
         updateScroll(hwnd, l);
@@ -373,23 +422,31 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, FALSE);
         updateScroll(hwnd, l);
         return 0;
-    case LB_GETCOUNT: return count;
-    case LB_GETCURSEL: return l.cur;
+    case LB_GETCOUNT:
+        return count;
+    case LB_GETCURSEL:
+        return l.cur;
     case LB_SETCURSEL:
         select(hwnd, l, index, true);
         return (index < 0 || index >= count) ? LB_ERR : index;
-    case LB_GETSEL: return (index < 0 || index >= count) ? LB_ERR : (index == l.cur);
+    case LB_GETSEL:
+        return (index < 0 || index >= count) ? LB_ERR : (index == l.cur);
     case LB_SETSEL:
-        if (wParam) select(hwnd, l, static_cast<std::int16_t>(LOWORD(lParam)), true);
-        else if (static_cast<std::int16_t>(LOWORD(lParam)) == l.cur || static_cast<std::int16_t>(LOWORD(lParam)) == -1) select(hwnd, l, -1, false);
+        if (wParam)
+            select(hwnd, l, static_cast<std::int16_t>(LOWORD(lParam)), true);
+        else if (static_cast<std::int16_t>(LOWORD(lParam)) == l.cur ||
+                 static_cast<std::int16_t>(LOWORD(lParam)) == -1)
+            select(hwnd, l, -1, false);
         return 0;
-    case LB_GETTEXT: return copyText(l, static_cast<WPARAM>(index < 0 ? 0xFFFF : index), lParam);
+    case LB_GETTEXT:
+        return copyText(l, static_cast<WPARAM>(index < 0 ? 0xFFFF : index), lParam);
     case LB_GETTEXTLEN:
         if (index < 0 || index >= count) return LB_ERR;
         return static_cast<LRESULT>(l.items[static_cast<std::size_t>(index)].text.size());
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: {
-        int i = findItem(l.items, index, reinterpret_cast<const char*>(lParam), msg == LB_FINDSTRINGEXACT);
+        int i = findItem(l.items, index, reinterpret_cast<const char*>(lParam),
+                         msg == LB_FINDSTRINGEXACT);
         return i < 0 ? LB_ERR : i;
     }
     case LB_SELECTSTRING: {
@@ -398,7 +455,8 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
         select(hwnd, l, i, true);
         return i;
     }
-    case LB_GETTOPINDEX: return l.top;
+    case LB_GETTOPINDEX:
+        return l.top;
     case LB_SETTOPINDEX:
         if (index < 0 || index >= std::max(1, count)) return LB_ERR;
         setTop(hwnd, l, index);
@@ -410,7 +468,8 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (index < 0 || index >= count) return LB_ERR;
         l.items[static_cast<std::size_t>(index)].data = static_cast<DWORD>(lParam);
         return 0;
-    case LB_GETITEMHEIGHT: return itemHeight(l);
+    case LB_GETITEMHEIGHT:
+        return itemHeight(l);
     case LB_GETITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r || index < 0 || index >= count) return LB_ERR;
@@ -420,7 +479,8 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
         *r = {c.left, y, c.right, y + itemHeight(l)};
         return 0;
     }
-    case LB_DIR: return listDirectory(hwnd, l, wParam, reinterpret_cast<const char*>(lParam));
+    case LB_DIR:
+        return listDirectory(hwnd, l, wParam, reinterpret_cast<const char*>(lParam));
     case kComboListNotify: // the combo box introduces itself, and says when it is dropped
         l.combo = static_cast<HWND>(wParam);
         l.comboDropped = lParam != 0;

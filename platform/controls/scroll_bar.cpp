@@ -26,7 +26,9 @@ bool hasBar(HWND hwnd, int bar) {
     return bar == SB_VERT ? (st & WS_VSCROLL) != 0 : (st & WS_HSCROLL) != 0;
 }
 
-ScrollState* controlScrollState(HWND hwnd) { return controlStates<ScrollState>().find(hwnd); }
+ScrollState* controlScrollState(HWND hwnd) {
+    return controlStates<ScrollState>().find(hwnd);
+}
 
 ScrollState* stateFor(HWND hwnd, int bar) {
     if (!IsWindow(hwnd)) return nullptr;
@@ -64,12 +66,12 @@ int posFromThumb(const ScrollParts& p, bool vertical, const ScrollState& s, int 
 }
 
 struct Tracker {
-    HWND barWindow;   // the window that holds the bar and the capture
-    HWND notify;      // who gets WM_xSCROLL
-    HWND control;     // the control for SB_CTL, else 0
+    HWND barWindow; // the window that holds the bar and the capture
+    HWND notify;    // who gets WM_xSCROLL
+    HWND control;   // the control for SB_CTL, else 0
     int bar;
     bool vertical;
-    Rect screenRect;  // the bar on the screen
+    Rect screenRect; // the bar on the screen
 };
 
 void send(const Tracker& t, WORD code, int pos = 0) {
@@ -79,10 +81,14 @@ void send(const Tracker& t, WORD code, int pos = 0) {
 
 WORD codeOf(Part p) {
     switch (p) {
-    case kUp: return SB_LINEUP;
-    case kDown: return SB_LINEDOWN;
-    case kPageUp: return SB_PAGEUP;
-    default: return SB_PAGEDOWN;
+    case kUp:
+        return SB_LINEUP;
+    case kDown:
+        return SB_LINEDOWN;
+    case kPageUp:
+        return SB_PAGEUP;
+    default:
+        return SB_PAGEDOWN;
     }
 }
 
@@ -187,9 +193,12 @@ ScrollParts scrollParts(const Rect& r, bool vertical, const ScrollState& s) {
     int thumb = thick;
     if (s.max <= s.min || shaftLen + 2 < thumb || s.arrowsDisabled == ESB_DISABLE_BOTH) return p;
     int room = shaftLen + 2 - thumb;
-    int at = static_cast<int>(static_cast<long long>(std::clamp(s.pos, s.min, s.max) - s.min) * room / (s.max - s.min));
-    if (vertical) p.thumb = {r.left, p.shaft.top - 1 + at, r.right, p.shaft.top - 1 + at + thumb};
-    else p.thumb = {p.shaft.left - 1 + at, r.top, p.shaft.left - 1 + at + thumb, r.bottom};
+    int at = static_cast<int>(static_cast<long long>(std::clamp(s.pos, s.min, s.max) - s.min) *
+                              room / (s.max - s.min));
+    if (vertical)
+        p.thumb = {r.left, p.shaft.top - 1 + at, r.right, p.shaft.top - 1 + at + thumb};
+    else
+        p.thumb = {p.shaft.left - 1 + at, r.top, p.shaft.left - 1 + at + thumb, r.bottom};
     return p;
 }
 
@@ -249,8 +258,12 @@ void paintWindowScrollBars(HWND hwnd) {
     if (!v && !h) return;
     HDC dc = GetWindowDC(hwnd);
     if (!dc) return;
-    if (v) drawScrollBar(dc, windowScrollRect(hwnd, SB_VERT), true, *windowScrollState(hwnd, SB_VERT), kNone);
-    if (h) drawScrollBar(dc, windowScrollRect(hwnd, SB_HORZ), false, *windowScrollState(hwnd, SB_HORZ), kNone);
+    if (v)
+        drawScrollBar(dc, windowScrollRect(hwnd, SB_VERT), true, *windowScrollState(hwnd, SB_VERT),
+                      kNone);
+    if (h)
+        drawScrollBar(dc, windowScrollRect(hwnd, SB_HORZ), false, *windowScrollState(hwnd, SB_HORZ),
+                      kNone);
     ReleaseDC(hwnd, dc);
 }
 
@@ -277,7 +290,9 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         n.max = 0;
         return 0;
     }
-    case WM_NCDESTROY: controlStates<ScrollState>().drop(hwnd); break;
+    case WM_NCDESTROY:
+        controlStates<ScrollState>().drop(hwnd);
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -292,9 +307,13 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (!s) return 0;
@@ -314,21 +333,37 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         WORD code;
         switch (wParam) {
         case VK_UP:
-        case VK_LEFT: code = SB_LINEUP; break;
+        case VK_LEFT:
+            code = SB_LINEUP;
+            break;
         case VK_DOWN:
-        case VK_RIGHT: code = SB_LINEDOWN; break;
-        case VK_PRIOR: code = SB_PAGEUP; break;
-        case VK_NEXT: code = SB_PAGEDOWN; break;
-        case VK_HOME: code = SB_TOP; break;
-        case VK_END: code = SB_BOTTOM; break;
-        default: return 0;
+        case VK_RIGHT:
+            code = SB_LINEDOWN;
+            break;
+        case VK_PRIOR:
+            code = SB_PAGEUP;
+            break;
+        case VK_NEXT:
+            code = SB_PAGEDOWN;
+            break;
+        case VK_HOME:
+            code = SB_TOP;
+            break;
+        case VK_END:
+            code = SB_BOTTOM;
+            break;
+        default:
+            return 0;
         }
         send(t, code);
         send(t, SB_ENDSCROLL);
         return 0;
     }
-    case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, static_cast<std::int16_t>(wParam), static_cast<BOOL>(lParam));
-    case SBM_GETPOS: return GetScrollPos(hwnd, SB_CTL);
+    case SBM_SETPOS:
+        return SetScrollPos(hwnd, SB_CTL, static_cast<std::int16_t>(wParam),
+                            static_cast<BOOL>(lParam));
+    case SBM_GETPOS:
+        return GetScrollPos(hwnd, SB_CTL);
     case SBM_SETRANGE:
         SetScrollRange(hwnd, SB_CTL, static_cast<std::int16_t>(LOWORD(lParam)),
                        static_cast<std::int16_t>(HIWORD(lParam)), wParam);
@@ -338,7 +373,8 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         GetScrollRange(hwnd, SB_CTL, &lo, &hi);
         return MAKELRESULT(static_cast<WORD>(lo), static_cast<WORD>(hi));
     }
-    case SBM_ENABLE_ARROWS: return EnableScrollBar(hwnd, SB_CTL, wParam);
+    case SBM_ENABLE_ARROWS:
+        return EnableScrollBar(hwnd, SB_CTL, wParam);
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -394,13 +430,17 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
         ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
         return;
     }
-    DWORD bits = bar == SB_VERT ? WS_VSCROLL : bar == SB_HORZ ? WS_HSCROLL : bar == SB_BOTH ? WS_VSCROLL | WS_HSCROLL : 0;
+    DWORD bits = bar == SB_VERT   ? WS_VSCROLL
+                 : bar == SB_HORZ ? WS_HSCROLL
+                 : bar == SB_BOTH ? WS_VSCROLL | WS_HSCROLL
+                                  : 0;
     if (!bits) return;
     auto st = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     DWORD ns = show ? (st | bits) : (st & ~bits);
     if (ns == st) return;
     SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(ns));
-    SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 

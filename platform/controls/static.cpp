@@ -17,7 +17,9 @@ struct Static {
     HICON icon = 0;
 };
 
-DWORD kindOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_TYPEMASK; }
+DWORD kindOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+}
 
 HICON loadIconFor(HWND hwnd) {
     char text[256] = {};
@@ -42,10 +44,14 @@ void paintText(HWND hwnd, HDC dc, const Static& s, DWORD style, const RECT& c) {
     SetBkMode(dc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     UINT fmt = DT_EXPANDTABS;
-    if (kind == SS_CENTER) fmt |= DT_CENTER | DT_WORDBREAK;
-    else if (kind == SS_RIGHT) fmt |= DT_RIGHT | DT_WORDBREAK;
-    else if (kind == SS_LEFT) fmt |= DT_WORDBREAK;
-    else fmt |= DT_SINGLELINE; // SS_SIMPLE, SS_LEFTNOWORDWRAP
+    if (kind == SS_CENTER)
+        fmt |= DT_CENTER | DT_WORDBREAK;
+    else if (kind == SS_RIGHT)
+        fmt |= DT_RIGHT | DT_WORDBREAK;
+    else if (kind == SS_LEFT)
+        fmt |= DT_WORDBREAK;
+    else
+        fmt |= DT_SINGLELINE; // SS_SIMPLE, SS_LEFTNOWORDWRAP
     if (style & SS_NOPREFIX) fmt |= DT_NOPREFIX;
     RECT r = c;
     DrawText(dc, buf, n, &r, fmt);
@@ -61,20 +67,35 @@ void paint(HWND hwnd, Static& s) {
     auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     Rect r(c);
     switch (style & SS_TYPEMASK) {
-    case SS_BLACKRECT: fillRect(dc, r, GetSysColor(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYRECT: fillRect(dc, r, GetSysColor(COLOR_BACKGROUND)); break;
-    case SS_WHITERECT: fillRect(dc, r, GetSysColor(COLOR_WINDOW)); break;
-    case SS_BLACKFRAME: frameRect(dc, r, GetSysColor(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYFRAME: frameRect(dc, r, GetSysColor(COLOR_BACKGROUND)); break;
-    case SS_WHITEFRAME: frameRect(dc, r, GetSysColor(COLOR_WINDOW)); break;
+    case SS_BLACKRECT:
+        fillRect(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+        break;
+    case SS_GRAYRECT:
+        fillRect(dc, r, GetSysColor(COLOR_BACKGROUND));
+        break;
+    case SS_WHITERECT:
+        fillRect(dc, r, GetSysColor(COLOR_WINDOW));
+        break;
+    case SS_BLACKFRAME:
+        frameRect(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+        break;
+    case SS_GRAYFRAME:
+        frameRect(dc, r, GetSysColor(COLOR_BACKGROUND));
+        break;
+    case SS_WHITEFRAME:
+        frameRect(dc, r, GetSysColor(COLOR_WINDOW));
+        break;
     case SS_ICON: {
         HBRUSH brush = controlColors(hwnd, dc, CTLCOLOR_STATIC);
         FillRect(dc, &c, brush);
         if (s.icon) DrawIcon(dc, 0, 0, s.icon);
         break;
     }
-    case SS_USERITEM: break;
-    default: paintText(hwnd, dc, s, style, c); break;
+    case SS_USERITEM:
+        break;
+    default:
+        paintText(hwnd, dc, s, style, c);
+        break;
     }
     EndPaint(hwnd, &ps);
 }
@@ -103,8 +124,11 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
         controlStates<Static>().drop(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_PAINT: paint(hwnd, *s); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        paint(hwnd, *s);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
         if (kindOf(hwnd) == SS_ICON) {
@@ -114,20 +138,25 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
     case WM_SETFONT:
         s->font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_GETFONT: return s->font;
-    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_GETFONT:
+        return s->font;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
     case STM_SETICON: {
         HICON old = s->icon;
         s->icon = static_cast<HICON>(wParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return old;
     }
-    case STM_GETICON: return s->icon;
+    case STM_GETICON:
+        return s->icon;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -26,7 +26,7 @@ struct DialogState {
 };
 
 class DialogRegistry {
-public:
+  public:
     DialogState* find(HWND hwnd);
     DialogState& make(HWND hwnd);
     void drop(HWND hwnd);
@@ -34,7 +34,7 @@ public:
     DialogState pending;
     bool hasPending = false;
 
-private:
+  private:
     std::unordered_map<HWND, DialogState> m_dialogs;
 };
 
@@ -46,8 +46,8 @@ int dialogUnitsToPixels(int units, int base, int divisor);
 // Base units of a font: average width of the letters, and the height.
 SIZE dialogBaseUnits(HFONT font);
 // Makes the dialog and its controls; runs WM_INITDIALOG; shows it when asked. 0 on failure.
-HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
-                  bool modal);
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
+                  LPARAM param, bool modal);
 // Gives the focus to a control the way the keyboard interface does: an edit's text is
 // selected, and a push button takes the default look while it has the focus.
 void focusDialogControl(HWND dlg, HWND control);

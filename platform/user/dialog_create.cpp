@@ -16,15 +16,21 @@
 
 namespace w16 {
 
-DialogRegistry& dialogRegistry() { return Instance::the<DialogRegistry>(); }
+DialogRegistry& dialogRegistry() {
+    return Instance::the<DialogRegistry>();
+}
 
 DialogState* DialogRegistry::find(HWND hwnd) {
     auto it = m_dialogs.find(hwnd);
     return it == m_dialogs.end() ? nullptr : &it->second;
 }
 
-DialogState& DialogRegistry::make(HWND hwnd) { return m_dialogs[hwnd]; }
-void DialogRegistry::drop(HWND hwnd) { m_dialogs.erase(hwnd); }
+DialogState& DialogRegistry::make(HWND hwnd) {
+    return m_dialogs[hwnd];
+}
+void DialogRegistry::drop(HWND hwnd) {
+    m_dialogs.erase(hwnd);
+}
 
 const char* dialogClassName() {
     static constexpr const char* kName = "#32770";
@@ -78,7 +84,8 @@ HFONT makeTemplateFont(const DialogTemplate& t) {
 // Position and size are converted apart, each rounded to the nearest pixel.
 RECT toPixels(const DialogState& s, int x, int y, int cx, int cy) {
     int left = dialogUnitsToPixels(x, s.baseX, 4), top = dialogUnitsToPixels(y, s.baseY, 8);
-    return {left, top, left + dialogUnitsToPixels(cx, s.baseX, 4), top + dialogUnitsToPixels(cy, s.baseY, 8)};
+    return {left, top, left + dialogUnitsToPixels(cx, s.baseX, 4),
+            top + dialogUnitsToPixels(cy, s.baseY, 8)};
 }
 
 std::string controlText(const DialogTemplateItem& item) {
@@ -97,13 +104,16 @@ bool makeControls(HWND dlg, HINSTANCE instance, const DialogTemplate& t, DialogS
         DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
         const char* cls = item.className.empty() ? "STATIC" : item.className.c_str();
         void* extra = item.extra.empty() ? nullptr : const_cast<BYTE*>(item.extra.data());
-        HWND c = CreateWindowEx(0, cls, text.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, dlg,
-                                static_cast<HMENU>(item.id), instance, extra);
+        HWND c =
+            CreateWindowEx(0, cls, text.c_str(), style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, dlg, static_cast<HMENU>(item.id), instance, extra);
         if (!c) return false;
         // Controls keep template order from the top of the Z order: the tab order.
-        SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         if (s.font) SendMessage(c, WM_SETFONT, s.font, FALSE);
-        if (!s.hasDefId && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && strcasecmp(cls, "button") == 0) {
+        if (!s.hasDefId && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+            strcasecmp(cls, "button") == 0) {
             s.defId = item.id;
             s.hasDefId = true;
         }
@@ -118,7 +128,8 @@ HWND firstFocusable(HWND dlg) {
 
 } // namespace
 
-HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
+                  LPARAM param, bool modal) {
     DialogState init;
     init.proc = proc;
     init.modal = modal;
@@ -141,7 +152,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     RECT frame{0, 0, r.right - r.left, r.bottom - r.top};
     HMENU menu = 0;
     if (!child && (t.menu.isNumber() || !t.menu.text.empty()))
-        menu = LoadMenu(instance, t.menu.isNumber() ? MAKEINTRESOURCE(t.menu.id) : t.menu.text.c_str());
+        menu = LoadMenu(instance,
+                        t.menu.isNumber() ? MAKEINTRESOURCE(t.menu.id) : t.menu.text.c_str());
     AdjustWindowRectEx(&frame, style, menu != 0, exStyle);
     POINT at{r.left, r.top};
     if (!child && owner && !(style & DS_ABSALIGN)) ClientToScreen(owner, &at);
@@ -156,8 +168,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     reg.hasPending = true;
     const char* cls = t.className.empty() ? dialogClassName() : t.className.c_str();
     if (t.className.empty()) dialogClassName();
-    HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), style, x, y, frame.right - frame.left,
-                              frame.bottom - frame.top, owner, child ? static_cast<HMENU>(0) : menu, instance, nullptr);
+    HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), style, x, y,
+                              frame.right - frame.left, frame.bottom - frame.top, owner,
+                              child ? static_cast<HMENU>(0) : menu, instance, nullptr);
     reg.hasPending = false;
     if (!dlg) {
         if (init.ownsFont) DeleteObject(init.font);
@@ -181,8 +194,10 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     if (!IsWindow(dlg)) return 0;
     s = reg.find(dlg);
     HWND target = 0;
-    if (wantFocus && first) target = first;
-    else if (HWND f = GetFocus(); f && IsChild(dlg, f)) target = f;
+    if (wantFocus && first)
+        target = first;
+    else if (HWND f = GetFocus(); f && IsChild(dlg, f))
+        target = f;
     if (s && target) s->focusSave = target;
     if (s && !target) s->keepNoFocus = true;
     if (visible && s && !s->ended) {
@@ -190,7 +205,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
         ShowWindow(dlg, child ? SW_SHOWNA : SW_SHOWNORMAL);
         UpdateWindow(dlg);
     }
-    if (target && IsWindow(target) && GetFocus() != target && IsWindowVisible(dlg)) focusDialogControl(dlg, target);
+    if (target && IsWindow(target) && GetFocus() != target && IsWindowVisible(dlg))
+        focusDialogControl(dlg, target);
     return dlg;
 }
 
@@ -251,11 +267,13 @@ int runModal(HWND dlg, HWND owner) {
     return s ? s->result : -1;
 }
 
-int modal(HINSTANCE instance, const std::optional<DialogTemplate>& t, HWND owner, DLGPROC proc, LPARAM param) {
+int modal(HINSTANCE instance, const std::optional<DialogTemplate>& t, HWND owner, DLGPROC proc,
+          LPARAM param) {
     if (!t) return -1;
     if (owner && !IsWindow(owner)) owner = 0;
     // The owner is the top-level window: a child cannot own a pop-up.
-    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD))
+        owner = GetParent(owner);
     bool reenable = owner && IsWindowEnabled(owner);
     if (reenable) EnableWindow(owner, FALSE);
     HWND dlg = createDialog(instance, *t, owner, proc, param, true);
@@ -273,7 +291,9 @@ int modal(HINSTANCE instance, const std::optional<DialogTemplate>& t, HWND owner
 
 } // namespace
 
-int DialogBox(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc) { return DialogBoxParam(inst, name, owner, proc, 0); }
+int DialogBox(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc) {
+    return DialogBoxParam(inst, name, owner, proc, 0);
+}
 
 int DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
     return modal(inst, templateFromResource(inst, name), owner, proc, param);
@@ -287,9 +307,11 @@ int DialogBoxIndirectParam(HINSTANCE inst, HGLOBAL block, HWND owner, DLGPROC pr
     return modal(inst, templateFromBlock(block), owner, proc, param);
 }
 
-int DialogBoxIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND owner, DLGPROC proc, LPARAM param) {
+int DialogBoxIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND owner, DLGPROC proc,
+                           LPARAM param) {
     if (!tmpl) return -1;
-    return modal(inst, ParseDialogTemplate({static_cast<const BYTE*>(tmpl), size}), owner, proc, param);
+    return modal(inst, ParseDialogTemplate({static_cast<const BYTE*>(tmpl), size}), owner, proc,
+                 param);
 }
 
 HWND CreateDialog(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc) {
@@ -305,11 +327,13 @@ HWND CreateDialogIndirect(HINSTANCE inst, const void* tmpl, HWND owner, DLGPROC 
     return CreateDialogIndirectParam(inst, tmpl, owner, proc, 0);
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE inst, const void* tmpl, HWND owner, DLGPROC proc, LPARAM param) {
+HWND CreateDialogIndirectParam(HINSTANCE inst, const void* tmpl, HWND owner, DLGPROC proc,
+                               LPARAM param) {
     return CreateDialogIndirectSized(inst, tmpl, 65536, owner, proc, param);
 }
 
-HWND CreateDialogIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND owner, DLGPROC proc, LPARAM param) {
+HWND CreateDialogIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND owner,
+                               DLGPROC proc, LPARAM param) {
     if (!tmpl) return 0;
     auto t = ParseDialogTemplate({static_cast<const BYTE*>(tmpl), size});
     return t ? createDialog(inst, *t, owner, proc, param, false) : 0;

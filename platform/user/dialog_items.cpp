@@ -22,8 +22,10 @@ int GetDlgItemText(HWND dlg, int id, LPSTR buf, int max) {
 
 void SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned) {
     char text[16];
-    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int16_t>(value)));
-    else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    if (isSigned)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int16_t>(value)));
+    else
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
     SetDlgItemText(dlg, id, text);
 }
 
@@ -34,7 +36,8 @@ UINT GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned) {
     if (!c) return 0;
     GetWindowText(c, text, sizeof text);
     const char* p = text;
-    while (*p == ' ') ++p;
+    while (*p == ' ')
+        ++p;
     bool negative = false;
     if (isSigned && (*p == '-' || *p == '+')) negative = *p++ == '-';
     if (!std::isdigit(static_cast<unsigned char>(*p))) return 0;
@@ -43,7 +46,8 @@ UINT GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned) {
         value = value * 10 + (*p++ - '0');
         if (value > 65535) return 0;
     }
-    while (*p == ' ') ++p;
+    while (*p == ' ')
+        ++p;
     if (*p) return 0;
     if (negative) value = -value;
     if (isSigned ? (value < -32768 || value > 32767) : value > 65535) return 0;
@@ -51,7 +55,9 @@ UINT GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned) {
     return static_cast<UINT>(value);
 }
 
-void CheckDlgButton(HWND dlg, int id, UINT check) { SendDlgItemMessage(dlg, id, BM_SETCHECK, check, 0); }
+void CheckDlgButton(HWND dlg, int id, UINT check) {
+    SendDlgItemMessage(dlg, id, BM_SETCHECK, check, 0);
+}
 
 UINT IsDlgButtonChecked(HWND dlg, int id) {
     return static_cast<UINT>(SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0));
@@ -59,7 +65,8 @@ UINT IsDlgButtonChecked(HWND dlg, int id) {
 
 void CheckRadioButton(HWND dlg, int first, int last, int check) {
     if (last - first > 1024) return;
-    for (int id = first; id <= last; ++id) SendDlgItemMessage(dlg, id, BM_SETCHECK, id == check ? 1 : 0, 0);
+    for (int id = first; id <= last; ++id)
+        SendDlgItemMessage(dlg, id, BM_SETCHECK, id == check ? 1 : 0, 0);
 }
 
 LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {

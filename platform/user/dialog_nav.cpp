@@ -11,11 +11,14 @@ namespace w16 {
 
 namespace {
 
-DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
+DWORD styleOf(HWND h) {
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+}
 
 std::vector<HWND> controlsOf(HWND dlg) {
     std::vector<HWND> out;
-    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        out.push_back(c);
     return out;
 }
 
@@ -48,12 +51,15 @@ char mnemonicOf(HWND c) {
     return 0;
 }
 
-bool isPushButton(LRESULT code) { return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON); }
+bool isPushButton(LRESULT code) {
+    return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+}
 
 void pressButton(HWND dlg, HWND b) {
     LRESULT code = dlgCode(b);
     if (isPushButton(code)) {
-        SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(b)), MAKELPARAM(b, BN_CLICKED));
+        SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(b)),
+                    MAKELPARAM(b, BN_CLICKED));
         return;
     }
     focusDialogControl(dlg, b);
@@ -85,8 +91,10 @@ bool mnemonic(HWND dlg, HWND from, char ch) {
             }
             return true;
         }
-        if (code & DLGC_BUTTON) pressButton(dlg, c);
-        else focusDialogControl(dlg, c);
+        if (code & DLGC_BUTTON)
+            pressButton(dlg, c);
+        else
+            focusDialogControl(dlg, c);
         return true;
     }
     return false;
@@ -155,7 +163,8 @@ void focusDialogControl(HWND dlg, HWND control) {
     // when the focus goes to a control that is not a push button.
     LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
     HWND defButton = HIWORD(def) == DC_HASDEFID ? GetDlgItem(dlg, LOWORD(def)) : 0;
-    if (old && old != control && old != defButton && isPushButton(dlgCode(old)) && (dlgCode(old) & DLGC_DEFPUSHBUTTON))
+    if (old && old != control && old != defButton && isPushButton(dlgCode(old)) &&
+        (dlgCode(old) & DLGC_DEFPUSHBUTTON))
         SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (isPushButton(code)) {
         if (defButton && defButton != control && (dlgCode(defButton) & DLGC_DEFPUSHBUTTON))
@@ -200,9 +209,11 @@ HWND GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) {
         if (all[static_cast<std::size_t>(i)] == ctl) at = i;
     if (at < 0) return n ? all[0] : 0;
     int first = at;
-    while (first > 0 && !(styleOf(all[static_cast<std::size_t>(first)]) & WS_GROUP)) --first;
+    while (first > 0 && !(styleOf(all[static_cast<std::size_t>(first)]) & WS_GROUP))
+        --first;
     int last = at + 1;
-    while (last < n && !(styleOf(all[static_cast<std::size_t>(last)]) & WS_GROUP)) ++last;
+    while (last < n && !(styleOf(all[static_cast<std::size_t>(last)]) & WS_GROUP))
+        ++last;
     int size = last - first;
     for (int k = 1; k < size; ++k) {
         int i = first + (((at - first) + (previous ? -k : k)) % size + size) % size;
@@ -234,15 +245,20 @@ BOOL IsDialogMessage(HWND dlg, LPMSG m) {
             if (code & DLGC_WANTARROWS) break;
             if (ctl) arrowKey(dlg, ctl, m->wParam);
             return TRUE;
-        case VK_RETURN: enterKey(dlg, ctl); return TRUE;
-        case VK_ESCAPE: escapeKey(dlg); return TRUE;
+        case VK_RETURN:
+            enterKey(dlg, ctl);
+            return TRUE;
+        case VK_ESCAPE:
+            escapeKey(dlg);
+            return TRUE;
         }
         break;
     }
     case WM_CHAR: {
         LRESULT code = dlgCode(m->hwnd, m);
         // Tab, Enter and Escape were taken at the key-down.
-        if ((m->wParam == '\t' && !(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && GetKeyState(VK_CONTROL) >= 0) ||
+        if ((m->wParam == '\t' && !(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) &&
+             GetKeyState(VK_CONTROL) >= 0) ||
             ((m->wParam == '\r' || m->wParam == 27) && !(code & DLGC_WANTALLKEYS)))
             return TRUE;
         if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;

@@ -9,12 +9,13 @@ namespace {
 
 // Messages whose answer is the dialog procedure's return value itself.
 bool returnsValue(UINT msg) {
-    return msg == WM_CTLCOLOR || msg == WM_COMPAREITEM || msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM ||
-           msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG;
+    return msg == WM_CTLCOLOR || msg == WM_COMPAREITEM || msg == WM_VKEYTOITEM ||
+           msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG;
 }
 
 LRESULT eraseBackground(HWND dlg, HDC dc) {
-    auto brush = static_cast<HBRUSH>(SendMessage(dlg, WM_CTLCOLOR, dc, MAKELPARAM(dlg, CTLCOLOR_DLG)));
+    auto brush =
+        static_cast<HBRUSH>(SendMessage(dlg, WM_CTLCOLOR, dc, MAKELPARAM(dlg, CTLCOLOR_DLG)));
     if (!brush) brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RECT c;
     GetClientRect(dlg, &c);
@@ -27,7 +28,8 @@ void setDefId(HWND dlg, DialogState& s, WORD id) {
         HWND b = GetDlgItem(dlg, which);
         if (!b) return;
         LRESULT code = SendMessage(b, WM_GETDLGCODE, 0, 0);
-        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) SendMessage(b, BM_SETSTYLE, type, TRUE);
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+            SendMessage(b, BM_SETSTYLE, type, TRUE);
     };
     if (s.hasDefId && s.defId != id) restyle(s.defId, BS_PUSHBUTTON);
     s.defId = id;
@@ -40,7 +42,8 @@ void restoreFocus(HWND dlg, DialogState& s) {
         s.keepNoFocus = false;
         return;
     }
-    HWND target = s.focusSave && IsWindow(s.focusSave) && IsChild(dlg, s.focusSave) ? s.focusSave : 0;
+    HWND target =
+        s.focusSave && IsWindow(s.focusSave) && IsChild(dlg, s.focusSave) ? s.focusSave : 0;
     if (!target) target = GetNextDlgTabItem(dlg, 0, FALSE);
     if (target) focusDialogControl(dlg, target);
 }
@@ -59,7 +62,8 @@ LRESULT nextControl(HWND dlg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT defaults(HWND dlg, DialogState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_ERASEBKGND: return eraseBackground(dlg, static_cast<HDC>(wParam));
+    case WM_ERASEBKGND:
+        return eraseBackground(dlg, static_cast<HDC>(wParam));
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(dlg, IDCANCEL);
         if (cancel && !IsWindowEnabled(cancel)) {
@@ -81,15 +85,18 @@ LRESULT defaults(HWND dlg, DialogState* s, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS:
         if (s) restoreFocus(dlg, *s);
         return 0;
-    case WM_NEXTDLGCTL: return nextControl(dlg, wParam, lParam);
+    case WM_NEXTDLGCTL:
+        return nextControl(dlg, wParam, lParam);
     case DM_GETDEFID:
         if (s && s->hasDefId) return MAKELRESULT(s->defId, DC_HASDEFID);
         return 0;
     case DM_SETDEFID:
         if (s) setDefId(dlg, *s, wParam);
         return TRUE;
-    case WM_GETFONT: return s ? s->font : 0;
-    case WM_SETFONT: return 0;
+    case WM_GETFONT:
+        return s ? s->font : 0;
+    case WM_SETFONT:
+        return 0;
     case WM_NCDESTROY:
         if (s && s->ownsFont) DeleteObject(s->font);
         dialogRegistry().drop(dlg);

@@ -22,14 +22,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double since(Clock::time_point a) { return std::chrono::duration<double, std::micro>(Clock::now() - a).count(); }
+double since(Clock::time_point a) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - a).count();
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
 
 void registerPlain() {
     WNDCLASS wc{};
@@ -62,8 +66,9 @@ double memmoveAnchor(std::size_t n) {
 }
 
 HWND editor(HWND parent, const std::string& text) {
-    HWND e = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                          ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
+    HWND e = CreateWindow("EDIT", "",
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+                              ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
                           0, 0, 780, 560, parent, static_cast<HMENU>(1), 0, nullptr);
     SendMessage(e, EM_LIMITTEXT, 60000, 0);
     SetWindowText(e, text.c_str());
@@ -74,7 +79,8 @@ HWND editor(HWND parent, const std::string& text) {
 void BM_EditTypeInTheMiddle(benchmark::State& state) {
     w16::testing::Harness h;
     registerPlain();
-    HWND frame = CreateWindow("BenchPlain", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    HWND frame = CreateWindow("BenchPlain", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                              600, 0, 0, 0, nullptr);
     std::string text = document();
     HWND e = editor(frame, text);
     h.runUntilIdle();
@@ -104,7 +110,8 @@ void BM_EditTypeInTheMiddle(benchmark::State& state) {
 void BM_EditSelectAllDelete(benchmark::State& state) {
     w16::testing::Harness h;
     registerPlain();
-    HWND frame = CreateWindow("BenchPlain", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    HWND frame = CreateWindow("BenchPlain", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                              600, 0, 0, 0, nullptr);
     std::string text = document();
     HWND e = editor(frame, text);
     h.runUntilIdle();
@@ -133,7 +140,8 @@ std::vector<BYTE> twentyControls() {
     auto u16 = [&](int v) { u8(v & 0xFF), u8((v >> 8) & 0xFF); };
     auto u32 = [&](DWORD v) { u16(static_cast<int>(v & 0xFFFF)), u16(static_cast<int>(v >> 16)); };
     auto str = [&](const char* s) {
-        while (*s) u8(*s++);
+        while (*s)
+            u8(*s++);
         u8(0);
     };
     u32(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE);
@@ -161,7 +169,8 @@ std::vector<BYTE> twentyControls() {
                           {0x80, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK"}};
     for (int i = 0; i < 20; ++i) {
         const Item& k = kinds[i % 10];
-        u16(8 + (i % 2) * 150), u16(6 + (i / 2) * 19), u16(140), u16(k.cls == 0x83 || k.cls == 0x85 ? 40 : 14);
+        u16(8 + (i % 2) * 150), u16(6 + (i / 2) * 19), u16(140),
+            u16(k.cls == 0x83 || k.cls == 0x85 ? 40 : 14);
         u16(100 + i);
         u32(k.style | WS_CHILD | WS_VISIBLE);
         u8(k.cls);
@@ -171,19 +180,23 @@ std::vector<BYTE> twentyControls() {
     return b;
 }
 
-BOOL benchDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+BOOL benchDialogProc(HWND, UINT msg, WPARAM, LPARAM) {
+    return msg == WM_INITDIALOG;
+}
 
 void BM_DialogOfTwentyControls(benchmark::State& state) {
     w16::testing::Harness h;
     registerPlain();
-    HWND owner = CreateWindow("BenchPlain", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    HWND owner = CreateWindow("BenchPlain", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                              600, 0, 0, 0, nullptr);
     h.runUntilIdle();
     std::vector<BYTE> tmpl = twentyControls();
     std::vector<double> dialog, plain;
     for (auto _ : state) {
         for (int i = 0; i < 101; ++i) {
             auto a = Clock::now();
-            HWND d = CreateDialogIndirectSized(0, tmpl.data(), static_cast<DWORD>(tmpl.size()), owner, benchDialogProc, 0);
+            HWND d = CreateDialogIndirectSized(0, tmpl.data(), static_cast<DWORD>(tmpl.size()),
+                                               owner, benchDialogProc, 0);
             h.runUntilIdle();
             dialog.push_back(since(a));
             RECT r;
@@ -191,8 +204,8 @@ void BM_DialogOfTwentyControls(benchmark::State& state) {
             DestroyWindow(d);
             h.runUntilIdle();
             a = Clock::now();
-            HWND p = CreateWindow("BenchPlain", "Plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, owner, 0, 0, nullptr);
+            HWND p = CreateWindow("BenchPlain", "Plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, r.left,
+                                  r.top, r.right - r.left, r.bottom - r.top, owner, 0, 0, nullptr);
             h.runUntilIdle();
             plain.push_back(since(a));
             DestroyWindow(p);

@@ -86,7 +86,8 @@ TEST_F(Buttons, AutoRadioButtonsClearTheirGroupOnly) {
 
 TEST_F(Buttons, OwnerDrawnButtonIsDrawnByItsParent) {
     parentLog().onDraw = [](const DRAWITEMSTRUCT& di) {
-        HBRUSH b = CreateSolidBrush((di.itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        HBRUSH b =
+            CreateSolidBrush((di.itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
         FillRect(di.hDC, &di.rcItem, b);
         DeleteObject(b);
     };
@@ -161,7 +162,8 @@ TEST_F(Buttons, FocusRectangleGoesAroundTheLabel) {
     HWND b = make("BUTTON", "OK", BS_PUSHBUTTON, 10, 10, 80, 30);
     std::vector<COLORREF> before;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 80; ++x) before.push_back(h.clientPixel(b, x, y));
+        for (int x = 0; x < 80; ++x)
+            before.push_back(h.clientPixel(b, x, y));
     SetFocus(b);
     h.runUntilIdle();
     int changed = 0, left = 80, right = 0;
@@ -202,8 +204,10 @@ TEST_F(Statics, RectanglesAndFramesTakeTheirColours) {
         int colour;
         bool filled;
     };
-    const Case cases[] = {{SS_BLACKRECT, COLOR_WINDOWFRAME, true}, {SS_GRAYRECT, COLOR_BACKGROUND, true},
-                          {SS_WHITERECT, COLOR_WINDOW, true},      {SS_BLACKFRAME, COLOR_WINDOWFRAME, false},
+    const Case cases[] = {{SS_BLACKRECT, COLOR_WINDOWFRAME, true},
+                          {SS_GRAYRECT, COLOR_BACKGROUND, true},
+                          {SS_WHITERECT, COLOR_WINDOW, true},
+                          {SS_BLACKFRAME, COLOR_WINDOWFRAME, false},
                           {SS_GRAYFRAME, COLOR_BACKGROUND, false}};
     int y = 10;
     parentLog().ctlBrush = CreateSolidBrush(RGB(0, 128, 0)); // never used by rectangles
@@ -232,7 +236,8 @@ TEST_F(Statics, TextTakesTheParentsColoursAndRepaintsOnSetText) {
     h.runUntilIdle();
     EXPECT_GT(inked(), 10);
     // Centred: no ink near the edges.
-    for (int y = 0; y < 20; ++y) EXPECT_NE(h.clientPixel(s, 2, y), RGB(0, 0, 128));
+    for (int y = 0; y < 20; ++y)
+        EXPECT_NE(h.clientPixel(s, 2, y), RGB(0, 0, 128));
 }
 
 TEST_F(Statics, PrefixIsHiddenUnlessNoPrefix) {

@@ -37,10 +37,11 @@ struct ParentLog {
     std::vector<Scroll> scrolls;
     std::vector<WORD> scrollCodes() const {
         std::vector<WORD> out;
-        for (const Scroll& s : scrolls) out.push_back(s.code);
+        for (const Scroll& s : scrolls)
+            out.push_back(s.code);
         return out;
     }
-    HBRUSH ctlBrush = 0;                        // answer to WM_CTLCOLOR when set
+    HBRUSH ctlBrush = 0; // answer to WM_CTLCOLOR when set
     COLORREF ctlText = RGB(0, 0, 0), ctlBack = RGB(255, 255, 255);
     std::function<void(const DRAWITEMSTRUCT&)> onDraw;
     std::function<void(const Note&)> onNote; // after the note is logged
@@ -52,7 +53,8 @@ struct ParentLog {
     }
     std::vector<WORD> codes() const {
         std::vector<WORD> out;
-        for (const Note& x : notes) out.push_back(x.code);
+        for (const Note& x : notes)
+            out.push_back(x.code);
         return out;
     }
 };
@@ -77,7 +79,8 @@ inline LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-        log.scrolls.push_back({m, w, static_cast<std::int16_t>(LOWORD(l)), static_cast<HWND>(HIWORD(l))});
+        log.scrolls.push_back(
+            {m, w, static_cast<std::int16_t>(LOWORD(l)), static_cast<HWND>(HIWORD(l))});
         return 0;
     case WM_CTLCOLOR:
         if (log.ctlBrush) {
@@ -91,7 +94,7 @@ inline LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 class ControlTest : public ::testing::Test {
-protected:
+  protected:
     ControlTest() {
         parentLog() = ParentLog{};
         WNDCLASS wc{};
@@ -100,7 +103,8 @@ protected:
         wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "CtlParent";
         RegisterClass(&wc);
-        parent = CreateWindow("CtlParent", "Parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20,
+        parent = CreateWindow("CtlParent", "Parent",
+                              WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20,
                               600, 440, 0, 0, 0, nullptr);
         h.runUntilIdle();
     }
@@ -109,7 +113,8 @@ protected:
         parentLog() = ParentLog{};
     }
 
-    HWND make(const char* cls, const char* text, DWORD style, int x, int y, int w, int hgt, int id = 100) {
+    HWND make(const char* cls, const char* text, DWORD style, int x, int y, int w, int hgt,
+              int id = 100) {
         HWND c = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, hgt, parent,
                               static_cast<HMENU>(id), 0, nullptr);
         h.runUntilIdle();

@@ -13,7 +13,7 @@ namespace {
 constexpr DWORD kMulti = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_BORDER;
 
 class Edit : public ControlTest {
-protected:
+  protected:
     HWND multi(const char* text = "", DWORD extra = 0) {
         HWND e = make("EDIT", text, kMulti | extra, 10, 10, 300, 200);
         SetFocus(e);
@@ -49,7 +49,8 @@ TEST_P(EditKeys, ScriptGivesTextAndSelection) {
     const KeyCase& c = GetParam();
     HWND e = multi(c.text);
     setSel(e, c.caret, c.caret);
-    for (const KeyStep& k : c.keys) h.key(k.vk, k.mods);
+    for (const KeyStep& k : c.keys)
+        h.key(k.vk, k.mods);
     if (*c.typed) h.type(c.typed);
     EXPECT_EQ(textOf(e), c.expectText);
     EXPECT_EQ(selOf(e), std::make_pair(c.selStart, c.selEnd));
@@ -59,18 +60,67 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, EditKeys,
     ::testing::Values(
         KeyCase{"TypeAtEnd", "abc", 3, {}, "de", "abcde", 5, 5},
-        KeyCase{"ShiftLeftSelectsBack", "hello", 5, {{VK_LEFT, Shift}, {VK_LEFT, Shift}}, "", "hello", 3, 5},
-        KeyCase{"TypingReplacesSelection", "hello", 5, {{VK_LEFT, Shift}, {VK_LEFT, Shift}}, "P", "helP", 4, 4},
+        KeyCase{"ShiftLeftSelectsBack",
+                "hello",
+                5,
+                {{VK_LEFT, Shift}, {VK_LEFT, Shift}},
+                "",
+                "hello",
+                3,
+                5},
+        KeyCase{"TypingReplacesSelection",
+                "hello",
+                5,
+                {{VK_LEFT, Shift}, {VK_LEFT, Shift}},
+                "P",
+                "helP",
+                4,
+                4},
         KeyCase{"BackspaceJoinsLines", "ab\r\ncd", 4, {{VK_BACK, 0}}, "", "abcd", 2, 2},
         KeyCase{"DeleteRemovesLineBreakWhole", "ab\r\ncd", 2, {{VK_DELETE, 0}}, "", "abcd", 2, 2},
         KeyCase{"RightStepsOverLineBreak", "ab\r\ncd", 2, {{VK_RIGHT, 0}}, "", "ab\r\ncd", 4, 4},
         KeyCase{"EnterInsertsCrLf", "abcd", 2, {{VK_RETURN, 0}}, "", "ab\r\ncd", 4, 4},
         KeyCase{"TabInsertedInMultiLine", "ab", 1, {{VK_TAB, 0}}, "", "a\tb", 2, 2},
-        KeyCase{"HomeEndOfLine", "one\r\ntwo", 6, {{VK_HOME, 0}, {VK_END, Shift}}, "", "one\r\ntwo", 5, 8},
-        KeyCase{"CtrlHomeEndWholeText", "one\r\ntwo", 6, {{VK_HOME, Ctrl}, {VK_END, Ctrl | Shift}}, "", "one\r\ntwo", 0, 8},
-        KeyCase{"CtrlRightByWord", "alpha beta gamma", 0, {{VK_RIGHT, Ctrl}, {VK_RIGHT, Ctrl}}, "", "alpha beta gamma", 11, 11},
-        KeyCase{"CtrlLeftByWord", "alpha beta gamma", 16, {{VK_LEFT, Ctrl | Shift}}, "", "alpha beta gamma", 11, 16},
-        KeyCase{"DownKeepsColumn", "abcdef\r\nxy\r\nabcdef", 4, {{VK_DOWN, 0}, {VK_DOWN, 0}}, "", "abcdef\r\nxy\r\nabcdef", 16, 16},
+        KeyCase{"HomeEndOfLine",
+                "one\r\ntwo",
+                6,
+                {{VK_HOME, 0}, {VK_END, Shift}},
+                "",
+                "one\r\ntwo",
+                5,
+                8},
+        KeyCase{"CtrlHomeEndWholeText",
+                "one\r\ntwo",
+                6,
+                {{VK_HOME, Ctrl}, {VK_END, Ctrl | Shift}},
+                "",
+                "one\r\ntwo",
+                0,
+                8},
+        KeyCase{"CtrlRightByWord",
+                "alpha beta gamma",
+                0,
+                {{VK_RIGHT, Ctrl}, {VK_RIGHT, Ctrl}},
+                "",
+                "alpha beta gamma",
+                11,
+                11},
+        KeyCase{"CtrlLeftByWord",
+                "alpha beta gamma",
+                16,
+                {{VK_LEFT, Ctrl | Shift}},
+                "",
+                "alpha beta gamma",
+                11,
+                16},
+        KeyCase{"DownKeepsColumn",
+                "abcdef\r\nxy\r\nabcdef",
+                4,
+                {{VK_DOWN, 0}, {VK_DOWN, 0}},
+                "",
+                "abcdef\r\nxy\r\nabcdef",
+                16,
+                16},
         KeyCase{"UpFromFirstLineStays", "abc\r\ndef", 1, {{VK_UP, 0}}, "", "abc\r\ndef", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -188,12 +238,13 @@ TEST_P(EditLimit, InsertsWhatFitsAndSaysSo) {
     EXPECT_EQ(parentLog().count(EN_MAXTEXT), c.maxText ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, EditLimit,
-                         ::testing::Values(LimitCase{"Fits", "abcd", 10, "XY", "abXYcd", false},
-                                           LimitCase{"CutMidPaste", "abcd", 7, "WXYZ", "abWXYcd", true},
-                                           LimitCase{"Full", "abcd", 4, "Q", "abcd", true},
-                                           LimitCase{"NoHalfLineBreak", "abcd", 6, "X\r\nY", "abXcd", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, EditLimit,
+    ::testing::Values(LimitCase{"Fits", "abcd", 10, "XY", "abXYcd", false},
+                      LimitCase{"CutMidPaste", "abcd", 7, "WXYZ", "abWXYcd", true},
+                      LimitCase{"Full", "abcd", 4, "Q", "abcd", true},
+                      LimitCase{"NoHalfLineBreak", "abcd", 6, "X\r\nY", "abXcd", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Edit, TypingPastTheLimitStopsWithMaxText) {
     HWND e = single();
@@ -227,7 +278,8 @@ TEST_F(Edit, GetHandleGivesTheWholeTextInAMoveableBlock) {
     EXPECT_EQ(LocalFlags(block) & LMEM_LOCKCOUNT, 0u);
     // Later edits land in the same block.
     h.type("s");
-    p = static_cast<const char*>(LocalLock(static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0))));
+    p = static_cast<const char*>(
+        LocalLock(static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0))));
     EXPECT_STREQ(p, "start more\r\nlines");
     LocalUnlock(block);
 }
@@ -270,7 +322,8 @@ TEST_P(EditLines, CountIndexAndLength) {
     EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), c.lines);
     EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, static_cast<WPARAM>(c.charPos), 0), c.lineOfChar);
     EXPECT_EQ(SendMessage(e, EM_LINEINDEX, static_cast<WPARAM>(c.lines - 1), 0), c.lastLineIndex);
-    EXPECT_EQ(SendMessage(e, EM_LINELENGTH, static_cast<WPARAM>(c.lastLineIndex), 0), c.lastLineLength);
+    EXPECT_EQ(SendMessage(e, EM_LINELENGTH, static_cast<WPARAM>(c.lastLineIndex), 0),
+              c.lastLineLength);
     EXPECT_EQ(SendMessage(e, EM_LINEINDEX, static_cast<WPARAM>(c.lines), 0), -1);
 }
 
@@ -320,7 +373,8 @@ TEST_F(Edit, ChangeFollowsEveryKindOfChange) {
     HWND field = make("EDIT", "", WS_BORDER, 10, 250, 100, 24, 5);
     parentLog().notes.clear();
     SetWindowText(field, "12");
-    EXPECT_EQ(parentLog().codes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE})) << "a single-line field reports it";
+    EXPECT_EQ(parentLog().codes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}))
+        << "a single-line field reports it";
     EXPECT_TRUE(SendMessage(e, EM_GETMODIFY, 0, 0));
     SendMessage(e, EM_SETMODIFY, FALSE, 0);
     EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
@@ -361,7 +415,8 @@ TEST_F(Edit, FocusNotificationsAndCaret) {
 // ---------------------------------------------------------------------------- view
 TEST_F(Edit, TypingInvalidatesOnlyTheChangedLine) {
     std::string text;
-    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
     HWND e = multi(text.c_str());
     h.runUntilIdle();
     setSel(e, 17, 17); // line 2
@@ -387,7 +442,8 @@ TEST_F(Edit, TypingInvalidatesOnlyTheChangedLine) {
 
 TEST_F(Edit, CaretStaysInViewAndScrollsWithTheBar) {
     HWND e = multi("", WS_VSCROLL);
-    for (int i = 0; i < 40; ++i) h.type("row\r");
+    for (int i = 0; i < 40; ++i)
+        h.type("row\r");
     int first = static_cast<int>(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0));
     EXPECT_GT(first, 20);
     EXPECT_EQ(GetScrollPos(e, SB_VERT), first);
@@ -406,7 +462,8 @@ TEST_F(Edit, CaretStaysInViewAndScrollsWithTheBar) {
 
 TEST_F(Edit, HoldingTheButtonBelowKeepsScrolling) {
     std::string text;
-    for (int i = 0; i < 60; ++i) text += "line\r\n";
+    for (int i = 0; i < 60; ++i)
+        text += "line\r\n";
     HWND e = multi(text.c_str());
     POINT in = h.toScreen(e, 1, 5), below = h.toScreen(e, 5, 260);
     h.press(in.x, in.y);
@@ -418,7 +475,8 @@ TEST_F(Edit, HoldingTheButtonBelowKeepsScrolling) {
     h.release(below.x, below.y);
     int stopped = static_cast<int>(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0));
     h.advance(500);
-    EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), stopped) << "and stops with the release";
+    EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), stopped)
+        << "and stops with the release";
     EXPECT_EQ(selOf(e).first, 0);
     EXPECT_GT(selOf(e).second, 6 * later) << "the selection grew with the scrolling";
 }
@@ -448,7 +506,8 @@ TEST_F(Edit, ShowsTheTextAndTheSelectionOnScreen) {
 TEST_F(Edit, WithoutAutoHScrollLongLinesWrapAtSpaces) {
     HWND e = make("EDIT", "", ES_MULTILINE | WS_BORDER, 10, 10, 120, 200);
     std::string words;
-    for (int i = 0; i < 12; ++i) words += "word ";
+    for (int i = 0; i < 12; ++i)
+        words += "word ";
     SetWindowText(e, words.c_str());
     LRESULT lines = SendMessage(e, EM_GETLINECOUNT, 0, 0);
     EXPECT_GT(lines, 2);

@@ -34,7 +34,8 @@ class Layout : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(Layout, BreaksAtCrLfAndAtSpacesWhenWrapping) {
     const WrapCase& c = GetParam();
-    std::vector<LineSpan> lines = layoutLines(c.text, static_cast<int>(std::strlen(c.text)), c.width, fixedWidths());
+    std::vector<LineSpan> lines =
+        layoutLines(c.text, static_cast<int>(std::strlen(c.text)), c.width, fixedWidths());
     ASSERT_EQ(lines.size(), c.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].start, c.lines[i].first) << i;
@@ -44,7 +45,8 @@ TEST_P(Layout, BreaksAtCrLfAndAtSpacesWhenWrapping) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Layout,
-    ::testing::Values(WrapCase{"Empty", "", 0, {{0, 0}}}, WrapCase{"FinalBreak", "ab\r\n", 0, {{0, 2}, {4, 4}}},
+    ::testing::Values(WrapCase{"Empty", "", 0, {{0, 0}}},
+                      WrapCase{"FinalBreak", "ab\r\n", 0, {{0, 2}, {4, 4}}},
                       WrapCase{"LoneCrStays", "a\rb", 0, {{0, 3}}},
                       WrapCase{"WrapAtSpace", "aaa bbb ccc", 65, {{0, 4}, {4, 8}, {8, 11}}},
                       WrapCase{"LongWordIsCut", "abcdefghij", 45, {{0, 4}, {4, 8}, {8, 10}}},
@@ -82,7 +84,8 @@ TEST(TextBlock, GrowsInAMoveableLocalBlockAndRefusesPast64K) {
     EXPECT_EQ(std::string(p + 4, 5), "xabcx");
     EXPECT_EQ(p[t.size()], 0);
     LocalUnlock(t.handle());
-    EXPECT_FALSE(t.replace(0, 0, big.data(), static_cast<int>(big.size()))) << "past the 64 KB of a local block";
+    EXPECT_FALSE(t.replace(0, 0, big.data(), static_cast<int>(big.size())))
+        << "past the 64 KB of a local block";
     EXPECT_EQ(t.size(), 40001) << "unchanged";
 }
 
@@ -93,7 +96,8 @@ TEST(ListItems, SortedInsertAndSearches) {
         items.insert(items.begin() + at, ListItem{s, 0});
     }
     std::vector<std::string> order;
-    for (const ListItem& i : items) order.push_back(i.text);
+    for (const ListItem& i : items)
+        order.push_back(i.text);
     EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "alpha", "ALPHA", "beta", "gamma"}));
     EXPECT_EQ(findItem(items, -1, "AL", false), 0);
     EXPECT_EQ(findItem(items, 0, "al", false), 1);

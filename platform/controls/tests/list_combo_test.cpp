@@ -9,9 +9,10 @@ using namespace ctltest;
 namespace {
 
 class ListCombo : public ControlTest {
-protected:
+  protected:
     static void add(HWND c, UINT msg, std::initializer_list<const char*> items) {
-        for (const char* s : items) SendMessage(c, msg, 0, reinterpret_cast<LPARAM>(s));
+        for (const char* s : items)
+            SendMessage(c, msg, 0, reinterpret_cast<LPARAM>(s));
     }
     static std::string item(HWND c, UINT lenMsg, UINT textMsg, int i) {
         LRESULT n = SendMessage(c, lenMsg, static_cast<WPARAM>(i), 0);
@@ -24,7 +25,8 @@ protected:
     static std::vector<std::string> items(HWND lb) {
         std::vector<std::string> out;
         int n = static_cast<int>(SendMessage(lb, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) out.push_back(item(lb, LB_GETTEXTLEN, LB_GETTEXT, i));
+        for (int i = 0; i < n; ++i)
+            out.push_back(item(lb, LB_GETTEXTLEN, LB_GETTEXT, i));
         return out;
     }
 };
@@ -32,11 +34,15 @@ protected:
 TEST_F(ListCombo, SortedListKeepsEqualStringsSideBySideInArrivalOrder) {
     HWND lb = make("LISTBOX", "", LBS_SORT | LBS_NOTIFY | WS_BORDER, 10, 10, 150, 120);
     add(lb, LB_ADDSTRING, {"pear", "Apple", "fig", "apple", "APPLE", "banana"});
-    EXPECT_EQ(items(lb), (std::vector<std::string>{"Apple", "apple", "APPLE", "banana", "fig", "pear"}));
-    EXPECT_EQ(SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Fig")), 5) << "after the fig already there";
+    EXPECT_EQ(items(lb),
+              (std::vector<std::string>{"Apple", "apple", "APPLE", "banana", "fig", "pear"}));
+    EXPECT_EQ(SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Fig")), 5)
+        << "after the fig already there";
     // Inserting keeps the place given, sorted or not.
     EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zz")), 0);
-    EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("aa")), 8);
+    EXPECT_EQ(
+        SendMessage(lb, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("aa")),
+        8);
     EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 50, reinterpret_cast<LPARAM>("x")), LB_ERR);
     EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 0, 0), 8);
     EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 8, 0), LB_ERR);
@@ -56,7 +62,9 @@ TEST_P(ComboFind, SearchesIgnoreCaseAndWrap) {
     HWND cb = make("COMBOBOX", "", CBS_SIMPLE, 10, 10, 160, 140);
     add(cb, CB_ADDSTRING, {"Parcel", "Letter", "Packet", "letter box", "Postcard"});
     const FindCase& c = GetParam();
-    EXPECT_EQ(SendMessage(cb, c.msg, static_cast<WPARAM>(c.after), reinterpret_cast<LPARAM>(c.text)), c.expect);
+    EXPECT_EQ(
+        SendMessage(cb, c.msg, static_cast<WPARAM>(c.after), reinterpret_cast<LPARAM>(c.text)),
+        c.expect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,10 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListCombo, ComboTextReadsBackWithItsOwnCase) {
     HWND cb = make("COMBOBOX", "", CBS_SIMPLE | CBS_SORT, 10, 10, 160, 140);
     add(cb, CB_ADDSTRING, {"zeta", "Alpha", "mid"});
-    LRESULT i = SendMessage(cb, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ALPHA"));
+    LRESULT i = SendMessage(cb, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>("ALPHA"));
     ASSERT_EQ(i, 0);
     EXPECT_EQ(item(cb, CB_GETLBTEXTLEN, CB_GETLBTEXT, 0), "Alpha");
-    EXPECT_EQ(SendMessage(cb, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("m")), 1);
+    EXPECT_EQ(
+        SendMessage(cb, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("m")),
+        1);
     EXPECT_EQ(textOf(cb), "mid") << "selecting puts the item's text in the edit part";
     EXPECT_EQ(SendMessage(cb, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
     EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), CB_ERR);
@@ -110,7 +121,8 @@ TEST_F(ListCombo, EditingAndSelectingNotify) {
     // A double click in the open list.
     RECT lr;
     HWND list = GetWindow(cb, GW_CHILD);
-    while (list && SendMessage(list, LB_GETCOUNT, 0, 0) != 3) list = GetWindow(list, GW_HWNDNEXT);
+    while (list && SendMessage(list, LB_GETCOUNT, 0, 0) != 3)
+        list = GetWindow(list, GW_HWNDNEXT);
     ASSERT_NE(list, 0);
     GetClientRect(list, &lr);
     LRESULT itemH = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
@@ -211,7 +223,8 @@ TEST_F(ListCombo, MouseSelectsAndDoubleClickNotifies) {
     EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(parentLog().count(LBN_DBLCLK), 1);
     // The selected item shows in the highlight colour.
-    EXPECT_EQ(h.clientPixel(lb, 100, static_cast<int>(2 * ih + ih / 2)), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(h.clientPixel(lb, 100, static_cast<int>(2 * ih + ih / 2)),
+              GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(h.clientPixel(lb, 100, static_cast<int>(ih / 2)), GetSysColor(COLOR_WINDOW));
 }
 
@@ -226,14 +239,16 @@ TEST_F(ListCombo, DirListsFilesDirectoriesAndDrives) {
         _lclose(fh);
     }
     HWND lb = make("LISTBOX", "", LBS_SORT | WS_BORDER, 10, 10, 150, 100);
-    LRESULT last = SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_DRIVES, reinterpret_cast<LPARAM>((dir + "\\*.TXT").c_str()));
+    LRESULT last = SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_DRIVES,
+                               reinterpret_cast<LPARAM>((dir + "\\*.TXT").c_str()));
     EXPECT_GE(last, 0);
     std::vector<std::string> got = items(lb);
     EXPECT_NE(std::find(got.begin(), got.end(), "A.TXT"), got.end());
     EXPECT_NE(std::find(got.begin(), got.end(), "B.TXT"), got.end());
     EXPECT_EQ(std::find(got.begin(), got.end(), "C.DAT"), got.end());
     EXPECT_NE(std::find(got.begin(), got.end(), "[-c-]"), got.end());
-    for (const char* f : {"\\B.TXT", "\\A.TXT", "\\C.DAT"}) w16_remove((dir + f).c_str());
+    for (const char* f : {"\\B.TXT", "\\A.TXT", "\\C.DAT"})
+        w16_remove((dir + f).c_str());
     _rmdir((dir + "\\SUB").c_str());
     _rmdir(dir.c_str());
 }

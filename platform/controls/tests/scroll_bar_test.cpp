@@ -9,7 +9,7 @@ using namespace ctltest;
 namespace {
 
 class ScrollBars : public ControlTest {
-protected:
+  protected:
     HWND vertical() {
         HWND sb = make("SCROLLBAR", "", SBS_VERT, 20, 20, 17, 200, 77);
         SetScrollRange(sb, SB_CTL, 0, 100, FALSE);
@@ -61,7 +61,8 @@ TEST_F(ScrollBars, ArrowRepeatsWhileHeldThenEnds) {
     h.onWait([&] { h.advanceClock(60); });
     h.onWait([&] { h.queueRelease(p.x, p.y); });
     h.press(p.x, p.y);
-    EXPECT_EQ(parentLog().scrollCodes(), (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(parentLog().scrollCodes(),
+              (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(parentLog().scrolls[0].msg, WM_VSCROLL);
     EXPECT_EQ(parentLog().scrolls[0].bar, sb);
     EXPECT_FALSE(h.quitSeen());
@@ -105,7 +106,8 @@ TEST_F(ScrollBars, KeyboardSendsCodes) {
     SetFocus(sb);
     h.key(VK_RIGHT);
     h.key(VK_HOME);
-    EXPECT_EQ(parentLog().scrollCodes(), (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}));
+    EXPECT_EQ(parentLog().scrollCodes(),
+              (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}));
     EXPECT_EQ(parentLog().scrolls[0].msg, WM_HSCROLL);
 }
 
@@ -132,8 +134,8 @@ TEST_F(ScrollBars, WindowBarComesAndGoesWithItsRange) {
 
 TEST_F(ScrollBars, WindowBarTracksAndTellsTheWindowItself) {
     DestroyWindow(parent);
-    parent = CreateWindow("CtlParent", "Bars", WS_OVERLAPPED | WS_CAPTION | WS_VSCROLL | WS_VISIBLE, 20, 20, 300, 200, 0,
-                          0, 0, nullptr);
+    parent = CreateWindow("CtlParent", "Bars", WS_OVERLAPPED | WS_CAPTION | WS_VSCROLL | WS_VISIBLE,
+                          20, 20, 300, 200, 0, 0, 0, nullptr);
     SetScrollRange(parent, SB_VERT, 0, 10, FALSE);
     SetScrollPos(parent, SB_VERT, 0, TRUE);
     h.runUntilIdle();
@@ -148,7 +150,8 @@ TEST_F(ScrollBars, WindowBarTracksAndTellsTheWindowItself) {
     // bottom after SetScrollPos.
     auto thumbWithin = [&](int from, int to) {
         for (int y = from; y < to; ++y)
-            if (h.clientPixel(parent, c.right + 2, y) == GetSysColor(COLOR_BTNHIGHLIGHT)) return true;
+            if (h.clientPixel(parent, c.right + 2, y) == GetSysColor(COLOR_BTNHIGHLIGHT))
+                return true;
         return false;
     };
     EXPECT_TRUE(thumbWithin(16, 34));

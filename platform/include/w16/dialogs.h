@@ -38,25 +38,28 @@ constexpr WPARAM MSGF_DIALOGBOX = 0;
 // The result is what EndDialog was given; -1 when the template or a control cannot be
 // made (or the program is told to quit while the dialog runs).
 int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
-int DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                   LPARAM dwInitParam);
+int DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                   DLGPROC lpDialogFunc, LPARAM dwInitParam);
 // The template in a global block (its size bounds the reading).
-int DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL hDialogTemplate, HWND hWndParent, DLGPROC lpDialogFunc);
+int DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL hDialogTemplate, HWND hWndParent,
+                      DLGPROC lpDialogFunc);
 int DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL hDialogTemplate, HWND hWndParent,
                            DLGPROC lpDialogFunc, LPARAM dwInitParam);
 
 // Modeless dialogs: the window, shown when the template has WS_VISIBLE; 0 on failure.
-HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
-HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                       LPARAM dwInitParam);
+HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                  DLGPROC lpDialogFunc);
+HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
 // The template in memory. The unbounded forms read at most 64 KB; the Sized ones nBytes.
-HWND CreateDialogIndirect(HINSTANCE hInstance, const void* lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc);
+HWND CreateDialogIndirect(HINSTANCE hInstance, const void* lpTemplate, HWND hWndParent,
+                          DLGPROC lpDialogFunc);
 HWND CreateDialogIndirectParam(HINSTANCE hInstance, const void* lpTemplate, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
-HWND CreateDialogIndirectSized(HINSTANCE hInstance, const void* lpTemplate, DWORD nBytes, HWND hWndParent,
-                               DLGPROC lpDialogFunc, LPARAM dwInitParam);
-int DialogBoxIndirectSized(HINSTANCE hInstance, const void* lpTemplate, DWORD nBytes, HWND hWndParent,
-                           DLGPROC lpDialogFunc, LPARAM dwInitParam);
+HWND CreateDialogIndirectSized(HINSTANCE hInstance, const void* lpTemplate, DWORD nBytes,
+                               HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+int DialogBoxIndirectSized(HINSTANCE hInstance, const void* lpTemplate, DWORD nBytes,
+                           HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 
 // Ends a modal dialog with nResult once its procedure returns (the dialog is hidden at
 // once); FALSE for a window that is not a dialog.

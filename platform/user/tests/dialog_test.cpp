@@ -32,12 +32,14 @@ const std::vector<Item>& everyControl() {
         {kButton, "&Third", 15, BS_AUTORADIOBUTTON, 14, 64, 56, 12},
         {kButton, "&Check", 16, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 74, 36, 56, 12},
         {kButton, "&Maybe", 17, BS_AUTO3STATE | WS_TABSTOP, 74, 50, 56, 12},
-        {kListBox, "", 18, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 144, 8, 60, 52},
+        {kListBox, "", 18, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,
+         144, 8, 60, 52},
         {kStatic, "&Kind:", 19, SS_LEFT | WS_GROUP, 144, 64, 30, 10},
         {kComboBox, "", 20, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 176, 62, 60, 60},
         {kScrollBar, "", 21, SBS_HORZ | WS_TABSTOP, 8, 86, 128, 10},
         {kStatic, "", 22, SS_BLACKRECT, 8, 100, 128, 1},
-        {kEdit, "Several\r\nlines\r\nof text", 23, ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 106, 128, 40},
+        {kEdit, "Several\r\nlines\r\nof text", 23,
+         ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 106, 128, 40},
         {kComboBox, "", 24, CBS_SIMPLE | CBS_SORT | WS_TABSTOP, 144, 80, 60, 66},
         {kStatic, "Right", 25, SS_RIGHT, 144, 150, 60, 10},
         {kStatic, "", 26, SS_GRAYFRAME, 8, 150, 60, 12},
@@ -49,14 +51,18 @@ const std::vector<Item>& everyControl() {
 
 TemplateBuilder everyControlTemplate(int points = 0, const char* face = nullptr) {
     TemplateBuilder t(kDialog, 10, 10, 260, 170, "Every control", points, face);
-    for (const Item& i : everyControl()) t.item(i.cls, i.text, i.id, i.style, i.x, i.y, i.cx, i.cy);
+    for (const Item& i : everyControl())
+        t.item(i.cls, i.text, i.id, i.style, i.x, i.y, i.cx, i.cy);
     return t;
 }
 
 void fill(HWND dlg) {
-    for (const char* s : {"pear", "Apple", "fig", "apple"}) SendDlgItemMessage(dlg, 18, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-    for (const char* s : {"Parcel", "Letter", "Packet"}) SendDlgItemMessage(dlg, 20, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-    for (const char* s : {"red", "green", "blue"}) SendDlgItemMessage(dlg, 24, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"pear", "Apple", "fig", "apple"})
+        SendDlgItemMessage(dlg, 18, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"Parcel", "Letter", "Packet"})
+        SendDlgItemMessage(dlg, 20, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"red", "green", "blue"})
+        SendDlgItemMessage(dlg, 24, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendDlgItemMessage(dlg, 20, CB_SETCURSEL, 1, 0);
     SendDlgItemMessage(dlg, 24, CB_SETCURSEL, 0, 0);
     SendDlgItemMessage(dlg, 18, LB_SETCURSEL, 2, 0);
@@ -116,7 +122,8 @@ TEST_P(DialogLayout, EveryControlSitsWhereItsDialogUnitsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DialogLayout,
-                         ::testing::Values(FontCase{"SystemFont", 0, nullptr}, FontCase{"SansSerif8", 8, "MS Sans Serif"},
+                         ::testing::Values(FontCase{"SystemFont", 0, nullptr},
+                                           FontCase{"SansSerif8", 8, "MS Sans Serif"},
                                            FontCase{"Arial14", 14, "Arial"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,10 +153,15 @@ TEST_F(DialogTest, InitDialogGetsTheParamAndTheFirstTabStop) {
 TEST_F(DialogTest, BadTemplatesMakeNoDialog) {
     std::vector<BYTE> bytes = everyControlTemplate().bytes();
     for (std::size_t cut : {std::size_t{3}, std::size_t{20}, bytes.size() - 1})
-        EXPECT_EQ(CreateDialogIndirectSized(0, bytes.data(), static_cast<DWORD>(cut), owner, testDialogProc, 0), 0) << cut;
+        EXPECT_EQ(CreateDialogIndirectSized(0, bytes.data(), static_cast<DWORD>(cut), owner,
+                                            testDialogProc, 0),
+                  0)
+            << cut;
     TemplateBuilder unknown(kDialog, 0, 0, 50, 50, "x");
     std::vector<BYTE> b = unknown.bytes();
-    EXPECT_NE(CreateDialogIndirectSized(0, b.data(), static_cast<DWORD>(b.size()), owner, testDialogProc, 0), 0)
+    EXPECT_NE(CreateDialogIndirectSized(0, b.data(), static_cast<DWORD>(b.size()), owner,
+                                        testDialogProc, 0),
+              0)
         << "a dialog without controls is fine";
     EXPECT_EQ(DialogBoxIndirectParam(0, 0, owner, testDialogProc, 0), -1);
 }
@@ -163,7 +175,8 @@ TEST_F(DialogTest, TabVisitsTabStopsInTemplateOrder) {
     for (int i = 0; i < 10; ++i) {
         key(dlg, VK_TAB);
         HWND f = GetFocus();
-        while (f && GetParent(f) != dlg) f = GetParent(f);
+        while (f && GetParent(f) != dlg)
+            f = GetParent(f);
         order.push_back(idOf(f));
     }
     // The radio group's stop is its checked button; the disabled check box is skipped.
@@ -272,7 +285,9 @@ TEST_F(DialogTest, ModalRunDisablesTheOwnerAndReturnsTheResult) {
 TEST_F(DialogTest, QuitWhileModalEndsTheLoopAndKeepsTheQuit) {
     TemplateBuilder t = everyControlTemplate();
     h.onWait([&] { PostQuitMessage(3); });
-    EXPECT_EQ(DialogBoxIndirectSized(0, t.bytes().data(), static_cast<DWORD>(t.bytes().size()), owner, testDialogProc, 0), -1);
+    EXPECT_EQ(DialogBoxIndirectSized(0, t.bytes().data(), static_cast<DWORD>(t.bytes().size()),
+                                     owner, testDialogProc, 0),
+              -1);
     MSG m;
     EXPECT_TRUE(PeekMessage(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -305,7 +320,8 @@ TEST_F(DialogTest, CtlColorAnswerPaintsTheDialogAndItsStatics) {
     dlg = everyControlTemplate().create(owner, testDialogProc);
     h.runUntilIdle();
     GetClientRect(dlg, &c);
-    EXPECT_EQ(h.clientPixel(dlg, c.right - 3, 3), GetSysColor(COLOR_WINDOW)) << "the default is the window colour";
+    EXPECT_EQ(h.clientPixel(dlg, c.right - 3, 3), GetSysColor(COLOR_WINDOW))
+        << "the default is the window colour";
 }
 
 // ---------------------------------------------------------------------------- items
@@ -324,15 +340,18 @@ TEST_P(DialogInts, GetDlgItemIntReadsNumbersOnly) {
     BOOL ok = TRUE;
     UINT v = GetDlgItemInt(dlg, 11, &ok, GetParam().isSigned);
     EXPECT_EQ(ok != FALSE, GetParam().ok);
-    EXPECT_EQ(GetParam().isSigned ? static_cast<int>(static_cast<std::int16_t>(v)) : static_cast<int>(v), GetParam().value);
+    EXPECT_EQ(GetParam().isSigned ? static_cast<int>(static_cast<std::int16_t>(v))
+                                  : static_cast<int>(v),
+              GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DialogInts,
-                         ::testing::Values(IntCase{"123", FALSE, true, 123}, IntCase{"  42  ", FALSE, true, 42},
-                                           IntCase{"-17", TRUE, true, -17}, IntCase{"-17", FALSE, false, 0},
-                                           IntCase{"65535", FALSE, true, 65535}, IntCase{"65536", FALSE, false, 0},
-                                           IntCase{"32768", TRUE, false, 0}, IntCase{"12a", FALSE, false, 0},
-                                           IntCase{"", FALSE, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DialogInts,
+    ::testing::Values(IntCase{"123", FALSE, true, 123}, IntCase{"  42  ", FALSE, true, 42},
+                      IntCase{"-17", TRUE, true, -17}, IntCase{"-17", FALSE, false, 0},
+                      IntCase{"65535", FALSE, true, 65535}, IntCase{"65536", FALSE, false, 0},
+                      IntCase{"32768", TRUE, false, 0}, IntCase{"12a", FALSE, false, 0},
+                      IntCase{"", FALSE, false, 0}));
 
 TEST_F(DialogTest, ItemHelpersReachControlsById) {
     HWND dlg = everyControlTemplate().create(owner, testDialogProc);

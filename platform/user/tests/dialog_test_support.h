@@ -20,10 +20,11 @@
 namespace dlgtest {
 
 // Control class bytes of the template layout.
-constexpr BYTE kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84, kComboBox = 0x85;
+constexpr BYTE kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84,
+               kComboBox = 0x85;
 
 class TemplateBuilder {
-public:
+  public:
     TemplateBuilder(DWORD style, int x, int y, int cx, int cy, const char* caption, int points = 0,
                     const char* face = nullptr) {
         if (face) style |= DS_SETFONT;
@@ -39,7 +40,8 @@ public:
             str(face);
         }
     }
-    TemplateBuilder& item(BYTE cls, const char* text, WORD id, DWORD style, int x, int y, int cx, int cy) {
+    TemplateBuilder& item(BYTE cls, const char* text, WORD id, DWORD style, int x, int y, int cx,
+                          int cy) {
         u16(x), u16(y), u16(cx), u16(cy), u16(id);
         u32(style | WS_CHILD | WS_VISIBLE);
         u8(cls);
@@ -56,10 +58,11 @@ public:
         return g;
     }
     HWND create(HWND owner, DLGPROC proc, LPARAM param = 0) const {
-        return CreateDialogIndirectSized(0, m_bytes.data(), static_cast<DWORD>(m_bytes.size()), owner, proc, param);
+        return CreateDialogIndirectSized(0, m_bytes.data(), static_cast<DWORD>(m_bytes.size()),
+                                         owner, proc, param);
     }
 
-private:
+  private:
     void u8(BYTE v) { m_bytes.push_back(v); }
     void u16(int v) {
         u8(static_cast<BYTE>(v & 0xFF));
@@ -70,7 +73,8 @@ private:
         u16(static_cast<int>(v >> 16));
     }
     void str(const char* s) {
-        for (; *s; ++s) u8(static_cast<BYTE>(*s));
+        for (; *s; ++s)
+            u8(static_cast<BYTE>(*s));
         u8(0);
     }
     std::vector<BYTE> m_bytes;
@@ -105,7 +109,8 @@ inline BOOL testDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return log.initAnswer;
     case WM_COMMAND:
         log.commands.push_back({wParam, HIWORD(lParam)});
-        if (log.endOnOk && (wParam == IDOK || wParam == IDCANCEL)) EndDialog(dlg, wParam == IDOK ? 42 : 7);
+        if (log.endOnOk && (wParam == IDOK || wParam == IDCANCEL))
+            EndDialog(dlg, wParam == IDOK ? 42 : 7);
         return TRUE;
     case WM_CTLCOLOR:
         if (log.grey && (log.greyKinds & (1u << HIWORD(lParam)))) {
@@ -118,7 +123,7 @@ inline BOOL testDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     DialogTest() {
         dlog() = DialogLog{};
         WNDCLASS wc{};
@@ -127,7 +132,8 @@ protected:
         wc.hbrBackground = static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
         wc.lpszClassName = "DlgOwner";
         RegisterClass(&wc);
-        owner = CreateWindow("DlgOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+        owner = CreateWindow("DlgOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                             0, 0, 0, nullptr);
         h.runUntilIdle();
     }
     ~DialogTest() override {
