@@ -84,6 +84,7 @@ void reloadIcons(GroupView& view, const ProgramGroup& group) {
     for (const ProgramItem& item : group.items) view.icons.push_back(CreateIconFromImage(ItemIcon(item)));
     if (view.selected >= static_cast<int>(group.items.size()))
         view.selected = static_cast<int>(group.items.size()) - 1;
+    if (view.selected < 0 && !group.items.empty()) view.selected = 0;
 }
 
 // ---- 2. Group window ---------------------------------------------------------------------
@@ -223,12 +224,14 @@ HWND createGroupWindow(const ProgramGroup& group, int index) {
     int w = std::max(200, (client.right - client.left) * 3 / 5);
     int h = std::max(140, (client.bottom - client.top) * 2 / 5);
     HWND hwnd = CreateWindow(kGroupClass, group.name.c_str(),
-                             WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_CLIPSIBLINGS | WS_VISIBLE,
+                             WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                 WS_MAXIMIZEBOX | WS_CLIPSIBLINGS | WS_VISIBLE,
                              x, y, w, h, App().frame, static_cast<HMENU>(1000 + index),
                              App().instance, nullptr);
     if (!hwnd) return 0;
     GroupView& view = views()[hwnd];
     view.group = group.name;
+    view.selected = group.items.empty() ? -1 : 0; // as a group opens: on its first item
     reloadIcons(view, group);
     return hwnd;
 }
@@ -363,6 +366,8 @@ HWND CreateProgmanFrame(int cmdShow) {
     App().frame = hwnd;
     RefreshGroupWindows();
     ShowWindow(hwnd, cmdShow ? cmdShow : SW_SHOWNORMAL);
+    // The top group window has the keyboard, as when the user last left it.
+    if (HWND top = activeGroupWindow()) SetFocus(top);
     UpdateWindow(hwnd);
     return hwnd;
 }
