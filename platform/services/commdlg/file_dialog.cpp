@@ -9,6 +9,7 @@
 #include "services/commdlg/dialog_template.h"
 #include "services/commdlg/file_names.h"
 
+#include "kernel/dos_paths.h"
 #include "kernel/drives.h"
 
 #include <w16/commdlg.h>
@@ -17,6 +18,8 @@
 #include <w16/kernel.h>
 #include <w16/styles.h>
 #include <w16/user.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -293,7 +296,9 @@ void FileDialog::fillDrives() {
 bool FileDialog::fillLists() {
     const std::string dir = currentDir();
     // A folder we may not read would only list as empty; the user is told instead.
-    if (_access(dir.c_str(), 4) != 0) return false;
+    // (DOS has no unreadable folders, so this asks the host.)
+    if (auto host = ResolveDosPath(dir); !host || ::access(host->c_str(), R_OK | X_OK) != 0)
+        return false;
     find_t entry{};
     std::vector<std::string> files, dirs;
     for (const std::string& pattern : m_patterns) {

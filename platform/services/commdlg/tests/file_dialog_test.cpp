@@ -104,7 +104,11 @@ class FileDialogTest : public ::testing::Test {
         RECT r{};
         SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
         POINT p = h.toScreen(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        h.doubleClick(p.x, p.y);
+        // Queued, so that what the double click opens runs in the dialog's own loop.
+        for (int i = 0; i < 2; ++i) {
+            h.queuePress(p.x, p.y);
+            h.queueRelease(p.x, p.y);
+        }
     }
     void choose(WORD combo, int index) {
         SendDlgItemMessage(dialog(), combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
