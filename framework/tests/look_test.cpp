@@ -70,3 +70,32 @@ TEST_F(SampleTest, StatusPanesAreSunkenAndShowTheirTexts) {
     h.saveZoomedScreenshot(std::string(W16_BUILD_DIR) + "/framework_toolbar_zoom.png",
                            RECT{tools.left, tools.top, tools.left + 260, tools.bottom}, 4);
 }
+
+TEST_F(SampleTest, ADialogIsLightGreyWithBlackLabels) {
+    int black = 0, grey = 0, other = 0;
+    Run({[&] {
+        frame->PostMessage(WM_COMMAND, ID_CHOOSE);
+        h.onWait([&] {
+            CWnd* dlg = CWnd::GetActiveWindow();
+            HWND label = GetWindow(dlg->m_hWnd, GW_CHILD);
+            char text[32] = "";
+            for (; label; label = GetWindow(label, GW_HWNDNEXT)) {
+                GetWindowText(label, text, sizeof text);
+                if (std::string(text) == "&Topics:") break;
+            }
+            ASSERT_NE(label, 0);
+            CRect r;
+            GetClientRect(label, &r);
+            for (int y = 0; y < r.bottom; ++y)
+                for (int x = 0; x < r.right; ++x) {
+                    COLORREF c = h.clientPixel(label, x, y);
+                    (c == kBlack ? black : c == kGrey ? grey : other)++;
+                }
+            h.saveScreenshot(std::string(W16_BUILD_DIR) + "/framework_dialog.png", false);
+            h.queueKey(VK_ESCAPE);
+        });
+    }});
+    EXPECT_GT(black, 10);
+    EXPECT_GT(grey, black);
+    EXPECT_EQ(other, 0);
+}
