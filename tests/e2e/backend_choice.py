@@ -61,6 +61,11 @@ class BackendChoice(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("cannot read the automation script /no/such/script.w16", err)
 
+    def test_an_unwritable_output_is_refused(self):
+        code, _, err = start({"W16_BACKEND": "headless", "W16_AUTOMATION_OUT": "/no/such/dir/out.txt"})
+        self.assertEqual(code, 1)
+        self.assertIn("cannot write the automation output /no/such/dir/out.txt", err)
+
     def test_the_output_file_gets_the_results(self):
         with tempfile.TemporaryDirectory() as d:
             out_path = os.path.join(d, "out.txt")
