@@ -1044,6 +1044,13 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     std::shared_ptr<Edit> e = controlStates<Edit>().hold(hwnd);
     if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (e->text.refresh()) {
+        // The program changed the text behind the control's back.
+        layout(*e);
+        setSelection(*e, e->anchor, e->caret, false);
+        e->firstLine = std::min(e->firstLine, static_cast<int>(e->lines.size()) - 1);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
     return editMessage(*e, msg, wParam, lParam);
 }
 

@@ -16,10 +16,7 @@ EditText::EditText() {
 }
 
 EditText::~EditText() {
-    if (m_block) {
-        LocalUnlock(m_block);
-        LocalFree(m_block);
-    }
+    if (m_block) LocalFree(m_block);
 }
 
 void EditText::relock() {
@@ -89,6 +86,29 @@ bool EditText::adopt(HLOCAL block) {
         m_data[m_size] = 0;
     }
     return true;
+}
+
+bool EditText::refresh() {
+    UINT bytes = m_block ? LocalSize(m_block) : 0;
+    auto* p = bytes ? static_cast<char*>(LocalLock(m_block)) : nullptr;
+    if (!p) {
+        m_block = 0;
+        m_data = nullptr;
+        m_capacity = 0;
+        bool had = m_size != 0;
+        m_size = 0;
+        reserve(32);
+        return had;
+    }
+    LocalUnlock(m_block);
+    m_data = p;
+    m_capacity = static_cast<int>(bytes);
+    const void* zero = std::memchr(p, 0, bytes);
+    int size = zero ? static_cast<int>(static_cast<const char*>(zero) - p) : m_capacity - 1;
+    m_data[size] = 0;
+    bool changed = size != m_size;
+    m_size = size;
+    return changed;
 }
 
 void EditText::release() {

@@ -29,6 +29,10 @@ class EditText {
     bool adopt(HLOCAL block);
     // Gives the block up without freeing it (the control hands it to its owner).
     void release();
+    // Catches up with what a program did to the block it got from EM_GETHANDLE: moved
+    // it, wrote into it, or freed it (a fresh empty block then takes its place). True
+    // when the text is not what it was.
+    bool refresh();
 
   private:
     bool reserve(int bytes);

@@ -284,6 +284,22 @@ TEST_F(Edit, GetHandleGivesTheWholeTextInAMoveableBlock) {
     LocalUnlock(block);
 }
 
+TEST_F(Edit, ProgramsThatWriteOrFreeTheBlockLeaveASoundControl) {
+    HWND e = multi("one\r\ntwo\r\nthree");
+    setSel(e, 12, 12);
+    auto block = static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    auto* p = static_cast<char*>(LocalLock(block));
+    p[3] = 0; // cut the text short in place
+    LocalUnlock(block);
+    EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(textOf(e), "one");
+    EXPECT_EQ(selOf(e), std::make_pair(3, 3)) << "the caret comes back inside the text";
+    LocalFree(block);
+    h.type("new");
+    EXPECT_EQ(textOf(e), "new") << "a fresh block after the old one was freed";
+    EXPECT_NE(SendMessage(e, EM_GETHANDLE, 0, 0), 0);
+}
+
 TEST_F(Edit, SetHandleTakesABlockAndStopsAtAZeroByte) {
     HWND e = multi("old");
     HLOCAL old = static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
