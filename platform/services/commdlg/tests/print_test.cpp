@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 using namespace w16;
 
@@ -202,6 +204,30 @@ TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePages) {
     if (hasPdfinfo()) {
         std::string cmd = "pdfinfo '" + dir.host() + "/listing.pdf' | grep -q '^Pages: *3$'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << "pdfinfo disagrees";
+        // poppler draws the first page: ink where "Line 1" is and down the last line's rows,
+        // white right of the short lines.
+        cmd = "pdftoppm -r 30 -gray -f 1 -l 1 '" + dir.host() + "/listing.pdf' '" + dir.host() +
+              "/p'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        auto ink = [](const std::string& pgm, int x0, int y0, int x1, int y1) {
+            std::istringstream in(pgm);
+            std::string magic;
+            int w = 0, h = 0, max = 0;
+            in >> magic >> w >> h >> max;
+            in.get();
+            std::string pixels((std::istreambuf_iterator<char>(in)), {});
+            int dark = 0;
+            for (int y = y0; y < y1 && y < h; ++y)
+                for (int x = x0; x < x1 && x < w; ++x)
+                    dark += static_cast<unsigned char>(
+                                pixels[static_cast<std::size_t>(y * w + x)]) < 128;
+            return dark;
+        };
+        std::string pgm = ReadHostFile(dir.host() + "/p-1.pgm");
+        ASSERT_EQ(pgm.substr(0, 2), "P5");
+        EXPECT_GT(ink(pgm, 0, 0, 60, 6), 0) << "the first line";
+        EXPECT_GT(ink(pgm, 0, 324, 60, 330), 0) << "the sixtieth line, at the foot of the page";
+        EXPECT_EQ(ink(pgm, 100, 0, 255, 330), 0) << "nothing right of the text";
     }
 }
 
