@@ -140,10 +140,6 @@ void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
     m_cursor.andMask = m_and;
     m_cursor.xorMask = m_xor;
     m_cursorRect = newCursor;
-    if (m_exposed) {
-        dirty.assign(1, RECT{0, 0, screen.width, screen.height});
-        m_exposed = false;
-    }
     std::vector<SDL_Rect> shown;
     for (const RECT& r : dirty) {
         RECT c = intersect(r, {0, 0, screen.width, screen.height});
@@ -182,11 +178,12 @@ void SdlBackend::draw(const RECT& r) {
             std::fill_n(&m_scratch[static_cast<std::size_t>(x - r.left) * m_scale], m_scale, p);
         }
         for (int s = 0; s < m_scale; ++s) {
-            auto* row = static_cast<std::uint8_t*>(surface->pixels) +
-                        static_cast<std::ptrdiff_t>(y * m_scale + s) * surface->pitch;
+            // The surface may be smaller than asked for (a window manager's limits).
             if (y * m_scale + s >= surface->h) break;
             int count = std::min(w * m_scale, surface->w - r.left * m_scale);
             if (count <= 0) break;
+            auto* row = static_cast<std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y * m_scale + s) * surface->pitch;
             if (f->BytesPerPixel == 4) {
                 std::memcpy(row + static_cast<std::ptrdiff_t>(r.left) * m_scale * 4,
                             m_scratch.data(), static_cast<std::size_t>(count) * 4);
@@ -199,6 +196,12 @@ void SdlBackend::draw(const RECT& r) {
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void SdlBackend::redrawAll() {
+    if (!m_screen.pixels) return;
+    draw({0, 0, m_screen.width, m_screen.height});
+    SDL_UpdateWindowSurface(m_window);
 }
 
 void SdlBackend::updateTitle() {
@@ -284,7 +287,8 @@ void SdlBackend::translate(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-            m_exposed = true;
+            // A new window surface starts empty: all of the last frame goes on it now.
+            redrawAll();
             break;
         }
         break;

@@ -54,6 +54,7 @@ class SdlBackend final : public Backend {
     void emit(InputEvent::Kind kind, int x = 0, int y = 0, MouseButton b = MouseButton::Left,
               WORD vk = 0, BYTE ch = 0);
     void draw(const RECT& r);
+    void redrawAll();
     void updateTitle();
 
     SDL_Window* m_window = nullptr;
@@ -72,7 +73,6 @@ class SdlBackend final : public Backend {
     std::set<int> m_buttonsDown;
     POINT m_pointer{};
     std::string m_title;
-    bool m_exposed = false;
     BeepTone m_beep;
 };
 
