@@ -83,3 +83,19 @@ TEST_F(SampleTest, ToolBarItemsShareEdgesAndSeparatorsKeepTheirWidths) {
     bar.ScreenToClient(&combo);
     EXPECT_EQ(combo.left, list.left);
 }
+
+TEST_F(SampleTest, LoadFrameTakesMenuAcceleratorsIconAndTitleFromOneId) {
+    char title[32] = "";
+    GetWindowText(frame->m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "Sample") << "the title string up to its newline";
+    HMENU menu = GetMenu(frame->m_hWnd);
+    ASSERT_NE(menu, 0);
+    EXPECT_EQ(GetMenuItemCount(menu), 4);
+    EXPECT_NE(frame->m_hAccelTable, 0);
+    // The window class the sample prepares, as the rate program does.
+    EXPECT_NE(GetClassWord(frame->m_hWnd, GCW_HICON), 0);
+    EXPECT_TRUE(GetClassWord(frame->m_hWnd, GCW_STYLE) & CS_DBLCLKS);
+    EXPECT_EQ(GetClassWord(frame->m_hWnd, GCW_HBRBACKGROUND), COLOR_WINDOW + 1);
+    EXPECT_EQ(GetClassWord(frame->m_hWnd, GCW_HCURSOR), LoadCursor(0, IDC_ARROW));
+    EXPECT_FALSE(frame->GetStyle() & FWS_ADDTOTITLE) << "a frame style, not a window style";
+}
