@@ -40,6 +40,8 @@ void RefreshGroupWindows();
 // Starts an item; a failure is shown in a message box owned by owner.
 void StartItem(HWND owner, const ProgramItem& item);
 
+// True when another Program Manager answers on "PROGMAN".
+bool ProgmanAnswers();
 // Starts the DDE server of service and topic "PROGMAN"; false when another Program Manager
 // serves it already or DDE cannot start.
 bool StartProgmanServer();

@@ -51,6 +51,17 @@ HDDEDATA CALLBACK progmanCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HD
 
 ProgmanApp& App() { return Instance::the<ProgmanApp>(); }
 
+static HDDEDATA CALLBACK probeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+
+bool ProgmanAnswers() {
+    DWORD inst = 0;
+    if (DdeInitialize(&inst, probeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
+    HSZ name = DdeCreateStringHandle(inst, "PROGMAN", CP_WINANSI);
+    HCONV conv = DdeConnect(inst, name, name, nullptr);
+    DdeUninitialize(inst);
+    return conv != 0;
+}
+
 bool StartProgmanServer() {
     ProgmanApp& app = App();
     if (DdeInitialize(&app.ddeInstance, progmanCallback, APPCLASS_STANDARD | CBF_FAIL_POKES,

@@ -191,6 +191,28 @@ TEST_F(ProgmanProgram, UninstallRemovesTheGroupAndItsDesktopEntries) {
     EXPECT_TRUE(std::filesystem::is_empty(env->applications()));
 }
 
+TEST_F(ProgmanProgram, ARequestForGroupsListsThem) {
+    install();
+    Installer setup;
+    HSZ item = DdeCreateStringHandle(setup.inst, "Groups", CP_WINANSI);
+    HDDEDATA data = DdeClientTransaction(nullptr, 0, setup.conv, item, CF_TEXT, XTYP_REQUEST, 1000,
+                                         nullptr);
+    ASSERT_TRUE(data);
+    char text[64] = {};
+    DdeGetData(data, (LPBYTE)text, sizeof text - 1, 0);
+    EXPECT_STREQ(text, "Quorvane\r\n");
+    DdeFreeDataHandle(data);
+}
+
+TEST_F(ProgmanProgram, WritesNoDesktopEntriesWhenAskedNotTo) {
+    ::setenv("W16_NO_DESKTOP", "1", 1);
+    install();
+    ::unsetenv("W16_NO_DESKTOP");
+    ASSERT_TRUE(group());
+    EXPECT_FALSE(std::filesystem::exists(env->applications()) &&
+                 !std::filesystem::is_empty(env->applications()));
+}
+
 TEST_F(ProgmanProgram, ASecondCopyEndsAtOnce) {
     install();
     ChildProcess second(W16_PROGMAN_PATH, {});
