@@ -129,7 +129,8 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
                        std::string(text),
                        st.textColor,
                        st.bkColor,
-                       st.bkMode == OPAQUE,
+                       // An opaque rectangle puts the text on its background too.
+                       st.bkMode == OPAQUE || ((o.eto & ETO_OPAQUE) && o.rect),
                        {ref.left, ref.top}});
     }
     return TRUE;

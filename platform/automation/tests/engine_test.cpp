@@ -71,6 +71,11 @@ LRESULT CALLBACK probeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetTextColor(dc, RGB(0x12, 0x34, 0x56));
         SetBkColor(dc, RGB(0xFF, 0xFF, 0xFF));
         TextOut(dc, 3, 4, "Probe text", 10);
+        // Transparent text in an opaque rectangle still sits on its background.
+        SetBkMode(dc, TRANSPARENT);
+        RECT box{2, 16, 60, 28};
+        ExtTextOut(dc, 3, 16, ETO_OPAQUE, &box, "Boxed", 5, nullptr);
+        TextOut(dc, 3, 30, "Bare", 4);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -292,6 +297,14 @@ TEST_F(AutomationRun, TextsReportEachDrawnTextOnceWithItsWindow) {
         ",\"text\":\"Probe text\",\"fg\":\"#123456\",\"bg\":\"#ffffff\",\"opaque\":true}";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1)
         << ::testing::PrintToString(lines);
+    auto opaqueOf = [&](const std::string& text) {
+        for (const std::string& l : lines)
+            if (l.find("\"text\":\"" + text + "\"") != std::string::npos)
+                return l.find("\"opaque\":true") != std::string::npos ? 1 : 0;
+        return -1;
+    };
+    EXPECT_EQ(opaqueOf("Boxed"), 1);
+    EXPECT_EQ(opaqueOf("Bare"), 0);
 }
 
 TEST_F(AutomationRun, ScreenshotWritesAPngOrSaysWhyNot) {
