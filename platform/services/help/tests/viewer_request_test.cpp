@@ -1,0 +1,46 @@
+// The requests WinHelp hands to a viewer: execute strings, command lines, service names.
+#include "services/help/viewer_request.h"
+
+#include <gtest/gtest.h>
+
+using namespace w16::help;
+using K = ViewerRequest::Kind;
+
+namespace {
+
+TEST(ViewerRequest, EveryRequestSurvivesTheExecuteString) {
+    for (ViewerRequest r : {ViewerRequest{K::Context, 4}, ViewerRequest{K::Context, 4000000000u},
+                            ViewerRequest{K::Contents, 0}, ViewerRequest{K::Search, 0},
+                            ViewerRequest{K::HelpOnHelp, 0}, ViewerRequest{K::Quit, 0},
+                            ViewerRequest{K::Show, 0}}) {
+        auto back = ParseViewerRequest(FormatViewerRequest(r));
+        ASSERT_TRUE(back) << FormatViewerRequest(r);
+        EXPECT_EQ(back->kind, r.kind);
+        EXPECT_EQ(back->context, r.context);
+    }
+}
+
+TEST(ViewerRequest, RefusesMalformedExecuteStrings) {
+    for (const char* bad : {"", "[]", "Context(4)", "[Context()]", "[Context(4x)]", "[Context(99999999999)]",
+                            "[Quit(1)]", "[Jump(4)]", "[Context(4)"})
+        EXPECT_FALSE(ParseViewerRequest(bad)) << bad;
+    EXPECT_TRUE(ParseViewerRequest("[context(7)]\0"));
+}
+
+TEST(ViewerRequest, CommandLineRoundTrip) {
+    auto line = ParseViewerCommandLine({"-c", "101", "C:\\QVN\\ZEPHED.HLP"});
+    EXPECT_EQ(line.request.kind, K::Context);
+    EXPECT_EQ(line.request.context, 101u);
+    EXPECT_EQ(line.file, "C:\\QVN\\ZEPHED.HLP");
+    EXPECT_EQ(ParseViewerCommandLine({"VANT.HLP"}).request.kind, K::Contents);
+    EXPECT_EQ(ParseViewerCommandLine({"-h"}).request.kind, K::HelpOnHelp);
+    EXPECT_EQ(ParseViewerCommandLine({"-c"}).file, "");
+}
+
+TEST(ViewerRequest, ServiceNameIgnoresCaseAndSlashKindButNotThePath) {
+    EXPECT_EQ(ViewerServiceName("C:\\QVN\\VANT.HLP"), ViewerServiceName("c:/qvn/vant.hlp"));
+    EXPECT_NE(ViewerServiceName("C:\\QVN\\VANT.HLP"), ViewerServiceName("C:\\QVN\\ZEPHED.HLP"));
+    EXPECT_EQ(ViewerServiceName("x").size(), 8u + 16u);
+}
+
+} // namespace
