@@ -2,6 +2,7 @@
 #include "controls/scroll_bar.h"
 
 #include "controls/control_common.h"
+#include "user/window.h"
 
 #include <w16/controls.h>
 
@@ -17,8 +18,14 @@ constexpr UINT kRepeatTimer = 0xFE01;
 constexpr UINT kFirstDelay = 400;
 constexpr UINT kRepeatDelay = 50;
 
+// The bars of windows by handle. A record remembers the window object it was made for,
+// so a handle that comes back for a new window starts with fresh bars.
 struct WindowBars {
-    std::unordered_map<HWND, std::pair<ScrollState, ScrollState>> bars; // horizontal, vertical
+    struct Entry {
+        const void* window = nullptr;
+        ScrollState horizontal, vertical;
+    };
+    std::unordered_map<HWND, Entry> bars;
 };
 
 bool hasBar(HWND hwnd, int bar) {
@@ -232,8 +239,16 @@ void drawScrollBar(HDC dc, const Rect& r, bool vertical, const ScrollState& s, i
 
 ScrollState* windowScrollState(HWND hwnd, int bar) {
     if (!IsWindow(hwnd) || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
-    auto& pair = Instance::the<WindowBars>().bars[hwnd];
-    return bar == SB_VERT ? &pair.second : &pair.first;
+    auto& bars = Instance::the<WindowBars>().bars;
+    if (bars.size() > 1024) {
+        // Records of windows that are gone go now and then, so the table stays small.
+        std::erase_if(
+            bars, [](const auto& kv) { return windowFromHandle(kv.first) != kv.second.window; });
+    }
+    WindowBars::Entry& e = bars[hwnd];
+    const void* window = windowFromHandle(hwnd);
+    if (e.window != window) e = {window, {}, {}};
+    return bar == SB_VERT ? &e.vertical : &e.horizontal;
 }
 
 Rect windowScrollRect(HWND hwnd, int bar) {
