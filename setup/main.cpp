@@ -1,0 +1,1 @@
+/* setup's program: WinMain lives with the background window; w16main gives main(). */

@@ -1,0 +1,90 @@
+/* setup: installs the suite from its distribution disk, makes the Program Manager group,
+ * records where it installed, and removes it all again. One program-wide SetupState; the
+ * window and dialog procedures switch on the message; exported routines are in capitals.
+ * They live in namespace setup so that a test can run the program inside its own process. */
+#pragma once
+
+#include <w16/controls.h>
+#include <w16/ddeml.h>
+#include <w16/dialogs.h>
+#include <w16/gdi.h>
+#include <w16/kernel.h>
+#include <w16/lzexpand.h>
+#include <w16/menus.h>
+#include <w16/modules.h>
+#include <w16/resources.h>
+#include <w16/styles.h>
+#include <w16/user.h>
+
+#include "res/resource.h"
+
+#define SRCDIR_SIZE 126
+#define DESTDIR_SIZE 126
+#define INIPATH_SIZE 125
+#define REMOVEDIR_SIZE 239
+#define MODULEPATH_SIZE 80   /* the program path, at most 79 characters */
+#define DESTENTRY_LIMIT 124  /* characters the destination field takes */
+#define COMMAND_SIZE 100     /* one Program Manager command */
+#define PROGPATH_SIZE 126    /* a program path inside a command */
+#define REMOVEPATH_SIZE 240  /* a file to delete on uninstall */
+#define UNINSTALLMSG_SIZE 168
+
+#define CHOICE_EXIT 0
+#define CHOICE_INSTALL 201
+#define CHOICE_UNINSTALL 204
+
+#define WM_STARTSETUP (WM_USER + 1)
+#define WM_STARTCOPY WM_USER
+
+typedef struct tagSETUPSTATE {
+    HINSTANCE hInst;
+    HWND hwndSetup;
+    HBRUSH hbrGray;
+    char szSrcDir[SRCDIR_SIZE];
+    char szDestDir[DESTDIR_SIZE];
+    char szIniPath[INIPATH_SIZE];
+    char szRemoveDir[REMOVEDIR_SIZE];
+    WORD iSetupChoice;
+    BOOL fFirstPaint;
+    BOOL fCopyStarted;
+    BOOL fCopyGoOn;
+    HWND hwndBar;
+    HWND hwndCopy;     /* the copying box while it runs, so its keys work while we pump */
+    DWORD idInstLock;  /* DDE instance that holds the name "SETUP" while setup runs */
+} SetupState;
+
+namespace setup {
+
+/* The program's state record, made when the program starts. */
+SetupState& St();
+
+extern const char* const aszSetupFiles[];
+extern const int nSetupFiles;
+
+/* setup.cpp */
+LRESULT SETUPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void RunSetup();
+void CenterDialog(HWND hDlg);
+BOOL CTLCOLORGRAY(WPARAM wParam);
+BOOL WELCOMEDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL DONEDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+void AddBackslash(char* path, int size);
+void UpperCase(char* text);
+
+/* copy.cpp */
+BOOL DESTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL COPYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL ABORTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+void CopyOneFile(int i);
+void DrawProgress(HWND hwndBar, int percent);
+void PumpMessages();
+
+/* progman.cpp */
+BOOL FitsGroupCommands(const char* dir);
+void CreateProgramGroup();
+void DeleteProgramGroup();
+BOOL RemoveInstalledFiles();
+void RemoveInstalledFile(int i);
+void RemoveInstallDir();
+
+} // namespace setup
