@@ -537,6 +537,28 @@ TEST_F(Edit, WithoutAutoHScrollLongLinesWrapAtSpaces) {
     EXPECT_LT(SendMessage(e, EM_GETLINECOUNT, 0, 0), lines) << "a wider window wraps less";
 }
 
+TEST_F(Edit, ADocumentWithBothBarsOnScreen) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "Line " + std::to_string(i) + " of a document\twith a tab\r\n";
+    HWND e = make("EDIT", text.c_str(), kMulti | WS_VSCROLL | WS_HSCROLL | ES_NOHIDESEL, 10, 10,
+                  400, 300);
+    setSel(e, 30, 95);
+    SendMessage(e, WM_VSCROLL, SB_LINEDOWN, 0);
+    h.runUntilIdle();
+    EXPECT_TRUE(h.saveScreenshot(std::string(W16_BUILD_DIR) + "/edit_document.png", false));
+    RECT w, c;
+    GetWindowRect(e, &w);
+    GetClientRect(e, &c);
+    POINT o{0, 0};
+    ClientToScreen(e, &o);
+    // The square between the two bars, and the thumb one line down the vertical bar.
+    EXPECT_EQ(h.pixel(o.x + c.right + 5, o.y + c.bottom + 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetScrollPos(e, SB_VERT), 1);
+    // The selection shows across its lines (ES_NOHIDESEL, no focus needed).
+    EXPECT_EQ(h.clientPixel(e, 3, 1), GetSysColor(COLOR_HIGHLIGHT));
+}
+
 TEST_F(Edit, SetFontChangesLineHeight) {
     HWND e = multi("a\r\nb\r\nc");
     HFONT big = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
