@@ -190,5 +190,7 @@ BOOL DdeUnaccessData(HDDEDATA hData);
 BOOL DdeFreeDataHandle(HDDEDATA hData);
 
 // Procedure instances mean nothing here: MakeProcInstance gives the procedure back.
-template <class Proc> inline Proc MakeProcInstance(Proc proc, HINSTANCE) { return proc; }
+template <class Proc> inline Proc MakeProcInstance(Proc proc, HINSTANCE) {
+    return proc;
+}
 template <class Proc> inline void FreeProcInstance(Proc) {}

@@ -64,8 +64,9 @@ Wait readFrame(HCONV hconv, Frame& out, Clock::time_point deadline, bool pump) {
         bool local = serveLocalServers();
         conv = FindConversation(hconv);
         if (!conv || !conv->fd) return Wait::Closed;
-        int slice = static_cast<int>(
-            std::min<long long>(left.count(), local ? 1 : pump ? 10 : 60000));
+        int slice = static_cast<int>(std::min<long long>(left.count(), local  ? 1
+                                                                       : pump ? 10
+                                                                              : 60000));
         pollfd p{conv->fd.get(), POLLIN, 0};
         int n = ::poll(&p, 1, slice);
         if (n > 0) {
@@ -91,7 +92,8 @@ bool youngChildRunning() {
     if (!f) return false;
     std::vector<long> pids;
     long pid;
-    while (std::fscanf(f, "%ld", &pid) == 1) pids.push_back(pid);
+    while (std::fscanf(f, "%ld", &pid) == 1)
+        pids.push_back(pid);
     std::fclose(f);
     double uptime = 0;
     if (std::FILE* u = std::fopen("/proc/uptime", "r")) {

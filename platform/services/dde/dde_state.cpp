@@ -9,11 +9,14 @@ namespace w16::dde {
 
 namespace {
 
-HandleTable& table() { return Instance::ensure().handles(); }
+HandleTable& table() {
+    return Instance::ensure().handles();
+}
 
 template <class T> T* findTagged(DWORD value, Tag tag) {
     if ((value >> 16) != static_cast<DWORD>(tag)) return nullptr;
-    return dynamic_cast<T*>(table().find(static_cast<HANDLE>(value & 0xFFFF), HandleKind::DdeObject));
+    return dynamic_cast<T*>(
+        table().find(static_cast<HANDLE>(value & 0xFFFF), HandleKind::DdeObject));
 }
 
 } // namespace
@@ -25,10 +28,13 @@ DWORD MakePublic(Tag tag, HANDLE h) {
 DdeProcessState::~DdeProcessState() {
     // Sockets close with their objects; the service names are taken off the disk here.
     for (auto& [id, inst] : instances)
-        for (Service& s : inst->services) ::unlink(s.path.c_str());
+        for (Service& s : inst->services)
+            ::unlink(s.path.c_str());
 }
 
-DdeProcessState& ProcessState() { return Instance::the<DdeProcessState>(); }
+DdeProcessState& ProcessState() {
+    return Instance::the<DdeProcessState>();
+}
 
 DdeInstanceState* FindInstance(DWORD idInst) {
     auto& all = ProcessState().instances;
@@ -36,9 +42,15 @@ DdeInstanceState* FindInstance(DWORD idInst) {
     return it == all.end() ? nullptr : it->second.get();
 }
 
-StringObject* FindString(HSZ hsz) { return findTagged<StringObject>(hsz, Tag::String); }
-DataObject* FindData(HDDEDATA h) { return findTagged<DataObject>(h, Tag::Data); }
-Conversation* FindConversation(HCONV h) { return findTagged<Conversation>(h, Tag::Conversation); }
+StringObject* FindString(HSZ hsz) {
+    return findTagged<StringObject>(hsz, Tag::String);
+}
+DataObject* FindData(HDDEDATA h) {
+    return findTagged<DataObject>(h, Tag::Data);
+}
+Conversation* FindConversation(HCONV h) {
+    return findTagged<Conversation>(h, Tag::Conversation);
+}
 
 HSZ InternString(DdeInstanceState& inst, const std::string& text) {
     for (HANDLE h : table().handles(HandleKind::DdeObject)) {

@@ -5,9 +5,9 @@
 // kind passed where another is expected fails cleanly and no handle is ever TRUE.
 #pragma once
 
+#include "kernel/handle_table.h"
 #include "kernel/unique_fd.h"
 #include "services/dde/frame.h"
-#include "kernel/handle_table.h"
 #include <w16/ddeml.h>
 
 #include <map>

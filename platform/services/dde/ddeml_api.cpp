@@ -14,13 +14,17 @@ using namespace w16::dde;
 
 namespace {
 
-DdeInstanceState* instanceOrNull(DWORD idInst) { return FindInstance(idInst); }
+DdeInstanceState* instanceOrNull(DWORD idInst) {
+    return FindInstance(idInst);
+}
 
 void fail(DdeInstanceState* inst, UINT error) {
     if (inst) inst->lastError = error;
 }
 
-DdeInstanceState* ownerOf(DWORD idInst) { return FindInstance(idInst); }
+DdeInstanceState* ownerOf(DWORD idInst) {
+    return FindInstance(idInst);
+}
 
 } // namespace
 
@@ -82,8 +86,7 @@ UINT DdeGetLastError(DWORD idInst) {
 HSZ DdeCreateStringHandle(DWORD idInst, LPCSTR psz, int iCodePage) {
     DdeInstanceState* inst = instanceOrNull(idInst);
     if (!inst) return 0;
-    if (!psz || (iCodePage != CP_WINANSI && iCodePage != 0) ||
-        std::strlen(psz) > kMaxNameLength) {
+    if (!psz || (iCodePage != CP_WINANSI && iCodePage != 0) || std::strlen(psz) > kMaxNameLength) {
         fail(inst, DMLERR_INVALIDPARAMETER);
         return 0;
     }
@@ -296,7 +299,9 @@ LPBYTE DdeAccessData(HDDEDATA hData, LPDWORD pcbDataSize) {
     return d->bytes.data();
 }
 
-BOOL DdeUnaccessData(HDDEDATA hData) { return FindData(hData) ? TRUE : FALSE; }
+BOOL DdeUnaccessData(HDDEDATA hData) {
+    return FindData(hData) ? TRUE : FALSE;
+}
 
 BOOL DdeFreeDataHandle(HDDEDATA hData) {
     if (!FindData(hData)) return FALSE;

@@ -7,7 +7,7 @@ namespace w16::dde {
 namespace {
 
 class Writer {
-public:
+  public:
     void u8(std::uint8_t v) { m_out.push_back(v); }
     void u16(std::uint16_t v) {
         u8(static_cast<std::uint8_t>(v));
@@ -29,12 +29,12 @@ public:
     }
     std::vector<std::uint8_t>& out() { return m_out; }
 
-private:
+  private:
     std::vector<std::uint8_t> m_out;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> in) : m_in(in) {}
     bool u8(std::uint8_t& v) {
         if (m_pos >= m_in.size()) return false;
@@ -70,7 +70,7 @@ public:
     }
     bool atEnd() const { return m_pos == m_in.size(); }
 
-private:
+  private:
     std::span<const std::uint8_t> m_in;
     std::size_t m_pos = 0;
 };
@@ -146,7 +146,8 @@ std::vector<std::uint8_t> EncodeFrame(const Frame& frame) {
     std::vector<std::uint8_t>& out = w.out();
     std::size_t body = out.size() - 4;
     if (body > kMaxFrameBody) return {};
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(body >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(body >> (8 * i));
     return std::move(out);
 }
 

@@ -40,7 +40,7 @@ std::optional<Frame> DecodeFrameBody(std::span<const std::uint8_t> body);
 
 // Gathers bytes from a stream and hands out whole frames.
 class FrameReader {
-public:
+  public:
     enum class Status { NeedMore, Ready, Broken };
     void append(std::span<const std::uint8_t> bytes);
     // The next whole frame into out (Ready), NeedMore, or Broken for an oversized or
@@ -48,7 +48,7 @@ public:
     Status next(Frame& out);
     std::size_t buffered() const { return m_buffer.size() - m_start; }
 
-private:
+  private:
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_start = 0;
     bool m_broken = false;

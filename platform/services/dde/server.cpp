@@ -21,8 +21,7 @@ bool sameName(const std::string& a, const std::string& b) {
 
 bool reply(Conversation& conv, const Frame& f) {
     auto bytes = EncodeFrame(f);
-    return !bytes.empty() &&
-           SendAll(conv.fd.get(), bytes, Clock::now() + std::chrono::seconds(1));
+    return !bytes.empty() && SendAll(conv.fd.get(), bytes, Clock::now() + std::chrono::seconds(1));
 }
 
 Frame ack(std::uint32_t xid, UINT flags) {
@@ -34,12 +33,15 @@ Frame ack(std::uint32_t xid, UINT flags) {
 }
 
 // The answer flags of an execute or poke callback result.
-UINT flagsOf(HDDEDATA result) { return result & (DDE_FACK | DDE_FBUSY | 0xFF); }
+UINT flagsOf(HDDEDATA result) {
+    return result & (DDE_FACK | DDE_FBUSY | 0xFF);
+}
 
 // A connection's first frame: the topic it asks for; false refuses it.
 bool handleConnect(DdeInstanceState& inst, HCONV h, Conversation& conv, const Frame& f) {
     bool offered = false;
-    for (const Service& s : inst.services) offered |= sameName(s.name, f.name);
+    for (const Service& s : inst.services)
+        offered |= sameName(s.name, f.name);
     HSZ topic = InternString(inst, f.topic);
     HSZ service = InternString(inst, f.name);
     bool accepted = offered && !(inst.flags & CBF_FAIL_CONNECTIONS) &&

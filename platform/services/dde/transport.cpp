@@ -33,7 +33,9 @@ bool fillAddress(const std::string& path, sockaddr_un& addr) {
     return true;
 }
 
-int newSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+int newSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
 
 // A non-blocking connect to a Unix socket completes at once or is refused.
 bool connectTo(int fd, const std::string& path) {

@@ -22,7 +22,9 @@ std::optional<std::string> RuntimeDirectory();
 std::optional<std::string> ServiceSocketPath(const std::string& service);
 
 // True when a peer of uid may talk to a process running as self.
-inline bool PeerAllowed(uid_t peer, uid_t self) { return peer == self; }
+inline bool PeerAllowed(uid_t peer, uid_t self) {
+    return peer == self;
+}
 // The uid of the process at the other end of a connected socket.
 std::optional<uid_t> PeerUid(int fd);
 

@@ -48,10 +48,14 @@ std::string quoteArg(const std::string& arg) {
 std::string escapeValue(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '%') out += "%%";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '%')
+            out += "%%";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -59,7 +63,8 @@ std::string escapeValue(const std::string& text) {
 std::string plainValue(const std::string& ansi) {
     std::string utf8 = utf8FromAnsi(ansi);
     std::string out;
-    for (char c : utf8) out += (c == '\n' || c == '\r') ? ' ' : c;
+    for (char c : utf8)
+        out += (c == '\n' || c == '\r') ? ' ' : c;
     return out;
 }
 
@@ -89,7 +94,8 @@ DesktopMirror DesktopMirrorFromEnvironment() {
     const char* off = std::getenv("W16_NO_DESKTOP");
     if (off && *off && std::string(off) != "0") return m;
     std::string data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') data = xdg;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        data = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home == '/')
         data = std::string(home) + "/.local/share";
     if (data.empty()) return m;
@@ -99,7 +105,8 @@ DesktopMirror DesktopMirrorFromEnvironment() {
     std::vector<std::string> places;
     char self[4096];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) places.push_back(fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path());
+    if (n > 0)
+        places.push_back(fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path());
     if (!CurrentSettings().programs.empty()) places.push_back(CurrentSettings().programs);
     for (const std::string& dir : places) {
         std::string candidate = dir + "/w16-launch";

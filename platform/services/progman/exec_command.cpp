@@ -19,7 +19,10 @@ constexpr CommandRule kRules[] = {
     {"CreateGroup", CommandKind::CreateGroup, 1, 2, {}},
     {"ShowGroup", CommandKind::ShowGroup, 2, 2, {false, true}},
     // cmdline, name, iconpath, iconindex, x, y, defdir, hotkey, minimize
-    {"AddItem", CommandKind::AddItem, 1, 9,
+    {"AddItem",
+     CommandKind::AddItem,
+     1,
+     9,
      {false, false, false, true, true, true, false, true, true}},
     {"DeleteItem", CommandKind::DeleteItem, 1, 1, {}},
     {"ReplaceItem", CommandKind::ReplaceItem, 1, 1, {}},
@@ -28,15 +31,18 @@ constexpr CommandRule kRules[] = {
     {"ExitProgman", CommandKind::ExitProgman, 0, 1, {true}},
 };
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : m_text(text) {}
     bool atEnd() const { return m_pos >= m_text.size(); }
     char peek() const { return atEnd() ? '\0' : m_text[m_pos]; }
     void skipBlanks() {
-        while (!atEnd() && blank(peek())) ++m_pos;
+        while (!atEnd() && blank(peek()))
+            ++m_pos;
     }
     bool take(char c) {
         if (peek() != c || atEnd()) return false;
@@ -54,7 +60,8 @@ public:
         skipBlanks();
         std::string out;
         if (take('"')) {
-            while (!atEnd() && peek() != '"') out += m_text[m_pos++];
+            while (!atEnd() && peek() != '"')
+                out += m_text[m_pos++];
             if (!take('"')) return std::nullopt;
             skipBlanks();
             if (peek() != ',' && peek() != ')') return std::nullopt;
@@ -62,7 +69,8 @@ public:
             while (!atEnd() && peek() != ',' && peek() != ')' && peek() != '[' && peek() != ']' &&
                    peek() != '"' && peek() != '(')
                 out += m_text[m_pos++];
-            while (!out.empty() && blank(out.back())) out.pop_back();
+            while (!out.empty() && blank(out.back()))
+                out.pop_back();
         }
         for (unsigned char c : out)
             if (c < 0x20) return std::nullopt;
@@ -70,7 +78,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string_view m_text;
     std::size_t m_pos = 0;
 };
@@ -105,7 +113,8 @@ std::optional<ExecCommand> parseCommand(Cursor& c) {
     }
     if (!c.take(']')) return std::nullopt;
     // Trailing empty parameters count as left out ("AddItem(x, y, )").
-    while (cmd.args.size() > rule->minArgs && cmd.args.back().empty()) cmd.args.pop_back();
+    while (cmd.args.size() > rule->minArgs && cmd.args.back().empty())
+        cmd.args.pop_back();
     if (cmd.args.size() < rule->minArgs || cmd.args.size() > rule->maxArgs) return std::nullopt;
     for (std::size_t i = 0; i < cmd.args.size(); ++i)
         if (rule->numeric[i] && !cmd.args[i].empty() && !ParseNumber(cmd.args[i]))

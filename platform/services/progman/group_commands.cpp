@@ -55,13 +55,20 @@ bool GroupCommands::execute(std::string_view text) {
 
 bool GroupCommands::run(const ExecCommand& cmd) {
     switch (cmd.kind) {
-    case CommandKind::CreateGroup: return createGroup(cmd);
-    case CommandKind::ShowGroup: return showGroup(cmd);
-    case CommandKind::AddItem: return addItem(cmd);
-    case CommandKind::DeleteItem: return deleteItem(cmd.args[0], false);
-    case CommandKind::ReplaceItem: return deleteItem(cmd.args[0], true);
-    case CommandKind::DeleteGroup: return deleteGroup(cmd.args[0]);
-    case CommandKind::Reload: return reload();
+    case CommandKind::CreateGroup:
+        return createGroup(cmd);
+    case CommandKind::ShowGroup:
+        return showGroup(cmd);
+    case CommandKind::AddItem:
+        return addItem(cmd);
+    case CommandKind::DeleteItem:
+        return deleteItem(cmd.args[0], false);
+    case CommandKind::ReplaceItem:
+        return deleteItem(cmd.args[0], true);
+    case CommandKind::DeleteGroup:
+        return deleteGroup(cmd.args[0]);
+    case CommandKind::Reload:
+        return reload();
     case CommandKind::ExitProgman:
         m_exit = true;
         return true;
@@ -115,10 +122,12 @@ bool GroupCommands::addItem(const ExecCommand& cmd) {
         auto words = SplitCommandLine(item.command);
         if (!words.empty()) {
             std::size_t slash = words[0].find_last_of("\\/");
-            if (slash != std::string::npos) item.workingDir = words[0].substr(0, slash == 2 ? 3 : slash);
+            if (slash != std::string::npos)
+                item.workingDir = words[0].substr(0, slash == 2 ? 3 : slash);
         }
     }
-    std::size_t at = m_replaceAt && *m_replaceAt <= g->items.size() ? *m_replaceAt : g->items.size();
+    std::size_t at =
+        m_replaceAt && *m_replaceAt <= g->items.size() ? *m_replaceAt : g->items.size();
     m_replaceAt.reset();
     g->items.insert(g->items.begin() + static_cast<std::ptrdiff_t>(at), item);
     WriteEntry(m_mirror, *g, item);
@@ -135,8 +144,10 @@ bool GroupCommands::deleteItem(const std::string& name, bool rememberPlace) {
         g->items.erase(it);
         // Another item of the same name keeps the entry.
         bool stillThere = false;
-        for (const ProgramItem& other : g->items) stillThere |= sameName(other.name, itemName);
-        if (!stillThere) RemoveEntry(m_mirror, g->name, itemName);
+        for (const ProgramItem& other : g->items)
+            stillThere |= sameName(other.name, itemName);
+        if (!stillThere)
+            RemoveEntry(m_mirror, g->name, itemName);
         else
             for (const ProgramItem& other : g->items)
                 if (sameName(other.name, itemName)) WriteEntry(m_mirror, *g, other);
@@ -148,7 +159,8 @@ bool GroupCommands::deleteItem(const std::string& name, bool rememberPlace) {
 bool GroupCommands::deleteGroup(const std::string& name) {
     ProgramGroup* g = m_store.find(name);
     if (!g) return false;
-    for (const ProgramItem& item : g->items) RemoveEntry(m_mirror, g->name, item.name);
+    for (const ProgramItem& item : g->items)
+        RemoveEntry(m_mirror, g->name, item.name);
     if (sameName(m_current, g->name)) m_current.clear();
     m_replaceAt.reset();
     return m_store.remove(name);

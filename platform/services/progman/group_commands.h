@@ -12,8 +12,9 @@
 namespace w16::progman {
 
 class GroupCommands {
-public:
-    GroupCommands(GroupStore& store, const DesktopMirror& mirror) : m_store(store), m_mirror(mirror) {}
+  public:
+    GroupCommands(GroupStore& store, const DesktopMirror& mirror)
+        : m_store(store), m_mirror(mirror) {}
 
     // Parses and runs an execute string. A malformed string changes nothing; otherwise the
     // commands run in order until one cannot be carried out (an unknown group or item, no
@@ -27,7 +28,7 @@ public:
     // The group ShowGroup asked to show last, with its show command; cleared when read.
     std::optional<std::pair<std::string, int>> takeShowRequest();
 
-private:
+  private:
     bool createGroup(const ExecCommand& cmd);
     bool showGroup(const ExecCommand& cmd);
     bool addItem(const ExecCommand& cmd);

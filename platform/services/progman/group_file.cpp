@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kMaxValue = 255;
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
@@ -35,13 +36,20 @@ int number(std::string_view v, int fallback) {
 }
 
 void itemKey(ProgramItem& item, std::string_view key, std::string_view v) {
-    if (is(key, "Name")) item.name = value(v);
-    else if (is(key, "Command")) item.command = value(v);
-    else if (is(key, "IconPath")) item.iconPath = value(v);
-    else if (is(key, "IconIndex")) item.iconIndex = number(v, 0);
-    else if (is(key, "WorkingDir")) item.workingDir = value(v);
-    else if (is(key, "HotKey")) item.hotkey = number(v, 0);
-    else if (is(key, "Minimize")) item.minimize = number(v, 0) != 0;
+    if (is(key, "Name"))
+        item.name = value(v);
+    else if (is(key, "Command"))
+        item.command = value(v);
+    else if (is(key, "IconPath"))
+        item.iconPath = value(v);
+    else if (is(key, "IconIndex"))
+        item.iconIndex = number(v, 0);
+    else if (is(key, "WorkingDir"))
+        item.workingDir = value(v);
+    else if (is(key, "HotKey"))
+        item.hotkey = number(v, 0);
+    else if (is(key, "Minimize"))
+        item.minimize = number(v, 0) != 0;
     else if (is(key, "Position")) {
         std::size_t comma = v.find(',');
         if (comma == std::string_view::npos) return;
@@ -74,7 +82,8 @@ std::optional<ProgramGroup> ParseGroupFile(std::string_view text) {
         if (line.front() == '[') {
             keep(group, item);
             std::size_t close = line.find(']');
-            std::string_view name = close == std::string_view::npos ? "" : trim(line.substr(1, close - 1));
+            std::string_view name =
+                close == std::string_view::npos ? "" : trim(line.substr(1, close - 1));
             if (is(name, "Group")) {
                 section = Section::Group;
                 sawGroup = true;
@@ -91,8 +100,10 @@ std::optional<ProgramGroup> ParseGroupFile(std::string_view text) {
         std::string_view key = trim(line.substr(0, eq));
         std::string_view v = trim(line.substr(eq + 1));
         if (section == Section::Group) {
-            if (is(key, "Name")) group.name = value(v);
-            else if (is(key, "ShowCmd")) group.showCmd = number(v, 1);
+            if (is(key, "Name"))
+                group.name = value(v);
+            else if (is(key, "ShowCmd"))
+                group.showCmd = number(v, 1);
         } else if (section == Section::Item && item) {
             itemKey(*item, key, v);
         }
@@ -103,7 +114,8 @@ std::optional<ProgramGroup> ParseGroupFile(std::string_view text) {
 }
 
 std::string FormatGroupFile(const ProgramGroup& group) {
-    std::string out = "[Group]\nName=" + group.name + "\nShowCmd=" + std::to_string(group.showCmd) + "\n";
+    std::string out =
+        "[Group]\nName=" + group.name + "\nShowCmd=" + std::to_string(group.showCmd) + "\n";
     for (const ProgramItem& item : group.items) {
         out += "[Item]\nName=" + item.name + "\nCommand=" + item.command +
                "\nIconPath=" + item.iconPath + "\nIconIndex=" + std::to_string(item.iconIndex) +

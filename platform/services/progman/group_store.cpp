@@ -34,7 +34,9 @@ std::string baseName(const std::string& text) {
 
 } // namespace
 
-std::string ProgmanIniPath() { return windowsDirectory() + "\\PROGMAN.INI"; }
+std::string ProgmanIniPath() {
+    return windowsDirectory() + "\\PROGMAN.INI";
+}
 
 std::optional<std::string> ReadDosFile(const std::string& dosPath, std::size_t limit) {
     W16FILE* f = w16_fopen(dosPath.c_str(), "rb");
@@ -65,7 +67,8 @@ void GroupStore::load() {
     std::vector<char> keys(16384);
     int n = GetPrivateProfileString("Groups", nullptr, "", keys.data(),
                                     static_cast<int>(keys.size()), ini.c_str());
-    for (const char* key = keys.data(); key < keys.data() + n && *key; key += std::strlen(key) + 1) {
+    for (const char* key = keys.data(); key < keys.data() + n && *key;
+         key += std::strlen(key) + 1) {
         if (m_groups.size() >= kMaxGroups) break;
         char file[256] = {};
         GetPrivateProfileString("Groups", key, "", file, sizeof file, ini.c_str());
@@ -114,7 +117,8 @@ std::string GroupStore::uniqueFile(const std::string& wanted, const std::string&
         }
         std::string path = dir + "\\" + candidate + ".GRP";
         bool taken = false;
-        for (const ProgramGroup& g : m_groups) taken |= sameName(g.file, path);
+        for (const ProgramGroup& g : m_groups)
+            taken |= sameName(g.file, path);
         if (!taken) return path;
     }
     return dir + "\\" + base + ".GRP";

@@ -11,7 +11,7 @@
 namespace w16::progman {
 
 class GroupStore {
-public:
+  public:
     // Reads PROGMAN.INI and the group files it names; unreadable groups are left out.
     void load();
     // Writes one group's file and the index; false when either write failed.
@@ -31,7 +31,7 @@ public:
     // The frame's placement ("left top right bottom"), kept in PROGMAN.INI.
     std::string windowPlacement;
 
-private:
+  private:
     std::string uniqueFile(const std::string& wanted, const std::string& groupName) const;
     std::vector<ProgramGroup> m_groups;
 };

@@ -20,17 +20,22 @@ std::uint32_t rd32(std::span<const std::uint8_t> b, std::size_t at) {
 
 // One colour pixel of a DIB row.
 std::uint32_t dibPixel(const DibView& dib, int x, int y) {
-    const std::uint8_t* row = dib.bits.data() + static_cast<std::size_t>(dib.height - 1 - y) * dib.stride();
+    const std::uint8_t* row =
+        dib.bits.data() + static_cast<std::size_t>(dib.height - 1 - y) * dib.stride();
     auto palette = [&](unsigned i) -> std::uint32_t {
         std::size_t at = i * 4;
         if (at + 3 > dib.colours.size()) return 0;
         return dib.colours[at + 2] << 16 | dib.colours[at + 1] << 8 | dib.colours[at];
     };
     switch (dib.bitCount) {
-    case 1: return palette(row[x / 8] >> (7 - x % 8) & 1);
-    case 4: return palette(row[x / 2] >> (x % 2 ? 0 : 4) & 0xF);
-    case 8: return palette(row[x]);
-    case 24: return row[x * 3 + 2] << 16 | row[x * 3 + 1] << 8 | row[x * 3];
+    case 1:
+        return palette(row[x / 8] >> (7 - x % 8) & 1);
+    case 4:
+        return palette(row[x / 2] >> (x % 2 ? 0 : 4) & 0xF);
+    case 8:
+        return palette(row[x]);
+    case 24:
+        return row[x * 3 + 2] << 16 | row[x * 3 + 1] << 8 | row[x * 3];
     }
     return 0;
 }
@@ -101,7 +106,8 @@ HICON CreateIconFromImage(const RgbaImage& image) {
             std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * 32 + x];
             std::size_t at = (static_cast<std::size_t>(y) * 32 + x) * 4;
             if ((p >> 24) == 0) {
-                andBits[static_cast<std::size_t>(y) * 4 + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                andBits[static_cast<std::size_t>(y) * 4 + x / 8] |=
+                    static_cast<std::uint8_t>(0x80 >> (x % 8));
                 continue;
             }
             xorBits[at] = static_cast<std::uint8_t>(p);

@@ -15,7 +15,8 @@ std::string extensionOf(const std::string& word) {
     std::size_t slash = word.find_last_of("\\/:");
     if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return {};
     std::string ext = word.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 

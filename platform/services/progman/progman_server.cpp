@@ -18,13 +18,14 @@ std::string queryString(HSZ hsz) {
 
 HDDEDATA groupList() {
     std::string text;
-    for (const ProgramGroup& g : App().store.groups()) text += g.name + "\r\n";
+    for (const ProgramGroup& g : App().store.groups())
+        text += g.name + "\r\n";
     return DdeCreateDataHandle(App().ddeInstance, reinterpret_cast<LPBYTE>(text.data()),
                                static_cast<DWORD>(text.size() + 1), 0, 0, CF_TEXT, 0);
 }
 
-HDDEDATA CALLBACK progmanCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data,
-                                  DWORD, DWORD) {
+HDDEDATA CALLBACK progmanCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, DWORD,
+                                  DWORD) {
     ProgmanApp& app = App();
     switch (type) {
     case XTYP_CONNECT:
@@ -49,9 +50,13 @@ HDDEDATA CALLBACK progmanCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HD
 
 } // namespace
 
-ProgmanApp& App() { return Instance::the<ProgmanApp>(); }
+ProgmanApp& App() {
+    return Instance::the<ProgmanApp>();
+}
 
-static HDDEDATA CALLBACK probeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+static HDDEDATA CALLBACK probeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 bool ProgmanAnswers() {
     DWORD inst = 0;
@@ -64,8 +69,8 @@ bool ProgmanAnswers() {
 
 bool StartProgmanServer() {
     ProgmanApp& app = App();
-    if (DdeInitialize(&app.ddeInstance, progmanCallback, APPCLASS_STANDARD | CBF_FAIL_POKES,
-                      0) != DMLERR_NO_ERROR)
+    if (DdeInitialize(&app.ddeInstance, progmanCallback, APPCLASS_STANDARD | CBF_FAIL_POKES, 0) !=
+        DMLERR_NO_ERROR)
         return false;
     HSZ name = DdeCreateStringHandle(app.ddeInstance, "PROGMAN", CP_WINANSI);
     bool ok = DdeNameService(app.ddeInstance, name, 0, DNS_REGISTER) != 0;

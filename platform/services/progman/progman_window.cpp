@@ -13,8 +13,8 @@
 #include <w16/dialogs.h>
 #include <w16/gdi.h>
 #include <w16/menus.h>
-#include <w16/user.h>
 #include <w16/resources.h>
+#include <w16/user.h>
 #include <w16/vkeys.h>
 
 #include <cstdio>
@@ -32,7 +32,9 @@ constexpr int kMargin = 6;
 
 // ---- 1. Item layout and icons ------------------------------------------------------------
 
-std::map<HWND, GroupView>& views() { return App().groupViews; }
+std::map<HWND, GroupView>& views() {
+    return App().groupViews;
+}
 
 bool inside(const RECT& r, POINT pt) {
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
@@ -79,9 +81,11 @@ int itemAt(HWND hwnd, POINT pt) {
 }
 
 void reloadIcons(GroupView& view, const ProgramGroup& group) {
-    for (HICON icon : view.icons) DestroyIcon(icon);
+    for (HICON icon : view.icons)
+        DestroyIcon(icon);
     view.icons.clear();
-    for (const ProgramItem& item : group.items) view.icons.push_back(CreateIconFromImage(ItemIcon(item)));
+    for (const ProgramItem& item : group.items)
+        view.icons.push_back(CreateIconFromImage(ItemIcon(item)));
     if (view.selected >= static_cast<int>(group.items.size()))
         view.selected = static_cast<int>(group.items.size()) - 1;
     if (view.selected < 0 && !group.items.empty()) view.selected = 0;
@@ -168,13 +172,20 @@ void moveSelection(HWND hwnd, WORD vk) {
     int count = static_cast<int>(g->items.size());
     int columns = std::max(1, (clientWidth(hwnd) - kMargin) / kCellWidth);
     int i = views()[hwnd].selected;
-    if (i < 0) i = 0;
-    else if (vk == VK_RIGHT) i = std::min(count - 1, i + 1);
-    else if (vk == VK_LEFT) i = std::max(0, i - 1);
-    else if (vk == VK_DOWN) i = std::min(count - 1, i + columns);
-    else if (vk == VK_UP) i = std::max(0, i - columns);
-    else if (vk == VK_HOME) i = 0;
-    else if (vk == VK_END) i = count - 1;
+    if (i < 0)
+        i = 0;
+    else if (vk == VK_RIGHT)
+        i = std::min(count - 1, i + 1);
+    else if (vk == VK_LEFT)
+        i = std::max(0, i - 1);
+    else if (vk == VK_DOWN)
+        i = std::min(count - 1, i + columns);
+    else if (vk == VK_UP)
+        i = std::max(0, i - columns);
+    else if (vk == VK_HOME)
+        i = 0;
+    else if (vk == VK_END)
+        i = count - 1;
     select(hwnd, i);
 }
 
@@ -198,9 +209,12 @@ LRESULT CALLBACK groupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN) startSelected(hwnd);
-        else if (wParam == VK_DELETE) SendMessage(App().frame, WM_COMMAND, IDM_DELETE, 0);
-        else moveSelection(hwnd, wParam);
+        if (wParam == VK_RETURN)
+            startSelected(hwnd);
+        else if (wParam == VK_DELETE)
+            SendMessage(App().frame, WM_COMMAND, IDM_DELETE, 0);
+        else
+            moveSelection(hwnd, wParam);
         return 0;
     case WM_AUTOMATIONDESCRIBE:
         describeGroup(hwnd, reinterpret_cast<LPAUTOMATIONFIELDS>(lParam));
@@ -208,7 +222,8 @@ LRESULT CALLBACK groupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: {
         auto it = views().find(hwnd);
         if (it != views().end()) {
-            for (HICON icon : it->second.icons) DestroyIcon(icon);
+            for (HICON icon : it->second.icons)
+                DestroyIcon(icon);
             views().erase(it);
         }
         break;
@@ -242,7 +257,8 @@ HWND activeGroupWindow() {
     HWND focus = GetFocus();
     if (views().count(focus)) return focus;
     // The top group window otherwise.
-    for (HWND child = GetWindow(App().frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(App().frame, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
         if (views().count(child)) return child;
     return 0;
 }
@@ -281,11 +297,14 @@ void deleteSelected(HWND frame) {
     if (i >= 0 && i < static_cast<int>(g->items.size())) {
         std::string name = g->items[static_cast<std::size_t>(i)].name;
         std::string text = "Are you sure you want to delete the item '" + name + "'?";
-        if (MessageBox(frame, text.c_str(), "Delete", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
-        App().commands->execute("[ShowGroup(\"" + groupName + "\",1)][DeleteItem(\"" + name + "\")]");
+        if (MessageBox(frame, text.c_str(), "Delete", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
+        App().commands->execute("[ShowGroup(\"" + groupName + "\",1)][DeleteItem(\"" + name +
+                                "\")]");
     } else {
         std::string text = "Are you sure you want to delete the group '" + groupName + "'?";
-        if (MessageBox(frame, text.c_str(), "Delete", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+        if (MessageBox(frame, text.c_str(), "Delete", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
         App().commands->execute("[DeleteGroup(\"" + groupName + "\")]");
     }
     RefreshGroupWindows();
@@ -379,15 +398,18 @@ void RefreshGroupWindows() {
     std::vector<HWND> gone;
     for (auto& [hwnd, view] : views())
         if (!app.store.find(view.group)) gone.push_back(hwnd);
-    for (HWND hwnd : gone) DestroyWindow(hwnd);
+    for (HWND hwnd : gone)
+        DestroyWindow(hwnd);
     // New groups get a window; the others their current items.
     int index = 0;
     for (const ProgramGroup& g : app.store.groups()) {
         HWND found = 0;
         for (auto& [hwnd, view] : views())
             if (::strcasecmp(view.group.c_str(), g.name.c_str()) == 0) found = hwnd;
-        if (!found) found = createGroupWindow(g, index);
-        else reloadIcons(views()[found], g);
+        if (!found)
+            found = createGroupWindow(g, index);
+        else
+            reloadIcons(views()[found], g);
         if (found) InvalidateRect(found, nullptr, TRUE);
         ++index;
     }
@@ -401,7 +423,8 @@ void RefreshGroupWindows() {
 }
 
 void StartItem(HWND owner, const ProgramItem& item) {
-    UINT result = StartCommand(item.command, item.workingDir, item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+    UINT result = StartCommand(item.command, item.workingDir,
+                               item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     if (result > 31) return;
     std::string text = StartFailureText(item.command, result);
     MessageBox(owner, text.c_str(), "Program Manager", MB_OK | MB_ICONSTOP);

@@ -8,10 +8,10 @@ namespace w16::progman {
 
 struct ProgramItem {
     std::string name;
-    std::string command;    // a DOS command line
-    std::string iconPath;   // an .ICO file or a program; empty: the command's program
+    std::string command;  // a DOS command line
+    std::string iconPath; // an .ICO file or a program; empty: the command's program
     int iconIndex = 0;
-    int x = -1;             // position in the group window; -1: laid out in order
+    int x = -1; // position in the group window; -1: laid out in order
     int y = -1;
     std::string workingDir; // DOS directory; empty: the program's directory
     int hotkey = 0;

@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
         }
         break;
     }
-    for (; i < argc; ++i) command += (command.empty() ? "" : " ") + std::string(argv[i]);
+    for (; i < argc; ++i) {
+        if (!command.empty()) command += ' ';
+        command += argv[i];
+    }
     if (command.empty()) {
         std::fprintf(stderr, "usage: w16-launch [--drive-c DIR] [--dir DOSDIR] [--] COMMAND...\n");
         return 2;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     w16::Instance instance;
     UINT result = w16::progman::StartCommand(command, dir, SW_SHOWNORMAL);
     if (result > 31) return 0;
-    std::fprintf(stderr, "w16-launch: %s\n", w16::progman::StartFailureText(command, result).c_str());
+    std::fprintf(stderr, "w16-launch: %s\n",
+                 w16::progman::StartFailureText(command, result).c_str());
     return 1;
 }

@@ -54,7 +54,9 @@ double socketRoundTrip(int rounds) {
     return medianMicros(samples);
 }
 
-HDDEDATA CALLBACK quiet(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK quiet(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 void BM_ExecuteRoundTrip(benchmark::State& state) {
     w16::testing::ScratchDir scratch("ddebench");
@@ -76,8 +78,8 @@ void BM_ExecuteRoundTrip(benchmark::State& state) {
     std::vector<double> samples;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        HDDEDATA r = DdeClientTransaction((LPBYTE)text, sizeof text, conv, 0, 0, XTYP_EXECUTE,
-                                          1000, nullptr);
+        HDDEDATA r = DdeClientTransaction((LPBYTE)text, sizeof text, conv, 0, 0, XTYP_EXECUTE, 1000,
+                                          nullptr);
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (!r) state.SkipWithError("transaction failed");
     }

@@ -48,9 +48,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     std::vector<std::string> argvStrings{program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
-    for (auto& s : argvStrings) argv.push_back(s.data());
+    for (auto& s : argvStrings)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
-    for (auto& s : envStrings) envp.push_back(s.data());
+    for (auto& s : envStrings)
+        envp.push_back(s.data());
     envp.push_back(nullptr);
 
     int pipeFds[2];

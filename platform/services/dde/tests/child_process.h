@@ -13,7 +13,7 @@ namespace w16::testing {
 
 // A fresh directory under /tmp, removed with everything in it at the end.
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(const std::string& tag);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -21,12 +21,12 @@ public:
     const std::string& path() const { return m_path; }
     std::string sub(const std::string& name) const; // made on first call
 
-private:
+  private:
     std::string m_path;
 };
 
 class ChildProcess {
-public:
+  public:
     // Starts program with args; env entries are set (or, with an empty value, removed).
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env = {});
@@ -42,7 +42,7 @@ public:
     std::optional<int> wait(std::chrono::milliseconds timeout);
     void kill();
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_out = -1;
     std::string m_buffer;

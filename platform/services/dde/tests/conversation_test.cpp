@@ -19,7 +19,9 @@ using w16::testing::DdeEnvironment;
 
 namespace {
 
-HDDEDATA CALLBACK quietClient(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK quietClient(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 // A client instance connected to one service, as the installer uses it.
 struct Client {
@@ -72,8 +74,8 @@ TEST(Conversation, ARequestBringsTheServersData) {
     PeerServer server("PEER");
     Client client("PEER");
     HSZ item = DdeCreateStringHandle(client.inst, "echo", CP_WINANSI);
-    HDDEDATA data = DdeClientTransaction(nullptr, 0, client.conv, item, CF_TEXT, XTYP_REQUEST,
-                                         2000, nullptr);
+    HDDEDATA data =
+        DdeClientTransaction(nullptr, 0, client.conv, item, CF_TEXT, XTYP_REQUEST, 2000, nullptr);
     ASSERT_TRUE(data);
     char text[64] = {};
     EXPECT_EQ(DdeGetData(data, (LPBYTE)text, sizeof text, 0), 10u);
@@ -314,7 +316,8 @@ TEST(LocalConversation, APeerOfAnotherUserIsRefused) {
     ::chmod(path->c_str(), 0666);
     auto attempt = [&](const char* uid) {
         ChildProcess peer(W16_DDE_PEER, {"raw-connect", *path, uid});
-        for (int i = 0; i < 500 && !peer.wait(1ms); ++i) DdeServe(recorder().inst, 10);
+        for (int i = 0; i < 500 && !peer.wait(1ms); ++i)
+            DdeServe(recorder().inst, 10);
         return peer.readLine(5s);
     };
     EXPECT_EQ(attempt("65534"), "closed");
@@ -353,8 +356,8 @@ TEST(ClientWait, DispatchesTheProgramsMessagesWhileTheServerWorks) {
     wc.lpfnWndProc = probeProc;
     wc.lpszClassName = "DdeProbe";
     ASSERT_TRUE(RegisterClass(&wc));
-    HWND hwnd = CreateWindow("DdeProbe", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0,
-                             nullptr);
+    HWND hwnd =
+        CreateWindow("DdeProbe", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
     ASSERT_TRUE(hwnd);
     PeerServer server("PEER");
     Client client("PEER");

@@ -11,7 +11,7 @@
 namespace w16::testing {
 
 class DdeEnvironment {
-public:
+  public:
     DdeEnvironment() : m_scratch("dde") {
         ::setenv("XDG_RUNTIME_DIR", m_scratch.sub("run").c_str(), 1);
         ::setenv("W16_DRIVE_C", m_scratch.sub("c").c_str(), 1);
@@ -24,7 +24,7 @@ public:
     const ScratchDir& scratch() const { return m_scratch; }
     std::string runtimeDir() const { return m_scratch.path() + "/run/w16/dde"; }
 
-private:
+  private:
     ScratchDir m_scratch;
     std::unique_ptr<Instance> m_instance;
 };

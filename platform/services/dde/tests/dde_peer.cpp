@@ -81,7 +81,8 @@ int serve(const char* service) {
     std::printf("ready\n");
     std::fflush(stdout);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!g_quit && std::chrono::steady_clock::now() < end) DdeServe(g_inst, 50);
+    while (!g_quit && std::chrono::steady_clock::now() < end)
+        DdeServe(g_inst, 50);
     DdeUninitialize(g_inst);
     return 0;
 }
@@ -102,9 +103,12 @@ int execute(const char* service, const char* text, DWORD timeout) {
                                       static_cast<DWORD>(std::strlen(text) + 1), conv, 0, 0,
                                       XTYP_EXECUTE, timeout, &result);
     UINT error = DdeGetLastError(inst);
-    if (r) std::printf("ok\n");
-    else if (error == DMLERR_NOTPROCESSED) std::printf("nack\n");
-    else std::printf("error %x\n", error);
+    if (r)
+        std::printf("ok\n");
+    else if (error == DMLERR_NOTPROCESSED)
+        std::printf("nack\n");
+    else
+        std::printf("error %x\n", error);
     DdeDisconnect(conv);
     DdeUninitialize(inst);
     return 0;

@@ -62,7 +62,8 @@ TEST(FrameReader, AssemblesFramesFedOneByteAtATime) {
     for (std::uint8_t byte : stream) {
         reader.append({&byte, 1});
         Frame f;
-        while (reader.next(f) == FrameReader::Status::Ready) seen.push_back(f.type);
+        while (reader.next(f) == FrameReader::Status::Ready)
+            seen.push_back(f.type);
     }
     EXPECT_EQ(seen, (std::vector<FrameType>{FrameType::Execute, FrameType::Ack}));
     EXPECT_EQ(reader.buffered(), 0u);
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStream{"unknown type", {1, 0, 0, 0, 99}},
                       BadStream{"name longer than the body", {3, 0, 0, 0, 1, 200, 'a'}},
                       BadStream{"trailing bytes", {8, 0, 0, 0, 4, 1, 0, 0, 0, 0, 0x80, 0xEE}},
-                      BadStream{"data longer than the body", {9, 0, 0, 0, 3, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0}}));
+                      BadStream{"data longer than the body",
+                                {9, 0, 0, 0, 3, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0}}));
 
 TEST(FrameEncoder, RefusesNamesAndDataOverTheirBounds) {
     Frame f = sample(FrameType::Connect);

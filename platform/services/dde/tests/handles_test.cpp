@@ -11,7 +11,9 @@ using w16::testing::DdeEnvironment;
 
 namespace {
 
-HDDEDATA CALLBACK nothing(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK nothing(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 struct Inst {
     DWORD id = 0;

@@ -14,7 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-HDDEDATA CALLBACK quiet(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK quiet(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 // Starts the server and connects as soon as it answers; milliseconds, or -1.
 double startToFirstAnswer(const std::string& program, const std::vector<std::string>& args,
@@ -48,7 +50,8 @@ void BM_ProgmanColdStart(benchmark::State& state) {
     ::setenv("W16_NO_DESKTOP", "1", 1);
     std::vector<double> progman, anchor;
     for (auto _ : state) {
-        double a = startToFirstAnswer(W16_DDE_PEER, {"serve", "ANCHOR", "quiet"}, "ANCHOR", "[quit]");
+        double a =
+            startToFirstAnswer(W16_DDE_PEER, {"serve", "ANCHOR", "quiet"}, "ANCHOR", "[quit]");
         double p = startToFirstAnswer(W16_PROGMAN_PATH, {}, "PROGMAN", "[ExitProgman]");
         if (a < 0 || p < 0) {
             state.SkipWithError("a server did not answer");

@@ -51,7 +51,7 @@ TEST(DesktopEntry, IconComesFromTheItemsIcoFileElseTheDefault) {
     item.iconPath = "C:\\QVN\\VANTRM.ICO";
     RgbaImage icon = ItemIcon(item);
     ASSERT_EQ(icon.width, 32);
-    EXPECT_EQ(icon.pixels[0], 0u);                  // transparent corner
+    EXPECT_EQ(icon.pixels[0], 0u);                   // transparent corner
     EXPECT_EQ(icon.pixels[3 * 32 + 3], 0xFF000080u); // the navy title bar
     item.iconPath = "C:\\QVN\\MISSING.ICO";
     RgbaImage fallback = ItemIcon(item);

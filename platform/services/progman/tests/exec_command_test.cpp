@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ExecuteStringRefused : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ExecuteStringRefused, AsMalformed) { EXPECT_FALSE(ParseExecuteString(GetParam())) << GetParam(); }
+TEST_P(ExecuteStringRefused, AsMalformed) {
+    EXPECT_FALSE(ParseExecuteString(GetParam())) << GetParam();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ExecuteStringRefused,
@@ -58,7 +60,8 @@ TEST(ExecuteString, RefusesOverlongParametersAndStrings) {
     EXPECT_TRUE(ParseExecuteString("[DeleteItem(" + std::string(kMaxArgLength, 'x') + ")]"));
     EXPECT_FALSE(ParseExecuteString("[DeleteItem(" + std::string(kMaxArgLength + 1, 'x') + ")]"));
     std::string many;
-    for (std::size_t i = 0; i <= kMaxCommands; ++i) many += "[Reload]";
+    for (std::size_t i = 0; i <= kMaxCommands; ++i)
+        many += "[Reload]";
     EXPECT_FALSE(ParseExecuteString(many));
 }
 

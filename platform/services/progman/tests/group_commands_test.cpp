@@ -28,7 +28,8 @@ const std::vector<std::string>& installCommands() {
 
 std::vector<std::string> itemNames(const ProgramGroup& g) {
     std::vector<std::string> names;
-    for (const ProgramItem& i : g.items) names.push_back(i.name);
+    for (const ProgramItem& i : g.items)
+        names.push_back(i.name);
     return names;
 }
 
@@ -38,7 +39,8 @@ struct Fixture {
     GroupCommands commands{store, env.mirror()};
     std::vector<bool> install() {
         std::vector<bool> results;
-        for (const std::string& c : installCommands()) results.push_back(commands.execute(c));
+        for (const std::string& c : installCommands())
+            results.push_back(commands.execute(c));
         return results;
     }
     std::optional<ProgramGroup> groupOnDisk() {
@@ -62,7 +64,8 @@ TEST(InstallCommands, BuildTheGroupInItsFileAndTheDesktop) {
     EXPECT_EQ(g->items[1].workingDir, "C:\\QVN");
     EXPECT_NE(readHostFile(f.env.windowsDir() + "/PROGMAN.INI").find("Group1=C:\\WINDOWS\\QVN.GRP"),
               std::string::npos);
-    for (const char* stem : {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
+    for (const char* stem :
+         {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
         EXPECT_TRUE(hostFileExists(f.env.applications() + "/" + stem + ".desktop")) << stem;
         EXPECT_TRUE(hostFileExists(f.env.applications() + "/" + stem + ".png")) << stem;
     }
@@ -114,7 +117,8 @@ TEST(ExecuteString, ShowGroupChoosesWhereItemsGo) {
 
 TEST(ExecuteString, ReplaceItemPutsTheNextItemInItsPlace) {
     Fixture f;
-    ASSERT_TRUE(f.commands.execute("[CreateGroup(G)][AddItem(A.EXE,A)][AddItem(B.EXE,B)][AddItem(C.EXE,C)]"));
+    ASSERT_TRUE(f.commands.execute(
+        "[CreateGroup(G)][AddItem(A.EXE,A)][AddItem(B.EXE,B)][AddItem(C.EXE,C)]"));
     ASSERT_TRUE(f.commands.execute("[ReplaceItem(B)][AddItem(NEW.EXE,New)]"));
     EXPECT_EQ(itemNames(*f.store.find("G")), (std::vector<std::string>{"A", "New", "C"}));
 }
@@ -159,5 +163,6 @@ TEST(GroupStore, AGroupFileWithGarbageLosesOnlyWhatMakesNoSense) {
     GroupStore fresh;
     fresh.load();
     ASSERT_EQ(fresh.groups().size(), 1u);
-    EXPECT_EQ(itemNames(fresh.groups()[0]), (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
+    EXPECT_EQ(itemNames(fresh.groups()[0]),
+              (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
 }

@@ -41,15 +41,14 @@ TEST(GroupFile, ReadsBackWhatItWrote) {
 }
 
 TEST(GroupFile, GarbageIsReadAsFarAsItMakesSense) {
-    const char* text =
-        "\x01\x02 binary junk\n"
-        "[Group]\r\nName = Tools \r\nShowCmd=banana\n"
-        "no equals sign here\n"
-        "[Item]\nName=Good\nCommand=GOOD.EXE\nPosition=5\nIconIndex=x\n"
-        "[Item]\nName=No command\n"
-        "[Other]\nCommand=IGNORED.EXE\n"
-        "[Item]\nCommand=UNNAMED.EXE\n"
-        "[Item\nCommand=BROKEN.EXE\n";
+    const char* text = "\x01\x02 binary junk\n"
+                       "[Group]\r\nName = Tools \r\nShowCmd=banana\n"
+                       "no equals sign here\n"
+                       "[Item]\nName=Good\nCommand=GOOD.EXE\nPosition=5\nIconIndex=x\n"
+                       "[Item]\nName=No command\n"
+                       "[Other]\nCommand=IGNORED.EXE\n"
+                       "[Item]\nCommand=UNNAMED.EXE\n"
+                       "[Item\nCommand=BROKEN.EXE\n";
     auto g = ParseGroupFile(text);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->name, "Tools");
@@ -69,7 +68,8 @@ TEST(GroupFile, WithoutAGroupNameThereIsNoGroup) {
 
 TEST(GroupFile, ValuesAndItemCountsAreBounded) {
     std::string text = "[Group]\nName=" + std::string(1000, 'n') + "\n";
-    for (std::size_t i = 0; i < kMaxItemsPerGroup + 10; ++i) text += "[Item]\nCommand=A.EXE\n";
+    for (std::size_t i = 0; i < kMaxItemsPerGroup + 10; ++i)
+        text += "[Item]\nCommand=A.EXE\n";
     auto g = ParseGroupFile(text);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->name.size(), 255u);

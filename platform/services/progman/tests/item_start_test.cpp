@@ -26,7 +26,8 @@ TEST_P(DocumentAssociation, PicksTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Extensions, DocumentAssociation,
     ::testing::Values(Association{"C:\\QVN\\VANT.EXE", "C:\\QVN\\VANT.EXE"},
-                      Association{"C:\\QVN\\ZEPHED.EXE  README.DOC", "C:\\QVN\\ZEPHED.EXE  README.DOC"},
+                      Association{"C:\\QVN\\ZEPHED.EXE  README.DOC",
+                                  "C:\\QVN\\ZEPHED.EXE  README.DOC"},
                       Association{"C:\\QVN\\VANT.HLP", "winhelp.exe C:\\QVN\\VANT.HLP"},
                       Association{"C:\\QVN\\README.DOC", "zephed.exe C:\\QVN\\README.DOC"},
                       Association{"C:\\QVN\\DATA.XYZ", "C:\\QVN\\DATA.XYZ"},

@@ -14,7 +14,7 @@
 namespace w16::testing {
 
 class ProgmanEnvironment {
-public:
+  public:
     ProgmanEnvironment() : m_scratch("progman") {
         ::setenv("W16_DRIVE_C", m_scratch.sub("c").c_str(), 1);
         ::setenv("XDG_DATA_HOME", m_scratch.sub("data").c_str(), 1);
@@ -41,7 +41,7 @@ public:
         m_instance = std::make_unique<Instance>();
     }
 
-private:
+  private:
     ScratchDir m_scratch;
     std::unique_ptr<Instance> m_instance;
 };
@@ -53,6 +53,8 @@ inline std::string readHostFile(const std::string& path) {
     return s.str();
 }
 
-inline bool hostFileExists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool hostFileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 } // namespace w16::testing

@@ -23,7 +23,9 @@ namespace {
 
 const std::string kBinDir = std::filesystem::path(W16_PROGMAN_PATH).parent_path().string();
 
-HDDEDATA CALLBACK setupCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK setupCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 // The installer's side of a conversation: connect, start "Progman" when nobody answers
 // and connect again at once, then one execute per command with a 1000 ms time-out.
@@ -73,7 +75,7 @@ std::string lineWith(const std::vector<std::string>& lines, const std::string& n
 }
 
 class ProgmanProgram : public ::testing::Test {
-protected:
+  protected:
     ProgmanProgram() {
         ::setenv("W16_PROGRAMS", kBinDir.c_str(), 1);
         ::setenv("W16_BACKEND", "headless", 1);
@@ -90,7 +92,8 @@ protected:
     void install() {
         Installer setup;
         ASSERT_TRUE(setup.conv);
-        for (const std::string& c : installCommands("C:\\QVN")) setup.send(c);
+        for (const std::string& c : installCommands("C:\\QVN"))
+            setup.send(c);
         if (setup.started) startedId = setup.started;
     }
     // Ends the Program Manager this test started and waits for it (bounded).
@@ -100,7 +103,8 @@ protected:
             if (bye.conv) bye.send("[ExitProgman]");
         }
         auto path = w16::dde::ServiceSocketPath("PROGMAN");
-        for (int i = 0; i < 500 && path && hostFileExists(*path); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 500 && path && hostFileExists(*path); ++i)
+            std::this_thread::sleep_for(10ms);
         if (startedId) w16::WaitForProgram(startedId);
         startedId = 0;
     }
@@ -113,9 +117,11 @@ protected:
         std::FILE* f = std::fopen(path.c_str(), "w");
         std::fputs(script.c_str(), f);
         std::fclose(f);
-        ChildProcess pm(W16_PROGMAN_PATH, {}, {{"W16_AUTOMATION", path}, {"W16_DRIVE_C", env->driveC()}});
+        ChildProcess pm(W16_PROGMAN_PATH, {},
+                        {{"W16_AUTOMATION", path}, {"W16_DRIVE_C", env->driveC()}});
         std::vector<std::string> lines;
-        while (auto line = pm.readLine(20s)) lines.push_back(*line);
+        while (auto line = pm.readLine(20s))
+            lines.push_back(*line);
         EXPECT_EQ(pm.wait(10s), 0);
         return lines;
     }
@@ -138,10 +144,10 @@ protected:
 
 std::vector<std::string> names(const w16::progman::ProgramGroup& g) {
     std::vector<std::string> out;
-    for (const auto& i : g.items) out.push_back(i.name);
+    for (const auto& i : g.items)
+        out.push_back(i.name);
     return out;
 }
-
 
 } // namespace
 
@@ -150,14 +156,16 @@ TEST_F(ProgmanProgram, IsStartedWhenNobodyAnswersAndCarriesOutTheInstall) {
     ASSERT_GT(setup.started, 31u) << "WinExec(\"Progman\") found no program";
     ASSERT_TRUE(setup.conv);
     startedId = setup.started;
-    for (const std::string& c : installCommands("C:\\QVN")) setup.send(c);
+    for (const std::string& c : installCommands("C:\\QVN"))
+        setup.send(c);
     EXPECT_EQ(setup.results, (std::vector<bool>{true, false, true, false, true, false, true}));
     EXPECT_EQ(setup.errors[1], DMLERR_NOTPROCESSED);
     auto g = group();
     ASSERT_TRUE(g);
     EXPECT_EQ(names(*g), (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
     EXPECT_EQ(g->items[1].command, "C:\\QVN\\ZEPHED.EXE  README.DOC");
-    for (const char* stem : {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
+    for (const char* stem :
+         {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
         std::string entry = readHostFile(env->applications() + "/" + stem + ".desktop");
         EXPECT_NE(entry.find("Exec=\"" + kBinDir + "/w16-launch\""), std::string::npos) << entry;
         EXPECT_TRUE(hostFileExists(env->applications() + "/" + stem + ".png"));
@@ -195,8 +203,8 @@ TEST_F(ProgmanProgram, ARequestForGroupsListsThem) {
     install();
     Installer setup;
     HSZ item = DdeCreateStringHandle(setup.inst, "Groups", CP_WINANSI);
-    HDDEDATA data = DdeClientTransaction(nullptr, 0, setup.conv, item, CF_TEXT, XTYP_REQUEST, 1000,
-                                         nullptr);
+    HDDEDATA data =
+        DdeClientTransaction(nullptr, 0, setup.conv, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr);
     ASSERT_TRUE(data);
     char text[64] = {};
     DdeGetData(data, (LPBYTE)text, sizeof text - 1, 0);
@@ -229,7 +237,8 @@ TEST_F(ProgmanProgram, ItsWindowShowsTheGroupWithItsItems) {
     EXPECT_NE(frame.find("\"menu\""), std::string::npos);
     std::string groupLine = lineWith(lines, "\"class\":\"PMGroup\"");
     EXPECT_NE(groupLine.find("\"text\":\"Quorvane\""), std::string::npos) << groupLine;
-    for (const char* item : {"\"name\":\"Quorvane\"", "\"name\":\"Read Me\"", "\"name\":\"Using QVN\""})
+    for (const char* item :
+         {"\"name\":\"Quorvane\"", "\"name\":\"Read Me\"", "\"name\":\"Using QVN\""})
         EXPECT_NE(groupLine.find(item), std::string::npos) << item;
     EXPECT_TRUE(hostFileExists(shot));
     if (const char* keep = std::getenv("W16_PROGMAN_SCREENSHOT"))
@@ -241,8 +250,8 @@ TEST_F(ProgmanProgram, ADoubleClickOrEnterStartsTheItemInItsDirectory) {
         const char* name;
         std::string script; // %X %Y: a point on the item
     };
-    for (const Way& way : {Way{"double click", "dblclick %X %Y\n"},
-                           Way{"Enter", "click %X %Y\nkey RETURN\n"}}) {
+    for (const Way& way :
+         {Way{"double click", "dblclick %X %Y\n"}, Way{"Enter", "click %X %Y\nkey RETURN\n"}}) {
         std::string out = env->scratch().path() + "/started.txt";
         std::filesystem::remove(out);
         {
@@ -262,7 +271,8 @@ TEST_F(ProgmanProgram, ADoubleClickOrEnterStartsTheItemInItsDirectory) {
             for (std::size_t at; (at = script.find(key)) != std::string::npos;)
                 script.replace(at, 2, std::to_string(value));
         automate(script);
-        for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 500 && !hostFileExists(out); ++i)
+            std::this_thread::sleep_for(10ms);
         std::this_thread::sleep_for(50ms);
         std::string text = readHostFile(out);
         EXPECT_NE(text.find("arg=hello\n"), std::string::npos) << way.name << ": " << text;
@@ -286,7 +296,8 @@ TEST_F(ProgmanProgram, AnItemWhoseProgramIsMissingIsReportedInAMessageBox) {
     EXPECT_NE(box.find("\"text\":\"Program Manager\""), std::string::npos) << box;
     std::string said;
     for (const std::string& l : lines)
-        if (l.find("\"text\":") != std::string::npos && l.find("\"class\"") == std::string::npos) said += l;
+        if (l.find("\"text\":") != std::string::npos && l.find("\"class\"") == std::string::npos)
+            said += l;
     EXPECT_NE(said.find("Cannot find"), std::string::npos) << said;
     EXPECT_NE(said.find("MISSING.EXE"), std::string::npos) << said;
     // Program Manager is still there behind it.
@@ -299,7 +310,8 @@ TEST_F(ProgmanProgram, FileRunStartsACommandLine) {
     std::string out = env->scratch().path() + "/run.txt";
     automate(std::string("key alt+f\nkey r\ntype Z:") + W16_WINPROBE_PATH + " " + out +
              " typed\nkey RETURN\n");
-    for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && !hostFileExists(out); ++i)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);
     EXPECT_NE(readHostFile(out).find("arg=typed\n"), std::string::npos);
 }
@@ -324,22 +336,28 @@ std::vector<std::string> execArguments(const std::string& entry) {
     std::string value = entry.substr(at + 6, entry.find('\n', at + 1) - at - 6);
     std::string unescaped;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) unescaped += value[++i];
-        else if (value[i] == '%' && i + 1 < value.size() && value[i + 1] == '%') unescaped += value[i++];
-        else unescaped += value[i];
+        if (value[i] == '\\' && i + 1 < value.size())
+            unescaped += value[++i];
+        else if (value[i] == '%' && i + 1 < value.size() && value[i + 1] == '%')
+            unescaped += value[i++];
+        else
+            unescaped += value[i];
     }
     std::vector<std::string> args;
     std::string current;
     bool quoted = false, any = false;
     for (std::size_t i = 0; i < unescaped.size(); ++i) {
         char c = unescaped[i];
-        if (quoted && c == '\\' && i + 1 < unescaped.size()) current += unescaped[++i];
-        else if (c == '"') quoted = !quoted, any = true;
+        if (quoted && c == '\\' && i + 1 < unescaped.size())
+            current += unescaped[++i];
+        else if (c == '"')
+            quoted = !quoted, any = true;
         else if (c == ' ' && !quoted) {
             if (any || !current.empty()) args.push_back(current);
             current.clear();
             any = false;
-        } else current += c;
+        } else
+            current += c;
     }
     if (any || !current.empty()) args.push_back(current);
     return args;
@@ -354,7 +372,8 @@ TEST_F(ProgmanProgram, ADesktopEntryStartsItsItemThroughTheLauncher) {
         ASSERT_TRUE(setup.conv);
         startedId = setup.started;
         setup.send("[CreateGroup(Tools)]");
-        setup.send(std::string("[AddItem(Z:") + W16_WINPROBE_PATH + " " + out + " $x, Probe,,,,,C:\\QVN)]");
+        setup.send(std::string("[AddItem(Z:") + W16_WINPROBE_PATH + " " + out +
+                   " $x, Probe,,,,,C:\\QVN)]");
         ASSERT_EQ(setup.results, (std::vector<bool>{true, true}));
     }
     auto args = execArguments(readHostFile(env->applications() + "/w16-tools-probe.desktop"));
@@ -362,7 +381,8 @@ TEST_F(ProgmanProgram, ADesktopEntryStartsItsItemThroughTheLauncher) {
     EXPECT_EQ(args[0], kBinDir + "/w16-launch");
     ChildProcess launch(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
     EXPECT_EQ(launch.wait(10s), 0);
-    for (int i = 0; i < 500 && !hostFileExists(out); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && !hostFileExists(out); ++i)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);
     std::string text = readHostFile(out);
     EXPECT_NE(text.find("arg=$x\n"), std::string::npos) << text; // no shell saw it
