@@ -165,7 +165,9 @@ void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
 
 BOOL CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
     HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : 0;
-    return fw::CallHelpEngine(owner, m_pszHelpFilePath, nCmd, dwData);
+    BOOL ok = fw::CallHelpEngine(owner, m_pszHelpFilePath, nCmd, dwData);
+    if (ok && nCmd != HELP_QUIT) m_bHelpOpened = TRUE;
+    return ok;
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {

@@ -1,4 +1,4 @@
-// The framework's one door to the help engine. Until the platform has a help engine
+// The framework's one door to the help engine. Built without the platform's help engine
 // (w16/winhelp.h), opening help does nothing and reports failure.
 #include <fw/help.h>
 

@@ -65,6 +65,8 @@ class CWinApp : public CCmdTarget {
     // Opens the help file with a command (HELP_CONTEXT by default); FALSE when it fails
     // or no help engine is there.
     virtual BOOL WinHelp(DWORD dwData, UINT nCmd = 1);
+    // TRUE once help was opened in this run (the main window closes it when it goes).
+    BOOL HelpWasOpened() const { return m_bHelpOpened; }
 
     HICON LoadIcon(UINT nIDResource) const;
     HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const {
@@ -85,6 +87,7 @@ class CWinApp : public CCmdTarget {
     COLORREF m_crDlgBk = RGB(255, 255, 255);
     CWinApp* m_pPrevApp = nullptr;
     POINT m_ptLastMouse{-1, -1};
+    BOOL m_bHelpOpened = FALSE;
 };
 
 // The application object of this run, or null.
