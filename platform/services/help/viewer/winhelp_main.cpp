@@ -1,0 +1,86 @@
+// The help viewer program: `winhelp [-c N | -k | -h] [FILE]`. It serves DDE under the
+// service name of its file, so that WinHelp hands later requests for the same file to it.
+#include "kernel/command_line.h"
+#include "kernel/instance.h"
+#include "services/help/viewer/help_viewer.h"
+
+#include <w16/ddeml.h>
+#include <w16/modules.h>
+
+#include <strings.h>
+
+using namespace w16::help;
+
+namespace {
+
+struct Server {
+    DWORD id = 0;
+    HSZ service = 0;
+    std::string servedPath;
+    ~Server() {
+        if (id) DdeUninitialize(id);
+    }
+};
+
+Server& TheServer() { return w16::Instance::the<Server>(); }
+
+std::string queryString(HSZ hsz) {
+    char text[256] = {};
+    DdeQueryString(TheServer().id, hsz, text, sizeof text, CP_WINANSI);
+    return text;
+}
+
+HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ, HDDEDATA data, DWORD, DWORD) {
+    switch (type) {
+    case XTYP_CONNECT: return ::strcasecmp(queryString(hsz1).c_str(), kViewerTopic) == 0;
+    case XTYP_EXECUTE: {
+        DWORD size = 0;
+        LPBYTE bytes = DdeAccessData(data, &size);
+        if (!bytes) return DDE_FNOTPROCESSED;
+        std::string text(reinterpret_cast<const char*>(bytes), size);
+        DdeUnaccessData(data);
+        auto request = ParseViewerRequest(text);
+        return request && ApplyViewerRequest(*request) ? DDE_FACK : DDE_FNOTPROCESSED;
+    }
+    default: return 0;
+    }
+}
+
+// Serves under the name of the file shown; File > Open changes it.
+void serveFile(const std::string& dosPath) {
+    Server& s = TheServer();
+    if (!s.id || dosPath == s.servedPath) return;
+    if (s.service) {
+        DdeNameService(s.id, s.service, 0, DNS_UNREGISTER);
+        DdeFreeStringHandle(s.id, s.service);
+        s.service = 0;
+    }
+    s.servedPath = dosPath;
+    if (dosPath.empty()) return;
+    s.service = DdeCreateStringHandle(s.id, ViewerServiceName(dosPath).c_str(), CP_WINANSI);
+    if (s.service) DdeNameService(s.id, s.service, 0, DNS_REGISTER);
+}
+
+} // namespace
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+    ViewerCommandLine line = ParseViewerCommandLine(w16::SplitCommandLine(lpCmdLine ? lpCmdLine : ""));
+    if (!CreateHelpViewer(hInstance, line, nCmdShow)) return 1;
+    Server& server = TheServer();
+    if (DdeInitialize(&server.id, serverCallback, APPCLASS_STANDARD | CBF_FAIL_POKES | CBF_FAIL_REQUESTS, 0) !=
+        DMLERR_NO_ERROR)
+        server.id = 0;
+    MSG msg;
+    for (;;) {
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        serveFile(ViewerFilePath());
+        if (server.id)
+            DdeServe(server.id, 10);
+        else
+            WaitMessage();
+    }
+}
