@@ -2,6 +2,7 @@
 #include "gdi/dc.h"
 #include "gdi/display_dc.h"
 #include "gdi/gdi_state.h"
+#include "gdi/printer_dc.h"
 #include "kernel/instance.h"
 
 #include <cstring>
@@ -36,8 +37,8 @@ template <class T, class F> T readAttribute(HDC hdc, T fail, F&& field) {
 
 } // namespace
 
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-    if (!isDisplayName(driver)) return 0;
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*) {
+    if (!isDisplayName(driver)) return CreateNamedPrinterDC(driver, device, output);
     return CreateDisplayDC({0, 0}, std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/display_dc.h"
+#include "gdi/printer_dc.h"
 #include "kernel/atomic_file.h"
 #include "kernel/dos_paths.h"
 #include "kernel/instance.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace w16 {
 
@@ -190,6 +192,29 @@ HDC CreatePrinterDC(const PrinterTarget& target) {
 
 void ReportPrintFailure(const std::string& message) {
     MessageBox(GetActiveWindow(), message.c_str(), "Print", MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace w16
+
+namespace w16 {
+
+HDC CreateNamedPrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output) {
+    auto is = [](LPCSTR a, const char* b) { return a && strcasecmp(a, b) == 0; };
+    const bool toFile = is(output, "FILE:");
+    PrinterTarget target;
+    if (is(device, kPdfPrinterName) || is(driver, "PDF")) {
+        if (output && *output && !toFile) target.outputFile = output;
+        return CreatePrinterDC(target);
+    }
+    if (!device || !*device) return 0;
+    for (const std::string& queue : HostPrinterQueues()) {
+        if (queue == device) {
+            target.name = target.hostQueue = queue;
+            target.printToFile = toFile;
+            return CreatePrinterDC(target);
+        }
+    }
+    return 0;
 }
 
 } // namespace w16

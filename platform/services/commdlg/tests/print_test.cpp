@@ -441,6 +441,27 @@ TEST_F(HostPrinterTest, QueuesComeFromLpstat) {
     EXPECT_EQ(HostPrinterQueues(), (std::vector<std::string>{"office_laser", "Label-Printer"}));
 }
 
+TEST_F(HostPrinterTest, CreateDCFindsPrintersByName) {
+    installTools(0);
+    HDC pdf = CreateDC("PDF", "PDF file", dir.dos("named.pdf").c_str(), nullptr);
+    ASSERT_NE(pdf, 0);
+    ASSERT_GT(printLines(pdf, {}), 0);
+    DeleteDC(pdf);
+    auto file = readBack(dir.host() + "/named.pdf");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->count, 3);
+
+    HDC queue = CreateDC("CUPS", "office_laser", "office_laser", nullptr);
+    EXPECT_NE(queue, 0);
+    EXPECT_EQ(GetDeviceCaps(queue, LOGPIXELSX), 300);
+    DeleteDC(queue);
+    HDC info = CreateIC("CUPS", "Label-Printer", nullptr, nullptr);
+    EXPECT_EQ(GetDeviceCaps(info, TECHNOLOGY), DT_RASPRINTER);
+    DeleteDC(info);
+    EXPECT_EQ(CreateDC("CUPS", "no_such_printer", nullptr, nullptr), 0);
+    EXPECT_EQ(CreateDC(nullptr, nullptr, nullptr, nullptr), 0);
+}
+
 TEST(QueueList, OneNameALineAndNothingElse) {
     EXPECT_EQ(ParseQueueList("laser\r\n\n  \nbad name\nlabel \n"),
               (std::vector<std::string>{"laser", "label"}));
