@@ -16,6 +16,10 @@ void FrameworkState::freeTemporaries() {
     for (auto& [h, m] : tempMenus)
         m->Detach();
     tempMenus.clear();
+    for (auto& [h, o] : tempGdi)
+        o->Detach();
+    tempGdi.clear();
+    retiredGdi.clear();
 }
 
 FrameworkState& frameworkState() {

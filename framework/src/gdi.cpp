@@ -1,4 +1,6 @@
 // GDI object and device context wrappers, and the bitmap and icon resource loaders.
+#include "framework_state.h"
+
 #include <fw/app.h>
 #include <fw/dc.h>
 #include <fw/gdi_objects.h>
@@ -25,6 +27,22 @@ HGDIOBJ CGdiObject::Detach() {
 BOOL CGdiObject::DeleteObject() {
     if (!m_hObject) return FALSE;
     return ::DeleteObject(Detach());
+}
+
+CGdiObject* fw::detail::KeepTemporary(HGDIOBJ h, bool (*matches)(CGdiObject*),
+                                      std::unique_ptr<CGdiObject> (*make)()) {
+    FrameworkState& st = frameworkState();
+    auto& slot = st.tempGdi[h];
+    if (slot && !matches(slot.get())) {
+        // The handle now names another kind of object; the old wrapper stays until idle.
+        slot->Detach();
+        st.retiredGdi.push_back(std::move(slot));
+    }
+    if (!slot) {
+        slot = make();
+        slot->m_hObject = h;
+    }
+    return slot.get();
 }
 
 BOOL CGdiObject::CreateStockObject(int nIndex) {

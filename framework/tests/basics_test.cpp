@@ -176,3 +176,25 @@ TEST(DialogInitTest, RecordsEndAtTheMarkerOrWhereTheBytesRunOut) {
     EXPECT_TRUE(Walk(cut).empty());
     EXPECT_TRUE(Walk({}).empty());
 }
+
+// ---------------------------------------------------------------------------- GDI wrappers
+TEST_F(SampleTest, SelectingAWrappedObjectGivesBackTheOneItReplaced) {
+    CClientDC dc(frame);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"));
+    HGDIOBJ before = GetStockObject(SYSTEM_FONT);
+    dc.SelectObject(before);
+    CFont* old = dc.SelectObject(&font);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->m_hObject, before);
+    CFont* back = dc.SelectObject(old);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_hObject, font.m_hObject);
+    EXPECT_EQ(dc.SelectObject(&font), old) << "one wrapper per handle until idle time";
+    dc.SelectObject(old);
+    app.CWinApp::OnIdle(1); // frees the wrappers, not the objects
+    LOGFONT lf{};
+    EXPECT_GT(font.GetObject(sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfHeight, -13);
+}

@@ -28,11 +28,13 @@ class CDC {
     BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
 
-    // Selection: the previous object as a handle. The object stays the caller's.
+    // Selection: the previous object, as a handle or as a wrapper that does not own it
+    // (valid until idle time). The object selected stays the caller's.
     HGDIOBJ SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
-    HGDIOBJ SelectObject(CGdiObject* pObject) {
-        return ::SelectObject(m_hDC, pObject ? pObject->m_hObject : 0);
-    }
+    CPen* SelectObject(CPen* p) { return fw::FromHandleGdi<CPen>(Select(p)); }
+    CBrush* SelectObject(CBrush* p) { return fw::FromHandleGdi<CBrush>(Select(p)); }
+    CFont* SelectObject(CFont* p) { return fw::FromHandleGdi<CFont>(Select(p)); }
+    CBitmap* SelectObject(CBitmap* p) { return fw::FromHandleGdi<CBitmap>(Select(p)); }
     HGDIOBJ SelectStockObject(int nIndex) { return ::SelectObject(m_hDC, GetStockObject(nIndex)); }
 
     COLORREF SetTextColor(COLORREF c) { return ::SetTextColor(m_hDC, c); }
@@ -98,6 +100,7 @@ class CDC {
 
   protected:
     BOOL m_bOwned = FALSE; // made by CreateCompatibleDC
+    HGDIOBJ Select(CGdiObject* p) { return p ? ::SelectObject(m_hDC, p->m_hObject) : 0; }
 };
 
 class CPaintDC : public CDC {

@@ -5,6 +5,8 @@
 
 #include <w16/gdi.h>
 
+#include <memory>
+
 class CGdiObject {
   public:
     HGDIOBJ m_hObject = 0;
@@ -81,6 +83,22 @@ class CBitmap : public CGdiObject {
 };
 
 namespace fw {
+namespace detail {
+// Keeps a wrapper of a handle that someone else owns until idle time; returns the one
+// kept for that handle already when it is of the right kind.
+CGdiObject* KeepTemporary(HGDIOBJ h, bool (*matches)(CGdiObject*),
+                          std::unique_ptr<CGdiObject> (*make)());
+} // namespace detail
+
+// A wrapper of kind T for a handle it does not own (freed at idle time); null for 0.
+template <class T> T* FromHandleGdi(HGDIOBJ h) {
+    if (!h) return nullptr;
+    CGdiObject* o = detail::KeepTemporary(
+        h, [](CGdiObject* c) { return dynamic_cast<T*>(c) != nullptr; },
+        [] { return std::unique_ptr<CGdiObject>(new T); });
+    return dynamic_cast<T*>(o);
+}
+
 // The program's bitmap resource as a screen bitmap; 0 when missing or unreadable.
 HBITMAP LoadDibResource(HINSTANCE hInstance, LPCSTR name);
 // The program's icon resource (a group with one 4-bit image) as an icon; 0 when missing.
