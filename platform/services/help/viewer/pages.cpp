@@ -1,6 +1,7 @@
 #include "services/help/viewer/pages.h"
 
 #include <algorithm>
+#include <strings.h>
 
 namespace w16::help {
 
@@ -26,7 +27,7 @@ Topic searchPage(const HelpFile& file) {
     for (auto& [word, context] : index) {
         const Topic* target = file.find(context);
         std::string label = word;
-        if (target && target->title != word) label += " (" + target->title + ")";
+        if (target && ::strcasecmp(target->title.c_str(), word.c_str()) != 0) label += " (" + target->title + ")";
         t.paragraphs.push_back(linkItem(label, context));
     }
     return t;
