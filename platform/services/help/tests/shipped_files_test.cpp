@@ -25,7 +25,9 @@ TEST_P(ShippedHelpFile, IsCompleteAndClean) {
         EXPECT_FALSE(t.paragraphs.empty()) << t.title;
         for (const Paragraph& p : t.paragraphs)
             for (const Span& s : p.spans) {
-                if (s.link) EXPECT_NE(file->find(*s.link), nullptr) << t.title << ": " << s.text;
+                if (s.link) {
+                    EXPECT_NE(file->find(*s.link), nullptr) << t.title << ": " << s.text;
+                }
             }
     }
 }

@@ -129,12 +129,17 @@ void command(ViewerState& s, WORD id) {
     SetFocus(s.view);
 }
 
+const char* pageKind(const ViewerState& s) {
+    const Page& p = s.nav.current();
+    return p.kind == Page::Kind::Search                                ? "search"
+           : p.kind == Page::Kind::History                             ? "history"
+           : IsMissingTopic(p, p.ownHelp ? OwnHelpFile() : s.file)     ? "missing"
+                                                                       : "topic";
+}
+
 void describe(const ViewerState& s, LPAUTOMATIONFIELDS f) {
     const Page& p = s.nav.current();
-    const char* kind = p.kind == Page::Kind::Search    ? "search"
-                       : p.kind == Page::Kind::History ? "history"
-                       : IsMissingTopic(p, p.ownHelp ? OwnHelpFile() : s.file) ? "missing"
-                                                                              : "topic";
+    const char* kind = pageKind(s);
     AutomationFieldText(f, "helpFile", s.dosPath.c_str());
     AutomationFieldText(f, "page", kind);
     AutomationFieldBool(f, "ownHelp", p.ownHelp);
@@ -192,6 +197,12 @@ void GoToPage(ViewerState& s, const Page& page) {
 }
 
 std::string ViewerFilePath() { return Viewer().dosPath; }
+
+std::string ViewerShownTopic() {
+    const ViewerState& s = Viewer();
+    if (!s.frame) return "";
+    return std::string(pageKind(s)) + "\t" + std::to_string(s.nav.current().context) + "\t" + s.shown.title;
+}
 
 HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmdShow) {
     ViewerState& s = Viewer();

@@ -33,5 +33,8 @@ BOOL ApplyViewerRequest(const ViewerRequest& request);
 
 // The DOS path of the file shown, for the DDE service name.
 std::string ViewerFilePath();
+// What is shown: "topic", "missing", "search" or "history", the context and the title,
+// separated by tabs; empty when no viewer is open.
+std::string ViewerShownTopic();
 
 } // namespace w16::help

@@ -1,11 +1,13 @@
 // The help viewer program: `winhelp [-c N | -k | -h] [FILE]`. It serves DDE under the
-// service name of its file, so that WinHelp hands later requests for the same file to it.
+// service name of its file, so that WinHelp hands later requests for the same file to it;
+// the request item "Topic" tells what it shows.
 #include "kernel/command_line.h"
 #include "kernel/instance.h"
 #include "services/help/viewer/help_viewer.h"
 
 #include <w16/ddeml.h>
 #include <w16/modules.h>
+#include <w16/user.h>
 
 #include <strings.h>
 
@@ -30,8 +32,17 @@ std::string queryString(HSZ hsz) {
     return text;
 }
 
-HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ, HDDEDATA data, DWORD, DWORD) {
+// The answer to the request item "Topic": what the viewer shows, as "KIND\tCONTEXT\tTITLE".
+HDDEDATA shownTopic() {
+    std::string text = ViewerShownTopic();
+    return DdeCreateDataHandle(TheServer().id, reinterpret_cast<LPBYTE>(text.data()),
+                               static_cast<DWORD>(text.size() + 1), 0, 0, CF_TEXT, 0);
+}
+
+HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, DWORD, DWORD) {
     switch (type) {
+    case XTYP_REQUEST:
+        return ::strcasecmp(queryString(hsz2).c_str(), "Topic") == 0 ? shownTopic() : 0;
     case XTYP_CONNECT: return ::strcasecmp(queryString(hsz1).c_str(), kViewerTopic) == 0;
     case XTYP_EXECUTE: {
         DWORD size = 0;
@@ -67,7 +78,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
     ViewerCommandLine line = ParseViewerCommandLine(w16::SplitCommandLine(lpCmdLine ? lpCmdLine : ""));
     if (!CreateHelpViewer(hInstance, line, nCmdShow)) return 1;
     Server& server = TheServer();
-    if (DdeInitialize(&server.id, serverCallback, APPCLASS_STANDARD | CBF_FAIL_POKES | CBF_FAIL_REQUESTS, 0) !=
+    if (DdeInitialize(&server.id, serverCallback, APPCLASS_STANDARD | CBF_FAIL_POKES, 0) !=
         DMLERR_NO_ERROR)
         server.id = 0;
     MSG msg;
