@@ -142,7 +142,7 @@ BOOL COPYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             s.fCopyGoOn = DialogBox(s.hInst, MAKEINTRESOURCE(IDD_ABORT), hDlg, &ABORTDLGPROC) == 0;
         return TRUE;
     case WM_STARTCOPY:
-        /* the dialog manager's own DM_GETDEFID shares this number: start once only */
+        /* start once only */
         if (s.fCopyStarted != TRUE) return FALSE;
         s.fCopyStarted = 2; /* running or done */
         CopyAllFiles(hDlg);

@@ -34,7 +34,8 @@
 #define CHOICE_UNINSTALL 204
 
 #define WM_STARTSETUP (WM_USER + 1)
-#define WM_STARTCOPY WM_USER
+/* WM_USER itself is DM_GETDEFID, which the dialog manager sends the copying box too */
+#define WM_STARTCOPY (WM_USER + 100)
 
 typedef struct tagSETUPSTATE {
     HINSTANCE hInst;

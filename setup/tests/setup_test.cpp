@@ -1,0 +1,311 @@
+// The installer as a user meets it: started from a disk, answered dialog by dialog.
+#include "setup.h"
+
+#include "gdi/text_log.h"
+#include "kernel/dos_paths.h"
+#include "kernel/module_program.h"
+#include "user/message_queue.h"
+
+#include <gtest/gtest.h>
+#include <w16testing/harness.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadHost(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteHost(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Content for each listed file: distinct, and long and repetitive enough to compress.
+std::string Content(const std::string& name) {
+    std::string s;
+    for (int i = 0; i < 300; ++i) s += name + " line " + std::to_string(i % 17) + "\r\n";
+    return s;
+}
+
+// A step that waits until the active window is the dialog holding control `id`, then acts.
+struct Answer {
+    int id;
+    std::function<void(HWND)> act;
+    int absent = 0; // a control the dialog must not have
+    const char* cls = nullptr; // or: the window class of the active window
+};
+
+bool Matches(const Answer& a, HWND active, const w16::testing::Harness& h) {
+    if (!active || !IsWindowVisible(active)) return false;
+    if (a.cls) {
+        char name[64] = "";
+        GetClassName(active, name, sizeof name);
+        return std::string(name) == a.cls;
+    }
+    return h.findById(active, a.id) && !(a.absent && h.findById(active, a.absent));
+}
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("stp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        fs::permissions(root / "run", fs::perms::owner_all);
+        fs::create_directories(root / "none");
+        ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        ::setenv("W16_PROGRAMS", (root / "none").c_str(), 1); // no Program Manager to start
+        h.emplace();
+    }
+    void TearDown() override {
+        h.reset();
+        fs::remove_all(root);
+    }
+
+    fs::path Drive() const { return root / "c"; }
+    fs::path Disk() const { return diskDir.empty() ? root / "disk" : diskDir; }
+
+    // A disk with every listed file compressed except SETUP.EXE, which stays plain.
+    void MakeDisk() {
+        for (int i = 0; i < setup::nSetupFiles; ++i) {
+            std::string name = setup::aszSetupFiles[i];
+            fs::path plain = root / "suite" / name;
+            WriteHost(plain, Content(name));
+            fs::create_directories(Disk());
+            if (name == "SETUP.EXE") {
+                fs::copy_file(plain, Disk() / name);
+                continue;
+            }
+            std::string packed = name.substr(0, name.size() - 1) + "_";
+            std::string cmd = std::string(LZCOMPRESS) + " '" + plain.string() + "' '" + (Disk() / packed).string() + "'";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        }
+    }
+
+    // Runs setup from dir; each answer waits for its dialog. Returns WinMain's result.
+    // The answers are matched at every wait: an empty poll with nothing to answer lets the
+    // program go on (the copy loop polls), a blocking wait retries until the dialog comes.
+    int Run(const fs::path& dir, std::vector<Answer> answers) {
+        std::size_t next = 0;
+        auto since = std::chrono::steady_clock::now();
+        w16::messageQueue().setWaitHook([&](w16::WaitKind kind) {
+            if (next == answers.size()) {
+                if (kind == w16::WaitKind::EmptyPeek) return false;
+                PostQuitMessage(0); // nothing left to answer: end a program that would wait
+                return true;
+            }
+            const Answer& a = answers[next];
+            HWND active = GetActiveWindow();
+            if (Matches(a, active, *h)) {
+                ++next;
+                since = std::chrono::steady_clock::now();
+                a.act(active);
+                return true;
+            }
+            if (std::chrono::steady_clock::now() - since > std::chrono::seconds(30)) { // a safety net
+                ADD_FAILURE() << "no dialog with control " << a.id;
+                next = answers.size();
+                PostQuitMessage(9);
+                return true;
+            }
+            return kind == w16::WaitKind::Blocking;
+        });
+        w16::ProgramStart start = w16::ProgramStartFromProcess();
+        start.hostPath = (dir / "SETUP.EXE").string();
+        start.moduleName = "SETUP";
+        int r = w16::RunProgram(&WinMain, start);
+        w16::messageQueue().setWaitHook(nullptr);
+        EXPECT_EQ(next, answers.size()) << answers.size() - next << " dialogs never came";
+        return r;
+    }
+
+    // Presses a button of the dialog as the keyboard would: focus it, then the space bar.
+    Answer Press(int dialogControl, int button) {
+        return {dialogControl, [this, button](HWND dlg) {
+                    SetFocus(GetDlgItem(dlg, button));
+                    h->queueKey(VK_SPACE);
+                }};
+    }
+    Answer Enter(int dialogControl) {
+        return {dialogControl, [this](HWND) { h->queueKey(VK_RETURN); }};
+    }
+    Answer TypeDest(const std::string& text) {
+        return {IDC_DESTDIR, [this, text](HWND dlg) {
+                    SetDlgItemText(dlg, IDC_DESTDIR, text.c_str());
+                    h->queueKey(VK_RETURN);
+                }};
+    }
+
+    std::string Record() const {
+        char value[300];
+        GetPrivateProfileString("REMOVE", "RemoveFrom", "", value, sizeof value, "C:\\WINDOWS\\VANT.INI");
+        return value;
+    }
+
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+
+    fs::path root, diskDir;
+    std::optional<w16::testing::Harness> h;
+};
+
+} // namespace
+
+TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
+    MakeDisk();
+    w16::TakeTextLog();
+    int r = Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)});
+    EXPECT_EQ(r, 0);
+    for (int i = 0; i < setup::nSetupFiles; ++i) {
+        std::string name = setup::aszSetupFiles[i];
+        EXPECT_EQ(ReadHost(Drive() / "QVN" / name), Content(name)) << name;
+    }
+    EXPECT_EQ(Record(), "C:\\QVN");
+    char cwd[128];
+    EXPECT_STREQ(_getdcwd(3, cwd, sizeof cwd), "C:\\QVN");
+
+    std::vector<std::string> shown;
+    for (const w16::TextRecord& t : w16::TakeTextLog())
+        if (!t.text.empty() && t.text.back() == '%' && (shown.empty() || shown.back() != t.text)) shown.push_back(t.text);
+    std::vector<std::string> expected = {"0%", "9%", "18%", "27%", "36%", "45%", "54%", "63%", "72%", "81%", "90%", "100%"};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(SetupTest, MakesEachDirectoryOfTheDestinationPath) {
+    MakeDisk();
+    Run(Disk(), {Enter(IDC_INSTALL), TypeDest("c:\\apps\\\\mail\\qvn\\"), Enter(IDC_ICON)});
+    EXPECT_EQ(ReadHost(Drive() / "apps" / "mail" / "qvn" / "VANT.DTA"), Content("VANT.DTA"));
+    EXPECT_EQ(Record(), "C:\\APPS\\MAIL\\QVN");
+}
+
+TEST_F(SetupTest, ExitSetupEndsWithoutTouchingAnything) {
+    MakeDisk();
+    EXPECT_EQ(Run(Disk(), {Press(IDC_INSTALL, IDCANCEL)}), 0);
+    EXPECT_FALSE(fs::exists(Drive() / "QVN"));
+    EXPECT_EQ(Record(), "");
+}
+
+TEST_F(SetupTest, CancelInTheDestinationReturnsToTheWelcomeWithInstallChosen) {
+    MakeDisk();
+    UINT installChecked = 0, uninstallChecked = 1;
+    Answer look = {IDC_INSTALL, [&](HWND dlg) {
+                       installChecked = IsDlgButtonChecked(dlg, IDC_INSTALL);
+                       uninstallChecked = IsDlgButtonChecked(dlg, IDC_UNINSTALL);
+                       SetFocus(GetDlgItem(dlg, IDCANCEL));
+                       h->queueKey(VK_SPACE);
+                   }};
+    EXPECT_EQ(Run(Disk(), {Enter(IDC_INSTALL), Press(IDC_DESTDIR, IDCANCEL), look}), 0);
+    EXPECT_EQ(installChecked, 1u);
+    EXPECT_EQ(uninstallChecked, 0u);
+    EXPECT_FALSE(fs::exists(Drive() / "QVN" / "VANT.DTA"));
+    EXPECT_EQ(Record(), "");
+}
+
+TEST_F(SetupTest, InstallingIntoTheDiskItselfCopiesNothingButRecords) {
+    diskDir = Drive() / "D"; // a short name: the group commands must hold it
+    MakeDisk();
+    std::string disk = "c:\\d";
+    Run(Disk(), {Enter(IDC_INSTALL), TypeDest(disk), Enter(IDC_ICON)});
+    EXPECT_TRUE(fs::exists(Disk() / "VANT.EX_"));
+    EXPECT_FALSE(fs::exists(Disk() / "VANT.EXE"));
+    EXPECT_EQ(Record(), "C:\\D");
+}
+
+TEST_F(SetupTest, AnUnreadableOrDamagedFileIsSkippedAndTheOthersInstall) {
+    MakeDisk();
+    fs::remove(Disk() / "VANT.HL_");
+    std::string packed = ReadHost(Disk() / "README.DO_");
+    WriteHost(Disk() / "README.DO_", packed.substr(0, packed.size() / 2)); // cut in the middle
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)});
+    EXPECT_FALSE(fs::exists(Drive() / "QVN" / "VANT.HLP"));
+    EXPECT_FALSE(fs::exists(Drive() / "QVN" / "README.DOC"));
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "ZEPHTB.DLL"), Content("ZEPHTB.DLL"));
+    EXPECT_EQ(Record(), "C:\\QVN");
+}
+
+TEST_F(SetupTest, CancelThenContinueGoesOnAndCancelThenAbortStops) {
+    struct Case {
+        int answer;
+        bool complete;
+    } cases[] = {{IDCANCEL /* Continue */, true}, {IDOK /* Abort */, false}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        MakeDisk();
+        auto cancel = Answer{IDC_BAR, [](HWND dlg) { PostMessage(dlg, WM_COMMAND, IDCANCEL, 0); }};
+        Answer question = Press(IDOK, c.answer);
+        question.absent = IDC_DESTDIR; // the abort question, not the destination dialog
+        std::vector<Answer> answers = {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), cancel, question};
+        if (c.complete) answers.push_back(Enter(IDC_ICON));
+        EXPECT_EQ(Run(Disk(), answers), 0);
+        int copied = 0;
+        for (int i = 0; i < setup::nSetupFiles; ++i) copied += fs::exists(Drive() / "QVN" / setup::aszSetupFiles[i]);
+        if (c.complete) {
+            EXPECT_EQ(copied, setup::nSetupFiles);
+            EXPECT_EQ(Record(), "C:\\QVN");
+        } else {
+            EXPECT_GT(copied, 0);
+            EXPECT_LT(copied, setup::nSetupFiles);
+            EXPECT_EQ(Record(), "");
+        }
+    }
+}
+
+TEST_F(SetupTest, TheCompletionDialogsShowTheirLines) {
+    struct Case {
+        int dialog;
+        const char* first;
+        const char* second;
+    } cases[] = {{IDD_COMPLETE, "Quorvane Installation", "Is Complete!"},
+                 {IDD_UNINSTALLED, "Quorvane De-Installation", "Is Complete!"},
+                 {IDD_CANNOTUNINSTALL, "Can Not Uninstall", "Quorvane!"}};
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    start.moduleName = "SETUP";
+    HINSTANCE inst = w16::RegisterProgramModule(start);
+    for (const Case& c : cases) {
+        bool seen = false;
+        h->onWait([&] {
+            HWND dlg = GetActiveWindow();
+            seen = h->findByText(c.first) && h->findByText(c.second) && GetDlgItem(dlg, IDC_ICON);
+            h->queueKey(VK_RETURN);
+        });
+        EXPECT_EQ(DialogBox(inst, MAKEINTRESOURCE(c.dialog), 0, &setup::DONEDLGPROC), 1) << c.first;
+        EXPECT_TRUE(seen) << c.first;
+    }
+}
+
+TEST_F(SetupTest, ADestinationTooLongForTheGroupCommandsIsRefusedNotCut) {
+    MakeDisk();
+    std::string refused;
+    Answer box = {IDOK, [&](HWND dlg) {
+                      char text[200];
+                      GetWindowText(dlg, text, sizeof text);
+                      refused = text;
+                      h->queueKey(VK_RETURN);
+                  }};
+    box.cls = "#32770MB";
+    Answer cancel = Press(IDC_DESTDIR, IDCANCEL);
+    Run(Disk(), {Enter(IDC_INSTALL), TypeDest("C:\\A_RATHER_LONG_DIRECTORY"), box, cancel, Press(IDC_INSTALL, IDCANCEL)});
+    EXPECT_EQ(refused, "Velmora Installation");
+    EXPECT_FALSE(fs::exists(Drive() / "A_RATHER_LONG_DIRECTORY"));
+    EXPECT_EQ(Record(), "");
+}
