@@ -195,8 +195,22 @@ void CopyOneFile(int i) {
     if (copied < 0) w16_remove(dst);
 }
 
+/* The progress bar: a window of its own, so that a repaint shows the last percentage
+ * instead of wiping it. */
+LRESULT BARWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        DrawProgress(hwnd, St().iPercent);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 void DrawProgress(HWND hwndBar, int percent) {
     if (!hwndBar) return;
+    St().iPercent = percent;
     RECT rc;
     GetClientRect(hwndBar, &rc);
     int x = rc.right * percent / 99;

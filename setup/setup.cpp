@@ -285,6 +285,16 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int) {
         ReleaseSetupLock();
         return 0;
     }
+    WNDCLASS bar = {};
+    bar.lpfnWndProc = &BARWNDPROC;
+    bar.hInstance = hInstance;
+    bar.hCursor = wc.hCursor;
+    bar.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    bar.lpszClassName = "SetupBar";
+    if (!RegisterClass(&bar)) {
+        ReleaseSetupLock();
+        return 0;
+    }
     if (!FindSourceDir() || !FindIniPath()) {
         MessageBox(0, "Setup cannot run from a directory with so long a name.", "Error", MB_OK | MB_ICONSTOP);
         ReleaseSetupLock();

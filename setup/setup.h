@@ -50,6 +50,7 @@ typedef struct tagSETUPSTATE {
     BOOL fCopyStarted;
     BOOL fCopyGoOn;
     HWND hwndBar;
+    int iPercent;      /* what the bar shows, so that it repaints the same */
     HWND hwndCopy;     /* the copying box while it runs, so its keys work while we pump */
     DWORD idInstLock;  /* DDE instance that holds the name "SETUP" while setup runs */
 } SetupState;
@@ -78,6 +79,7 @@ BOOL COPYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL ABORTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 void CopyOneFile(int i);
 void DrawProgress(HWND hwndBar, int percent);
+LRESULT BARWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PumpMessages();
 
 /* progman.cpp */

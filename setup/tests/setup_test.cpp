@@ -173,8 +173,29 @@ protected:
 TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
     MakeDisk();
     w16::TakeTextLog();
-    int r = Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)});
+    // Pictures of the background with the welcome dialog and of the copying box, for a look.
+    fs::create_directories(fs::path(W16_BUILD_DIR) / "setup-shots");
+    std::string shots = (fs::path(W16_BUILD_DIR) / "setup-shots").string();
+    Answer welcome = {IDC_INSTALL, [&](HWND) {
+                          h->saveScreenshot(shots + "/welcome.png", false);
+                          h->queueKey(VK_RETURN);
+                      }};
+    int pumps = 0;
+    Answer copying = {IDC_BAR, [&](HWND) {}};
+    COLORREF done = 0, left = 0;
+    copying.act = [&, shots](HWND dlg) {
+        h->saveScreenshot(shots + "/copying.png", false);
+        HWND bar = GetDlgItem(dlg, IDC_BAR);
+        RECT rc;
+        GetClientRect(bar, &rc);
+        done = h->clientPixel(bar, 1, 1);               // inside the first 9%
+        left = h->clientPixel(bar, rc.right - 2, 1);    // still to come
+    };
+    (void)pumps;
+    int r = Run(Disk(), {welcome, Enter(IDC_DESTDIR), copying, Enter(IDC_ICON)});
     EXPECT_EQ(r, 0);
+    EXPECT_EQ(done, RGB(0, 0, 255));
+    EXPECT_EQ(left, RGB(255, 255, 255));
     for (int i = 0; i < setup::nSetupFiles; ++i) {
         std::string name = setup::aszSetupFiles[i];
         EXPECT_EQ(ReadHost(Drive() / "QVN" / name), Content(name)) << name;
