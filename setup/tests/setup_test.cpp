@@ -5,6 +5,7 @@
 #include "kernel/dos_paths.h"
 #include "kernel/module_program.h"
 #include "user/message_queue.h"
+#include "services/progman/group_store.h"
 
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
@@ -329,4 +330,167 @@ TEST_F(SetupTest, ADestinationTooLongForTheGroupCommandsIsRefusedNotCut) {
     EXPECT_EQ(refused, "Velmora Installation");
     EXPECT_FALSE(fs::exists(Drive() / "A_RATHER_LONG_DIRECTORY"));
     EXPECT_EQ(Record(), "");
+}
+
+namespace {
+
+// Program Manager as the platform ships it, started by setup through WinExec.
+class SetupWithProgmanTest : public SetupTest {
+protected:
+    void SetUp() override {
+        ::setenv("W16_BACKEND", "headless", 1);
+        SetupTest::SetUp();
+        ::setenv("W16_PROGRAMS", PROGMAN_DIR, 1);
+        h.reset(); // settings are read when the instance is made
+        h.emplace();
+    }
+    void TearDown() override {
+        ExitProgman();
+        SetupTest::TearDown();
+    }
+
+    // Ends the Program Manager that setup started, if one answers.
+    void ExitProgman() {
+        DWORD id = 0;
+        if (DdeInitialize(&id, &Callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR) return;
+        HSZ hsz = DdeCreateStringHandle(id, "PROGMAN", CP_WINANSI);
+        if (HCONV conv = DdeConnect(id, hsz, hsz, nullptr)) {
+            const char command[] = "[ExitProgman(0)]";
+            DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)), sizeof command, conv, 0, 0,
+                                 XTYP_EXECUTE, 1000, nullptr);
+            DdeDisconnect(conv);
+        }
+        DdeFreeStringHandle(id, hsz);
+        DdeUninitialize(id);
+    }
+    static HDDEDATA Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+
+    std::optional<w16::progman::ProgramGroup> Group() {
+        w16::progman::GroupStore store;
+        store.load();
+        w16::progman::ProgramGroup* g = store.find("Quorvane");
+        if (!g) return std::nullopt;
+        return *g;
+    }
+
+    int Install() { return Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)}); }
+    std::vector<Answer> Uninstall(std::vector<Answer> more) {
+        std::vector<Answer> a = {Press(IDC_INSTALL, IDC_UNINSTALL), Enter(IDC_INSTALL)};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+};
+
+} // namespace
+
+TEST_F(SetupWithProgmanTest, InstallingMakesTheGroupWithItsThreeItems) {
+    MakeDisk();
+    EXPECT_EQ(Install(), 0);
+    ExitProgman();
+    std::optional<w16::progman::ProgramGroup> g = Group();
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->items.size(), 3u);
+    EXPECT_EQ(g->items[0].name, "Quorvane");
+    EXPECT_EQ(g->items[0].command, "C:\\QVN\\VANT.EXE");
+    EXPECT_EQ(g->items[1].name, "Read Me");
+    EXPECT_EQ(g->items[1].command, "C:\\QVN\\ZEPHED.EXE  README.DOC");
+    EXPECT_EQ(g->items[1].iconPath, "C:\\QVN\\VANTRM.ICO");
+    EXPECT_EQ(g->items[2].name, "Using QVN");
+    EXPECT_EQ(g->items[2].command, "C:\\QVN\\VANT.HLP");
+    EXPECT_EQ(g->items[2].iconPath, "C:\\QVN\\VANTHLP.ICO");
+    EXPECT_EQ(Record(), "C:\\QVN");
+}
+
+TEST_F(SetupWithProgmanTest, InstallingTwiceKeepsOneItemOfEachName) {
+    MakeDisk();
+    Install();
+    Install();
+    ExitProgman();
+    std::optional<w16::progman::ProgramGroup> g = Group();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->items.size(), 3u);
+}
+
+TEST_F(SetupWithProgmanTest, UninstallRemovesFilesCompanionsGroupRecordAndDirectory) {
+    MakeDisk();
+    Install();
+    WriteHost(Drive() / "QVN" / "VANT.GID", "help index");
+    fs::permissions(Drive() / "QVN" / "VANT.GID", fs::perms::owner_read);
+    WriteHost(Drive() / "KEEP.TXT", "not ours");
+    ASSERT_TRUE(fs::exists(Drive() / "WINDOWS" / "VANT.INI") || fs::exists(Drive() / "windows" / "VANT.INI"));
+    EXPECT_EQ(Run(Disk(), Uninstall({Enter(IDC_ICON)})), 0);
+    ExitProgman();
+    EXPECT_FALSE(fs::exists(Drive() / "QVN"));
+    EXPECT_FALSE(Group());
+    EXPECT_EQ(Record(), "");
+    EXPECT_TRUE(fs::exists(Drive() / "KEEP.TXT"));
+    bool desktopLeft = false;
+    if (fs::exists(root / "xdg" / "applications"))
+        for (const auto& e : fs::recursive_directory_iterator(root / "xdg" / "applications"))
+            desktopLeft |= e.path().filename().string().find("Quorvane") != std::string::npos ||
+                           ReadHost(e.path()).find("QVN") != std::string::npos;
+    EXPECT_FALSE(desktopLeft);
+}
+
+TEST_F(SetupWithProgmanTest, UninstallNamesAFileThatKeepsTheDirectory) {
+    MakeDisk();
+    Install();
+    WriteHost(Drive() / "QVN" / "NOTES.TXT", "mine");
+    bool named = false;
+    std::string caption, texts;
+    Answer box = {0, [&](HWND dlg) {
+                      char text[300];
+                      GetWindowText(dlg, text, sizeof text);
+                      caption = text;
+                      for (const w16::TextRecord& t : w16::TakeTextLog()) texts += t.text + " ";
+                      named = texts.find("Can not remove subdirectory C:\\QVN because it contains files,") !=
+                                  std::string::npos &&
+                              texts.find("NOTES.TXT.") != std::string::npos;
+                      h->queueKey(VK_RETURN);
+                  }};
+    box.cls = "#32770MB";
+    Run(Disk(), Uninstall({box, Enter(IDC_ICON)}));
+    EXPECT_TRUE(named) << texts;
+    EXPECT_EQ(caption, "Uninstall Error");
+    EXPECT_TRUE(fs::exists(Drive() / "QVN" / "NOTES.TXT"));
+    EXPECT_FALSE(fs::exists(Drive() / "QVN" / "VANT.EXE"));
+}
+
+TEST_F(SetupTest, UninstallWithoutARecordOrWithAnUnsafeOneSaysItCanNot) {
+    MakeDisk();
+    fs::create_directories(Drive() / "QVN");
+    WriteHost(Drive() / "QVN" / "VANT.EXE", "kept");
+    WriteHost(Drive() / "WINDOWS" / "VANT.DTA", "kept");
+    for (const char* value : {"", "C:\\", "C:\\WINDOWS", "C:\\NOSUCH", "QVN"}) {
+        if (*value) WritePrivateProfileString("REMOVE", "RemoveFrom", value, "C:\\WINDOWS\\VANT.INI");
+        bool cannot = false;
+        Answer look = {IDC_ICON, [&](HWND) {
+                           cannot = h->findByText("Can Not Uninstall");
+                           h->queueKey(VK_RETURN);
+                       }};
+        EXPECT_EQ(Run(Disk(), {Press(IDC_INSTALL, IDC_UNINSTALL), Enter(IDC_INSTALL), look}), 0);
+        EXPECT_TRUE(cannot) << value;
+        EXPECT_EQ(ReadHost(Drive() / "QVN" / "VANT.EXE"), "kept") << value;
+    }
+    EXPECT_TRUE(fs::exists(Drive() / "WINDOWS" / "VANT.DTA"));
+}
+
+TEST_F(SetupTest, ASecondSetupEndsAtOnceWhileOneRuns) {
+    MakeDisk();
+    int second = -1;
+    bool windowShown = true;
+    Answer look = {IDC_INSTALL, [&](HWND) {
+                       // The second copy is asked for a window list at its first wait.
+                       WriteHost(root / "script.txt", "dump\n");
+                       std::string out = (root / "second.txt").string();
+                       std::string cmd = "W16_BACKEND=headless W16_AUTOMATION=" + (root / "script.txt").string() +
+                                         " W16_AUTOMATION_OUT=" + out + " " + std::string(SETUP_EXE) + " > /dev/null 2>&1";
+                       second = std::system(cmd.c_str());
+                       windowShown = ReadHost(out).find("Velmora") != std::string::npos;
+                       SetFocus(GetDlgItem(GetActiveWindow(), IDCANCEL));
+                       h->queueKey(VK_SPACE);
+                   }};
+    Run(Disk(), {look});
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(windowShown);
 }
