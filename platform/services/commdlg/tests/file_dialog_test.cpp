@@ -387,3 +387,17 @@ TEST_F(FileDialogTest, AFolderWithoutReadPermissionIsRefusedWithAMessage) {
     EXPECT_FALSE(GetOpenFileName(&ofn));
     EXPECT_EQ(boxes, 1);
 }
+
+TEST_F(FileDialogTest, AFullPathThroughALongHostFolderName) {
+    const std::string host = root + "/Long-Folder-Name";
+    std::filesystem::create_directories(host);
+    std::string shown;
+    h.onWait([&] { typeName(HostToDosPath(host + "/out.pdf")); });
+    h.onWait([&] {
+        char caption[64] = "";
+        GetWindowText(GetActiveWindow(), caption, sizeof caption);
+        shown = caption;
+        h.queueKey(VK_RETURN);
+    });
+    EXPECT_TRUE(GetSaveFileName(&ofn)) << shown;
+}
