@@ -29,6 +29,11 @@ BOOL ABORTPROC(HDC hdc, int code) {
     MSG msg;
     // Keeps the program painted and the Cancel button working while pages are made.
     while (!ed.fPrintCancel && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The program is asked to end: leave that to the main loop, after this page.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
         if (ed.hwndPrintBox && IsDialogMessage(ed.hwndPrintBox, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);

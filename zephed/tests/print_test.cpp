@@ -1,0 +1,131 @@
+// Printing from the editor to a PDF file: pages, copies and their order.
+#include "zephed.h"
+
+#include "kernel/dos_paths.h"
+#include "kernel/module_program.h"
+#include "services/commdlg/control_ids.h"
+#include "services/commdlg/tests/pdf_reader.h"
+
+#include <gtest/gtest.h>
+#include <w16/vkeys.h>
+#include <w16testing/harness.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The pages of a print as letters: the same letter for the same page image.
+std::string Order(const PdfFile& file) {
+    std::vector<std::string> seen;
+    std::string order;
+    for (const PdfPageImage& page : file.pages) {
+        std::size_t i = 0;
+        while (i < seen.size() && seen[i] != page.samples) ++i;
+        if (i == seen.size()) seen.push_back(page.samples);
+        order += static_cast<char>('a' + i);
+    }
+    return order;
+}
+
+struct PrintCase {
+    int copies;
+    bool collate;
+};
+
+class EditorPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("zephed-print-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (const char* keep = std::getenv("ZEPHED_KEEP_PRINT")) {
+            std::filesystem::copy_file(dir / "OUT.PDF", keep, std::filesystem::copy_options::overwrite_existing);
+        }
+        std::filesystem::remove_all(dir);
+    }
+
+    // Prints a document of `lines` numbered lines and returns the PDF that came out.
+    std::optional<PdfFile> Print(int lines, PrintCase c) {
+        w16::testing::Harness h; // a fresh platform for each print
+        std::string text;
+        for (int i = 1; i <= lines; ++i) text += "Line " + std::to_string(i) + "\r\n";
+        std::string pdf = (dir / "OUT.PDF").string();
+        std::filesystem::remove(pdf);
+        HWND main = 0;
+        h.onWait([&] {
+            main = h.findByClass("ZephEd");
+            SetWindowText(zephed::Ed().hwndEdit, text.c_str());
+            PostMessage(main, WM_COMMAND, IDM_PRINT, 0);
+        });
+        h.onWait([&] { // the Print dialog: the PDF printer is the first one offered
+            HWND dlg = GetActiveWindow();
+            SetDlgItemInt(dlg, w16::kEdt3, static_cast<UINT>(c.copies), FALSE);
+            CheckDlgButton(dlg, w16::kChx2, c.collate ? 1 : 0);
+            h.queueKey(VK_RETURN);
+        });
+        h.onWait([&] { // the PDF printer asks where the file goes
+            SetDlgItemText(GetActiveWindow(), w16::kEdt1, w16::HostToDosPath(pdf).c_str());
+            h.queueKey(VK_RETURN);
+        });
+        // No step is left for the printing: the harness then asks the program to end, which
+        // the editor does once the document is printed.
+        w16::ProgramStart start = w16::ProgramStartFromProcess();
+        EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+        std::string why;
+        auto file = ReadPdf(ReadHostFile(pdf), &why);
+        EXPECT_TRUE(file) << why;
+        return file;
+    }
+
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+TEST_F(EditorPrintTest, PagesFollowTheLinesAndCopiesTheirOrder) {
+    // How many lines a page holds decides the page count; find it from a one-page print.
+    auto one = Print(1, {1, true});
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->count, 1);
+
+    auto three = Print(130, {1, true});
+    ASSERT_TRUE(three);
+    int pages = three->count;
+    EXPECT_GE(pages, 2);
+    EXPECT_TRUE(three->pages[0].samples != three->pages[1].samples) << "pages differ";
+
+    auto collated = Print(130, {2, true});
+    ASSERT_TRUE(collated);
+    ASSERT_EQ(collated->count, 2 * pages);
+    EXPECT_EQ(Order(*collated), Order(*three) + Order(*three)) << "collated: 1, 2, 3, 1, 2, 3";
+
+    auto uncollated = Print(130, {2, false});
+    ASSERT_TRUE(uncollated);
+    ASSERT_EQ(uncollated->count, 2 * pages);
+    std::string twice;
+    for (char page : Order(*three)) twice += std::string(2, page);
+    EXPECT_EQ(Order(*uncollated), twice) << "uncollated: 1, 1, 2, 2, 3, 3";
+}
+
+TEST_F(EditorPrintTest, CancellingThePrintDialogReportsNothing) {
+    w16::testing::Harness h;
+    int beeps = h.beeps();
+    h.onWait([&] {
+        SetWindowText(zephed::Ed().hwndEdit, "text");
+        PostMessage(h.findByClass("ZephEd"), WM_COMMAND, IDM_PRINT, 0);
+    });
+    h.onWait([&] { h.queueKey(VK_ESCAPE); });
+    h.onWait([&] {
+        EXPECT_EQ(h.beeps(), beeps);
+        char status[80];
+        GetWindowText(zephed::Ed().hwndStatus, status, sizeof status);
+        EXPECT_EQ(std::string(status).find("Could not print"), std::string::npos);
+        PostMessage(h.findByClass("ZephEd"), WM_CLOSE, 0, 0);
+    });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+}
