@@ -151,6 +151,7 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case IDM_SELALL: SendMessage(ed.hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 32767)); return 0;
     case IDM_ABOUT: DialogBox(ed.hInst, "AboutBox", hwnd, ed.hAboutProc); return 0;
     case IDM_MACRO: DoMacroCommand(hwnd); return 0;
+    case IDM_HELP: WinHelp(hwnd, "zephed.hlp", HELP_CONTEXT, 101); return 0;
     case IDM_FIND:
     case IDM_FINDNEXT:
     case IDM_REPLACE: return DoSearchCommand(hwnd, wParam);

@@ -16,6 +16,7 @@
 #include <w16/print.h>
 #include <w16/styles.h>
 #include <w16/user.h>
+#include <w16/winhelp.h>
 
 #include "res/resource.h"
 
