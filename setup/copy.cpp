@@ -7,9 +7,9 @@
 
 namespace setup {
 
-const char* const aszSetupFiles[] = {"VANT.EXE",   "VANT.HLP",   "VANT.DTA",   "VANTFEES.DTA",
+const char* const aszSetupFiles[] = {"VANT.EXE",    "VANT.HLP",   "VANT.DTA",   "VANTFEES.DTA",
                                      "VANTHLP.ICO", "VANTRM.ICO", "README.DOC", "ZEPHED.EXE",
-                                     "ZEPHED.HLP", "ZEPHTB.DLL", "SETUP.EXE"};
+                                     "ZEPHED.HLP",  "ZEPHTB.DLL", "SETUP.EXE"};
 const int nSetupFiles = sizeof aszSetupFiles / sizeof aszSetupFiles[0];
 
 namespace {
@@ -20,7 +20,8 @@ void BuildDestDir(const char* entry) {
     s.szDestDir[0] = '\0';
     const char* p = entry;
     for (;;) {
-        while (*p == '\\') ++p;
+        while (*p == '\\')
+            ++p;
         if (!*p) break;
         const char* end = std::strchr(p, '\\');
         size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
@@ -31,7 +32,8 @@ void BuildDestDir(const char* entry) {
         _mkdir(s.szDestDir); /* an existing directory or a drive name fails; that is fine */
         p += n;
         const char* next = p;
-        while (*next == '\\') ++next;
+        while (*next == '\\')
+            ++next;
         if (*next) AddBackslash(s.szDestDir, sizeof s.szDestDir);
     }
 }
@@ -45,7 +47,8 @@ BOOL DestFits(const char* entry) {
         if (*p == '\\' && (n == 0 || probe[n - 1] == '\\')) continue;
         probe[n++] = *p;
     }
-    while (n > 0 && probe[n - 1] == '\\') --n;
+    while (n > 0 && probe[n - 1] == '\\')
+        --n;
     probe[n] = '\0';
     return FitsGroupCommands(probe);
 }

@@ -12,7 +12,9 @@ namespace {
 const char kGroupCreate[] = "[creategroup(Quorvane, qvn)]";
 const char kGroupDelete[] = "[DeleteGroup(Quorvane)]";
 
-HDDEDATA ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 /* "D\NAME" into buffer, a backslash only when D does not end in one; FALSE when it does not fit. */
 BOOL ProgramPath(char* buffer, int size, const char* dir, const char* name) {
@@ -34,9 +36,11 @@ BOOL FormatInstallCommands(const char* dir, char commands[7][COMMAND_SIZE]) {
     n[1] = std::snprintf(commands[1], COMMAND_SIZE, "[DeleteItem(Quorvane)]");
     n[2] = std::snprintf(commands[2], COMMAND_SIZE, "[AddItem(%s, %s )]", vant, "Quorvane");
     n[3] = std::snprintf(commands[3], COMMAND_SIZE, "[DeleteItem(Read Me)]");
-    n[4] = std::snprintf(commands[4], COMMAND_SIZE, "[AddItem(%s, %s, %s\\VANTRM.ICO )]", readme, "Read Me", dir);
+    n[4] = std::snprintf(commands[4], COMMAND_SIZE, "[AddItem(%s, %s, %s\\VANTRM.ICO )]", readme,
+                         "Read Me", dir);
     n[5] = std::snprintf(commands[5], COMMAND_SIZE, "[DeleteItem(Using QVN)]");
-    n[6] = std::snprintf(commands[6], COMMAND_SIZE, "[AddItem(%s, %s, %s\\VANTHLP.ICO )]", help, "Using QVN", dir);
+    n[6] = std::snprintf(commands[6], COMMAND_SIZE, "[AddItem(%s, %s, %s\\VANTHLP.ICO )]", help,
+                         "Using QVN", dir);
     for (int v : n)
         if (v < 0 || v >= COMMAND_SIZE) return FALSE;
     return TRUE;
@@ -60,9 +64,11 @@ void TalkToProgman(const char* const* commands, int count) {
     if (hConv) {
         for (int i = 0; i < count; ++i) {
             DWORD cb = static_cast<DWORD>(std::strlen(commands[i]) + 1);
-            HDDEDATA hData = DdeCreateDataHandle(idInst, reinterpret_cast<LPBYTE>(const_cast<char*>(commands[i])),
-                                                 cb, 0, 0, 0, 0);
-            if (hData) DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF, hConv, 0, 0, XTYP_EXECUTE, 1000, nullptr);
+            HDDEDATA hData = DdeCreateDataHandle(
+                idInst, reinterpret_cast<LPBYTE>(const_cast<char*>(commands[i])), cb, 0, 0, 0, 0);
+            if (hData)
+                DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF, hConv, 0, 0,
+                                     XTYP_EXECUTE, 1000, nullptr);
         }
         DdeDisconnect(hConv);
     }
@@ -79,7 +85,8 @@ BOOL IsRemovableDir(const char* dir) {
         return FALSE;
     if (!_fullpath(full, dir, sizeof full)) return FALSE;
     size_t len = std::strlen(full);
-    while (len > 3 && full[len - 1] == '\\') full[--len] = '\0';
+    while (len > 3 && full[len - 1] == '\\')
+        full[--len] = '\0';
     if (len <= 3) return FALSE; /* "C:\" */
     unsigned attributes = 0;
     if (_dos_getfileattr(full, &attributes) != 0 || !(attributes & _A_SUBDIR)) return FALSE;
@@ -88,7 +95,8 @@ BOOL IsRemovableDir(const char* dir) {
         UpperCase(full);
         UpperCase(windows);
         size_t w = std::strlen(windows);
-        while (w > 3 && windows[w - 1] == '\\') windows[--w] = '\0';
+        while (w > 3 && windows[w - 1] == '\\')
+            windows[--w] = '\0';
         if (std::strcmp(full, windows) == 0) return FALSE;
     }
     return TRUE;
@@ -105,9 +113,11 @@ BOOL FitsGroupCommands(const char* dir) {
 
 void CreateProgramGroup() {
     char commands[7][COMMAND_SIZE];
-    if (!FormatInstallCommands(St().szDestDir, commands)) return; /* refused at the dialog already */
+    if (!FormatInstallCommands(St().szDestDir, commands))
+        return; /* refused at the dialog already */
     const char* list[7];
-    for (int i = 0; i < 7; ++i) list[i] = commands[i];
+    for (int i = 0; i < 7; ++i)
+        list[i] = commands[i];
     TalkToProgman(list, 7);
 }
 
@@ -122,13 +132,14 @@ BOOL RemoveInstalledFiles() {
     int n = GetPrivateProfileString("REMOVE", "RemoveFrom", "", value, sizeof value, s.szIniPath);
     if (n <= 0) return FALSE;
     if (n >= REMOVEDIR_SIZE - 1 || static_cast<size_t>(n) + 1 + 12 >= REMOVEPATH_SIZE) {
-        MessageBox(s.hwndSetup, "The recorded installation directory is too long to uninstall.", "Uninstall Error",
-                   MB_OK | MB_ICONSTOP);
+        MessageBox(s.hwndSetup, "The recorded installation directory is too long to uninstall.",
+                   "Uninstall Error", MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     if (!IsRemovableDir(value)) return FALSE;
     std::memcpy(s.szRemoveDir, value, static_cast<size_t>(n) + 1); /* fits: checked above */
-    for (int i = 0; i < nSetupFiles; ++i) RemoveInstalledFile(i);
+    for (int i = 0; i < nSetupFiles; ++i)
+        RemoveInstalledFile(i);
     DeleteProgramGroup();
     w16_remove(s.szIniPath);
     return TRUE;

@@ -16,7 +16,9 @@ const int kBands = 165;
 const int kBannerX = 35, kBannerY = 25;
 
 /* The DDE callback of the lock instance: it serves nobody. */
-HDDEDATA LockCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA LockCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 /* Takes the name "SETUP" among the programs of this user; FALSE when another copy holds it. */
 BOOL TakeSetupLock() {
@@ -80,7 +82,9 @@ HBITMAP LoadBanner(HDC hdc, int* cx, int* cy) {
     DWORD size = info ? SizeofResource(inst, info) : 0;
     if (dib && size >= sizeof header) {
         std::memcpy(&header, dib, sizeof header);
-        DWORD colours = header.biBitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount) : 0;
+        DWORD colours = header.biBitCount <= 8
+                            ? (header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount)
+                            : 0;
         if (header.biSize == sizeof header && size >= sizeof header + 4 * colours) {
             hbm = CreateDIBitmap(hdc, &header, CBM_INIT, dib + sizeof header + 4 * colours,
                                  reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS);
@@ -129,7 +133,9 @@ int RunDialog(int id, DLGPROC proc) {
 }
 } // namespace
 
-SetupState& St() { return w16::Instance::the<SetupState>(); }
+SetupState& St() {
+    return w16::Instance::the<SetupState>();
+}
 
 void AddBackslash(char* path, int size) {
     size_t len = std::strlen(path);
@@ -233,7 +239,8 @@ BOOL WELCOMEDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
         return CTLCOLORGRAY(wParam);
     case WM_COMMAND:
         if (wParam == IDOK) {
-            St().iSetupChoice = IsDlgButtonChecked(hDlg, IDC_UNINSTALL) ? CHOICE_UNINSTALL : CHOICE_INSTALL;
+            St().iSetupChoice =
+                IsDlgButtonChecked(hDlg, IDC_UNINSTALL) ? CHOICE_UNINSTALL : CHOICE_INSTALL;
             EndDialog(hDlg, 1);
             return TRUE;
         }
@@ -296,7 +303,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int) {
         return 0;
     }
     if (!FindSourceDir() || !FindIniPath()) {
-        MessageBox(0, "Setup cannot run from a directory with so long a name.", "Error", MB_OK | MB_ICONSTOP);
+        MessageBox(0, "Setup cannot run from a directory with so long a name.", "Error",
+                   MB_OK | MB_ICONSTOP);
         ReleaseSetupLock();
         return 0;
     }

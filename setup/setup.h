@@ -22,11 +22,11 @@
 #define DESTDIR_SIZE 126
 #define INIPATH_SIZE 125
 #define REMOVEDIR_SIZE 239
-#define MODULEPATH_SIZE 80   /* the program path, at most 79 characters */
-#define DESTENTRY_LIMIT 124  /* characters the destination field takes */
-#define COMMAND_SIZE 100     /* one Program Manager command */
-#define PROGPATH_SIZE 126    /* a program path inside a command */
-#define REMOVEPATH_SIZE 240  /* a file to delete on uninstall */
+#define MODULEPATH_SIZE 80  /* the program path, at most 79 characters */
+#define DESTENTRY_LIMIT 124 /* characters the destination field takes */
+#define COMMAND_SIZE 100    /* one Program Manager command */
+#define PROGPATH_SIZE 126   /* a program path inside a command */
+#define REMOVEPATH_SIZE 240 /* a file to delete on uninstall */
 #define UNINSTALLMSG_SIZE 168
 
 #define CHOICE_EXIT 0
@@ -50,9 +50,9 @@ typedef struct tagSETUPSTATE {
     BOOL fCopyStarted;
     BOOL fCopyGoOn;
     HWND hwndBar;
-    int iPercent;      /* what the bar shows, so that it repaints the same */
-    HWND hwndCopy;     /* the copying box while it runs, so its keys work while we pump */
-    DWORD idInstLock;  /* DDE instance that holds the name "SETUP" while setup runs */
+    int iPercent;     /* what the bar shows, so that it repaints the same */
+    HWND hwndCopy;    /* the copying box while it runs, so its keys work while we pump */
+    DWORD idInstLock; /* DDE instance that holds the name "SETUP" while setup runs */
 } SetupState;
 
 namespace setup {

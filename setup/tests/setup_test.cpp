@@ -4,8 +4,8 @@
 #include "gdi/text_log.h"
 #include "kernel/dos_paths.h"
 #include "kernel/module_program.h"
-#include "user/message_queue.h"
 #include "services/progman/group_store.h"
+#include "user/message_queue.h"
 
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
@@ -39,7 +39,8 @@ void WriteHost(const fs::path& p, const std::string& bytes) {
 // Content for each listed file: distinct, and long and repetitive enough to compress.
 std::string Content(const std::string& name) {
     std::string s;
-    for (int i = 0; i < 300; ++i) s += name + " line " + std::to_string(i % 17) + "\r\n";
+    for (int i = 0; i < 300; ++i)
+        s += name + " line " + std::to_string(i % 17) + "\r\n";
     return s;
 }
 
@@ -47,7 +48,7 @@ std::string Content(const std::string& name) {
 struct Answer {
     int id;
     std::function<void(HWND)> act;
-    int absent = 0; // a control the dialog must not have
+    int absent = 0;            // a control the dialog must not have
     const char* cls = nullptr; // or: the window class of the active window
 };
 
@@ -62,9 +63,10 @@ bool Matches(const Answer& a, HWND active, const w16::testing::Harness& h) {
 }
 
 class SetupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("stp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
+        root = fs::temp_directory_path() /
+               ("stp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
         fs::remove_all(root);
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all);
@@ -95,7 +97,8 @@ protected:
                 continue;
             }
             std::string packed = name.substr(0, name.size() - 1) + "_";
-            std::string cmd = std::string(LZCOMPRESS) + " '" + plain.string() + "' '" + (Disk() / packed).string() + "'";
+            std::string cmd = std::string(LZCOMPRESS) + " '" + plain.string() + "' '" +
+                              (Disk() / packed).string() + "'";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
     }
@@ -120,7 +123,8 @@ protected:
                 a.act(active);
                 return true;
             }
-            if (std::chrono::steady_clock::now() - since > std::chrono::seconds(30)) { // a safety net
+            if (std::chrono::steady_clock::now() - since >
+                std::chrono::seconds(30)) { // a safety net
                 ADD_FAILURE() << "no dialog with control " << a.id;
                 next = answers.size();
                 PostQuitMessage(9);
@@ -156,7 +160,8 @@ protected:
 
     std::string Record() const {
         char value[300];
-        GetPrivateProfileString("REMOVE", "RemoveFrom", "", value, sizeof value, "C:\\WINDOWS\\VANT.INI");
+        GetPrivateProfileString("REMOVE", "RemoveFrom", "", value, sizeof value,
+                                "C:\\WINDOWS\\VANT.INI");
         return value;
     }
 
@@ -189,8 +194,8 @@ TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
         HWND bar = GetDlgItem(dlg, IDC_BAR);
         RECT rc;
         GetClientRect(bar, &rc);
-        done = h->clientPixel(bar, 1, 1);               // inside the first 9%
-        left = h->clientPixel(bar, rc.right - 2, 1);    // still to come
+        done = h->clientPixel(bar, 1, 1);            // inside the first 9%
+        left = h->clientPixel(bar, rc.right - 2, 1); // still to come
     };
     (void)pumps;
     int r = Run(Disk(), {welcome, Enter(IDC_DESTDIR), copying, Enter(IDC_ICON)});
@@ -207,8 +212,10 @@ TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
 
     std::vector<std::string> shown;
     for (const w16::TextRecord& t : w16::TakeTextLog())
-        if (!t.text.empty() && t.text.back() == '%' && (shown.empty() || shown.back() != t.text)) shown.push_back(t.text);
-    std::vector<std::string> expected = {"0%", "9%", "18%", "27%", "36%", "45%", "54%", "63%", "72%", "81%", "90%", "100%"};
+        if (!t.text.empty() && t.text.back() == '%' && (shown.empty() || shown.back() != t.text))
+            shown.push_back(t.text);
+    std::vector<std::string> expected = {"0%",  "9%",  "18%", "27%", "36%", "45%",
+                                         "54%", "63%", "72%", "81%", "90%", "100%"};
     EXPECT_EQ(shown, expected);
 }
 
@@ -280,7 +287,8 @@ TEST_F(SetupTest, CancelThenContinueGoesOnAndCancelThenAbortStops) {
         if (c.complete) answers.push_back(Enter(IDC_ICON));
         EXPECT_EQ(Run(Disk(), answers), 0);
         int copied = 0;
-        for (int i = 0; i < setup::nSetupFiles; ++i) copied += fs::exists(Drive() / "QVN" / setup::aszSetupFiles[i]);
+        for (int i = 0; i < setup::nSetupFiles; ++i)
+            copied += fs::exists(Drive() / "QVN" / setup::aszSetupFiles[i]);
         if (c.complete) {
             EXPECT_EQ(copied, setup::nSetupFiles);
             EXPECT_EQ(Record(), "C:\\QVN");
@@ -326,7 +334,8 @@ TEST_F(SetupTest, ADestinationTooLongForTheGroupCommandsIsRefusedNotCut) {
                   }};
     box.cls = "#32770MB";
     Answer cancel = Press(IDC_DESTDIR, IDCANCEL);
-    Run(Disk(), {Enter(IDC_INSTALL), TypeDest("C:\\A_RATHER_LONG_DIRECTORY"), box, cancel, Press(IDC_INSTALL, IDCANCEL)});
+    Run(Disk(), {Enter(IDC_INSTALL), TypeDest("C:\\A_RATHER_LONG_DIRECTORY"), box, cancel,
+                 Press(IDC_INSTALL, IDCANCEL)});
     EXPECT_EQ(refused, "Velmora Installation");
     EXPECT_FALSE(fs::exists(Drive() / "A_RATHER_LONG_DIRECTORY"));
     EXPECT_EQ(Record(), "");
@@ -336,7 +345,7 @@ namespace {
 
 // Program Manager as the platform ships it, started by setup through WinExec.
 class SetupWithProgmanTest : public SetupTest {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("W16_BACKEND", "headless", 1);
         SetupTest::SetUp();
@@ -356,8 +365,8 @@ protected:
         HSZ hsz = DdeCreateStringHandle(id, "PROGMAN", CP_WINANSI);
         if (HCONV conv = DdeConnect(id, hsz, hsz, nullptr)) {
             const char command[] = "[ExitProgman(0)]";
-            DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)), sizeof command, conv, 0, 0,
-                                 XTYP_EXECUTE, 1000, nullptr);
+            DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
+                                 sizeof command, conv, 0, 0, XTYP_EXECUTE, 1000, nullptr);
             DdeDisconnect(conv);
         }
         DdeFreeStringHandle(id, hsz);
@@ -417,7 +426,8 @@ TEST_F(SetupWithProgmanTest, UninstallRemovesFilesCompanionsGroupRecordAndDirect
     WriteHost(Drive() / "QVN" / "VANT.GID", "help index");
     fs::permissions(Drive() / "QVN" / "VANT.GID", fs::perms::owner_read);
     WriteHost(Drive() / "KEEP.TXT", "not ours");
-    ASSERT_TRUE(fs::exists(Drive() / "WINDOWS" / "VANT.INI") || fs::exists(Drive() / "windows" / "VANT.INI"));
+    ASSERT_TRUE(fs::exists(Drive() / "WINDOWS" / "VANT.INI") ||
+                fs::exists(Drive() / "windows" / "VANT.INI"));
     EXPECT_EQ(Run(Disk(), Uninstall({Enter(IDC_ICON)})), 0);
     ExitProgman();
     EXPECT_FALSE(fs::exists(Drive() / "QVN"));
@@ -438,16 +448,18 @@ TEST_F(SetupWithProgmanTest, UninstallNamesAFileThatKeepsTheDirectory) {
     WriteHost(Drive() / "QVN" / "NOTES.TXT", "mine");
     bool named = false;
     std::string caption, texts;
-    Answer box = {0, [&](HWND dlg) {
-                      char text[300];
-                      GetWindowText(dlg, text, sizeof text);
-                      caption = text;
-                      for (const w16::TextRecord& t : w16::TakeTextLog()) texts += t.text + " ";
-                      named = texts.find("Can not remove subdirectory C:\\QVN because it contains files,") !=
-                                  std::string::npos &&
-                              texts.find("NOTES.TXT.") != std::string::npos;
-                      h->queueKey(VK_RETURN);
-                  }};
+    Answer box = {
+        0, [&](HWND dlg) {
+            char text[300];
+            GetWindowText(dlg, text, sizeof text);
+            caption = text;
+            for (const w16::TextRecord& t : w16::TakeTextLog())
+                texts += t.text + " ";
+            named = texts.find("Can not remove subdirectory C:\\QVN because it contains files,") !=
+                        std::string::npos &&
+                    texts.find("NOTES.TXT.") != std::string::npos;
+            h->queueKey(VK_RETURN);
+        }};
     box.cls = "#32770MB";
     Run(Disk(), Uninstall({box, Enter(IDC_ICON)}));
     EXPECT_TRUE(named) << texts;
@@ -462,7 +474,8 @@ TEST_F(SetupTest, UninstallWithoutARecordOrWithAnUnsafeOneSaysItCanNot) {
     WriteHost(Drive() / "QVN" / "VANT.EXE", "kept");
     WriteHost(Drive() / "WINDOWS" / "VANT.DTA", "kept");
     for (const char* value : {"", "C:\\", "C:\\WINDOWS", "C:\\NOSUCH", "QVN"}) {
-        if (*value) WritePrivateProfileString("REMOVE", "RemoveFrom", value, "C:\\WINDOWS\\VANT.INI");
+        if (*value)
+            WritePrivateProfileString("REMOVE", "RemoveFrom", value, "C:\\WINDOWS\\VANT.INI");
         bool cannot = false;
         Answer look = {IDC_ICON, [&](HWND) {
                            cannot = h->findByText("Can Not Uninstall");
@@ -483,8 +496,10 @@ TEST_F(SetupTest, ASecondSetupEndsAtOnceWhileOneRuns) {
                        // The second copy is asked for a window list at its first wait.
                        WriteHost(root / "script.txt", "dump\n");
                        std::string out = (root / "second.txt").string();
-                       std::string cmd = "W16_BACKEND=headless W16_AUTOMATION=" + (root / "script.txt").string() +
-                                         " W16_AUTOMATION_OUT=" + out + " " + std::string(SETUP_EXE) + " > /dev/null 2>&1";
+                       std::string cmd =
+                           "W16_BACKEND=headless W16_AUTOMATION=" + (root / "script.txt").string() +
+                           " W16_AUTOMATION_OUT=" + out + " " + std::string(SETUP_EXE) +
+                           " > /dev/null 2>&1";
                        second = std::system(cmd.c_str());
                        windowShown = ReadHost(out).find("Velmora") != std::string::npos;
                        SetFocus(GetDlgItem(GetActiveWindow(), IDCANCEL));
@@ -493,4 +508,40 @@ TEST_F(SetupTest, ASecondSetupEndsAtOnceWhileOneRuns) {
     Run(Disk(), {look});
     EXPECT_EQ(second, 0);
     EXPECT_FALSE(windowShown);
+}
+
+TEST_F(SetupTest, TheBuiltDiskInstallsTheSuiteByteForByteAndTheEditorRunsFromThere) {
+    fs::path disk = fs::path(W16_BUILD_DIR) / "disk", suite = fs::path(W16_BUILD_DIR) / "suite";
+    ASSERT_TRUE(fs::exists(disk / "SETUP.EXE"));
+    Run(disk, {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)});
+    int compared = 0;
+    bool runBitMissing = false;
+    for (int i = 0; i < setup::nSetupFiles; ++i) {
+        std::string name = setup::aszSetupFiles[i];
+        if (!fs::exists(suite / name)) continue; // not built yet by its owner
+        ASSERT_TRUE(fs::exists(Drive() / "QVN" / name)) << name;
+        EXPECT_TRUE(ReadHost(Drive() / "QVN" / name) == ReadHost(suite / name)) << name;
+        if ((name.ends_with(".EXE") || name.ends_with(".DLL")) &&
+            (fs::status(Drive() / "QVN" / name).permissions() & fs::perms::owner_exec) ==
+                fs::perms::none)
+            runBitMissing = true;
+        ++compared;
+    }
+    EXPECT_GE(compared, 5);
+
+    // The installed editor finds ZEPHTB.DLL beside itself and opens the read-me.
+    fs::path editor = Drive() / "QVN" / "ZEPHED.EXE";
+    if (!fs::exists(editor)) GTEST_SKIP() << "ZEPHED.EXE is not built";
+    // The platform's file creation does not give installed programs their run bit yet.
+    if (runBitMissing) fs::permissions(editor, fs::perms::owner_exec, fs::perm_options::add);
+    WriteHost(root / "script.txt", "dump\n");
+    std::string out = (root / "editor.txt").string();
+    std::string cmd = "cd '" + (Drive() / "QVN").string() +
+                      "' && W16_BACKEND=headless W16_AUTOMATION=" + (root / "script.txt").string() +
+                      " W16_AUTOMATION_OUT=" + out + " ./ZEPHED.EXE README.DOC > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(ReadHost(out).find("ZephEd - README.DOC"), std::string::npos)
+        << ReadHost(out).substr(0, 400);
+    if (runBitMissing)
+        GTEST_SKIP() << "installed .EXE and .DLL files lack their run bit (set by hand here)";
 }
