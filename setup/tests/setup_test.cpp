@@ -186,7 +186,6 @@ TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
                           h->saveScreenshot(shots + "/welcome.png", false);
                           h->queueKey(VK_RETURN);
                       }};
-    int pumps = 0;
     Answer copying = {IDC_BAR, [&](HWND) {}};
     COLORREF done = 0, left = 0;
     copying.act = [&, shots](HWND dlg) {
@@ -197,7 +196,6 @@ TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
         done = h->clientPixel(bar, 1, 1);            // inside the first 9%
         left = h->clientPixel(bar, rc.right - 2, 1); // still to come
     };
-    (void)pumps;
     int r = Run(Disk(), {welcome, Enter(IDC_DESTDIR), copying, Enter(IDC_ICON)});
     EXPECT_EQ(r, 0);
     EXPECT_EQ(done, RGB(0, 0, 255));
@@ -382,6 +380,15 @@ class SetupWithProgmanTest : public SetupTest {
         return *g;
     }
 
+    // Desktop entries of the host that start something in C:\QVN.
+    int DesktopEntries() const {
+        int n = 0;
+        if (fs::exists(root / "xdg" / "applications"))
+            for (const auto& e : fs::recursive_directory_iterator(root / "xdg" / "applications"))
+                n += e.is_regular_file() && ReadHost(e.path()).find("QVN") != std::string::npos;
+        return n;
+    }
+
     int Install() { return Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)}); }
     std::vector<Answer> Uninstall(std::vector<Answer> more) {
         std::vector<Answer> a = {Press(IDC_INSTALL, IDC_UNINSTALL), Enter(IDC_INSTALL)};
@@ -408,6 +415,7 @@ TEST_F(SetupWithProgmanTest, InstallingMakesTheGroupWithItsThreeItems) {
     EXPECT_EQ(g->items[2].command, "C:\\QVN\\VANT.HLP");
     EXPECT_EQ(g->items[2].iconPath, "C:\\QVN\\VANTHLP.ICO");
     EXPECT_EQ(Record(), "C:\\QVN");
+    EXPECT_EQ(DesktopEntries(), 3);
 }
 
 TEST_F(SetupWithProgmanTest, InstallingTwiceKeepsOneItemOfEachName) {
@@ -434,12 +442,7 @@ TEST_F(SetupWithProgmanTest, UninstallRemovesFilesCompanionsGroupRecordAndDirect
     EXPECT_FALSE(Group());
     EXPECT_EQ(Record(), "");
     EXPECT_TRUE(fs::exists(Drive() / "KEEP.TXT"));
-    bool desktopLeft = false;
-    if (fs::exists(root / "xdg" / "applications"))
-        for (const auto& e : fs::recursive_directory_iterator(root / "xdg" / "applications"))
-            desktopLeft |= e.path().filename().string().find("Quorvane") != std::string::npos ||
-                           ReadHost(e.path()).find("QVN") != std::string::npos;
-    EXPECT_FALSE(desktopLeft);
+    EXPECT_EQ(DesktopEntries(), 0);
 }
 
 TEST_F(SetupWithProgmanTest, UninstallNamesAFileThatKeepsTheDirectory) {
