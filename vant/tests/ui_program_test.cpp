@@ -1,0 +1,281 @@
+// VANT as a clerk meets it: started in-process with its rate data and a scratch drive C,
+// driven through its commands and weight fields, closed, started again.
+#include "main_frame.h"
+#include "rate_app.h"
+#include "rate_program.h"
+
+#include "engine/compare.h"
+#include "engine/postage.h"
+#include "kernel/module_program.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+#include <w16testing/harness.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(HWND hwnd) {
+    char text[256] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}
+
+std::string ItemText(HWND parent, int id) { return Text(GetDlgItem(parent, id)); }
+
+// Types into an edit control as a user would, so it reports the change.
+void Type(HWND edit, const char* text) {
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
+}
+
+std::vector<std::string> MenuBarTexts(HWND frame) {
+    std::vector<std::string> texts;
+    HMENU menu = GetMenu(frame);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+bool Checked(HWND frame, UINT id) {
+    return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+CMainFrame& Frame() { return *static_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+void Command(UINT id) { Frame().SendMessage(WM_COMMAND, id, 0); }
+
+// A scratch drive C and a current directory holding the shipped rate data.
+class VantTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("vant-ui-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "c" / "WINDOWS");
+        fs::create_directories(root / "work");
+        fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "work" / "VANT.DTA");
+        ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
+        oldDir = fs::current_path();
+        fs::current_path(root / "work");
+        h = std::make_unique<w16::testing::Harness>();
+    }
+    void TearDown() override {
+        h.reset();
+        fs::current_path(oldDir);
+        ::unsetenv("W16_DRIVE_C");
+        fs::remove_all(root);
+    }
+
+    // Runs VANT; each step runs when it waits; the program is closed after the last.
+    void Run(std::vector<std::function<void()>> steps) {
+        for (auto& step : steps)
+            h->onWait(step);
+        h->onWait([] { Frame().PostMessage(WM_CLOSE); });
+        EXPECT_EQ(w16::RunProgram(&WinMain, w16::ProgramStartFromProcess()), 0);
+    }
+
+    fs::path IniPath() const {
+        for (const auto& entry : fs::recursive_directory_iterator(root / "c")) {
+            std::string name = entry.path().filename().string();
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (name == "VANT.INI") return entry.path();
+        }
+        return {};
+    }
+    std::string IniText() const {
+        std::ifstream in(IniPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteIni(const std::string& text) {
+        std::ofstream(root / "c" / "WINDOWS" / "VANT.INI", std::ios::binary) << text;
+    }
+
+    fs::path root, oldDir;
+    std::unique_ptr<w16::testing::Harness> h;
+};
+
+TEST_F(VantTest, FirstRunShowsAFirstClassLetterOfOneOunce) {
+    Run({[&] {
+        CMainFrame& f = Frame();
+        HWND bar = f.m_wndWeightBar.m_hWnd;
+        EXPECT_EQ(ItemText(bar, IDC_OUNCES), "1");
+        EXPECT_EQ(ItemText(bar, IDC_POUNDS), "0");
+        EXPECT_EQ(ItemText(bar, IDC_APPLIED), "1.0 ozs.");
+        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), "$0.32");
+        CString status;
+        f.m_wndStatusBar.GetPaneText(0, status);
+        EXPECT_STREQ(status, "Letter, First Class Mail - Domestic");
+        EXPECT_EQ(MenuBarTexts(f.m_hWnd),
+                  (std::vector<std::string>{"&File", "&Type", "&Mail", "&Firstclass", "&Help"}));
+        EXPECT_EQ(f.m_clsTyp, ID_FIRSTCLASS);
+        EXPECT_EQ(f.m_curChoice, ID_CHOICE0);
+        EXPECT_EQ(Text(f.m_hWnd), "Quorvane");
+        h->saveScreenshot((fs::path(W16_TEST_OUT) / "vant_main.png").string());
+    }});
+}
+
+TEST_F(VantTest, TypedWeightIsNormalizedForTheEngineButLeftAsTyped) {
+    Run({[&] {
+        CMainFrame& f = Frame();
+        HWND bar = f.m_wndWeightBar.m_hWnd;
+        Type(GetDlgItem(bar, IDC_POUNDS), "2");
+        Type(GetDlgItem(bar, IDC_OUNCES), "20");
+        EXPECT_EQ(ItemText(bar, IDC_POUNDS), "2");
+        EXPECT_EQ(ItemText(bar, IDC_OUNCES), "20");
+        const CRateData& data = RateProgram().m_data;
+        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), PostageDueText(data, 601, 33000, 2, 3, 4));
+        EXPECT_EQ(ItemText(bar, IDC_APPLIED), AppliedText(data, 601, 33000, 2, 3, 4));
+        Command(ID_PRIORITY); // a class change recomputes without typing
+        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), PostageDueText(data, 604, 33000, 2, 3, 4));
+        Type(GetDlgItem(bar, IDC_OUNCES), "");
+        Type(GetDlgItem(bar, IDC_POUNDS), "lots");
+        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), PostageDueText(data, 604, 33000, 2, 0, 0));
+    }});
+}
+
+struct SelectionCase {
+    const char* name;
+    std::vector<UINT> commands;
+    WORD clsTyp, curChoice, pkgTyp;
+    const char* classPopup; // the fourth popup of the menu bar
+};
+
+TEST_F(VantTest, SelectionCommandsFollowTheClassMemories) {
+    const SelectionCase cases[] = {
+        {"post card turns into a letter under Priority Mail", {ID_POSTCARD, ID_PRIORITY, ID_FIRSTCLASS}, 601, 33000, 1,
+         "&Firstclass"},
+        {"First Class keeps its category", {ID_CHOICE4, ID_PRIORITY, ID_CHOICE6, ID_FIRSTCLASS}, 601, 33004, 1,
+         "&Firstclass"},
+        {"Book Rate restores the Parcel Post zone",
+         {ID_PARCELPOST, ID_CHOICE3, ID_BOOKRATE, ID_CHOICE7, ID_PARCELPOST, ID_BOOKRATE}, 605, 33003, 1, "&Zone"},
+        {"Foreign returns to the saved foreign class", {ID_FOREIGN, ID_GROUND, ID_DOMESTIC, ID_FOREIGN}, 34012, 33000, 1,
+         "Countries"},
+        {"Foreign from the foreign half goes to m_lstFor", {ID_FOREIGN, ID_GROUND, ID_FOREIGN}, 34013, 33000, 1,
+         "Countries"},
+        {"Express has its own menu", {ID_EXPRESS, ID_CHOICE2}, 607, 33002, 1, "&Express"},
+        {"foreign keeps a post card", {ID_POSTCARD, ID_FOREIGN}, 34013, 33000, 0, "Countries"},
+    };
+    for (const SelectionCase& c : cases) {
+        // Each case starts from a first run: the memories of the one before are gone.
+        if (!IniPath().empty()) fs::remove(IniPath());
+        Run({[&c] {
+            SCOPED_TRACE(c.name);
+            for (UINT id : c.commands)
+                Command(id);
+            CMainFrame& f = Frame();
+            EXPECT_EQ(f.m_clsTyp, c.clsTyp);
+            EXPECT_EQ(f.m_curChoice, c.curChoice);
+            EXPECT_EQ(f.m_pkgTyp, c.pkgTyp);
+            EXPECT_EQ(RateProgram().m_itemKind, c.pkgTyp + 1);
+            std::vector<std::string> popups = MenuBarTexts(f.m_hWnd);
+            ASSERT_EQ(popups.size(), 5u);
+            EXPECT_EQ(popups[3], c.classPopup);
+        }});
+    }
+}
+
+TEST_F(VantTest, ChecksFollowTheSelectionAndParcelZonesPastTheListCheckNothing) {
+    Run({[&] {
+        HWND frame = Frame().m_hWnd;
+        Command(ID_PARCELPOST);
+        Command(ID_CHOICE2);
+        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1)), 1);
+        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
+        EXPECT_TRUE(Checked(frame, ID_PARCELPOST));
+        EXPECT_FALSE(Checked(frame, ID_FIRSTCLASS));
+        EXPECT_TRUE(Checked(frame, ID_CHOICE2));
+        EXPECT_TRUE(Checked(frame, ID_DOMESTIC));
+        Command(ID_CHOICE7); // Zone 6 to 8 are offered by the menu, not by Parcel Post's list
+        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
+        EXPECT_EQ(Frame().m_curChoice, ID_CHOICE7);
+        for (UINT id = ID_CHOICE0; id <= ID_CHOICE8; ++id)
+            EXPECT_FALSE(Checked(frame, id)) << id;
+    }});
+}
+
+TEST_F(VantTest, CloseSavesTheStateAndTheNextStartRestoresIt) {
+    Run({[&] {
+        CMainFrame& f = Frame();
+        Command(ID_FOREIGN);
+        Command(ID_GROUND);
+        Command(ID_CHOICE3);
+        Type(GetDlgItem(f.m_wndWeightBar.m_hWnd, IDC_OUNCES), "abc");
+    }});
+    EXPECT_EQ(IniText(), "[VANT]\r\nm_pkgTyp=1\r\nm_whrTyp=1\r\nm_lstDom=601\r\nm_lstFirst=33000\r\n"
+                         "m_lstFourth=33000\r\nm_lstExpress=33000\r\nm_lstPriority=33000\r\nm_lstCntry=33003\r\n"
+                         "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=1\r\n");
+    Run({[&] {
+        CMainFrame& f = Frame();
+        EXPECT_EQ(f.m_whrTyp, 1);
+        EXPECT_EQ(f.m_clsTyp, ID_GROUND);
+        EXPECT_EQ(f.m_curChoice, ID_CHOICE3);
+        EXPECT_EQ(ItemText(f.m_wndWeightBar.m_hWnd, IDC_OUNCES), "abc");
+        CString status;
+        f.m_wndStatusBar.GetPaneText(0, status);
+        EXPECT_STREQ(status, "Letter, Ground - Foreign");
+    }});
+}
+
+TEST_F(VantTest, GarbageSettingsTakeDefaultsAndAnUnknownClassGivesTheSimpleMenu) {
+    WriteIni("[VANT]\r\nm_lstDom=zzz\r\nSimpleFg=true\r\nm_pkgTyp=-\r\n");
+    Run({[&] {
+        CMainFrame& f = Frame();
+        EXPECT_EQ(f.m_clsTyp, 0);
+        EXPECT_FALSE(RateProgram().m_bSimple); // only "TRUE" in capitals counts
+        EXPECT_EQ(f.m_pkgTyp, 0);
+        EXPECT_EQ(MenuBarTexts(f.m_hWnd), (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+    }});
+}
+
+TEST_F(VantTest, CompareRatesFillsEveryCellForTheWeightOfTheBar) {
+    HWND dlg = 0;
+    auto expectCells = [&](bool foreign) {
+        dlg = h->findByText("Compare Rates");
+        ASSERT_NE(dlg, HWND(0));
+        const CRateProgram& prog = RateProgram();
+        auto cells = foreign ? ForeignCompareCells(prog.m_data, prog.m_itemKind, 2, 4)
+                             : DomesticCompareCells(prog.m_data, prog.m_itemKind, 2, 4);
+        EXPECT_EQ(cells.size(), foreign ? 12u : 5u);
+        for (const CCompareCell& cell : cells)
+            EXPECT_EQ(ItemText(dlg, cell.m_controlId), cell.m_text) << cell.m_label;
+        EXPECT_EQ(ItemText(dlg, IDC_COMPARE_WEIGHT), "2 lbs 4  ozs");
+    };
+    Run({[&] {
+             HWND bar = Frame().m_wndWeightBar.m_hWnd;
+             Type(GetDlgItem(bar, IDC_POUNDS), "1");
+             Type(GetDlgItem(bar, IDC_OUNCES), "20");
+             Frame().PostMessage(WM_COMMAND, ID_COMPARERATES);
+         },
+         [&] {
+             expectCells(false);
+             h->saveScreenshot((fs::path(W16_TEST_OUT) / "vant_compare.png").string());
+             PostMessage(dlg, WM_COMMAND, IDOK, 0);
+         },
+         [&] {
+             EXPECT_EQ(h->findByText("Compare Rates"), HWND(0));
+             Command(ID_FOREIGN);
+             Frame().PostMessage(WM_COMMAND, ID_COMPARERATES);
+         },
+         [&] {
+             expectCells(true);
+             PostMessage(dlg, WM_COMMAND, IDOK, 0);
+         }});
+}
+
+} // namespace

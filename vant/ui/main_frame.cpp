@@ -1,0 +1,419 @@
+#include "main_frame.h"
+
+#include "compare_dlg.h"
+#include "rate_program.h"
+#include "settings.h"
+
+#include "data/notes.h"
+#include "engine/postage.h"
+#include "engine/weight.h"
+#include "res/resource.h"
+
+#include <cstdio>
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_COMMAND_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnMailClass)
+ON_COMMAND_RANGE(ID_GROUND, ID_AIRMAIL, OnMailClass)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnUpdateMailClass)
+ON_UPDATE_COMMAND_UI_RANGE(ID_GROUND, ID_AIRMAIL, OnUpdateMailClass)
+ON_COMMAND_RANGE(ID_CHOICE0, ID_CHOICE8, SelectChoice)
+ON_UPDATE_COMMAND_UI_RANGE(ID_CHOICE0, ID_CHOICE8, OnUpdateChoice)
+ON_COMMAND(ID_DOMESTIC, OnDomestic)
+ON_COMMAND(ID_FOREIGN, OnForeign)
+ON_UPDATE_COMMAND_UI(ID_DOMESTIC, OnUpdateDomestic)
+ON_UPDATE_COMMAND_UI(ID_FOREIGN, OnUpdateForeign)
+ON_COMMAND(ID_POSTCARD, OnPostCard)
+ON_COMMAND(ID_LETTER, OnLetter)
+ON_COMMAND(ID_LETTERPACKAGES, OnLetter)
+ON_COMMAND(ID_PARCEL, OnParcel)
+ON_COMMAND(ID_SMALLPACKETS, OnParcel)
+ON_UPDATE_COMMAND_UI(ID_POSTCARD, OnUpdatePostCard)
+ON_UPDATE_COMMAND_UI(ID_LETTER, OnUpdateLetter)
+ON_UPDATE_COMMAND_UI(ID_LETTERPACKAGES, OnUpdateLetter)
+ON_UPDATE_COMMAND_UI(ID_PARCEL, OnUpdateParcel)
+ON_UPDATE_COMMAND_UI(ID_SMALLPACKETS, OnUpdateParcel)
+ON_COMMAND(ID_COMPARERATES, OnCompareRates)
+ON_COMMAND(ID_PROGRAMHELP, OnProgramHelp)
+ON_COMMAND(ID_HELP_INDEX, OnHelpContents)
+// Their dialogs come later; until then the commands exist and do nothing.
+ON_COMMAND(ID_PREFERENCES, OnNotYetAvailable)
+ON_COMMAND(ID_FINDCOUNTRY, OnNotYetAvailable)
+ON_COMMAND(ID_FEES, OnNotYetAvailable)
+ON_EN_CHANGE(IDC_POUNDS, OnWeightChange)
+ON_EN_CHANGE(IDC_OUNCES, OnWeightChange)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kLayoutA[] = {ID_LETTER,  ID_PARCEL,      0, ID_DOMESTIC,  ID_FOREIGN,   0, ID_COMPARERATES,
+                             ID_FEES,    0,              ID_PROGRAMHELP, ID_APP_ABOUT, 0, ID_APP_EXIT};
+constexpr UINT kLayoutB[] = {ID_POSTCARD, ID_LETTER,  ID_PARCEL,      0, ID_DOMESTIC,  ID_FOREIGN,   0,
+                             ID_COMPARERATES, ID_FEES, 0, ID_PROGRAMHELP, ID_APP_ABOUT, 0, ID_APP_EXIT};
+constexpr UINT kLayoutC[] = {ID_POSTCARD,     ID_LETTERPACKAGES, ID_SMALLPACKETS, 0, ID_DOMESTIC,  ID_FOREIGN,
+                             0,               ID_COMPARERATES,   ID_FEES,         0, ID_PROGRAMHELP, ID_APP_ABOUT,
+                             0,               ID_APP_EXIT};
+// Glyph of each button in tool bar bitmap 2, by position in its layout.
+constexpr int kImagesA[] = {1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
+constexpr int kImagesB[] = {0, 1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
+
+bool IsForeignClass(UINT id) { return id == ID_GROUND || id == ID_AIRMAIL; }
+
+} // namespace
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW), static_cast<HBRUSH>(COLOR_WINDOW + 1),
+                                       AfxGetApp()->LoadIcon(IDR_MAINFRAME));
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    CRateProgram& prog = RateProgram();
+    prog.m_bSimple = ReadVantText("SimpleFg", "", 5) == "TRUE";
+
+    m_bToolBarCreated = m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) &&
+                        m_wndToolBar.LoadBitmap(IDB_TOOLBAR);
+    if (!m_bToolBarCreated) return -1;
+    LoadDomesticToolBar();
+
+    static const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR};
+    m_bStatusBarCreated = m_wndStatusBar.Create(this) && m_wndStatusBar.SetIndicators(panes, 2);
+    if (!m_bStatusBarCreated) return -1;
+    m_wndStatusBar.SetPaneInfo(1, 0, SBPS_NORMAL, 27);
+
+    m_bWeightBarCreated = m_wndWeightBar.Create(this, IDD_WEIGHTBAR, WS_VISIBLE | CBRS_LEFT, IDD_WEIGHTBAR);
+    if (!m_bWeightBarCreated) return -1;
+    SetWeightBarOnTop();
+
+    prog.m_pNoteSet = nullptr;
+    LoadLookupState();
+    prog.m_itemKind = static_cast<WORD>(m_pkgTyp + 1);
+    prog.m_menu = ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDM_EXPRESS));
+    return 0;
+}
+
+void CMainFrame::LoadLookupState() {
+    CRateProgram& prog = RateProgram();
+    m_pkgTyp = ReadVantNumber("m_pkgTyp", "1");
+    m_whrTyp = ReadVantNumber("m_whrTyp", "0");
+    m_lstDom = ReadVantNumber("m_lstDom", "601");
+    m_lstFirst = ReadVantNumber("m_lstFirst", "33000");
+    m_lstFourth = ReadVantNumber("m_lstFourth", "33000");
+    m_lstExpress = ReadVantNumber("m_lstExpress", "33000");
+    m_lstPriority = ReadVantNumber("m_lstPriority", "33000");
+    m_lstCntry = ReadVantNumber("m_lstCntry", "33000");
+    m_lstFor = ReadVantNumber("m_lstFor", "34013");
+    m_clsTyp = ReadVantNumber("m_clsTyp", "601");
+    prog.m_factoidFg = ReadVantNumber("FactoidFg", "1");
+    prog.m_factoid = ReadVantNumber("m_factoid", "1");
+    prog.m_toolBarTip = ReadVantNumber("m_ToolBarTip", "1");
+    prog.m_zoneBarTip = ReadVantNumber("m_ZoneBarTip", "1");
+    prog.m_paletteTip = ReadVantNumber("m_Palettetip", "1");
+    // A saved item kind past the last one would leave the engine without a kind.
+    if (m_pkgTyp > 2) m_pkgTyp = 1;
+
+    const bool lastWeight = ReadVantNumber("LastWeight", "1") != 0;
+    std::string ounces = ReadVantText(lastWeight ? "initoz" : "definitoz", "1", 14);
+    std::string pounds = ReadVantText(lastWeight ? "initlb" : "definitlb", "0", 14);
+    m_wndWeightBar.SetDlgItemText(IDC_OUNCES, ounces.c_str());
+    m_wndWeightBar.SetDlgItemText(IDC_POUNDS, pounds.c_str());
+}
+
+void CMainFrame::SaveLookupState() {
+    if (m_whrTyp == 0)
+        m_lstDom = m_clsTyp;
+    else
+        m_lstFor = m_clsTyp;
+    // An unwritable Windows directory loses the settings and nothing else: no message.
+    WriteVantNumber("m_pkgTyp", m_pkgTyp);
+    WriteVantNumber("m_whrTyp", m_whrTyp);
+    WriteVantNumber("m_lstDom", m_lstDom);
+    WriteVantNumber("m_lstFirst", m_lstFirst);
+    WriteVantNumber("m_lstFourth", m_lstFourth);
+    WriteVantNumber("m_lstExpress", m_lstExpress);
+    WriteVantNumber("m_lstPriority", m_lstPriority);
+    WriteVantNumber("m_lstCntry", m_lstCntry);
+    WriteVantText("initoz", WeightFieldText(IDC_OUNCES));
+    WriteVantText("initlb", WeightFieldText(IDC_POUNDS));
+    WriteVantNumber("m_lstFor", m_lstFor);
+    WriteVantNumber("m_clsTyp", m_clsTyp);
+    WriteVantNumber("m_factoid", RateProgram().m_factoid);
+}
+
+void CMainFrame::OnClose() {
+    SaveLookupState();
+    FreeRateData(RateProgram().m_data);
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy() {
+    CRateProgram& prog = RateProgram();
+    // The menu bar goes with the window; one loaded but never shown goes here.
+    if (prog.m_menu && prog.m_menu != ::GetMenu(m_hWnd)) ::DestroyMenu(prog.m_menu);
+    prog.m_menu = 0;
+    prog.m_pNoteSet = nullptr;
+    CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::SetWeightBarOnTop() {
+    m_wndWeightBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RecalcLayout();
+}
+
+void CMainFrame::SetToolBarButtons(const UINT* ids, int count) {
+    if (!m_bToolBarCreated || !m_wndToolBar.SetButtons(ids, count)) return;
+    const int* images = count == 13 ? kImagesA : kImagesB;
+    for (int i = 0; i < count; ++i) {
+        if (ids[i] == 0)
+            m_wndToolBar.SetButtonInfo(i, 0, TBBS_SEPARATOR, 6);
+        else
+            m_wndToolBar.SetButtonInfo(i, ids[i], TBBS_BUTTON, images[i]);
+    }
+    RecalcLayout();
+    m_wndToolBar.Invalidate();
+}
+
+void CMainFrame::LoadDomesticToolBar() { SetToolBarButtons(kLayoutA, 13); }
+void CMainFrame::LoadDomesticToolBarPC() { SetToolBarButtons(kLayoutB, 14); }
+void CMainFrame::LoadForeignToolBarPC() { SetToolBarButtons(kLayoutC, 14); }
+
+void CMainFrame::OnProgramHelp() { AfxGetApp()->WinHelp(2); }
+void CMainFrame::OnHelpContents() { AfxGetApp()->WinHelp(1); }
+
+// ---------------------------------------------------------------------------- selection
+void CMainFrame::OnMailClass(UINT nID) {
+    m_clsTyp = static_cast<WORD>(nID);
+    ClassChanged();
+    const bool simple = RateProgram().m_bSimple;
+    if (nID == ID_SECONDCLASS || nID == ID_THIRDCLASS) {
+        CDialog notes(nID == ID_SECONDCLASS ? IDD_SECONDCLASS : IDD_THIRDCLASS, this);
+        notes.DoModal();
+        m_clsTyp = ID_FIRSTCLASS;
+        ClassChanged();
+        nID = ID_FIRSTCLASS;
+    }
+    switch (nID) {
+    case ID_FIRSTCLASS:
+        SetClassMenu(simple ? IDM_SIMPLE : IDM_FIRSTCLASS);
+        FillFirstClassList();
+        ShowZoneBar();
+        SelectChoice(m_lstFirst);
+        LoadDomesticToolBarPC();
+        break;
+    case ID_PRIORITY:
+        SetClassMenu(simple ? IDM_SIMPLE : IDM_PRIORITY);
+        FillPriorityZones();
+        ShowZoneBar();
+        SelectChoice(m_lstPriority);
+        LoadDomesticToolBar();
+        break;
+    case ID_BOOKRATE:
+        SetClassMenu(simple ? IDM_SIMPLE : IDM_FOURTHCLASS);
+        FillBookRateZones();
+        ShowZoneBar();
+        SelectChoice(m_lstFourth);
+        LoadDomesticToolBar();
+        break;
+    case ID_PARCELPOST:
+        SetClassMenu(simple ? IDM_SIMPLE : IDM_FOURTHCLASS);
+        FillParcelZones();
+        ShowZoneBar();
+        SelectChoice(m_lstFourth);
+        LoadDomesticToolBar();
+        break;
+    case ID_EXPRESS:
+        SetClassMenu(simple ? IDM_SIMPLE : IDM_EXPRESS);
+        FillExpressList();
+        ShowZoneBar();
+        SelectChoice(m_lstExpress);
+        LoadDomesticToolBar();
+        break;
+    case ID_GROUND:
+    case ID_AIRMAIL:
+        SetClassMenu(IDM_FOREIGN);
+        FillCountryGroups();
+        ShowZoneBar();
+        SelectChoice(m_lstCntry);
+        LoadForeignToolBarPC();
+        break;
+    default:
+        SetClassMenu(IDM_SIMPLE);
+        FillList(0);
+        HideZoneBar();
+        break;
+    }
+    // First Class and the foreign classes take post cards; the other classes do not.
+    const bool takesCards = nID == ID_FIRSTCLASS || IsForeignClass(nID) || nID < ID_FIRSTCLASS || nID > ID_EXPRESS;
+    if (!takesCards && RateProgram().m_itemKind == 1) OnLetter();
+    RefreshNotes();
+    UpdatePostage();
+}
+
+void CMainFrame::FillList(int count) {
+    m_nListCount = count;
+    m_nListSel = -1;
+}
+
+void CMainFrame::SelectChoice(UINT nID) {
+    const int index = static_cast<int>(nID) - ID_CHOICE0;
+    m_nListSel = index >= 0 && index < m_nListCount ? index : -1;
+    const WORD id = static_cast<WORD>(nID);
+    switch (m_clsTyp) {
+    case ID_EXPRESS: m_lstExpress = id; break;
+    case ID_PRIORITY: m_lstPriority = id; break;
+    case ID_FIRSTCLASS: m_lstFirst = id; break;
+    case ID_PARCELPOST: m_lstFourth = id; break;
+    case ID_GROUND:
+    case ID_AIRMAIL: m_lstCntry = id; break;
+    default: break; // Book Rate always starts from the Parcel Post zone
+    }
+    m_curChoice = id;
+    UpdatePostage();
+}
+
+void CMainFrame::OnDomestic() {
+    m_whrTyp = 0;
+    if (m_clsTyp >= ID_GROUND) m_lstFor = m_clsTyp;
+    OnMailClass(m_lstDom);
+}
+
+void CMainFrame::OnForeign() {
+    m_whrTyp = 1;
+    if (m_clsTyp <= 612) m_lstDom = m_clsTyp;
+    if (m_lstFor < ID_GROUND) m_lstFor = ID_AIRMAIL;
+    OnMailClass(m_lstFor);
+    UpdatePostage();
+}
+
+void CMainFrame::OnPostCard() {
+    m_pkgTyp = 0;
+    RateProgram().m_itemKind = 1;
+    UpdatePostage();
+    RefreshNotes();
+}
+
+void CMainFrame::OnLetter() {
+    m_pkgTyp = 1;
+    RateProgram().m_itemKind = 2;
+    UpdatePostage();
+    RefreshNotes();
+}
+
+void CMainFrame::OnParcel() {
+    m_pkgTyp = 2;
+    RateProgram().m_itemKind = 3;
+    UpdatePostage();
+    RefreshNotes();
+}
+
+void CMainFrame::ShowZoneBar() {
+    if (RateProgram().m_bSimple && !IsForeignClass(m_clsTyp)) {
+        HideZoneBar();
+        return;
+    }
+    RecalcLayout();
+    RateProgram().m_bZoneBarShown = true;
+}
+
+void CMainFrame::HideZoneBar() {
+    RecalcLayout();
+    RateProgram().m_bZoneBarShown = false;
+}
+
+void CMainFrame::SetClassMenu(UINT nIDMenu) {
+    CRateProgram& prog = RateProgram();
+    if (prog.m_menu) ::DestroyMenu(prog.m_menu);
+    prog.m_menu = ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDMenu));
+    ::SetMenu(m_hWnd, prog.m_menu);
+    DrawMenuBar();
+}
+
+void CMainFrame::RefreshNotes() {
+    CRateProgram& prog = RateProgram();
+    prog.m_pNoteSet = &CurrentNoteSet(prog.m_data, m_whrTyp, m_clsTyp, prog.m_itemKind);
+    Invalidate();
+}
+
+void CMainFrame::UpdateStatusText() {
+    static const char* const kinds[] = {"Post Card", "Letter", "Package"};
+    m_strClassName.LoadString(m_clsTyp);
+    char line[256];
+    std::snprintf(line, sizeof line, "%s, %s - %s", kinds[m_pkgTyp > 2 ? 1 : m_pkgTyp],
+                  static_cast<const char*>(m_strClassName), m_whrTyp == 0 ? "Domestic" : "Foreign");
+    CRateProgram& prog = RateProgram();
+    prog.m_statusLine = line;
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(prog.m_statusLine.c_str()));
+}
+
+// ---------------------------------------------------------------------------- weight
+CString CMainFrame::WeightFieldText(int nID) const {
+    char text[kWeightFieldChars + 1] = {};
+    m_wndWeightBar.GetDlgItemText(nID, text, sizeof text);
+    return CString(text);
+}
+
+void CMainFrame::ReadWeight(double& pounds, double& ounces) const {
+    ounces = ParseWeightField(WeightFieldText(IDC_OUNCES));
+    pounds = ParseWeightField(WeightFieldText(IDC_POUNDS));
+    NormalizeWeight(pounds, ounces);
+}
+
+void CMainFrame::UpdatePostage() {
+    if (!m_bWeightBarCreated) return;
+    double pounds = 0, ounces = 0;
+    ReadWeight(pounds, ounces);
+    const CRateProgram& prog = RateProgram();
+    const int kind = prog.m_itemKind;
+    m_wndWeightBar.SetDlgItemText(
+        IDC_APPLIED, AppliedText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
+    m_wndWeightBar.SetDlgItemText(
+        IDC_POSTAGEDUE, PostageDueText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
+}
+
+void CMainFrame::OnCompareRates() {
+    if (!m_bWeightBarCreated) return;
+    CCompareWeight weight;
+    ReadWeight(weight.pounds, weight.ounces);
+    if (m_whrTyp == 0) {
+        CCompareDlg dlg(weight, this);
+        dlg.DoModal();
+    } else {
+        CForeignCompareDlg dlg(weight, this);
+        dlg.DoModal();
+    }
+}
+
+// ---------------------------------------------------------------------------- update rules
+void CMainFrame::OnUpdateMailClass(CCmdUI* pCmdUI) { pCmdUI->SetCheck(pCmdUI->m_nID == m_clsTyp); }
+
+void CMainFrame::OnUpdateChoice(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_nListSel == static_cast<int>(pCmdUI->m_nID) - ID_CHOICE0);
+}
+
+void CMainFrame::OnUpdatePostCard(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_pkgTyp == 0);
+    if (m_pkgTyp == 0) UpdateStatusText();
+}
+
+void CMainFrame::OnUpdateLetter(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_pkgTyp == 1);
+    if (m_pkgTyp == 1) UpdateStatusText();
+}
+
+void CMainFrame::OnUpdateParcel(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_pkgTyp == 2);
+    if (m_pkgTyp == 2) UpdateStatusText();
+}
+
+void CMainFrame::OnUpdateDomestic(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_whrTyp == 0);
+    if (m_whrTyp == 0) UpdateStatusText();
+}
+
+void CMainFrame::OnUpdateForeign(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_whrTyp == 1);
+    if (m_whrTyp == 1) UpdateStatusText();
+}

@@ -1,0 +1,85 @@
+// CMainFrame: VANT's main window: the bars, the lookup state and the selection commands.
+#pragma once
+#include <fw/fw.h>
+
+#include <w16/types.h>
+
+class CMainFrame : public CFrameWnd {
+  public:
+    CMainFrame() = default;
+
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CDialogBar m_wndWeightBar;
+    WORD m_nPaletteCols = 3;
+
+    // The lookup state; every value is a command id so that replaying it restores it.
+    WORD m_pkgTyp = 1, m_whrTyp = 0, m_clsTyp = 601, m_curChoice = 33000;
+    WORD m_lstDom = 601, m_lstFor = 34013, m_lstFirst = 33000, m_lstExpress = 33000;
+    WORD m_lstPriority = 33000, m_lstFourth = 33000, m_lstCntry = 33000;
+
+    BOOL m_bToolBarCreated = FALSE, m_bStatusBarCreated = FALSE, m_bWeightBarCreated = FALSE;
+    CString m_strClassName;
+
+    // The choices the current class's list offers and the one selected there (-1: none).
+    int m_nListCount = 0;
+    int m_nListSel = -1;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    virtual void ClassChanged() {}
+    virtual void SetWeightBarOnTop();
+    virtual void LoadDomesticToolBar();
+    virtual void LoadDomesticToolBarPC();
+    virtual void LoadForeignToolBarPC();
+    virtual void OnProgramHelp();
+    virtual void UpdateStatusText();
+    virtual void RefreshNotes();
+    virtual void FillExpressList() { FillList(4); }
+    virtual void FillPriorityZones() { FillList(8); }
+    virtual void FillBookRateZones() { FillList(9); }
+    virtual void FillParcelZones() { FillList(6); }
+    virtual void FillCountryGroups() { FillList(6); }
+    virtual void FillFirstClassList() { FillList(9); }
+    virtual void UpdatePostage();
+    virtual void ShowZoneBar();
+    virtual void HideZoneBar();
+    virtual void SetClassMenu(UINT nIDMenu);
+
+    void OnMailClass(UINT nID);
+    void SelectChoice(UINT nID);
+    void OnDomestic();
+    void OnForeign();
+    void OnPostCard();
+    void OnLetter();
+    void OnParcel();
+    void OnCompareRates();
+    void OnHelpContents();
+    void OnWeightChange() { UpdatePostage(); }
+    void OnNotYetAvailable() {}
+
+    void OnUpdateMailClass(CCmdUI* pCmdUI);
+    void OnUpdateChoice(CCmdUI* pCmdUI);
+    void OnUpdatePostCard(CCmdUI* pCmdUI);
+    void OnUpdateLetter(CCmdUI* pCmdUI);
+    void OnUpdateParcel(CCmdUI* pCmdUI);
+    void OnUpdateDomestic(CCmdUI* pCmdUI);
+    void OnUpdateForeign(CCmdUI* pCmdUI);
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnDestroy();
+
+    // The texts of the weight bar's fields as typed (48 characters read).
+    CString WeightFieldText(int nID) const;
+    // The weight of the two input fields by the atof rule, normalized.
+    void ReadWeight(double& pounds, double& ounces) const;
+
+    DECLARE_MESSAGE_MAP()
+
+  private:
+    void FillList(int count);
+    void LoadLookupState();
+    void SaveLookupState();
+    void SetToolBarButtons(const UINT* ids, int count);
+};
