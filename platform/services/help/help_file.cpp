@@ -67,16 +67,27 @@ public:
 
 private:
     // A link from the brace at i; a brace that does not open a well-formed link is text.
+    // Link words hold no brace, so each byte is looked at a bounded number of times.
     std::size_t link(std::string_view text, std::size_t i) {
-        std::size_t close = text.find('}', i + 1);
-        std::size_t bar = text.rfind('|', close);
-        if (close == std::string_view::npos || bar == std::string_view::npos || bar <= i) {
+        std::size_t nextOpen = text.find('{', i + 1);
+        if (!m_closeKnown || (m_close != std::string_view::npos && m_close < i)) {
+            m_close = text.find('}', i + 1);
+            m_closeKnown = true;
+        }
+        std::size_t close = m_close;
+        if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
             m_plain += '{';
             return i + 1;
         }
-        auto target = parseContext(text.substr(bar + 1, close - bar - 1));
+        std::string_view inner = text.substr(i + 1, close - i - 1);
+        std::size_t bar = inner.rfind('|');
+        if (bar == std::string_view::npos) {
+            m_plain += '{';
+            return i + 1;
+        }
+        auto target = parseContext(inner.substr(bar + 1));
         std::string words;
-        for (char c : text.substr(i + 1, bar - i - 1))
+        for (char c : inner.substr(0, bar))
             if (c != '\\') words += printable(c);
         if (!target || trim(words).empty()) {
             m_plain += words;
@@ -98,6 +109,8 @@ private:
 
     std::vector<Span>& m_spans;
     std::string m_plain;
+    std::size_t m_close = 0; // the first '}' after the last brace looked at
+    bool m_closeKnown = false;
 };
 
 class Reader {
