@@ -210,16 +210,20 @@ TEST_F(VantTest, ChecksFollowTheSelectionAndParcelZonesPastTheListCheckNothing) 
 }
 
 TEST_F(VantTest, CloseSavesTheStateAndTheNextStartRestoresIt) {
+    WORD factoid = 0;
     Run({[&] {
         CMainFrame& f = Frame();
         Command(ID_FOREIGN);
         Command(ID_GROUND);
         Command(ID_CHOICE3);
         Type(GetDlgItem(f.m_wndWeightBar.m_hWnd, IDC_OUNCES), "abc");
+        h->runUntilIdle();
+        factoid = RateProgram().m_factoid;
     }});
     EXPECT_EQ(IniText(), "[VANT]\r\nm_pkgTyp=1\r\nm_whrTyp=1\r\nm_lstDom=601\r\nm_lstFirst=33000\r\n"
                          "m_lstFourth=33000\r\nm_lstExpress=33000\r\nm_lstPriority=33000\r\nm_lstCntry=33003\r\n"
-                         "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=1\r\n");
+                         "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=" +
+                             std::to_string(factoid) + "\r\n");
     Run({[&] {
         CMainFrame& f = Frame();
         EXPECT_EQ(f.m_whrTyp, 1);
@@ -240,6 +244,43 @@ TEST_F(VantTest, GarbageSettingsTakeDefaultsAndAnUnknownClassGivesTheSimpleMenu)
         EXPECT_FALSE(RateProgram().m_bSimple); // only "TRUE" in capitals counts
         EXPECT_EQ(f.m_pkgTyp, 0);
         EXPECT_EQ(MenuBarTexts(f.m_hWnd), (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+    }});
+}
+
+// How many pixels of the main window's client area have a colour.
+int CountColour(w16::testing::Harness& h, HWND hwnd, COLORREF colour) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    int count = 0;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2)
+            count += h.clientPixel(hwnd, x, y) == colour;
+    return count;
+}
+
+TEST_F(VantTest, NotesPanelShowsTheHeadingsAndEachRefreshAdvancesTheFactoid) {
+    Run({[&] {
+        CMainFrame& f = Frame();
+        CString pane;
+        f.m_wndStatusBar.GetPaneText(1, pane);
+        EXPECT_STREQ(pane, "3"); // from 1, once by the replayed Domestic and once by the class
+        EXPECT_GT(CountColour(*h, f.m_hWnd, RGB(255, 0, 0)), 100);
+        EXPECT_GT(CountColour(*h, f.m_hWnd, RGB(255, 255, 128)), 100);
+        Command(ID_PARCEL);
+        f.m_wndStatusBar.GetPaneText(1, pane);
+        EXPECT_STREQ(pane, "4");
+    }});
+}
+
+TEST_F(VantTest, WithFactoidsOffThePanelEndsAfterTheNotes) {
+    WriteIni("[VANT]\r\nFactoidFg=0\r\n");
+    Run({[&] {
+        CMainFrame& f = Frame();
+        CString pane;
+        f.m_wndStatusBar.GetPaneText(1, pane);
+        EXPECT_STREQ(pane, "");
+        EXPECT_GT(CountColour(*h, f.m_hWnd, RGB(255, 0, 0)), 100);
+        EXPECT_EQ(CountColour(*h, f.m_hWnd, RGB(255, 255, 128)), 0);
     }});
 }
 

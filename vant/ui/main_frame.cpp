@@ -15,6 +15,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_SIZE()
 ON_COMMAND_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnMailClass)
 ON_COMMAND_RANGE(ID_GROUND, ID_AIRMAIL, OnMailClass)
 ON_UPDATE_COMMAND_UI_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnUpdateMailClass)
@@ -329,12 +331,6 @@ void CMainFrame::SetClassMenu(UINT nIDMenu) {
     prog.m_menu = ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDMenu));
     ::SetMenu(m_hWnd, prog.m_menu);
     DrawMenuBar();
-}
-
-void CMainFrame::RefreshNotes() {
-    CRateProgram& prog = RateProgram();
-    prog.m_pNoteSet = &CurrentNoteSet(prog.m_data, m_whrTyp, m_clsTyp, prog.m_itemKind);
-    Invalidate();
 }
 
 void CMainFrame::UpdateStatusText() {

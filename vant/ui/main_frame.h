@@ -32,6 +32,8 @@ class CMainFrame : public CFrameWnd {
     virtual void LoadDomesticToolBar();
     virtual void LoadDomesticToolBarPC();
     virtual void LoadForeignToolBarPC();
+    // The notes panel's left edge and top.
+    virtual void GetPanelOrigin(int& x, int& y);
     virtual void OnProgramHelp();
     virtual void UpdateStatusText();
     virtual void RefreshNotes();
@@ -69,6 +71,8 @@ class CMainFrame : public CFrameWnd {
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnDestroy();
+    void OnPaint();
+    void OnSize(UINT nType, int cx, int cy);
 
     // The texts of the weight bar's fields as typed (48 characters read).
     CString WeightFieldText(int nID) const;
