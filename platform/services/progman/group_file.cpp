@@ -23,11 +23,13 @@ bool is(std::string_view a, const char* b) {
     return a.size() == std::strlen(b) && ::strncasecmp(a.data(), b, a.size()) == 0;
 }
 
+// A value without control characters, and trimmed again once they are gone, so that it
+// reads back the same after being written.
 std::string value(std::string_view v) {
     std::string out;
     for (unsigned char c : v.substr(0, kMaxValue))
         if (c >= 0x20) out += static_cast<char>(c);
-    return out;
+    return std::string(trim(out));
 }
 
 int number(std::string_view v, int fallback) {
