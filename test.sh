@@ -22,7 +22,9 @@ if command -v clang++ >/dev/null 2>&1 && [ "${W16_SKIP_FUZZ:-0}" != 1 ]; then
     corpus="fuzz/corpus/$name"
     mkdir -p "$FUZZ/corpus/$name"
     echo "fuzzing $name" >&2
-    "$f" -max_total_time="${W16_FUZZ_SECONDS:-10}" -rss_limit_mb=512 -max_len=65536 \
+    # A fixed seed keeps the run the same from machine to machine; fuzz longer by hand.
+    "$f" -seed="${W16_FUZZ_SEED:-1}" -runs="${W16_FUZZ_RUNS:-30000}" -max_total_time="${W16_FUZZ_SECONDS:-10}" \
+      -rss_limit_mb=512 -max_len=65536 \
       "$FUZZ/corpus/$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>"$FUZZ/$name.log" \
       || { tail -40 "$FUZZ/$name.log"; exit 1; }
   done
