@@ -1,11 +1,13 @@
 // WinHelp against the real viewer program: the first request starts it on the file, a
 // later one for the same file goes to it over DDE, HELP_QUIT closes it. The viewer is
 // watched through its own automation dumps.
+#include "kernel/dos_paths.h"
 #include "kernel/instance.h"
 #include "kernel/winexec.h"
 #include "services/help/viewer_request.h"
 
 #include <w16/ddeml.h>
+#include <w16/kernel.h>
 #include <w16/user.h>
 #include <w16/winhelp.h>
 
@@ -119,6 +121,25 @@ TEST_F(WinHelpProcess, StartsTheViewerReusesItForTheSameFileAndQuitsIt) {
     EXPECT_EQ(w16::WaitForProgram(33), -1); // no second viewer was started
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_QUIT, 0)); // nothing left to close
 }
+
+#ifdef W16_ZEPHED_PATH
+// F1 in the editor: ZephEd asks for zephed.hlp (a bare name, so beside ZEPHED.EXE) at
+// context 101, and the viewer it starts shows that topic.
+TEST_F(WinHelpProcess, F1InTheEditorOpensItsHelpAtContext101) {
+    std::ofstream(root / "editor.script") << "key F1\n";
+    std::ofstream(root / "viewer.script") << "dump\n";
+    ::setenv("W16_AUTOMATION_CHILD_ZEPHED", (root / "editor.script").c_str(), 1);
+    ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
+    ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", (root / "viewer.out").c_str(), 1);
+    std::string editor = "\"" + w16::HostToDosPath(W16_ZEPHED_PATH) + "\"";
+    ASSERT_GT(WinExec(editor.c_str(), SW_SHOWNORMAL), 31u);
+    EXPECT_EQ(w16::WaitForProgram(32), 0);
+    ::unsetenv("W16_AUTOMATION_CHILD_ZEPHED");
+    EXPECT_TRUE(within(10s, [&] { return dumped("\"topicTitle\":\"ZephEd Help\""); })) << readAll(root / "viewer.out");
+    EXPECT_TRUE(dumped("SUITE\\\\zephed.hlp\",\"page\":\"topic\",\"ownHelp\":false,\"context\":101"))
+        << readAll(root / "viewer.out");
+}
+#endif
 
 TEST_F(WinHelpProcess, RefusesWhatItCannotHandOver) {
     EXPECT_FALSE(WinHelp(0, nullptr, HELP_CONTEXT, 1));
