@@ -9,15 +9,15 @@
 
 #include <w16/types.h>
 
-constexpr UINT HELP_CONTEXT = 0x0001;     // dwData: the context number of the topic
-constexpr UINT HELP_QUIT = 0x0002;        // closes the viewer of the file, if any
-constexpr UINT HELP_INDEX = 0x0003;       // the contents topic
-constexpr UINT HELP_CONTENTS = 0x0003;    // the same
-constexpr UINT HELP_HELPONHELP = 0x0004;  // the viewer's own help
-constexpr UINT HELP_SETINDEX = 0x0005;    // dwData: the contents topic for this session
-constexpr UINT HELP_SETCONTENTS = 0x0005; // the same
+constexpr UINT HELP_CONTEXT = 0x0001;      // dwData: the context number of the topic
+constexpr UINT HELP_QUIT = 0x0002;         // closes the viewer of the file, if any
+constexpr UINT HELP_INDEX = 0x0003;        // the contents topic
+constexpr UINT HELP_CONTENTS = 0x0003;     // the same
+constexpr UINT HELP_HELPONHELP = 0x0004;   // the viewer's own help
+constexpr UINT HELP_SETINDEX = 0x0005;     // dwData: the contents topic for this session
+constexpr UINT HELP_SETCONTENTS = 0x0005;  // the same
 constexpr UINT HELP_CONTEXTPOPUP = 0x0008; // as HELP_CONTEXT
-constexpr UINT HELP_FORCEFILE = 0x0009;   // shows the file (its current or contents topic)
+constexpr UINT HELP_FORCEFILE = 0x0009;    // shows the file (its current or contents topic)
 // A DWORD cannot carry a pointer here, so the keyword of these is not read: the viewer
 // opens its Search page, where the user picks the keyword.
 constexpr UINT HELP_KEY = 0x0101;

@@ -13,8 +13,10 @@ namespace w16::help {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -38,13 +40,14 @@ std::optional<Context> parseContext(std::string_view s) {
 
 std::string clipped(std::string_view s, std::size_t limit) {
     std::string out;
-    for (char c : s.substr(0, limit)) out += printable(c);
+    for (char c : s.substr(0, limit))
+        out += printable(c);
     return out;
 }
 
 // Splits a paragraph's text into plain and link spans: {link words|context}.
 class SpanBuilder {
-public:
+  public:
     explicit SpanBuilder(std::vector<Span>& spans) : m_spans(spans) {}
 
     void add(std::string_view text) {
@@ -65,7 +68,7 @@ public:
 
     void finish() { flushPlain(); }
 
-private:
+  private:
     // A link from the brace at i; a brace that does not open a well-formed link is text.
     // Link words hold no brace, so each byte is looked at a bounded number of times.
     std::size_t link(std::string_view text, std::size_t i) {
@@ -75,7 +78,8 @@ private:
             m_closeKnown = true;
         }
         std::size_t close = m_close;
-        if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
+        if (close == std::string_view::npos ||
+            (nextOpen != std::string_view::npos && nextOpen < close)) {
             m_plain += '{';
             return i + 1;
         }
@@ -114,7 +118,7 @@ private:
 };
 
 class Reader {
-public:
+  public:
     HelpFile run(std::string_view text) {
         if (text.size() > kMaxFileBytes) {
             note("file cut at " + std::to_string(kMaxFileBytes) + " bytes");
@@ -134,7 +138,7 @@ public:
         return std::move(m_file);
     }
 
-private:
+  private:
     void note(std::string what) {
         if (m_file.problems.size() < 100)
             m_file.problems.push_back("line " + std::to_string(m_lineNumber) + ": " + what);
@@ -158,7 +162,8 @@ private:
         std::string_view name = line.substr(0, space);
         std::string_view rest = space == std::string_view::npos ? "" : trim(line.substr(space));
         auto is = [&](const char* word) {
-            return name.size() == std::strlen(word) && ::strncasecmp(name.data(), word, name.size()) == 0;
+            return name.size() == std::strlen(word) &&
+                   ::strncasecmp(name.data(), word, name.size()) == 0;
         };
         if (is("topic"))
             beginTopic(rest);
@@ -199,7 +204,8 @@ private:
         m_seen.insert(*context);
         m_topic = Topic{};
         m_topic->context = *context;
-        if (space != std::string_view::npos) m_topic->title = clipped(trim(rest.substr(space)), kMaxTitleBytes);
+        if (space != std::string_view::npos)
+            m_topic->title = clipped(trim(rest.substr(space)), kMaxTitleBytes);
         if (m_topic->title.empty()) m_topic->title = "Topic " + std::to_string(*context);
     }
 
@@ -287,14 +293,17 @@ std::optional<Context> HelpFile::contentsContext() const {
 std::vector<std::pair<std::string, Context>> HelpFile::index() const {
     std::vector<std::pair<std::string, Context>> out;
     for (const Topic& t : topics)
-        for (const std::string& k : t.keywords) out.emplace_back(k, t.context);
+        for (const std::string& k : t.keywords)
+            out.emplace_back(k, t.context);
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return ::strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
     });
     return out;
 }
 
-HelpFile ParseHelpText(std::string_view text) { return Reader().run(text); }
+HelpFile ParseHelpText(std::string_view text) {
+    return Reader().run(text);
+}
 
 std::optional<HelpFile> LoadHelpFile(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);

@@ -31,9 +31,9 @@ struct Topic {
 };
 
 struct HelpFile {
-    std::string title;                // the viewer's caption; empty for the file name
-    std::optional<Context> contents;  // the contents topic; the first topic when unset
-    std::vector<Topic> topics;        // in file order, each context once
+    std::string title;                 // the viewer's caption; empty for the file name
+    std::optional<Context> contents;   // the contents topic; the first topic when unset
+    std::vector<Topic> topics;         // in file order, each context once
     std::vector<std::string> problems; // what the reader skipped or cut, one line each
 
     const Topic* find(Context context) const;

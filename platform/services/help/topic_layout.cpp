@@ -7,7 +7,7 @@ namespace w16::help {
 namespace {
 
 class LineFiller {
-public:
+  public:
     LineFiller(TopicLayout& out, int width, int lineHeight, const Measure& measure)
         : m_out(out), m_width(std::max(width, 1)), m_lineHeight(lineHeight), m_measure(measure) {}
 
@@ -27,7 +27,7 @@ public:
 
     int y() const { return m_y; }
 
-private:
+  private:
     void brokenWord(std::string_view w, bool spaceAfter, const std::optional<Context>& link) {
         std::size_t start = 0;
         int pieceWidth = 0;
@@ -86,8 +86,10 @@ void addSpan(LineFiller& filler, const Span& span) {
             filler.word(text.substr(pos), false, span.link);
             break;
         }
-        if (space > pos) filler.word(text.substr(pos, space - pos), true, span.link);
-        else filler.word("", true, std::nullopt);
+        if (space > pos)
+            filler.word(text.substr(pos, space - pos), true, span.link);
+        else
+            filler.word("", true, std::nullopt);
         pos = space + 1;
     }
 }
@@ -107,7 +109,8 @@ TopicLayout LayOutParagraphs(const std::vector<Paragraph>& paragraphs, int width
     TopicLayout out;
     LineFiller filler(out, width, lineHeight, measure);
     for (const Paragraph& p : paragraphs) {
-        for (const Span& s : p.spans) addSpan(filler, s);
+        for (const Span& s : p.spans)
+            addSpan(filler, s);
         filler.endParagraph(paragraphGap);
     }
     out.height = filler.y();

@@ -15,9 +15,9 @@ struct Name {
     const char* text;
 };
 constexpr Name kNames[] = {
-    {ViewerRequest::Kind::Context, "Context"},   {ViewerRequest::Kind::Contents, "Contents"},
-    {ViewerRequest::Kind::Search, "Search"},     {ViewerRequest::Kind::HelpOnHelp, "HelpOnHelp"},
-    {ViewerRequest::Kind::Quit, "Quit"},         {ViewerRequest::Kind::Show, "Show"},
+    {ViewerRequest::Kind::Context, "Context"}, {ViewerRequest::Kind::Contents, "Contents"},
+    {ViewerRequest::Kind::Search, "Search"},   {ViewerRequest::Kind::HelpOnHelp, "HelpOnHelp"},
+    {ViewerRequest::Kind::Quit, "Quit"},       {ViewerRequest::Kind::Show, "Show"},
 };
 
 std::optional<DWORD> number(std::string_view s) {
@@ -36,14 +36,16 @@ std::optional<DWORD> number(std::string_view s) {
 std::string FormatViewerRequest(const ViewerRequest& request) {
     for (const Name& n : kNames)
         if (n.kind == request.kind) {
-            std::string arg = n.kind == ViewerRequest::Kind::Context ? std::to_string(request.context) : "";
+            std::string arg =
+                n.kind == ViewerRequest::Kind::Context ? std::to_string(request.context) : "";
             return std::string("[") + n.text + "(" + arg + ")]";
         }
     return "[Contents()]";
 }
 
 std::optional<ViewerRequest> ParseViewerRequest(std::string_view text) {
-    while (!text.empty() && (text.back() == '\0' || std::isspace(static_cast<unsigned char>(text.back()))))
+    while (!text.empty() &&
+           (text.back() == '\0' || std::isspace(static_cast<unsigned char>(text.back()))))
         text.remove_suffix(1);
     if (text.size() < 4 || text.front() != '[' || text.back() != ']') return std::nullopt;
     text = text.substr(1, text.size() - 2);
@@ -52,7 +54,8 @@ std::optional<ViewerRequest> ParseViewerRequest(std::string_view text) {
     std::string_view name = text.substr(0, open);
     std::string_view arg = text.substr(open + 1, text.size() - open - 2);
     for (const Name& n : kNames) {
-        if (name.size() != std::strlen(n.text) || ::strncasecmp(name.data(), n.text, name.size()) != 0)
+        if (name.size() != std::strlen(n.text) ||
+            ::strncasecmp(name.data(), n.text, name.size()) != 0)
             continue;
         ViewerRequest r{n.kind, 0};
         if (n.kind == ViewerRequest::Kind::Context) {
@@ -69,10 +72,14 @@ std::optional<ViewerRequest> ParseViewerRequest(std::string_view text) {
 
 std::vector<std::string> ViewerArguments(const ViewerRequest& request) {
     switch (request.kind) {
-    case ViewerRequest::Kind::Context: return {"-c", std::to_string(request.context)};
-    case ViewerRequest::Kind::Search: return {"-k"};
-    case ViewerRequest::Kind::HelpOnHelp: return {"-h"};
-    default: return {};
+    case ViewerRequest::Kind::Context:
+        return {"-c", std::to_string(request.context)};
+    case ViewerRequest::Kind::Search:
+        return {"-k"};
+    case ViewerRequest::Kind::HelpOnHelp:
+        return {"-h"};
+    default:
+        return {};
     }
 }
 

@@ -15,7 +15,9 @@ namespace w16::help {
 
 namespace {
 
-HDDEDATA CALLBACK ignoreAll(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK ignoreAll(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 constexpr DWORD kViewerTimeoutMs = 5000;
 
@@ -23,14 +25,21 @@ std::optional<ViewerRequest> requestFor(UINT command, DWORD data) {
     using K = ViewerRequest::Kind;
     switch (command) {
     case HELP_CONTEXT:
-    case HELP_CONTEXTPOPUP: return ViewerRequest{K::Context, data};
-    case HELP_QUIT: return ViewerRequest{K::Quit, 0};
-    case HELP_INDEX: return ViewerRequest{K::Contents, 0};
-    case HELP_HELPONHELP: return ViewerRequest{K::HelpOnHelp, 0};
-    case HELP_FORCEFILE: return ViewerRequest{K::Show, 0};
+    case HELP_CONTEXTPOPUP:
+        return ViewerRequest{K::Context, data};
+    case HELP_QUIT:
+        return ViewerRequest{K::Quit, 0};
+    case HELP_INDEX:
+        return ViewerRequest{K::Contents, 0};
+    case HELP_HELPONHELP:
+        return ViewerRequest{K::HelpOnHelp, 0};
+    case HELP_FORCEFILE:
+        return ViewerRequest{K::Show, 0};
     case HELP_KEY:
-    case HELP_PARTIALKEY: return ViewerRequest{K::Search, 0};
-    default: return std::nullopt;
+    case HELP_PARTIALKEY:
+        return ViewerRequest{K::Search, 0};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -43,7 +52,7 @@ std::string helpFilePath(const std::string& file) {
 
 // RAII for a client-only DDE instance.
 class DdeClient {
-public:
+  public:
     DdeClient() {
         if (DdeInitialize(&m_id, ignoreAll, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) m_id = 0;
     }
@@ -72,15 +81,18 @@ public:
         return done;
     }
 
-private:
+  private:
     DWORD m_id = 0;
 };
 
-std::string quoted(const std::string& word) { return "\"" + word + "\""; }
+std::string quoted(const std::string& word) {
+    return "\"" + word + "\"";
+}
 
 bool startViewer(const ViewerRequest& request, const std::string& path) {
     std::string line = "winhelp";
-    for (const std::string& arg : ViewerArguments(request)) line += " " + arg;
+    for (const std::string& arg : ViewerArguments(request))
+        line += " " + arg;
     line += " " + quoted(path);
     return WinExec(line.c_str(), SW_SHOWNORMAL) > 31;
 }

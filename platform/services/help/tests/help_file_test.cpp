@@ -11,14 +11,16 @@ namespace {
 
 std::string plainText(const Paragraph& p) {
     std::string out;
-    for (const Span& s : p.spans) out += s.text;
+    for (const Span& s : p.spans)
+        out += s.text;
     return out;
 }
 
 TEST(HelpFileReader, ReadsTopicsTitlesParagraphsAndTheContentsTopic) {
-    HelpFile f = ParseHelpText(".title Rate Help\r\n.contents 2\r\n# a remark\r\n"
-                               ".topic 1 First\r\nOne line\r\nand its continuation.\r\n\r\nSecond.\r\n.end\r\n"
-                               ".topic 2 Contents\r\n- item one\r\n- item two\r\n..dotted\r\n");
+    HelpFile f = ParseHelpText(
+        ".title Rate Help\r\n.contents 2\r\n# a remark\r\n"
+        ".topic 1 First\r\nOne line\r\nand its continuation.\r\n\r\nSecond.\r\n.end\r\n"
+        ".topic 2 Contents\r\n- item one\r\n- item two\r\n..dotted\r\n");
     EXPECT_EQ(f.title, "Rate Help");
     ASSERT_EQ(f.topics.size(), 2u);
     EXPECT_EQ(f.topics[0].title, "First");
@@ -33,7 +35,8 @@ TEST(HelpFileReader, ReadsTopicsTitlesParagraphsAndTheContentsTopic) {
 }
 
 TEST(HelpFileReader, SplitsLinksFromTextAndKeepsBadLinksAsText) {
-    HelpFile f = ParseHelpText(".topic 5 T\nSee {Compare Rates|4} or {Fees|x} and \\{braces\\} {open\n");
+    HelpFile f =
+        ParseHelpText(".topic 5 T\nSee {Compare Rates|4} or {Fees|x} and \\{braces\\} {open\n");
     ASSERT_EQ(f.topics.size(), 1u);
     const auto& spans = f.topics[0].paragraphs.at(0).spans;
     ASSERT_EQ(spans.size(), 3u);
@@ -45,7 +48,8 @@ TEST(HelpFileReader, SplitsLinksFromTextAndKeepsBadLinksAsText) {
 }
 
 TEST(HelpFileReader, IndexListsKeywordsSortedWithoutRegardToCase) {
-    HelpFile f = ParseHelpText(".topic 1 A\n.keywords zone; Weight ;\n.topic 2 B\n.keywords apple\n");
+    HelpFile f =
+        ParseHelpText(".topic 1 A\n.keywords zone; Weight ;\n.topic 2 B\n.keywords apple\n");
     auto index = f.index();
     ASSERT_EQ(index.size(), 3u);
     EXPECT_EQ(index[0], (std::pair<std::string, Context>{"apple", 2}));
@@ -70,7 +74,8 @@ TEST_P(DamagedFile, ShowsWhatItCan) {
         for (const Paragraph& p : t.paragraphs)
             for (const Span& s : p.spans) {
                 EXPECT_LE(s.text.size(), kMaxParagraphBytes);
-                for (char c : s.text) EXPECT_GE(static_cast<unsigned char>(c), 0x20u);
+                for (char c : s.text)
+                    EXPECT_GE(static_cast<unsigned char>(c), 0x20u);
             }
 }
 

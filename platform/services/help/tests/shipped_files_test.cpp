@@ -19,7 +19,8 @@ TEST_P(ShippedHelpFile, IsCompleteAndClean) {
     auto file = LoadHelpFile(std::string(W16_HELP_SOURCE_DIR) + "/" + GetParam().name);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->problems.empty()) << file->problems.front();
-    for (Context c : GetParam().opened) EXPECT_NE(file->find(c), nullptr) << "context " << c;
+    for (Context c : GetParam().opened)
+        EXPECT_NE(file->find(c), nullptr) << "context " << c;
     for (const Topic& t : file->topics) {
         EXPECT_FALSE(t.keywords.empty()) << t.title;
         EXPECT_FALSE(t.paragraphs.empty()) << t.title;
@@ -32,9 +33,10 @@ TEST_P(ShippedHelpFile, IsCompleteAndClean) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ShippedHelpFile,
-                         ::testing::Values(Shipped{"VANT.HLP", {1, 2, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
-                                           Shipped{"ZEPHED.HLP", {101}}),
-                         [](const auto& info) { return std::string(info.param.name).substr(0, 4); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShippedHelpFile,
+    ::testing::Values(Shipped{"VANT.HLP", {1, 2, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+                      Shipped{"ZEPHED.HLP", {101}}),
+    [](const auto& info) { return std::string(info.param.name).substr(0, 4); });
 
 } // namespace

@@ -8,9 +8,13 @@ using namespace w16::help;
 namespace {
 
 // Every character 10 pixels wide.
-int tenEach(std::string_view s) { return static_cast<int>(s.size()) * 10; }
+int tenEach(std::string_view s) {
+    return static_cast<int>(s.size()) * 10;
+}
 
-std::vector<Paragraph> one(std::vector<Span> spans) { return {Paragraph{std::move(spans)}}; }
+std::vector<Paragraph> one(std::vector<Span> spans) {
+    return {Paragraph{std::move(spans)}};
+}
 
 TEST(TopicLayout, WrapsAtSpacesWithinTheWidth) {
     // "aaa bbb ccc" at 80 px: "aaa bbb " is 80 px, "ccc" goes to the second line.
@@ -23,7 +27,8 @@ TEST(TopicLayout, WrapsAtSpacesWithinTheWidth) {
 }
 
 TEST(TopicLayout, BreaksAWordWiderThanTheLine) {
-    TopicLayout l = LayOutParagraphs(one({{std::string(25, 'x'), std::nullopt}}), 100, 10, 0, tenEach);
+    TopicLayout l =
+        LayOutParagraphs(one({{std::string(25, 'x'), std::nullopt}}), 100, 10, 0, tenEach);
     ASSERT_EQ(l.runs.size(), 3u);
     EXPECT_EQ(l.runs[0].text.size(), 10u);
     EXPECT_EQ(l.runs[2].text.size(), 5u);
@@ -31,15 +36,16 @@ TEST(TopicLayout, BreaksAWordWiderThanTheLine) {
 }
 
 TEST(TopicLayout, LinksAreFoundWhereTheyAreDrawn) {
-    TopicLayout l = LayOutParagraphs(one({{"See ", std::nullopt}, {"Fees", 6u}, {" now", std::nullopt}}),
-                                     400, 16, 0, tenEach);
-    EXPECT_EQ(l.linkAt(45, 5, 16), 6u);  // inside "Fees" (40..80)
+    TopicLayout l = LayOutParagraphs(
+        one({{"See ", std::nullopt}, {"Fees", 6u}, {" now", std::nullopt}}), 400, 16, 0, tenEach);
+    EXPECT_EQ(l.linkAt(45, 5, 16), 6u); // inside "Fees" (40..80)
     EXPECT_EQ(l.linkAt(85, 5, 16), std::nullopt);
     EXPECT_EQ(l.linkAt(45, 20, 16), std::nullopt);
 }
 
 TEST(TopicLayout, ParagraphsStackWithTheirGap) {
-    std::vector<Paragraph> ps = {Paragraph{{{"a", std::nullopt}}}, Paragraph{{{"b", std::nullopt}}}};
+    std::vector<Paragraph> ps = {Paragraph{{{"a", std::nullopt}}},
+                                 Paragraph{{{"b", std::nullopt}}}};
     TopicLayout l = LayOutParagraphs(ps, 100, 10, 5, tenEach);
     ASSERT_EQ(l.runs.size(), 2u);
     EXPECT_EQ(l.runs[1].y, 15);

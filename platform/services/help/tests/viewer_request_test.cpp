@@ -9,10 +9,10 @@ using K = ViewerRequest::Kind;
 namespace {
 
 TEST(ViewerRequest, EveryRequestSurvivesTheExecuteString) {
-    for (ViewerRequest r : {ViewerRequest{K::Context, 4}, ViewerRequest{K::Context, 4000000000u},
-                            ViewerRequest{K::Contents, 0}, ViewerRequest{K::Search, 0},
-                            ViewerRequest{K::HelpOnHelp, 0}, ViewerRequest{K::Quit, 0},
-                            ViewerRequest{K::Show, 0}}) {
+    for (ViewerRequest r :
+         {ViewerRequest{K::Context, 4}, ViewerRequest{K::Context, 4000000000u},
+          ViewerRequest{K::Contents, 0}, ViewerRequest{K::Search, 0},
+          ViewerRequest{K::HelpOnHelp, 0}, ViewerRequest{K::Quit, 0}, ViewerRequest{K::Show, 0}}) {
         auto back = ParseViewerRequest(FormatViewerRequest(r));
         ASSERT_TRUE(back) << FormatViewerRequest(r);
         EXPECT_EQ(back->kind, r.kind);
@@ -21,8 +21,8 @@ TEST(ViewerRequest, EveryRequestSurvivesTheExecuteString) {
 }
 
 TEST(ViewerRequest, RefusesMalformedExecuteStrings) {
-    for (const char* bad : {"", "[]", "Context(4)", "[Context()]", "[Context(4x)]", "[Context(99999999999)]",
-                            "[Quit(1)]", "[Jump(4)]", "[Context(4)"})
+    for (const char* bad : {"", "[]", "Context(4)", "[Context()]", "[Context(4x)]",
+                            "[Context(99999999999)]", "[Quit(1)]", "[Jump(4)]", "[Context(4)"})
         EXPECT_FALSE(ParseViewerRequest(bad)) << bad;
     EXPECT_TRUE(ParseViewerRequest("[context(7)]\0"));
 }

@@ -58,7 +58,8 @@ class ViewerTest : public ::testing::Test {
     void clickLink(Context target) {
         for (const w16::help::Run& r : s().body.runs)
             if (r.link == target) {
-                h.clickClient(s().view, kMargin + r.x + r.width / 2, s().bodyTop + r.y - s().scroll + s().lineHeight / 2);
+                h.clickClient(s().view, kMargin + r.x + r.width / 2,
+                              s().bodyTop + r.y - s().scroll + s().lineHeight / 2);
                 return;
             }
         ADD_FAILURE() << "no link to " << target << " on " << s().shown.title;
@@ -97,7 +98,8 @@ TEST_F(ViewerTest, LinkWordsAreDrawnGreen) {
     int green = 0;
     for (int x = firstLink->x; x < firstLink->x + firstLink->width; ++x)
         for (int y = 0; y < s().lineHeight; ++y)
-            green += h.clientPixel(s().view, kMargin + x, s().bodyTop + firstLink->y + y) == kLinkColour;
+            green +=
+                h.clientPixel(s().view, kMargin + x, s().bodyTop + firstLink->y + y) == kLinkColour;
     EXPECT_GT(green, 10);
     h.saveScreenshot((fs::current_path() / "help_viewer_topic.png").string(), false);
 }
@@ -110,7 +112,8 @@ TEST_F(ViewerTest, SearchListsKeywordsThatLeadToTheirTopics) {
     std::vector<std::string> words;
     for (const w16::help::Run& r : s().body.runs)
         if (r.link) words.push_back(r.text);
-    EXPECT_EQ(words, (std::vector<std::string>{"contents", "ounces (Weights)", "weight (Weights)", "zone (Zones)"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"contents", "ounces (Weights)", "weight (Weights)",
+                                               "zone (Zones)"}));
     clickLink(3);
     EXPECT_EQ(s().shown.title, "Zones");
     button(IDB_HISTORY);
@@ -129,7 +132,9 @@ TEST_F(ViewerTest, AnUnknownContextShowsAPageThatLinksToTheContents) {
 
 TEST_F(ViewerTest, ALongTopicScrollsAndRewrapsToTheWidth) {
     std::string text = ".topic 1 Long\n";
-    for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + " has enough words in it to need two lines or more when "
+    for (int i = 0; i < 80; ++i)
+        text += "Paragraph " + std::to_string(i) +
+                " has enough words in it to need two lines or more when "
                 "the window is made narrow.\n\n";
     std::string file = write("LONG.HLP", text);
     ASSERT_TRUE(open({file}));

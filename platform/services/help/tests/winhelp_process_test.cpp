@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* kSample = ".contents 1\n.topic 1 Contents\n- {Two|2}\n.topic 2 Two\nText.\n.topic 3 Three\nMore.\n";
+const char* kSample =
+    ".contents 1\n.topic 1 Contents\n- {Two|2}\n.topic 2 Two\nText.\n.topic 3 Three\nMore.\n";
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -35,18 +36,22 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-HDDEDATA CALLBACK noCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+HDDEDATA CALLBACK noCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
+    return 0;
+}
 
 // What the viewer of the file shows (its "Topic" item), or "" when none answers.
 std::string viewerShows(const std::string& dosPath) {
     DWORD inst = 0;
     DdeInitialize(&inst, noCallback, APPCMD_CLIENTONLY, 0);
-    HSZ service = DdeCreateStringHandle(inst, w16::help::ViewerServiceName(dosPath).c_str(), CP_WINANSI);
+    HSZ service =
+        DdeCreateStringHandle(inst, w16::help::ViewerServiceName(dosPath).c_str(), CP_WINANSI);
     HSZ topic = DdeCreateStringHandle(inst, w16::help::kViewerTopic, CP_WINANSI);
     HSZ item = DdeCreateStringHandle(inst, "Topic", CP_WINANSI);
     std::string shown;
     if (HCONV conv = DdeConnect(inst, service, topic, nullptr)) {
-        if (HDDEDATA data = DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST, 2000, nullptr)) {
+        if (HDDEDATA data = DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST,
+                                                 2000, nullptr)) {
             char text[300] = "";
             DdeGetData(data, reinterpret_cast<LPBYTE>(text), sizeof text - 1, 0);
             shown = text;
@@ -59,7 +64,8 @@ std::string viewerShows(const std::string& dosPath) {
 }
 
 template <class Pred> bool within(std::chrono::milliseconds limit, Pred pred) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < end;) {
         if (pred()) return true;
         std::this_thread::sleep_for(20ms);
     }
@@ -85,7 +91,9 @@ class WinHelpProcess : public ::testing::Test {
         ::unsetenv("W16_AUTOMATION_CHILD_WINHELP_OUT");
         fs::remove_all(root);
     }
-    bool dumped(const std::string& what) { return readAll(root / "viewer.out").find(what) != std::string::npos; }
+    bool dumped(const std::string& what) {
+        return readAll(root / "viewer.out").find(what) != std::string::npos;
+    }
 
     fs::path root;
     std::unique_ptr<w16::Instance> instance;
@@ -100,13 +108,15 @@ TEST_F(WinHelpProcess, TheViewerStartsOnTheContextAsItsDumpShows) {
     ASSERT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 2));
     EXPECT_EQ(w16::WaitForProgram(32), 0);
     EXPECT_TRUE(dumped("\"class\":\"MS_WINHELP\""));
-    EXPECT_TRUE(dumped("\"helpFile\":\"C:\\\\QVN\\\\SAMPLE.HLP\",\"page\":\"topic\",\"ownHelp\":false,\"context\":2,\"topicTitle\":\"Two\""))
+    EXPECT_TRUE(dumped("\"helpFile\":\"C:\\\\QVN\\\\SAMPLE.HLP\",\"page\":\"topic\",\"ownHelp\":"
+                       "false,\"context\":2,\"topicTitle\":\"Two\""))
         << readAll(root / "viewer.out");
 }
 
 TEST_F(WinHelpProcess, StartsTheViewerReusesItForTheSameFileAndQuitsIt) {
     ASSERT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 2));
-    EXPECT_TRUE(within(10s, [&] { return viewerShows(file) == "topic\t2\tTwo"; })) << viewerShows(file);
+    EXPECT_TRUE(within(10s, [&] { return viewerShows(file) == "topic\t2\tTwo"; }))
+        << viewerShows(file);
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 77));
     EXPECT_EQ(viewerShows(file), "missing\t77\tTopic does not exist");
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_CONTENTS, 0));
@@ -117,8 +127,8 @@ TEST_F(WinHelpProcess, StartsTheViewerReusesItForTheSameFileAndQuitsIt) {
     EXPECT_EQ(viewerShows(file), "search\t0\tSearch");
 
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_QUIT, 0));
-    EXPECT_EQ(w16::WaitForProgram(32), 0); // the one viewer, closed by HELP_QUIT
-    EXPECT_EQ(w16::WaitForProgram(33), -1); // no second viewer was started
+    EXPECT_EQ(w16::WaitForProgram(32), 0);               // the one viewer, closed by HELP_QUIT
+    EXPECT_EQ(w16::WaitForProgram(33), -1);              // no second viewer was started
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_QUIT, 0)); // nothing left to close
 }
 
@@ -135,8 +145,10 @@ TEST_F(WinHelpProcess, F1InTheEditorOpensItsHelpAtContext101) {
     ASSERT_GT(WinExec(editor.c_str(), SW_SHOWNORMAL), 31u);
     EXPECT_EQ(w16::WaitForProgram(32), 0);
     ::unsetenv("W16_AUTOMATION_CHILD_ZEPHED");
-    EXPECT_TRUE(within(10s, [&] { return dumped("\"topicTitle\":\"ZephEd Help\""); })) << readAll(root / "viewer.out");
-    EXPECT_TRUE(dumped("SUITE\\\\zephed.hlp\",\"page\":\"topic\",\"ownHelp\":false,\"context\":101"))
+    EXPECT_TRUE(within(10s, [&] { return dumped("\"topicTitle\":\"ZephEd Help\""); }))
+        << readAll(root / "viewer.out");
+    EXPECT_TRUE(
+        dumped("SUITE\\\\zephed.hlp\",\"page\":\"topic\",\"ownHelp\":false,\"context\":101"))
         << readAll(root / "viewer.out");
 }
 #endif

@@ -57,6 +57,8 @@ struct OwnHelp {
 
 } // namespace
 
-const HelpFile& OwnHelpFile() { return Instance::the<OwnHelp>().file; }
+const HelpFile& OwnHelpFile() {
+    return Instance::the<OwnHelp>().file;
+}
 
 } // namespace w16::help

@@ -27,8 +27,10 @@ struct ButtonDef {
     WORD id;
     const char* text;
 };
-constexpr ButtonDef kButtons[] = {
-    {IDB_CONTENTS, "&Contents"}, {IDB_SEARCH, "&Search"}, {IDB_BACK, "&Back"}, {IDB_HISTORY, "His&tory"}};
+constexpr ButtonDef kButtons[] = {{IDB_CONTENTS, "&Contents"},
+                                  {IDB_SEARCH, "&Search"},
+                                  {IDB_BACK, "&Back"},
+                                  {IDB_HISTORY, "His&tory"}};
 
 std::string baseName(const std::string& dosPath) {
     std::size_t slash = dosPath.find_last_of("\\/:");
@@ -58,9 +60,11 @@ void layOutFrame(ViewerState& s) {
     RECT rc;
     GetClientRect(s.frame, &rc);
     for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        MoveWindow(GetDlgItem(s.frame, kButtons[i].id), 6 + static_cast<int>(i) * (kButtonWidth + 4),
-                   4, kButtonWidth, kButtonHeight, TRUE);
-    MoveWindow(s.view, 0, kBarHeight, rc.right, std::max(0, static_cast<int>(rc.bottom) - kBarHeight), TRUE);
+        MoveWindow(GetDlgItem(s.frame, kButtons[i].id),
+                   6 + static_cast<int>(i) * (kButtonWidth + 4), 4, kButtonWidth, kButtonHeight,
+                   TRUE);
+    MoveWindow(s.view, 0, kBarHeight, rc.right,
+               std::max(0, static_cast<int>(rc.bottom) - kBarHeight), TRUE);
 }
 
 HMENU buildMenu() {
@@ -113,17 +117,32 @@ void command(ViewerState& s, WORD id) {
     const Page& now = s.nav.current();
     const HelpFile& file = now.ownHelp ? OwnHelpFile() : s.file;
     switch (id) {
-    case IDB_CONTENTS: s.nav.go(contentsOf(file, now.ownHelp)); break;
-    case IDB_SEARCH: s.nav.go(Page{Page::Kind::Search, now.ownHelp, 0}); break;
-    case IDB_HISTORY: s.nav.go(Page{Page::Kind::History, now.ownHelp, 0}); break;
+    case IDB_CONTENTS:
+        s.nav.go(contentsOf(file, now.ownHelp));
+        break;
+    case IDB_SEARCH:
+        s.nav.go(Page{Page::Kind::Search, now.ownHelp, 0});
+        break;
+    case IDB_HISTORY:
+        s.nav.go(Page{Page::Kind::History, now.ownHelp, 0});
+        break;
     case IDB_BACK:
         if (!s.nav.back()) return;
         break;
-    case IDM_HELPONHELP: s.nav.go(contentsOf(OwnHelpFile(), true)); break;
-    case IDM_OPEN: openOther(s); return;
-    case IDM_PRINT: PrintTopic(s); return;
-    case IDM_EXIT: DestroyWindow(s.frame); return;
-    default: return;
+    case IDM_HELPONHELP:
+        s.nav.go(contentsOf(OwnHelpFile(), true));
+        break;
+    case IDM_OPEN:
+        openOther(s);
+        return;
+    case IDM_PRINT:
+        PrintTopic(s);
+        return;
+    case IDM_EXIT:
+        DestroyWindow(s.frame);
+        return;
+    default:
+        return;
     }
     show(s);
     SetFocus(s.view);
@@ -131,10 +150,10 @@ void command(ViewerState& s, WORD id) {
 
 const char* pageKind(const ViewerState& s) {
     const Page& p = s.nav.current();
-    return p.kind == Page::Kind::Search                                ? "search"
-           : p.kind == Page::Kind::History                             ? "history"
-           : IsMissingTopic(p, p.ownHelp ? OwnHelpFile() : s.file)     ? "missing"
-                                                                       : "topic";
+    return p.kind == Page::Kind::Search                            ? "search"
+           : p.kind == Page::Kind::History                         ? "history"
+           : IsMissingTopic(p, p.ownHelp ? OwnHelpFile() : s.file) ? "missing"
+                                                                   : "topic";
 }
 
 void describe(const ViewerState& s, LPAUTOMATIONFIELDS f) {
@@ -155,17 +174,22 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (s.view) layOutFrame(s);
         return 0;
-    case WM_COMMAND: command(s, static_cast<WORD>(wParam)); return 0;
+    case WM_COMMAND:
+        command(s, static_cast<WORD>(wParam));
+        return 0;
     case WM_SETFOCUS:
         if (s.view) SetFocus(s.view);
         return 0;
-    case WM_AUTOMATIONDESCRIBE: describe(s, reinterpret_cast<LPAUTOMATIONFIELDS>(lParam)); return 0;
+    case WM_AUTOMATIONDESCRIBE:
+        describe(s, reinterpret_cast<LPAUTOMATIONFIELDS>(lParam));
+        return 0;
     case WM_DESTROY:
         s.frame = 0;
         s.view = 0;
         PostQuitMessage(0);
         return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -189,19 +213,24 @@ void bringForward(HWND frame) {
 
 } // namespace
 
-ViewerState& Viewer() { return Instance::the<ViewerState>(); }
+ViewerState& Viewer() {
+    return Instance::the<ViewerState>();
+}
 
 void GoToPage(ViewerState& s, const Page& page) {
     s.nav.go(page);
     show(s);
 }
 
-std::string ViewerFilePath() { return Viewer().dosPath; }
+std::string ViewerFilePath() {
+    return Viewer().dosPath;
+}
 
 std::string ViewerShownTopic() {
     const ViewerState& s = Viewer();
     if (!s.frame) return "";
-    return std::string(pageKind(s)) + "\t" + std::to_string(s.nav.current().context) + "\t" + s.shown.title;
+    return std::string(pageKind(s)) + "\t" + std::to_string(s.nav.current().context) + "\t" +
+           s.shown.title;
 }
 
 HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmdShow) {
@@ -210,13 +239,12 @@ HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmd
     s.instance = instance;
     bool own = line.file.empty() || line.request.kind == ViewerRequest::Kind::HelpOnHelp;
     if (!line.file.empty() && !loadFile(s, line.file)) return 0;
-    s.frame = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60, 40, 560, 520,
-                           0, buildMenu(), instance, nullptr);
+    s.frame = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60, 40, 560,
+                           520, 0, buildMenu(), instance, nullptr);
     if (!s.frame) return 0;
     for (const ButtonDef& b : kButtons)
         CreateWindow("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, kButtonWidth,
-                     kButtonHeight, s.frame, static_cast<HMENU>(b.id),
-                     instance, nullptr);
+                     kButtonHeight, s.frame, static_cast<HMENU>(b.id), instance, nullptr);
     s.view = CreateTopicView(s, instance);
     layOutFrame(s);
     if (own)
@@ -235,11 +263,21 @@ BOOL ApplyViewerRequest(const ViewerRequest& request) {
     if (!s.frame) return FALSE;
     using K = ViewerRequest::Kind;
     switch (request.kind) {
-    case K::Quit: DestroyWindow(s.frame); return TRUE;
-    case K::Context: s.nav.go(Page{Page::Kind::Topic, false, request.context}); break;
-    case K::Contents: s.nav.go(contentsOf(s.file, false)); break;
-    case K::Search: s.nav.go(Page{Page::Kind::Search, false, 0}); break;
-    case K::HelpOnHelp: s.nav.go(contentsOf(OwnHelpFile(), true)); break;
+    case K::Quit:
+        DestroyWindow(s.frame);
+        return TRUE;
+    case K::Context:
+        s.nav.go(Page{Page::Kind::Topic, false, request.context});
+        break;
+    case K::Contents:
+        s.nav.go(contentsOf(s.file, false));
+        break;
+    case K::Search:
+        s.nav.go(Page{Page::Kind::Search, false, 0});
+        break;
+    case K::HelpOnHelp:
+        s.nav.go(contentsOf(OwnHelpFile(), true));
+        break;
     case K::Show:
         if (!s.nav.history().empty() || s.nav.canGoBack()) break;
         s.nav.go(contentsOf(s.file, false));

@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kMaxBack = 200;
 constexpr std::size_t kMaxHistory = 40;
 
-Paragraph text(std::string s) { return Paragraph{{Span{std::move(s), std::nullopt}}}; }
+Paragraph text(std::string s) {
+    return Paragraph{{Span{std::move(s), std::nullopt}}};
+}
 Paragraph linkItem(std::string s, Context c) {
     return Paragraph{{Span{"\x95 ", std::nullopt}, Span{std::move(s), c}}};
 }
@@ -20,14 +22,16 @@ Topic searchPage(const HelpFile& file) {
     t.title = "Search";
     auto index = file.index();
     if (index.empty()) {
-        t.paragraphs.push_back(text("This help file has no keywords. Use Contents to find a topic."));
+        t.paragraphs.push_back(
+            text("This help file has no keywords. Use Contents to find a topic."));
         return t;
     }
     t.paragraphs.push_back(text("Choose a keyword to show the topic about it."));
     for (auto& [word, context] : index) {
         const Topic* target = file.find(context);
         std::string label = word;
-        if (target && ::strcasecmp(target->title.c_str(), word.c_str()) != 0) label += " (" + target->title + ")";
+        if (target && ::strcasecmp(target->title.c_str(), word.c_str()) != 0)
+            label += " (" + target->title + ")";
         t.paragraphs.push_back(linkItem(label, context));
     }
     return t;
@@ -40,8 +44,9 @@ Topic missingPage(const Page& page, const HelpFile& file, const std::string& fil
     t.paragraphs.push_back(text(fileName + " has no topic with the context number " +
                                 std::to_string(page.context) + "."));
     if (auto contents = file.contentsContext())
-        t.paragraphs.push_back(Paragraph{{Span{"Go to the ", std::nullopt}, Span{"Contents", *contents},
-                                          Span{" to find the help you need.", std::nullopt}}});
+        t.paragraphs.push_back(
+            Paragraph{{Span{"Go to the ", std::nullopt}, Span{"Contents", *contents},
+                       Span{" to find the help you need.", std::nullopt}}});
     else
         t.paragraphs.push_back(text("The file has no topics at all."));
     return t;
@@ -78,7 +83,8 @@ Topic PageTopic(const Page& page, const HelpFile& file, const std::string& fileN
                 const Navigator& nav, const HelpFile& own) {
     const HelpFile& source = page.ownHelp ? own : file;
     switch (page.kind) {
-    case Page::Kind::Search: return searchPage(source);
+    case Page::Kind::Search:
+        return searchPage(source);
     case Page::Kind::History: {
         Topic t;
         t.title = "History";
@@ -87,15 +93,18 @@ Topic PageTopic(const Page& page, const HelpFile& file, const std::string& fileN
             const HelpFile& f = p.ownHelp ? own : file;
             if (p.ownHelp != page.ownHelp) continue; // links jump within one file
             const Topic* topic = f.find(p.context);
-            t.paragraphs.push_back(linkItem(topic ? topic->title : "Topic " + std::to_string(p.context),
-                                            p.context));
+            t.paragraphs.push_back(
+                linkItem(topic ? topic->title : "Topic " + std::to_string(p.context), p.context));
         }
         return t;
     }
-    case Page::Kind::Topic: break;
+    case Page::Kind::Topic:
+        break;
     }
     if (const Topic* t = source.find(page.context)) return *t;
-    return missingPage(page, source, page.ownHelp ? std::string("The help on using help") : "The help file " + fileName);
+    return missingPage(page, source,
+                       page.ownHelp ? std::string("The help on using help")
+                                    : "The help file " + fileName);
 }
 
 } // namespace w16::help

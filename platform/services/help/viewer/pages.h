@@ -18,7 +18,7 @@ struct Page {
 
 // Navigation: the page shown, the way Back goes, and the topics seen in this session.
 class Navigator {
-public:
+  public:
     const Page& current() const { return m_current; }
     bool canGoBack() const { return !m_back.empty(); }
     void go(const Page& page);
@@ -26,7 +26,7 @@ public:
     // Topics seen, most recent first, each once.
     const std::vector<Page>& history() const { return m_history; }
 
-private:
+  private:
     Page m_current;
     std::vector<Page> m_back;
     std::vector<Page> m_history;

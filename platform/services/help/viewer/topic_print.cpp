@@ -33,7 +33,8 @@ bool printPages(HDC hdc, ViewerState& s) {
     PageFonts fonts = CreatePageFonts(-(dpi * 10 / 72), -(dpi * 13 / 72));
     TopicLayout title, body;
     int bodyTop = 0, contentHeight = 0, lineHeight = 1;
-    LayOutPage(hdc, fonts, s.shown, pageWidth - 2 * margin, title, body, bodyTop, contentHeight, lineHeight);
+    LayOutPage(hdc, fonts, s.shown, pageWidth - 2 * margin, title, body, bodyTop, contentHeight,
+               lineHeight);
     DOCINFO info{};
     info.cbSize = sizeof info;
     std::string name = "Help - " + s.shown.title;
@@ -72,7 +73,8 @@ bool PrintTopic(ViewerState& s) {
     if (!PrintDlg(&pd) || !pd.hDC) return false;
     bool ok = printPages(pd.hDC, s);
     DeleteDC(pd.hDC);
-    if (!ok) MessageBox(s.frame, "The topic could not be printed.", "Help", MB_OK | MB_ICONEXCLAMATION);
+    if (!ok)
+        MessageBox(s.frame, "The topic could not be printed.", "Help", MB_OK | MB_ICONEXCLAMATION);
     return ok;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 int textWidth(HDC hdc, std::string_view text) {
     SIZE size{};
-    if (text.empty() || !GetTextExtentPoint(hdc, text.data(), static_cast<int>(text.size()), &size)) return 0;
+    if (text.empty() || !GetTextExtentPoint(hdc, text.data(), static_cast<int>(text.size()), &size))
+        return 0;
     return size.cx;
 }
 
@@ -31,7 +32,9 @@ int viewHeight(HWND view) {
     return rc.bottom;
 }
 
-int maxScroll(const ViewerState& s) { return std::max(0, s.contentHeight - viewHeight(s.view)); }
+int maxScroll(const ViewerState& s) {
+    return std::max(0, s.contentHeight - viewHeight(s.view));
+}
 
 void scrollTo(ViewerState& s, int pos) {
     pos = std::clamp(pos, 0, maxScroll(s));
@@ -45,8 +48,8 @@ void relayout(ViewerState& s) {
     RECT rc;
     GetClientRect(s.view, &rc);
     HDC hdc = GetDC(s.view);
-    LayOutPage(hdc, s.fonts, s.shown, rc.right - 2 * kMargin, s.title, s.body, s.bodyTop, s.contentHeight,
-               s.lineHeight);
+    LayOutPage(hdc, s.fonts, s.shown, rc.right - 2 * kMargin, s.title, s.body, s.bodyTop,
+               s.contentHeight, s.lineHeight);
     ReleaseDC(s.view, hdc);
     s.scroll = std::clamp(s.scroll, 0, maxScroll(s));
     SetScrollRange(s.view, SB_VERT, 0, std::max(1, maxScroll(s)), FALSE);
@@ -64,28 +67,58 @@ void paint(ViewerState& s) {
 void onScroll(ViewerState& s, WORD code, int thumb) {
     int page = std::max(s.lineHeight, viewHeight(s.view) - s.lineHeight);
     switch (code) {
-    case SB_LINEUP: scrollTo(s, s.scroll - s.lineHeight); break;
-    case SB_LINEDOWN: scrollTo(s, s.scroll + s.lineHeight); break;
-    case SB_PAGEUP: scrollTo(s, s.scroll - page); break;
-    case SB_PAGEDOWN: scrollTo(s, s.scroll + page); break;
-    case SB_TOP: scrollTo(s, 0); break;
-    case SB_BOTTOM: scrollTo(s, maxScroll(s)); break;
+    case SB_LINEUP:
+        scrollTo(s, s.scroll - s.lineHeight);
+        break;
+    case SB_LINEDOWN:
+        scrollTo(s, s.scroll + s.lineHeight);
+        break;
+    case SB_PAGEUP:
+        scrollTo(s, s.scroll - page);
+        break;
+    case SB_PAGEDOWN:
+        scrollTo(s, s.scroll + page);
+        break;
+    case SB_TOP:
+        scrollTo(s, 0);
+        break;
+    case SB_BOTTOM:
+        scrollTo(s, maxScroll(s));
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: scrollTo(s, thumb); break;
-    default: break;
+    case SB_THUMBPOSITION:
+        scrollTo(s, thumb);
+        break;
+    default:
+        break;
     }
 }
 
 bool onKey(ViewerState& s, WPARAM vk) {
     switch (vk) {
-    case VK_UP: onScroll(s, SB_LINEUP, 0); return true;
-    case VK_DOWN: onScroll(s, SB_LINEDOWN, 0); return true;
-    case VK_PRIOR: onScroll(s, SB_PAGEUP, 0); return true;
-    case VK_NEXT: onScroll(s, SB_PAGEDOWN, 0); return true;
-    case VK_HOME: onScroll(s, SB_TOP, 0); return true;
-    case VK_END: onScroll(s, SB_BOTTOM, 0); return true;
-    case VK_BACK: SendMessage(s.frame, WM_COMMAND, IDB_BACK, 0); return true;
-    default: return false;
+    case VK_UP:
+        onScroll(s, SB_LINEUP, 0);
+        return true;
+    case VK_DOWN:
+        onScroll(s, SB_LINEDOWN, 0);
+        return true;
+    case VK_PRIOR:
+        onScroll(s, SB_PAGEUP, 0);
+        return true;
+    case VK_NEXT:
+        onScroll(s, SB_PAGEDOWN, 0);
+        return true;
+    case VK_HOME:
+        onScroll(s, SB_TOP, 0);
+        return true;
+    case VK_END:
+        onScroll(s, SB_BOTTOM, 0);
+        return true;
+    case VK_BACK:
+        SendMessage(s.frame, WM_COMMAND, IDB_BACK, 0);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -96,22 +129,30 @@ std::optional<Context> linkUnder(const ViewerState& s, int x, int y) {
 LRESULT CALLBACK viewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ViewerState& s = Viewer();
     switch (msg) {
-    case WM_PAINT: paint(s); return 0;
+    case WM_PAINT:
+        paint(s);
+        return 0;
     case WM_SIZE:
         if (s.view == hwnd) relayout(s);
         return 0;
-    case WM_VSCROLL: onScroll(s, static_cast<WORD>(wParam), static_cast<short>(LOWORD(lParam))); return 0;
+    case WM_VSCROLL:
+        onScroll(s, static_cast<WORD>(wParam), static_cast<short>(LOWORD(lParam)));
+        return 0;
     case WM_KEYDOWN:
         if (onKey(s, wParam)) return 0;
         break;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
-        if (auto link = linkUnder(s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))) {
+        if (auto link = linkUnder(s, static_cast<short>(LOWORD(lParam)),
+                                  static_cast<short>(HIWORD(lParam)))) {
             GoToPage(s, Page{Page::Kind::Topic, s.nav.current().ownHelp, *link});
         }
         return 0;
-    case WM_DESTROY: DeletePageFonts(s.fonts); return 0;
-    default: break;
+    case WM_DESTROY:
+        DeletePageFonts(s.fonts);
+        return 0;
+    default:
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -139,7 +180,8 @@ void LayOutPage(HDC hdc, const PageFonts& fonts, const Topic& topic, int width, 
     auto measure = [hdc](std::string_view t) { return textWidth(hdc, t); };
     HGDIOBJ old = SelectObject(hdc, fonts.title);
     int titleLine = fontHeight(hdc);
-    title = LayOutParagraphs({Paragraph{{Span{topic.title, std::nullopt}}}}, width, titleLine, 0, measure);
+    title = LayOutParagraphs({Paragraph{{Span{topic.title, std::nullopt}}}}, width, titleLine, 0,
+                             measure);
     SelectObject(hdc, fonts.text);
     lineHeight = fontHeight(hdc);
     body = LayOutParagraphs(topic.paragraphs, width, lineHeight, lineHeight / 2, measure);
@@ -154,7 +196,8 @@ void DrawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const T
     HGDIOBJ old = SelectObject(hdc, fonts.title);
     SetTextColor(hdc, RGB(0, 0, 0));
     for (const Run& r : title.runs)
-        TextOut(hdc, originX + r.x, originY + kMargin / 2 + r.y, r.text.c_str(), static_cast<int>(r.text.size()));
+        TextOut(hdc, originX + r.x, originY + kMargin / 2 + r.y, r.text.c_str(),
+                static_cast<int>(r.text.size()));
     // A rule under the title, as the help window's title area has.
     int ruleY = originY + kMargin / 2 + title.height + lineHeight / 2;
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
@@ -164,7 +207,8 @@ void DrawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const T
     for (const Run& r : body.runs) {
         SelectObject(hdc, r.link ? fonts.link : fonts.text);
         SetTextColor(hdc, r.link ? kLinkColour : RGB(0, 0, 0));
-        TextOut(hdc, originX + r.x, originY + bodyTop + r.y, r.text.c_str(), static_cast<int>(r.text.size()));
+        TextOut(hdc, originX + r.x, originY + bodyTop + r.y, r.text.c_str(),
+                static_cast<int>(r.text.size()));
     }
     SelectObject(hdc, old);
 }
@@ -183,9 +227,9 @@ bool RegisterTopicViewClass(HINSTANCE instance) {
 
 HWND CreateTopicView(ViewerState& s, HINSTANCE instance) {
     s.fonts = CreatePageFonts(-13, -17);
-    HWND view = CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 0, 0, 10, 10,
-                             s.frame, static_cast<HMENU>(IDC_TOPICVIEW),
-                             instance, nullptr);
+    HWND view =
+        CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 0, 0, 10,
+                     10, s.frame, static_cast<HMENU>(IDC_TOPICVIEW), instance, nullptr);
     return view;
 }
 

@@ -22,14 +22,14 @@ struct ViewerState {
     std::string fileName; // its name without the directory, upper case
     HelpFile file;
     Navigator nav;
-    Topic shown;          // the page on screen, as a topic
-    TopicLayout title;    // laid out in the title font
-    TopicLayout body;     // laid out in the text font, below the title
-    int bodyTop = 0;      // where the body starts in the view's content
+    Topic shown;       // the page on screen, as a topic
+    TopicLayout title; // laid out in the title font
+    TopicLayout body;  // laid out in the text font, below the title
+    int bodyTop = 0;   // where the body starts in the view's content
     int contentHeight = 0;
-    int scroll = 0;       // pixels of content above the view's top
+    int scroll = 0; // pixels of content above the view's top
     int lineHeight = 16;
-    PageFonts fonts;      // the view's, made with it and deleted with it
+    PageFonts fonts; // the view's, made with it and deleted with it
 };
 
 ViewerState& Viewer();

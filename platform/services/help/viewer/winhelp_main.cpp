@@ -24,7 +24,9 @@ struct Server {
     }
 };
 
-Server& TheServer() { return w16::Instance::the<Server>(); }
+Server& TheServer() {
+    return w16::Instance::the<Server>();
+}
 
 std::string queryString(HSZ hsz) {
     char text[256] = {};
@@ -39,11 +41,13 @@ HDDEDATA shownTopic() {
                                static_cast<DWORD>(text.size() + 1), 0, 0, CF_TEXT, 0);
 }
 
-HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, DWORD, DWORD) {
+HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, DWORD,
+                                 DWORD) {
     switch (type) {
     case XTYP_REQUEST:
         return ::strcasecmp(queryString(hsz2).c_str(), "Topic") == 0 ? shownTopic() : 0;
-    case XTYP_CONNECT: return ::strcasecmp(queryString(hsz1).c_str(), kViewerTopic) == 0;
+    case XTYP_CONNECT:
+        return ::strcasecmp(queryString(hsz1).c_str(), kViewerTopic) == 0;
     case XTYP_EXECUTE: {
         DWORD size = 0;
         LPBYTE bytes = DdeAccessData(data, &size);
@@ -53,7 +57,8 @@ HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDD
         auto request = ParseViewerRequest(text);
         return request && ApplyViewerRequest(*request) ? DDE_FACK : DDE_FNOTPROCESSED;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -75,7 +80,8 @@ void serveFile(const std::string& dosPath) {
 } // namespace
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
-    ViewerCommandLine line = ParseViewerCommandLine(w16::SplitCommandLine(lpCmdLine ? lpCmdLine : ""));
+    ViewerCommandLine line =
+        ParseViewerCommandLine(w16::SplitCommandLine(lpCmdLine ? lpCmdLine : ""));
     if (!CreateHelpViewer(hInstance, line, nCmdShow)) return 1;
     Server& server = TheServer();
     if (DdeInitialize(&server.id, serverCallback, APPCLASS_STANDARD | CBF_FAIL_POKES, 0) !=
