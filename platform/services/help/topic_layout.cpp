@@ -64,6 +64,13 @@ class LineFiller {
     }
 
     void newLine() {
+        // A space that ends a line is not drawn, so a link is not underlined past its words.
+        if (!m_out.runs.empty() && m_out.runs.back().y == m_y &&
+            m_out.runs.back().text.size() > 1 && m_out.runs.back().text.back() == ' ') {
+            Run& last = m_out.runs.back();
+            last.text.pop_back();
+            last.width -= m_measure(" ");
+        }
         m_x = 0;
         m_y += m_lineHeight;
         m_lineUsed = false;

@@ -20,10 +20,19 @@ TEST(TopicLayout, WrapsAtSpacesWithinTheWidth) {
     // "aaa bbb ccc" at 80 px: "aaa bbb " is 80 px, "ccc" goes to the second line.
     TopicLayout l = LayOutParagraphs(one({{"aaa bbb ccc", std::nullopt}}), 80, 16, 8, tenEach);
     ASSERT_EQ(l.runs.size(), 2u);
-    EXPECT_EQ(l.runs[0].text, "aaa bbb ");
+    EXPECT_EQ(l.runs[0].text, "aaa bbb"); // the space that ends the line is not drawn
     EXPECT_EQ(l.runs[1].text, "ccc");
     EXPECT_EQ(l.runs[1].y, 16);
     EXPECT_EQ(l.height, 32 + 8);
+}
+
+TEST(TopicLayout, ALinkThatWrapsIsNotUnderlinedPastItsWordsAtTheLineEnd) {
+    TopicLayout l = LayOutParagraphs(one({{"ab cd", 1u}}), 30, 10, 0, tenEach);
+    ASSERT_EQ(l.runs.size(), 2u);
+    EXPECT_EQ(l.runs[0].text, "ab");
+    EXPECT_EQ(l.runs[0].width, 20);
+    EXPECT_EQ(l.linkAt(25, 5, 10), std::nullopt);
+    EXPECT_EQ(l.linkAt(5, 15, 10), 1u);
 }
 
 TEST(TopicLayout, BreaksAWordWiderThanTheLine) {
