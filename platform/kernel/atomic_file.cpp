@@ -23,10 +23,10 @@ struct ReplacementFaults {
     std::optional<std::size_t> budget;
 };
 
-unsigned defaultMode() {
+unsigned defaultMode(const std::string& target) {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return NewFileMode(target) & ~mask;
 }
 
 // A symbolic link is kept: the file it points at is replaced.
@@ -43,7 +43,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::string& target
     unsigned ignored;
     unsigned& error = dosError ? *dosError : ignored;
     std::string real = realTarget(target);
-    unsigned mode = defaultMode();
+    unsigned mode = defaultMode(real);
     struct stat st;
     bool replacing = ::stat(real.c_str(), &st) == 0;
     if (replacing) {

@@ -33,7 +33,7 @@ UniqueFd openHost(const std::string& host, int flags, unsigned& error) {
             return UniqueFd();
         }
     }
-    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC, NewFileMode(host)));
     if (!fd) error = DosErrorFromErrno(errno);
     return fd;
 }

@@ -62,4 +62,12 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+unsigned NewFileMode(const std::string& hostPath) {
+    std::size_t dot = hostPath.find_last_of("./");
+    if (dot == std::string::npos || hostPath[dot] != '.') return 0666;
+    std::string ext = hostPath.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return ext == "EXE" || ext == "COM" || ext == "DLL" || ext == "BAT" ? 0777 : 0666;
+}
+
 } // namespace w16

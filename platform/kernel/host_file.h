@@ -21,6 +21,10 @@ bool IsReadOnlyFile(const std::string& hostPath);
 // time hours << 11 | minutes << 5 | seconds / 2, in local time.
 void DosDateTime(const struct stat& st, WORD& date, WORD& time);
 
+// Permission bits for a new host file (before the umask): programs and libraries
+// (.EXE, .COM, .DLL, .BAT) are made executable, as their extension makes them on DOS.
+unsigned NewFileMode(const std::string& hostPath);
+
 // Full write of a buffer, retrying after interruptions; false on failure.
 bool WriteAll(int fd, const void* data, std::size_t size);
 

@@ -175,7 +175,7 @@ std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode) {
         return nullptr;
     int flags = stream->canRead && stream->canWrite ? O_RDWR : stream->canWrite ? O_WRONLY : O_RDONLY;
     if (mode.kind == 'a') flags |= O_CREAT | O_APPEND;
-    stream->file = w16::UniqueFd(::open(host.c_str(), flags | O_CLOEXEC, 0666));
+    stream->file = w16::UniqueFd(::open(host.c_str(), flags | O_CLOEXEC, w16::NewFileMode(host)));
     return stream->file ? std::move(stream) : nullptr;
 }
 

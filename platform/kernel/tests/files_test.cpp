@@ -179,3 +179,26 @@ TEST_F(KernelTest, DiskFreeFitsThirtyTwoBitArithmetic) {
 }
 
 } // namespace
+
+TEST_F(KernelTest, NewProgramFilesAreExecutable) {
+    struct Case {
+        const char* dos;
+        const char* host;
+        bool executable;
+    } cases[] = {{"C:\\TOOL.EXE", "TOOL.EXE", true}, {"C:\\LIB.dll", "LIB.dll", true},
+                 {"C:\\NOTE.TXT", "NOTE.TXT", false}, {"C:\\EXE", "EXE", false}};
+    for (const Case& c : cases) {
+        HFILE f = _lcreat(c.dos, 0);
+        ASSERT_NE(f, HFILE_ERROR) << c.dos;
+        _lclose(f);
+        struct stat st;
+        ASSERT_EQ(::stat(host(c.host).c_str(), &st), 0) << c.host;
+        EXPECT_EQ((st.st_mode & S_IXUSR) != 0, c.executable) << c.dos;
+    }
+    W16FILE* stream = w16_fopen("C:\\COPY.EXE", "wb");
+    ASSERT_NE(stream, nullptr);
+    w16_fclose(stream);
+    struct stat st;
+    ASSERT_EQ(::stat(host("COPY.EXE").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR) << "a replaced-through-a-temporary stream keeps the rule";
+}
