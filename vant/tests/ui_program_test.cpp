@@ -9,6 +9,8 @@
 #include "kernel/module_program.h"
 #include "res/resource.h"
 
+#include <w16/kernel.h>
+
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
 
@@ -81,12 +83,21 @@ class VantTest : public ::testing::Test {
         fs::remove_all(root);
     }
 
-    // Runs VANT; each step runs when it waits; the program is closed after the last.
-    void Run(std::vector<std::function<void()>> steps) {
+    // Runs VANT; each step runs when it waits; the program is closed after the last. The
+    // banner's time runs out first unless the caller says otherwise.
+    void Run(std::vector<std::function<void()>> steps, bool waitOutBanner = true) {
+        if (waitOutBanner) h->onWait([this] { IdleAfter(2001); });
         for (auto& step : steps)
             h->onWait(step);
         h->onWait([] { Frame().PostMessage(WM_CLOSE); });
         EXPECT_EQ(w16::RunProgram(&WinMain, w16::ProgramStartFromProcess()), 0);
+    }
+
+    // Steps run back to back while the program polls, so the idle pass the program would
+    // make next is made here, after the clock moved on.
+    BOOL IdleAfter(DWORD ms) {
+        h->advanceClock(ms);
+        return AfxGetApp()->OnIdle(0);
     }
 
     fs::path IniPath() const {
@@ -128,6 +139,42 @@ TEST_F(VantTest, FirstRunShowsAFirstClassLetterOfOneOunce) {
         EXPECT_EQ(Text(f.m_hWnd), "Quorvane");
         h->saveScreenshot((fs::path(W16_TEST_OUT) / "vant_main.png").string());
     }});
+}
+
+TEST_F(VantTest, TheBannerPhaseEndsAfterTwoSecondsOfIdleTime) {
+    Run({[&] {
+             EXPECT_TRUE(RateProgram().m_bStarting);
+             HWND banner = h->findByText("Postal Rate Lookup Program");
+             EXPECT_NE(GetParent(banner), HWND(0));
+             h->saveScreenshot((fs::path(W16_TEST_OUT) / "vant_banner.png").string());
+             // The data is not loaded yet, so the weight bar answers from empty tables.
+             EXPECT_EQ(ItemText(Frame().m_wndWeightBar.m_hWnd, IDC_POSTAGEDUE), "Not available...");
+             EXPECT_TRUE(IdleAfter(2000)); // 2000 ms are still the banner's
+             EXPECT_TRUE(RateProgram().m_bStarting);
+             IdleAfter(1);
+             EXPECT_EQ(h->findByText("Postal Rate Lookup Program"), HWND(0));
+         },
+         [&] {
+             EXPECT_FALSE(RateProgram().m_bStarting);
+             EXPECT_EQ(ItemText(Frame().m_wndWeightBar.m_hWnd, IDC_POSTAGEDUE), "$0.32");
+         }},
+        false);
+}
+
+TEST_F(VantTest, AKeyPressEndsTheBannerAtOnceAndStillReachesTheFocus) {
+    Run({[&] {
+             EXPECT_TRUE(RateProgram().m_bStarting);
+             SetFocus(GetDlgItem(Frame().m_wndWeightBar.m_hWnd, IDC_OUNCES));
+             SendMessage(GetFocus(), EM_SETSEL, 0, MAKELPARAM(0, 32767));
+             h->queueKey('2');
+         },
+         [&] {
+             EXPECT_FALSE(RateProgram().m_bStarting);
+             HWND bar = Frame().m_wndWeightBar.m_hWnd;
+             EXPECT_EQ(ItemText(bar, IDC_OUNCES), "2");
+             EXPECT_EQ(ItemText(bar, IDC_APPLIED), "2.0 ozs.");
+         }},
+        false);
 }
 
 TEST_F(VantTest, TypedWeightIsNormalizedForTheEngineButLeftAsTyped) {

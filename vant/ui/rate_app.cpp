@@ -5,9 +5,15 @@
 #include "settings.h"
 
 #include "kernel/instance.h"
+
+#include <w16/kernel.h>
 #include "res/resource.h"
 
 #include <cstring>
+
+namespace {
+constexpr DWORD kBannerMilliseconds = 2000;
+}
 
 CRateProgram& RateProgram() { return w16::Instance::the<CRateProgram>(); }
 
@@ -38,18 +44,69 @@ BOOL CRateApp::InitInstance() {
     const size_t length = std::strlen(m_pszHelpFilePath);
     prog.m_szProgDir = length > 8 ? std::string(m_pszHelpFilePath, length - 8) : std::string();
 
-    // The start-up banner is not built yet: the start-up finishes at once, so the program
-    // is usable from the first message on.
-    FinishStartup();
+    if (m_banner.Create(IDD_BANNER, frame)) {
+        m_banner.ShowWindow(SW_SHOW);
+        m_banner.UpdateWindow();
+    } else {
+        // Nothing would end a banner phase without a banner: start at once.
+        FinishStartup(kSelectionsFirst);
+    }
+    m_dwBannerStart = ::GetTickCount();
     return TRUE;
 }
 
-void CRateApp::FinishStartup() {
+BOOL CRateApp::OnIdle(LONG lCount) {
+    if (m_banner.m_hWnd) {
+        if (::GetTickCount() - m_dwBannerStart <= kBannerMilliseconds) return TRUE;
+        FinishStartup(kSelectionsFirst);
+    } else if (lCount == 0) {
+        KeepOwnedPopupsUpdated();
+    }
+    return CWinApp::OnIdle(lCount);
+}
+
+BOOL CRateApp::PreTranslateMessage(MSG* pMsg) {
+    if (m_banner.m_hWnd) {
+        switch (pMsg->message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN: FinishStartup(kPaletteFirst); break;
+        default: break;
+        }
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+// Owned pop-ups (the floating palette) are not children: their commands are updated here,
+// and an owned pop-up left active gives the activation back to the main window.
+void CRateApp::KeepOwnedPopupsUpdated() {
+    if (!m_pMainWnd) return;
+    HWND main = m_pMainWnd->m_hWnd;
+    for (HWND hwnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hwnd; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (::GetParent(hwnd) != main) continue;
+        if (::GetActiveWindow() == hwnd && !::GetCapture()) ::SetActiveWindow(main);
+        ::SendMessage(hwnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+    }
+}
+
+void CRateApp::FinishStartup(StartupOrder order) {
     CRateProgram& prog = RateProgram();
+    if (m_banner.m_hWnd) m_banner.DestroyWindow();
     prog.m_bStarting = false;
     LoadRateData(prog.m_data); // a missing file leaves empty tables, which the engine answers
+    if (!m_pMainWnd) return;
+    if (order == kPaletteFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
+    ReplaySelections();
+    if (order == kSelectionsFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
+}
+
+void CRateApp::ReplaySelections() {
     CMainFrame* frame = Frame();
-    if (!frame) return;
     const WORD where = ReadVantNumber("m_whrTyp", "0");
     frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_DOMESTIC + where), 0);
     const WORD cls = where == 0 ? ReadVantNumber("m_lstDom", "601") : ReadVantNumber("m_lstFor", "34013");
