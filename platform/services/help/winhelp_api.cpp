@@ -92,8 +92,8 @@ std::string quoted(const std::string& word) {
 bool startViewer(const ViewerRequest& request, const std::string& path) {
     std::string line = "winhelp";
     for (const std::string& arg : ViewerArguments(request))
-        line += " " + arg;
-    line += " " + quoted(path);
+        line.append(" ").append(arg);
+    line.append(" ").append(quoted(path));
     return WinExec(line.c_str(), SW_SHOWNORMAL) > 31;
 }
 
