@@ -101,7 +101,9 @@ TEST_F(ViewerTest, LinkWordsAreDrawnGreen) {
             green +=
                 h.clientPixel(s().view, kMargin + x, s().bodyTop + firstLink->y + y) == kLinkColour;
     EXPECT_GT(green, 10);
-    h.saveScreenshot((fs::current_path() / "help_viewer_topic.png").string(), false);
+    // Kept for a look: the topic as the user sees it.
+    EXPECT_TRUE(
+        h.saveScreenshot((fs::temp_directory_path() / "help_viewer_topic.png").string(), false));
 }
 
 TEST_F(ViewerTest, SearchListsKeywordsThatLeadToTheirTopics) {
