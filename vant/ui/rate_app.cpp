@@ -13,6 +13,9 @@
 
 namespace {
 constexpr DWORD kBannerMilliseconds = 2000;
+// A program that is never idle (a clock moved on by a script, a busy queue) still ends the
+// banner phase: this timer comes just after the idle limit.
+constexpr UINT kBannerTimer = 0xBA;
 }
 
 CRateProgram& RateProgram() { return w16::Instance::the<CRateProgram>(); }
@@ -52,6 +55,7 @@ BOOL CRateApp::InitInstance() {
         FinishStartup(kSelectionsFirst);
     }
     m_dwBannerStart = ::GetTickCount();
+    if (m_banner.m_hWnd) ::SetTimer(frame->m_hWnd, kBannerTimer, kBannerMilliseconds + 1, nullptr);
     return TRUE;
 }
 
@@ -66,6 +70,13 @@ BOOL CRateApp::OnIdle(LONG lCount) {
 }
 
 BOOL CRateApp::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_TIMER && pMsg->wParam == kBannerTimer && m_pMainWnd &&
+        pMsg->hwnd == m_pMainWnd->m_hWnd) {
+        ::KillTimer(pMsg->hwnd, kBannerTimer);
+        if (m_banner.m_hWnd && ::GetTickCount() - m_dwBannerStart > kBannerMilliseconds)
+            FinishStartup(kSelectionsFirst);
+        return TRUE;
+    }
     if (m_banner.m_hWnd) {
         switch (pMsg->message) {
         case WM_KEYDOWN:
@@ -96,6 +107,7 @@ void CRateApp::KeepOwnedPopupsUpdated() {
 
 void CRateApp::FinishStartup(StartupOrder order) {
     CRateProgram& prog = RateProgram();
+    if (!m_banner.m_hWnd && !prog.m_bStarting) return; // runs once
     if (m_banner.m_hWnd) m_banner.DestroyWindow();
     prog.m_bStarting = false;
     LoadRateData(prog.m_data); // a missing file leaves empty tables, which the engine answers
