@@ -3,8 +3,10 @@
 
 #include "kernel/dos_paths.h"
 #include "kernel/module_program.h"
+#include "services/commdlg/control_ids.h"
 
 #include <gtest/gtest.h>
+#include <w16/vkeys.h>
 #include <w16testing/harness.h>
 
 #include <filesystem>
@@ -291,4 +293,91 @@ TEST_F(EditorTest, AMacroTokenReplacesTheSelectionAndLeavesTheClipboardEmpty) {
     w16::ProgramStart start = w16::ProgramStartFromProcess();
     start.commandLine = "X.TXT 27";
     EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+}
+
+// The Save As box: the name typed into it, then OK.
+void AnswerSaveAs(w16::testing::Harness& h, const std::string& dosName) {
+    HWND box = GetActiveWindow();
+    SetDlgItemText(box, w16::kEdt1, dosName.c_str());
+    h.queueKey(VK_RETURN);
+}
+
+TEST_F(EditorTest, SavingAnEmptyUntitledDocumentWritesOneZeroByte) {
+    HWND main = 0;
+    h.onWait([&] {
+        main = h.findByClass("ZephEd");
+        PostMessage(main, WM_COMMAND, IDM_SAVE, 0); // untitled: Save As
+    });
+    h.onWait([&] { AnswerSaveAs(h, Dos("EMPTY.TXT")); });
+    h.onWait([&] {
+        EXPECT_EQ(WindowText(main), "ZephEd - EMPTY.TXT");
+        PostMessage(main, WM_CLOSE, 0, 0);
+    });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_EQ(ReadFile("EMPTY.TXT"), std::string(1, '\0'));
+}
+
+TEST_F(EditorTest, YesInTheSavePromptThenCancelInSaveAsKeepsTheEditorOpen) {
+    HWND main = 0;
+    h.onWait([&] {
+        main = h.findByClass("ZephEd");
+        Type(zephed::Ed().hwndEdit, "unsaved");
+        PostMessage(main, WM_CLOSE, 0, 0);
+    });
+    h.onWait([&] { h.queueKey('Y'); });          // Yes: save
+    h.onWait([&] { h.queueKey(VK_ESCAPE); });    // the Save As box: Cancel
+    h.onWait([&] {
+        EXPECT_TRUE(IsWindow(main));
+        EXPECT_TRUE(zephed::Ed().fDirty);
+        zephed::Ed().fDirty = FALSE;
+        PostMessage(main, WM_CLOSE, 0, 0);
+    });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+}
+
+TEST_F(EditorTest, SaveAsToANameThatCannotBeCreatedKeepsTheNewNameAndTheChange) {
+    WriteFile("TAKEN.TXT", "read only");
+    std::filesystem::permissions(dir / "TAKEN.TXT", std::filesystem::perms::owner_read);
+    HWND main = 0;
+    int beeps = h.beeps();
+    h.onWait([&] {
+        main = h.findByClass("ZephEd");
+        Type(zephed::Ed().hwndEdit, "text");
+        PostMessage(main, WM_COMMAND, IDM_SAVEAS, 0);
+    });
+    h.onWait([&] { AnswerSaveAs(h, Dos("TAKEN.TXT")); });
+    h.onWait([&] { h.queueKey('Y'); }); // replace the existing file? Yes
+    h.onWait([&] {
+        EXPECT_EQ(WindowText(main), "ZephEd - TAKEN.TXT");
+        EXPECT_EQ(WindowText(zephed::Ed().hwndStatus), "Could not write file TAKEN.TXT");
+        EXPECT_TRUE(zephed::Ed().fDirty);
+        zephed::Ed().fDirty = FALSE;
+        PostMessage(main, WM_CLOSE, 0, 0);
+    });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_GT(h.beeps(), beeps);
+    EXPECT_EQ(ReadFile("TAKEN.TXT"), "read only");
+}
+
+TEST_F(EditorTest, F3OpensTheFindBoxOrSearchesQuietly) {
+    int beeps = h.beeps();
+    Run("", [&](HWND main) {
+        EditorState& ed = zephed::Ed();
+        SetWindowText(ed.hwndEdit, "alpha beta");
+        SendMessage(main, WM_COMMAND, IDM_FINDNEXT, 0);
+        EXPECT_NE(ed.hDlgFind, 0) << "no find-what text yet: the box opens";
+        DestroyWindow(ed.hDlgFind);
+        ed.hDlgFind = 0;
+        std::strcpy(ed.szFindWhat, "gamma");
+        SetWindowText(ed.hwndStatus, "before");
+        SendMessage(main, WM_COMMAND, IDM_FINDNEXT, 0);
+        EXPECT_EQ(WindowText(ed.hwndStatus), "before") << "no match: nothing visible";
+        std::strcpy(ed.szFindWhat, "BETA");
+        SendMessage(main, WM_COMMAND, IDM_FINDNEXT, 0);
+        EXPECT_EQ(SendMessage(ed.hwndEdit, EM_GETSEL, 0, 0), MAKELRESULT(6, 10));
+    });
+    EXPECT_EQ(h.beeps(), beeps);
 }
