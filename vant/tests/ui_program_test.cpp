@@ -294,6 +294,48 @@ TEST_F(VantTest, GarbageSettingsTakeDefaultsAndAnUnknownClassGivesTheSimpleMenu)
     }});
 }
 
+TEST_F(VantTest, SecondClassShowsItsNotesAndThenFirstClassWithItsCategory) {
+    HWND notes = 0;
+    Run({[&] {
+             Command(ID_CHOICE4);
+             Command(ID_PRIORITY);
+             Frame().PostMessage(WM_COMMAND, ID_SECONDCLASS);
+         },
+         [&] {
+             notes = GetActiveWindow();
+             EXPECT_NE(notes, Frame().m_hWnd);
+             EXPECT_EQ(Frame().m_clsTyp, ID_SECONDCLASS); // held while its notes are open
+             PostMessage(notes, WM_COMMAND, IDOK, 0);
+         },
+         [&] {
+             EXPECT_FALSE(IsWindow(notes));
+             HWND frame = Frame().m_hWnd;
+             EXPECT_EQ(Frame().m_clsTyp, ID_FIRSTCLASS);
+             EXPECT_EQ(Frame().m_curChoice, ID_CHOICE4);
+             SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1)), 1);
+             EXPECT_FALSE(Checked(frame, ID_SECONDCLASS));
+             EXPECT_TRUE(Checked(frame, ID_FIRSTCLASS));
+         }});
+}
+
+TEST_F(VantTest, AboutBoxReportsTheDataAndTheMachine) {
+    Run({[&] { Frame().PostMessage(WM_COMMAND, ID_APP_ABOUT); },
+         [&] {
+             HWND about = h->findByText("About Quorvane");
+             ASSERT_NE(about, HWND(0));
+             EXPECT_EQ(ItemText(about, IDC_DATASTATUS), RateProgram().m_data.m_dataStatus);
+             EXPECT_FALSE(RateProgram().m_data.m_dataStatus.empty());
+             EXPECT_EQ(ItemText(about, IDC_MATHCOPROC), "Present");
+             EXPECT_TRUE(ItemText(about, IDC_AVAILMEM).ends_with(" KB Free")) << ItemText(about, IDC_AVAILMEM);
+             EXPECT_TRUE(ItemText(about, IDC_DISKSPACE).ends_with(" KB Free")) << ItemText(about, IDC_DISKSPACE);
+             RECT icon;
+             GetClientRect(GetDlgItem(about, IDC_ICONBUTTON), &icon);
+             EXPECT_EQ(icon.right, 2 * GetSystemMetrics(SM_CXICON) + 8);
+             h->saveScreenshot((fs::path(W16_TEST_OUT) / "vant_about.png").string());
+             PostMessage(about, WM_COMMAND, IDOK, 0);
+         }});
+}
+
 // How many pixels of the main window's client area have a colour.
 int CountColour(w16::testing::Harness& h, HWND hwnd, COLORREF colour) {
     RECT r;

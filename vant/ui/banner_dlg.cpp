@@ -1,29 +1,87 @@
 #include "banner_dlg.h"
 
+#include "rate_program.h"
+
 #include "res/resource.h"
 
+#include <w16/gdi.h>
+#include <w16/kernel.h>
+
+#include <cstdio>
+
 namespace {
+
 constexpr int kShadow = 4;
+
+CString FormatString(UINT nID, unsigned long value) {
+    CString format;
+    format.LoadString(nID);
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return CString(text);
+}
+
+} // namespace
+
+void CIconButton::Attach(CDialog* pDialog) {
+    SubclassDlgItem(IDC_ICONBUTTON, pDialog);
+    const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
+    SetWindowPos(nullptr, 0, 0, 2 * cx + 8, 2 * cy + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CIconButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    HICON icon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+    if (!icon) return;
     HDC hdc = lpDrawItemStruct->hDC;
-    const RECT& r = lpDrawItemStruct->rcItem;
-    RECT face = {r.left, r.top, r.right - kShadow, r.bottom - kShadow};
-    RECT shadow = {r.left + kShadow, r.top + kShadow, r.right, r.bottom};
-    ::FillRect(hdc, &r, static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH)));
-    ::FillRect(hdc, &shadow, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
-    ::FillRect(hdc, &face, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    RECT inside = {face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
-    ::FillRect(hdc, &inside, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    if (HICON icon = AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
-        const int x = (inside.left + inside.right) / 2 - 16, y = (inside.top + inside.bottom) / 2 - 16;
-        ::DrawIcon(hdc, x, y, icon);
-    }
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width(), h = client.Height();
+    const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
+    // The icon over what lies behind it, made small, so that stretching it back keeps the face.
+    HDC memory = ::CreateCompatibleDC(hdc);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(hdc, cx, cy);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::StretchBlt(memory, 0, 0, cx, cy, hdc, 2, 2, w - 8, h - 8, SRCCOPY);
+    ::DrawIcon(memory, 0, 0, icon);
+    HGDIOBJ oldPen = ::SelectObject(hdc, ::GetStockObject(BLACK_PEN));
+    ::Rectangle(hdc, 0, 0, w - 4, h - 4);
+    ::SelectObject(hdc, oldPen);
+    const RECT right = {w - kShadow, kShadow, w, h}, bottom = {kShadow, h - kShadow, w, h};
+    ::FillRect(hdc, &right, static_cast<HBRUSH>(::GetStockObject(DKGRAY_BRUSH)));
+    ::FillRect(hdc, &bottom, static_cast<HBRUSH>(::GetStockObject(DKGRAY_BRUSH)));
+    ::StretchBlt(hdc, 2, 2, w - 8, h - 8, memory, 0, 0, cx, cy, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
 }
 
 BOOL CBannerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_btnIcon.SubclassDlgItem(IDC_ICONBUTTON, this);
+    m_btnIcon.Attach(this);
+    CenterWindow();
+    return TRUE;
+}
+
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUTBOX, pParent) {}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_DATASTATUS, RateProgram().m_data.m_dataStatus.c_str());
+    m_btnIcon.Attach(this);
+    SetDlgItemText(IDC_AVAILMEM, FormatString(1012, static_cast<unsigned long>(::GetFreeSpace(0) >> 10)));
+    CString coprocessor;
+    coprocessor.LoadString((::GetWinFlags() & WF_80x87) ? 1011 : 1010);
+    SetDlgItemText(IDC_MATHCOPROC, coprocessor);
+    diskfree_t disk{};
+    if (::_dos_getdiskfree(0, &disk) != 0) {
+        CString unavailable;
+        unavailable.LoadString(1008);
+        SetDlgItemText(IDC_DISKSPACE, unavailable);
+    } else {
+        const std::uint32_t bytes = std::uint32_t(disk.avail_clusters) * std::uint32_t(disk.sectors_per_cluster) *
+                                    std::uint32_t(disk.bytes_per_sector);
+        SetDlgItemText(IDC_DISKSPACE, FormatString(1009, bytes / 1024));
+    }
+    CenterWindow();
     return TRUE;
 }

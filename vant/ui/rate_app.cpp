@@ -126,7 +126,7 @@ void CRateApp::ReplaySelections() {
 }
 
 void CRateApp::OnAppAbout() {
-    CDialog about(IDD_ABOUTBOX, m_pMainWnd);
+    CAboutDlg about(m_pMainWnd);
     about.DoModal();
 }
 
