@@ -137,6 +137,13 @@ TEST_F(VantTest, FirstRunShowsAFirstClassLetterOfOneOunce) {
         EXPECT_EQ(f.m_clsTyp, ID_FIRSTCLASS);
         EXPECT_EQ(f.m_curChoice, ID_CHOICE0);
         EXPECT_EQ(Text(f.m_hWnd), "Quorvane");
+        EXPECT_TRUE(f.m_wndZoneBar.IsWindowVisible());
+        EXPECT_EQ(f.m_wndZoneBar.m_wndList.GetCount(), 9);
+        EXPECT_EQ(f.m_wndZoneBar.m_wndList.GetCurSel(), 0);
+        CString entry;
+        f.m_wndZoneBar.m_wndList.GetLBText(0, entry);
+        EXPECT_STREQ(entry, "Regular Letter/Flats");
+        h->runUntilIdle();
         h->saveScreenshot((fs::path(W16_TEST_OUT) / "vant_main.png").string());
     }});
 }
@@ -291,6 +298,27 @@ TEST_F(VantTest, GarbageSettingsTakeDefaultsAndAnUnknownClassGivesTheSimpleMenu)
         EXPECT_FALSE(RateProgram().m_bSimple); // only "TRUE" in capitals counts
         EXPECT_EQ(f.m_pkgTyp, 0);
         EXPECT_EQ(MenuBarTexts(f.m_hWnd), (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+    }});
+}
+
+TEST_F(VantTest, TheSimpleSetupHidesTheDomesticZoneBarButKeepsTheZone) {
+    WriteIni("[VANT]\r\nSimpleFg=TRUE\r\nm_lstPriority=33005\r\n");
+    Run({[&] {
+        CMainFrame& f = Frame();
+        EXPECT_TRUE(RateProgram().m_bSimple);
+        Command(ID_PRIORITY);
+        EXPECT_FALSE(f.m_wndZoneBar.IsWindowVisible());
+        EXPECT_FALSE(RateProgram().m_bZoneBarShown);
+        EXPECT_EQ(f.m_curChoice, ID_CHOICE5);
+        EXPECT_EQ(MenuBarTexts(f.m_hWnd), (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+        Command(ID_FOREIGN); // the country groups show in both setups
+        EXPECT_TRUE(f.m_wndZoneBar.IsWindowVisible());
+        EXPECT_EQ(f.m_wndZoneBar.m_wndList.GetCount(), 6);
+        Command(ID_DOMESTIC);
+        Command(ID_PARCELPOST);
+        EXPECT_EQ(f.m_wndZoneBar.m_wndList.GetCount(), 6);
+        Command(ID_CHOICE7);
+        EXPECT_EQ(f.m_wndZoneBar.m_wndList.GetCurSel(), -1);
     }});
 }
 

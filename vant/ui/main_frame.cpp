@@ -44,6 +44,8 @@ ON_COMMAND(ID_HELP_INDEX, OnHelpContents)
 ON_COMMAND(ID_PREFERENCES, OnNotYetAvailable)
 ON_COMMAND(ID_FINDCOUNTRY, OnNotYetAvailable)
 ON_COMMAND(ID_FEES, OnNotYetAvailable)
+ON_COMMAND(ID_TOGGLEZONEBAR, OnToggleZoneBar)
+ON_UPDATE_COMMAND_UI(ID_TOGGLEZONEBAR, OnUpdateToggleZoneBar)
 ON_EN_CHANGE(IDC_POUNDS, OnWeightChange)
 ON_EN_CHANGE(IDC_OUNCES, OnWeightChange)
 END_MESSAGE_MAP()
@@ -68,6 +70,8 @@ bool IsForeignClass(UINT id) { return id == ID_GROUND || id == ID_AIRMAIL; }
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW), static_cast<HBRUSH>(COLOR_WINDOW + 1),
                                        AfxGetApp()->LoadIcon(IDR_MAINFRAME));
+    // The notes panel paints the client area; the bars over it must not be painted over.
+    cs.style |= WS_CLIPCHILDREN;
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -80,6 +84,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                         m_wndToolBar.LoadBitmap(IDB_TOOLBAR);
     if (!m_bToolBarCreated) return -1;
     LoadDomesticToolBar();
+    m_bZoneBarCreated = m_wndZoneBar.CreateZoneBar(this);
+    if (!m_bZoneBarCreated) return -1;
 
     static const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR};
     m_bStatusBarCreated = m_wndStatusBar.Create(this) && m_wndStatusBar.SetIndicators(panes, 2);
@@ -243,7 +249,6 @@ void CMainFrame::OnMailClass(UINT nID) {
         break;
     default:
         SetClassMenu(IDM_SIMPLE);
-        FillList(0);
         HideZoneBar();
         break;
     }
@@ -254,14 +259,9 @@ void CMainFrame::OnMailClass(UINT nID) {
     UpdatePostage();
 }
 
-void CMainFrame::FillList(int count) {
-    m_nListCount = count;
-    m_nListSel = -1;
-}
-
 void CMainFrame::SelectChoice(UINT nID) {
-    const int index = static_cast<int>(nID) - ID_CHOICE0;
-    m_nListSel = index >= 0 && index < m_nListCount ? index : -1;
+    // An index past the list's end leaves the list without a selection.
+    if (m_bZoneBarCreated) m_wndZoneBar.m_wndList.SetCurSel(static_cast<int>(nID) - ID_CHOICE0);
     const WORD id = static_cast<WORD>(nID);
     switch (m_clsTyp) {
     case ID_EXPRESS: m_lstExpress = id; break;
@@ -316,13 +316,31 @@ void CMainFrame::ShowZoneBar() {
         HideZoneBar();
         return;
     }
+    if (m_bZoneBarCreated) ShowControlBar(&m_wndZoneBar, TRUE);
     RecalcLayout();
     RateProgram().m_bZoneBarShown = true;
 }
 
 void CMainFrame::HideZoneBar() {
+    if (m_bZoneBarCreated) ShowControlBar(&m_wndZoneBar, FALSE);
     RecalcLayout();
     RateProgram().m_bZoneBarShown = false;
+}
+
+void CMainFrame::OnToggleZoneBar() {
+    CWnd* bar = GetDlgItem(ID_TOGGLEZONEBAR);
+    if (!bar) return;
+    bar->ShowWindow(bar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleZoneBar(CCmdUI* pCmdUI) {
+    CWnd* bar = GetDlgItem(ID_TOGGLEZONEBAR);
+    if (!bar) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck(bar->IsWindowVisible());
 }
 
 void CMainFrame::SetClassMenu(UINT nIDMenu) {
@@ -386,7 +404,8 @@ void CMainFrame::OnCompareRates() {
 void CMainFrame::OnUpdateMailClass(CCmdUI* pCmdUI) { pCmdUI->SetCheck(pCmdUI->m_nID == m_clsTyp); }
 
 void CMainFrame::OnUpdateChoice(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(m_nListSel == static_cast<int>(pCmdUI->m_nID) - ID_CHOICE0);
+    const int selected = m_bZoneBarCreated ? m_wndZoneBar.m_wndList.GetCurSel() : -1;
+    pCmdUI->SetCheck(selected == static_cast<int>(pCmdUI->m_nID) - ID_CHOICE0);
 }
 
 void CMainFrame::OnUpdatePostCard(CCmdUI* pCmdUI) {

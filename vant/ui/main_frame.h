@@ -2,6 +2,8 @@
 #pragma once
 #include <fw/fw.h>
 
+#include "zone_bar.h"
+
 #include <w16/types.h>
 
 class CMainFrame : public CFrameWnd {
@@ -10,6 +12,7 @@ class CMainFrame : public CFrameWnd {
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
+    CZoneBar m_wndZoneBar;
     CDialogBar m_wndWeightBar;
     WORD m_nPaletteCols = 3;
 
@@ -18,12 +21,10 @@ class CMainFrame : public CFrameWnd {
     WORD m_lstDom = 601, m_lstFor = 34013, m_lstFirst = 33000, m_lstExpress = 33000;
     WORD m_lstPriority = 33000, m_lstFourth = 33000, m_lstCntry = 33000;
 
+    BOOL m_bZoneBarCreated = FALSE;
     BOOL m_bToolBarCreated = FALSE, m_bStatusBarCreated = FALSE, m_bWeightBarCreated = FALSE;
     CString m_strClassName;
 
-    // The choices the current class's list offers and the one selected there (-1: none).
-    int m_nListCount = 0;
-    int m_nListSel = -1;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -37,12 +38,12 @@ class CMainFrame : public CFrameWnd {
     virtual void OnProgramHelp();
     virtual void UpdateStatusText();
     virtual void RefreshNotes();
-    virtual void FillExpressList() { FillList(4); }
-    virtual void FillPriorityZones() { FillList(8); }
-    virtual void FillBookRateZones() { FillList(9); }
-    virtual void FillParcelZones() { FillList(6); }
-    virtual void FillCountryGroups() { FillList(6); }
-    virtual void FillFirstClassList() { FillList(9); }
+    virtual void FillExpressList() { m_wndZoneBar.Refill(CZoneBar::kExpress); }
+    virtual void FillPriorityZones() { m_wndZoneBar.Refill(CZoneBar::kPriority); }
+    virtual void FillBookRateZones() { m_wndZoneBar.Refill(CZoneBar::kBookRate); }
+    virtual void FillParcelZones() { m_wndZoneBar.Refill(CZoneBar::kParcel); }
+    virtual void FillCountryGroups() { m_wndZoneBar.Refill(CZoneBar::kCountries); }
+    virtual void FillFirstClassList() { m_wndZoneBar.Refill(CZoneBar::kFirstClass); }
     virtual void UpdatePostage();
     virtual void ShowZoneBar();
     virtual void HideZoneBar();
@@ -59,6 +60,8 @@ class CMainFrame : public CFrameWnd {
     void OnHelpContents();
     void OnWeightChange() { UpdatePostage(); }
     void OnNotYetAvailable() {}
+    void OnToggleZoneBar();
+    void OnUpdateToggleZoneBar(CCmdUI* pCmdUI);
 
     void OnUpdateMailClass(CCmdUI* pCmdUI);
     void OnUpdateChoice(CCmdUI* pCmdUI);
@@ -82,7 +85,6 @@ class CMainFrame : public CFrameWnd {
     DECLARE_MESSAGE_MAP()
 
   private:
-    void FillList(int count);
     void LoadLookupState();
     void SaveLookupState();
     void SetToolBarButtons(const UINT* ids, int count);
