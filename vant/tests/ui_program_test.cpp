@@ -184,6 +184,18 @@ TEST_F(VantTest, AKeyPressEndsTheBannerAtOnceAndStillReachesTheFocus) {
         false);
 }
 
+TEST_F(VantTest, WithoutTheRateDataTheProgramRunsOnEmptyTables) {
+    fs::remove(root / "work" / "VANT.DTA");
+    Run({[&] {
+        CMainFrame& f = Frame();
+        HWND bar = f.m_wndWeightBar.m_hWnd;
+        EXPECT_FALSE(RateProgram().m_bStarting);
+        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), "Not available...");
+        EXPECT_TRUE(RateProgram().m_data.m_dataStatus.empty());
+        EXPECT_EQ(MenuBarTexts(f.m_hWnd).size(), 5u); // the saved selection still replays
+    }});
+}
+
 TEST_F(VantTest, TypedWeightIsNormalizedForTheEngineButLeftAsTyped) {
     Run({[&] {
         CMainFrame& f = Frame();
