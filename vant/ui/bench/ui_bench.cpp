@@ -1,0 +1,87 @@
+// A keystroke in the Ounces field up to both output fields repainted, against one
+// UpdatePostage call alone, in VANT running headless in this process.
+#include "main_frame.h"
+#include "rate_app.h"
+
+#include "kernel/module_program.h"
+#include "res/resource.h"
+
+#include <benchmark/benchmark.h>
+#include <w16testing/harness.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs VANT with its shipped data in a scratch directory; body runs once it is up.
+void WithVant(const std::function<void(CMainFrame&)>& body) {
+    const fs::path root = fs::temp_directory_path() / ("vant-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "c" / "WINDOWS");
+    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA", fs::copy_options::overwrite_existing);
+    ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
+    const fs::path oldDir = fs::current_path();
+    fs::current_path(root);
+    {
+        w16::testing::Harness h;
+        h.onWait([&h] {
+            h.advanceClock(2001);
+            AfxGetApp()->OnIdle(0);
+        });
+        h.onWait([&] {
+            body(*static_cast<CMainFrame*>(AfxGetMainWnd()));
+            AfxGetMainWnd()->PostMessage(WM_CLOSE);
+        });
+        w16::RunProgram(&WinMain, w16::ProgramStartFromProcess());
+    }
+    fs::current_path(oldDir);
+    fs::remove_all(root);
+}
+
+void BM_KeystrokeToOutputsRepainted(benchmark::State& state) {
+    WithVant([&](CMainFrame& frame) {
+        HWND bar = frame.m_wndWeightBar.m_hWnd;
+        HWND ounces = ::GetDlgItem(bar, IDC_OUNCES);
+        HWND due = ::GetDlgItem(bar, IDC_POSTAGEDUE), applied = ::GetDlgItem(bar, IDC_APPLIED);
+        ::SetFocus(ounces);
+        char digit = '1';
+        std::int64_t keystrokes = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            ::SendMessage(ounces, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+            ::SendMessage(ounces, WM_CHAR, static_cast<WPARAM>(digit), 0);
+            ::UpdateWindow(due);
+            ::UpdateWindow(applied);
+            digit = digit == '9' ? '1' : static_cast<char>(digit + 1);
+            ++keystrokes;
+        }
+        const auto typed = std::chrono::steady_clock::now() - start;
+        // The anchor, in the same run: as many UpdatePostage calls alone.
+        const auto anchorStart = std::chrono::steady_clock::now();
+        for (std::int64_t i = 0; i < keystrokes; ++i)
+            frame.UpdatePostage();
+        const auto anchor = std::chrono::steady_clock::now() - anchorStart;
+        state.counters["x_UpdatePostage"] =
+            anchor.count() > 0 ? static_cast<double>(typed.count()) / static_cast<double>(anchor.count()) : 0;
+    });
+}
+BENCHMARK(BM_KeystrokeToOutputsRepainted)->Unit(benchmark::kMicrosecond);
+
+// The anchor: the computation alone, without the edit control and the painting.
+void BM_UpdatePostageAlone(benchmark::State& state) {
+    WithVant([&](CMainFrame& frame) {
+        for (auto _ : state)
+            frame.UpdatePostage();
+    });
+}
+BENCHMARK(BM_UpdatePostageAlone)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
