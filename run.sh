@@ -6,6 +6,12 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # The build's own output only when it fails.
 cmake --build build >build/build.log 2>&1 || { tail -60 build/build.log; exit 1; }
+# With a display the rate program starts in its window; without one, sample quotes.
+if [ -x build/suite/VANT.EXE ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${W16_BACKEND:-}" ]; }; then
+  cd build/suite
+  exec ./VANT.EXE "$@"
+fi
+echo "No display: showing sample quotes. Start the rate program with a display (or W16_BACKEND=...)."
 Q=build/bin/vant-quote
 D=build/suite/VANT.DTA
 echo "First-Class letter, 1 oz:";        $Q --data $D first-class regular letter 0 1
