@@ -196,6 +196,22 @@ TEST_F(VantTest, WithoutTheRateDataTheProgramRunsOnEmptyTables) {
     }});
 }
 
+TEST_F(VantTest, AMenuPromptGivesWayToTheSelectionAtTheNextIdlePass) {
+    Run({[&] {
+        CMainFrame& f = Frame();
+        CString status;
+        f.SendMessage(WM_ENTERMENULOOP, 0, 0);
+        f.SendMessage(WM_MENUSELECT, ID_COMPARERATES, MAKELPARAM(MF_STRING, 0));
+        f.m_wndStatusBar.GetPaneText(0, status);
+        EXPECT_STREQ(status, "Compare rates");
+        f.SendMessage(WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+        f.SendMessage(WM_EXITMENULOOP, 0, 0);
+        IdleAfter(0);
+        f.m_wndStatusBar.GetPaneText(0, status);
+        EXPECT_STREQ(status, "Letter, First Class Mail - Domestic");
+    }});
+}
+
 TEST_F(VantTest, TypedWeightIsNormalizedForTheEngineButLeftAsTyped) {
     Run({[&] {
         CMainFrame& f = Frame();
