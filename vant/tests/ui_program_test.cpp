@@ -33,7 +33,9 @@ std::string Text(HWND hwnd) {
     return text;
 }
 
-std::string ItemText(HWND parent, int id) { return Text(GetDlgItem(parent, id)); }
+std::string ItemText(HWND parent, int id) {
+    return Text(GetDlgItem(parent, id));
+}
 
 // Types into an edit control as a user would, so it reports the change.
 void Type(HWND edit, const char* text) {
@@ -56,9 +58,13 @@ bool Checked(HWND frame, UINT id) {
     return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
-CMainFrame& Frame() { return *static_cast<CMainFrame*>(AfxGetMainWnd()); }
+CMainFrame& Frame() {
+    return *static_cast<CMainFrame*>(AfxGetMainWnd());
+}
 
-void Command(UINT id) { Frame().SendMessage(WM_COMMAND, id, 0); }
+void Command(UINT id) {
+    Frame().SendMessage(WM_COMMAND, id, 0);
+}
 
 // A scratch drive C and a current directory holding the shipped rate data.
 class VantTest : public ::testing::Test {
@@ -240,15 +246,35 @@ struct SelectionCase {
 
 TEST_F(VantTest, SelectionCommandsFollowTheClassMemories) {
     const SelectionCase cases[] = {
-        {"post card turns into a letter under Priority Mail", {ID_POSTCARD, ID_PRIORITY, ID_FIRSTCLASS}, 601, 33000, 1,
+        {"post card turns into a letter under Priority Mail",
+         {ID_POSTCARD, ID_PRIORITY, ID_FIRSTCLASS},
+         601,
+         33000,
+         1,
          "&Firstclass"},
-        {"First Class keeps its category", {ID_CHOICE4, ID_PRIORITY, ID_CHOICE6, ID_FIRSTCLASS}, 601, 33004, 1,
+        {"First Class keeps its category",
+         {ID_CHOICE4, ID_PRIORITY, ID_CHOICE6, ID_FIRSTCLASS},
+         601,
+         33004,
+         1,
          "&Firstclass"},
         {"Book Rate restores the Parcel Post zone",
-         {ID_PARCELPOST, ID_CHOICE3, ID_BOOKRATE, ID_CHOICE7, ID_PARCELPOST, ID_BOOKRATE}, 605, 33003, 1, "&Zone"},
-        {"Foreign returns to the saved foreign class", {ID_FOREIGN, ID_GROUND, ID_DOMESTIC, ID_FOREIGN}, 34012, 33000, 1,
+         {ID_PARCELPOST, ID_CHOICE3, ID_BOOKRATE, ID_CHOICE7, ID_PARCELPOST, ID_BOOKRATE},
+         605,
+         33003,
+         1,
+         "&Zone"},
+        {"Foreign returns to the saved foreign class",
+         {ID_FOREIGN, ID_GROUND, ID_DOMESTIC, ID_FOREIGN},
+         34012,
+         33000,
+         1,
          "Countries"},
-        {"Foreign from the foreign half goes to m_lstFor", {ID_FOREIGN, ID_GROUND, ID_FOREIGN}, 34013, 33000, 1,
+        {"Foreign from the foreign half goes to m_lstFor",
+         {ID_FOREIGN, ID_GROUND, ID_FOREIGN},
+         34013,
+         33000,
+         1,
          "Countries"},
         {"Express has its own menu", {ID_EXPRESS, ID_CHOICE2}, 607, 33002, 1, "&Express"},
         {"foreign keeps a post card", {ID_POSTCARD, ID_FOREIGN}, 34013, 33000, 0, "Countries"},
@@ -277,14 +303,17 @@ TEST_F(VantTest, ChecksFollowTheSelectionAndParcelZonesPastTheListCheckNothing) 
         HWND frame = Frame().m_hWnd;
         Command(ID_PARCELPOST);
         Command(ID_CHOICE2);
-        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1)), 1);
-        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
+        SendMessage(frame, WM_INITMENUPOPUP,
+                    reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1)), 1);
+        SendMessage(frame, WM_INITMENUPOPUP,
+                    reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
         EXPECT_TRUE(Checked(frame, ID_PARCELPOST));
         EXPECT_FALSE(Checked(frame, ID_FIRSTCLASS));
         EXPECT_TRUE(Checked(frame, ID_CHOICE2));
         EXPECT_TRUE(Checked(frame, ID_DOMESTIC));
         Command(ID_CHOICE7); // Zone 6 to 8 are offered by the menu, not by Parcel Post's list
-        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
+        SendMessage(frame, WM_INITMENUPOPUP,
+                    reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
         EXPECT_EQ(Frame().m_curChoice, ID_CHOICE7);
         for (UINT id = ID_CHOICE0; id <= ID_CHOICE8; ++id)
             EXPECT_FALSE(Checked(frame, id)) << id;
@@ -302,10 +331,12 @@ TEST_F(VantTest, CloseSavesTheStateAndTheNextStartRestoresIt) {
         h->runUntilIdle();
         factoid = RateProgram().m_factoid;
     }});
-    EXPECT_EQ(IniText(), "[VANT]\r\nm_pkgTyp=1\r\nm_whrTyp=1\r\nm_lstDom=601\r\nm_lstFirst=33000\r\n"
-                         "m_lstFourth=33000\r\nm_lstExpress=33000\r\nm_lstPriority=33000\r\nm_lstCntry=33003\r\n"
-                         "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=" +
-                             std::to_string(factoid) + "\r\n");
+    EXPECT_EQ(
+        IniText(),
+        "[VANT]\r\nm_pkgTyp=1\r\nm_whrTyp=1\r\nm_lstDom=601\r\nm_lstFirst=33000\r\n"
+        "m_lstFourth=33000\r\nm_lstExpress=33000\r\nm_lstPriority=33000\r\nm_lstCntry=33003\r\n"
+        "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=" +
+            std::to_string(factoid) + "\r\n");
     Run({[&] {
         CMainFrame& f = Frame();
         EXPECT_EQ(f.m_whrTyp, 1);
@@ -325,7 +356,8 @@ TEST_F(VantTest, GarbageSettingsTakeDefaultsAndAnUnknownClassGivesTheSimpleMenu)
         EXPECT_EQ(f.m_clsTyp, 0);
         EXPECT_FALSE(RateProgram().m_bSimple); // only "TRUE" in capitals counts
         EXPECT_EQ(f.m_pkgTyp, 0);
-        EXPECT_EQ(MenuBarTexts(f.m_hWnd), (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+        EXPECT_EQ(MenuBarTexts(f.m_hWnd),
+                  (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
     }});
 }
 
@@ -338,7 +370,8 @@ TEST_F(VantTest, TheSimpleSetupHidesTheDomesticZoneBarButKeepsTheZone) {
         EXPECT_FALSE(f.m_wndZoneBar.IsWindowVisible());
         EXPECT_FALSE(RateProgram().m_bZoneBarShown);
         EXPECT_EQ(f.m_curChoice, ID_CHOICE5);
-        EXPECT_EQ(MenuBarTexts(f.m_hWnd), (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+        EXPECT_EQ(MenuBarTexts(f.m_hWnd),
+                  (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
         Command(ID_FOREIGN); // the country groups show in both setups
         EXPECT_TRUE(f.m_wndZoneBar.IsWindowVisible());
         EXPECT_EQ(f.m_wndZoneBar.m_wndList.GetCount(), 6);
@@ -368,7 +401,8 @@ TEST_F(VantTest, SecondClassShowsItsNotesAndThenFirstClassWithItsCategory) {
              HWND frame = Frame().m_hWnd;
              EXPECT_EQ(Frame().m_clsTyp, ID_FIRSTCLASS);
              EXPECT_EQ(Frame().m_curChoice, ID_CHOICE4);
-             SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1)), 1);
+             SendMessage(frame, WM_INITMENUPOPUP,
+                         reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1)), 1);
              EXPECT_FALSE(Checked(frame, ID_SECONDCLASS));
              EXPECT_TRUE(Checked(frame, ID_FIRSTCLASS));
          }});
@@ -382,8 +416,10 @@ TEST_F(VantTest, AboutBoxReportsTheDataAndTheMachine) {
              EXPECT_EQ(ItemText(about, IDC_DATASTATUS), RateProgram().m_data.m_dataStatus);
              EXPECT_FALSE(RateProgram().m_data.m_dataStatus.empty());
              EXPECT_EQ(ItemText(about, IDC_MATHCOPROC), "Present");
-             EXPECT_TRUE(ItemText(about, IDC_AVAILMEM).ends_with(" KB Free")) << ItemText(about, IDC_AVAILMEM);
-             EXPECT_TRUE(ItemText(about, IDC_DISKSPACE).ends_with(" KB Free")) << ItemText(about, IDC_DISKSPACE);
+             EXPECT_TRUE(ItemText(about, IDC_AVAILMEM).ends_with(" KB Free"))
+                 << ItemText(about, IDC_AVAILMEM);
+             EXPECT_TRUE(ItemText(about, IDC_DISKSPACE).ends_with(" KB Free"))
+                 << ItemText(about, IDC_DISKSPACE);
              RECT icon;
              GetClientRect(GetDlgItem(about, IDC_ICONBUTTON), &icon);
              EXPECT_EQ(icon.right, 2 * GetSystemMetrics(SM_CXICON) + 8);

@@ -68,7 +68,8 @@ BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_DATASTATUS, RateProgram().m_data.m_dataStatus.c_str());
     m_btnIcon.Attach(this);
-    SetDlgItemText(IDC_AVAILMEM, FormatString(1012, static_cast<unsigned long>(::GetFreeSpace(0) >> 10)));
+    SetDlgItemText(IDC_AVAILMEM,
+                   FormatString(1012, static_cast<unsigned long>(::GetFreeSpace(0) >> 10)));
     CString coprocessor;
     coprocessor.LoadString((::GetWinFlags() & WF_80x87) ? 1011 : 1010);
     SetDlgItemText(IDC_MATHCOPROC, coprocessor);
@@ -78,7 +79,8 @@ BOOL CAboutDlg::OnInitDialog() {
         unavailable.LoadString(1008);
         SetDlgItemText(IDC_DISKSPACE, unavailable);
     } else {
-        const std::uint32_t bytes = std::uint32_t(disk.avail_clusters) * std::uint32_t(disk.sectors_per_cluster) *
+        const std::uint32_t bytes = std::uint32_t(disk.avail_clusters) *
+                                    std::uint32_t(disk.sectors_per_cluster) *
                                     std::uint32_t(disk.bytes_per_sector);
         SetDlgItemText(IDC_DISKSPACE, FormatString(1009, bytes / 1024));
     }

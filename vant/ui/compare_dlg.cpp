@@ -20,15 +20,18 @@ namespace {
 constexpr DWORD kCompareHelpContext = 4;
 }
 
-CCompareDlg::CCompareDlg(const CCompareWeight& weight, CWnd* pParent) : CCompareDlg(IDD_COMPARE, weight, pParent) {}
+CCompareDlg::CCompareDlg(const CCompareWeight& weight, CWnd* pParent)
+    : CCompareDlg(IDD_COMPARE, weight, pParent) {}
 
 CCompareDlg::CCompareDlg(UINT nIDTemplate, const CCompareWeight& weight, CWnd* pParent)
     : CDialog(nIDTemplate, pParent), m_weight(weight) {}
 
 void CCompareDlg::ShowCells(bool foreign) {
     const CRateProgram& prog = RateProgram();
-    const auto cells = foreign ? ForeignCompareCells(prog.m_data, prog.m_itemKind, m_weight.pounds, m_weight.ounces)
-                               : DomesticCompareCells(prog.m_data, prog.m_itemKind, m_weight.pounds, m_weight.ounces);
+    const auto cells =
+        foreign
+            ? ForeignCompareCells(prog.m_data, prog.m_itemKind, m_weight.pounds, m_weight.ounces)
+            : DomesticCompareCells(prog.m_data, prog.m_itemKind, m_weight.pounds, m_weight.ounces);
     for (const CCompareCell& cell : cells)
         SetDlgItemText(cell.m_controlId, cell.m_text.c_str());
     double pounds = m_weight.pounds, ounces = m_weight.ounces;
@@ -43,7 +46,9 @@ BOOL CCompareDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CCompareDlg::OnHelp() { AfxGetApp()->WinHelp(kCompareHelpContext); }
+void CCompareDlg::OnHelp() {
+    AfxGetApp()->WinHelp(kCompareHelpContext);
+}
 
 CForeignCompareDlg::CForeignCompareDlg(const CCompareWeight& weight, CWnd* pParent)
     : CCompareDlg(IDD_FOREIGNCOMPARE, weight, pParent) {}

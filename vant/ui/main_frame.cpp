@@ -52,23 +52,30 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kLayoutA[] = {ID_LETTER,  ID_PARCEL,      0, ID_DOMESTIC,  ID_FOREIGN,   0, ID_COMPARERATES,
-                             ID_FEES,    0,              ID_PROGRAMHELP, ID_APP_ABOUT, 0, ID_APP_EXIT};
-constexpr UINT kLayoutB[] = {ID_POSTCARD, ID_LETTER,  ID_PARCEL,      0, ID_DOMESTIC,  ID_FOREIGN,   0,
-                             ID_COMPARERATES, ID_FEES, 0, ID_PROGRAMHELP, ID_APP_ABOUT, 0, ID_APP_EXIT};
-constexpr UINT kLayoutC[] = {ID_POSTCARD,     ID_LETTERPACKAGES, ID_SMALLPACKETS, 0, ID_DOMESTIC,  ID_FOREIGN,
-                             0,               ID_COMPARERATES,   ID_FEES,         0, ID_PROGRAMHELP, ID_APP_ABOUT,
-                             0,               ID_APP_EXIT};
+constexpr UINT kLayoutA[] = {ID_LETTER,       ID_PARCEL, 0, ID_DOMESTIC,    ID_FOREIGN,   0,
+                             ID_COMPARERATES, ID_FEES,   0, ID_PROGRAMHELP, ID_APP_ABOUT, 0,
+                             ID_APP_EXIT};
+constexpr UINT kLayoutB[] = {
+    ID_POSTCARD, ID_LETTER,       ID_PARCEL, 0, ID_DOMESTIC,    ID_FOREIGN,
+    0,           ID_COMPARERATES, ID_FEES,   0, ID_PROGRAMHELP, ID_APP_ABOUT,
+    0,           ID_APP_EXIT};
+constexpr UINT kLayoutC[] = {
+    ID_POSTCARD, ID_LETTERPACKAGES, ID_SMALLPACKETS, 0, ID_DOMESTIC,    ID_FOREIGN,
+    0,           ID_COMPARERATES,   ID_FEES,         0, ID_PROGRAMHELP, ID_APP_ABOUT,
+    0,           ID_APP_EXIT};
 // Glyph of each button in tool bar bitmap 2, by position in its layout.
 constexpr int kImagesA[] = {1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
 constexpr int kImagesB[] = {0, 1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
 
-bool IsForeignClass(UINT id) { return id == ID_GROUND || id == ID_AIRMAIL; }
+bool IsForeignClass(UINT id) {
+    return id == ID_GROUND || id == ID_AIRMAIL;
+}
 
 } // namespace
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW), static_cast<HBRUSH>(COLOR_WINDOW + 1),
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW),
+                                       static_cast<HBRUSH>(COLOR_WINDOW + 1),
                                        AfxGetApp()->LoadIcon(IDR_MAINFRAME));
     // The notes panel paints the client area; the bars over it must not be painted over.
     cs.style |= WS_CLIPCHILDREN;
@@ -80,8 +87,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     CRateProgram& prog = RateProgram();
     prog.m_bSimple = ReadVantText("SimpleFg", "", 5) == "TRUE";
 
-    m_bToolBarCreated = m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) &&
-                        m_wndToolBar.LoadBitmap(IDB_TOOLBAR);
+    m_bToolBarCreated =
+        m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) &&
+        m_wndToolBar.LoadBitmap(IDB_TOOLBAR);
     if (!m_bToolBarCreated) return -1;
     LoadDomesticToolBar();
     m_bZoneBarCreated = m_wndZoneBar.CreateZoneBar(this);
@@ -92,7 +100,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_bStatusBarCreated) return -1;
     m_wndStatusBar.SetPaneInfo(1, 0, SBPS_NORMAL, 27);
 
-    m_bWeightBarCreated = m_wndWeightBar.Create(this, IDD_WEIGHTBAR, WS_VISIBLE | CBRS_LEFT, IDD_WEIGHTBAR);
+    m_bWeightBarCreated =
+        m_wndWeightBar.Create(this, IDD_WEIGHTBAR, WS_VISIBLE | CBRS_LEFT, IDD_WEIGHTBAR);
     if (!m_bWeightBarCreated) return -1;
     SetWeightBarOnTop();
 
@@ -184,12 +193,22 @@ void CMainFrame::SetToolBarButtons(const UINT* ids, int count) {
     m_wndToolBar.Invalidate();
 }
 
-void CMainFrame::LoadDomesticToolBar() { SetToolBarButtons(kLayoutA, 13); }
-void CMainFrame::LoadDomesticToolBarPC() { SetToolBarButtons(kLayoutB, 14); }
-void CMainFrame::LoadForeignToolBarPC() { SetToolBarButtons(kLayoutC, 14); }
+void CMainFrame::LoadDomesticToolBar() {
+    SetToolBarButtons(kLayoutA, 13);
+}
+void CMainFrame::LoadDomesticToolBarPC() {
+    SetToolBarButtons(kLayoutB, 14);
+}
+void CMainFrame::LoadForeignToolBarPC() {
+    SetToolBarButtons(kLayoutC, 14);
+}
 
-void CMainFrame::OnProgramHelp() { AfxGetApp()->WinHelp(2); }
-void CMainFrame::OnHelpContents() { AfxGetApp()->WinHelp(1); }
+void CMainFrame::OnProgramHelp() {
+    AfxGetApp()->WinHelp(2);
+}
+void CMainFrame::OnHelpContents() {
+    AfxGetApp()->WinHelp(1);
+}
 
 // ---------------------------------------------------------------------------- selection
 void CMainFrame::OnMailClass(UINT nID) {
@@ -253,7 +272,8 @@ void CMainFrame::OnMailClass(UINT nID) {
         break;
     }
     // First Class and the foreign classes take post cards; the other classes do not.
-    const bool takesCards = nID == ID_FIRSTCLASS || IsForeignClass(nID) || nID < ID_FIRSTCLASS || nID > ID_EXPRESS;
+    const bool takesCards =
+        nID == ID_FIRSTCLASS || IsForeignClass(nID) || nID < ID_FIRSTCLASS || nID > ID_EXPRESS;
     if (!takesCards && RateProgram().m_itemKind == 1) OnLetter();
     RefreshNotes();
     UpdatePostage();
@@ -264,13 +284,24 @@ void CMainFrame::SelectChoice(UINT nID) {
     if (m_bZoneBarCreated) m_wndZoneBar.m_wndList.SetCurSel(static_cast<int>(nID) - ID_CHOICE0);
     const WORD id = static_cast<WORD>(nID);
     switch (m_clsTyp) {
-    case ID_EXPRESS: m_lstExpress = id; break;
-    case ID_PRIORITY: m_lstPriority = id; break;
-    case ID_FIRSTCLASS: m_lstFirst = id; break;
-    case ID_PARCELPOST: m_lstFourth = id; break;
+    case ID_EXPRESS:
+        m_lstExpress = id;
+        break;
+    case ID_PRIORITY:
+        m_lstPriority = id;
+        break;
+    case ID_FIRSTCLASS:
+        m_lstFirst = id;
+        break;
+    case ID_PARCELPOST:
+        m_lstFourth = id;
+        break;
     case ID_GROUND:
-    case ID_AIRMAIL: m_lstCntry = id; break;
-    default: break; // Book Rate always starts from the Parcel Post zone
+    case ID_AIRMAIL:
+        m_lstCntry = id;
+        break;
+    default:
+        break; // Book Rate always starts from the Parcel Post zone
     }
     m_curChoice = id;
     UpdatePostage();
@@ -384,7 +415,8 @@ void CMainFrame::UpdatePostage() {
     m_wndWeightBar.SetDlgItemText(
         IDC_APPLIED, AppliedText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
     m_wndWeightBar.SetDlgItemText(
-        IDC_POSTAGEDUE, PostageDueText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
+        IDC_POSTAGEDUE,
+        PostageDueText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
 }
 
 void CMainFrame::OnCompareRates() {
@@ -401,7 +433,9 @@ void CMainFrame::OnCompareRates() {
 }
 
 // ---------------------------------------------------------------------------- update rules
-void CMainFrame::OnUpdateMailClass(CCmdUI* pCmdUI) { pCmdUI->SetCheck(pCmdUI->m_nID == m_clsTyp); }
+void CMainFrame::OnUpdateMailClass(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(pCmdUI->m_nID == m_clsTyp);
+}
 
 void CMainFrame::OnUpdateChoice(CCmdUI* pCmdUI) {
     const int selected = m_bZoneBarCreated ? m_wndZoneBar.m_wndList.GetCurSel() : -1;

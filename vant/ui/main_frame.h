@@ -25,7 +25,6 @@ class CMainFrame : public CFrameWnd {
     BOOL m_bToolBarCreated = FALSE, m_bStatusBarCreated = FALSE, m_bWeightBarCreated = FALSE;
     CString m_strClassName;
 
-
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     virtual void ClassChanged() {}

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr COLORREF kFactoidColours[5] = {RGB(100, 100, 0), RGB(100, 0, 0), RGB(0, 0, 250), RGB(100, 0, 100),
-                                         RGB(0, 100, 100)};
+constexpr COLORREF kFactoidColours[5] = {RGB(100, 100, 0), RGB(100, 0, 0), RGB(0, 0, 250),
+                                         RGB(100, 0, 100), RGB(0, 100, 100)};
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The headings are padded so that their background makes a coloured bar.

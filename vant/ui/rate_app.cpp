@@ -6,8 +6,8 @@
 
 #include "kernel/instance.h"
 
-#include <w16/kernel.h>
 #include "res/resource.h"
+#include <w16/kernel.h>
 
 #include <cstring>
 
@@ -16,9 +16,11 @@ constexpr DWORD kBannerMilliseconds = 2000;
 // A program that is never idle (a clock moved on by a script, a busy queue) still ends the
 // banner phase: this timer comes just after the idle limit.
 constexpr UINT kBannerTimer = 0xBA;
-}
+} // namespace
 
-CRateProgram& RateProgram() { return w16::Instance::the<CRateProgram>(); }
+CRateProgram& RateProgram() {
+    return w16::Instance::the<CRateProgram>();
+}
 
 BEGIN_MESSAGE_MAP(CRateApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -26,7 +28,9 @@ END_MESSAGE_MAP()
 
 CRateApp::CRateApp() : CWinApp("VANT") {}
 
-CMainFrame* CRateApp::Frame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
+CMainFrame* CRateApp::Frame() const {
+    return static_cast<CMainFrame*>(m_pMainWnd);
+}
 
 BOOL CRateApp::InitInstance() {
     CRateProgram& prog = RateProgram();
@@ -86,8 +90,11 @@ BOOL CRateApp::PreTranslateMessage(MSG* pMsg) {
         case WM_MBUTTONDOWN:
         case WM_NCLBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
-        case WM_NCMBUTTONDOWN: FinishStartup(kPaletteFirst); break;
-        default: break;
+        case WM_NCMBUTTONDOWN:
+            FinishStartup(kPaletteFirst);
+            break;
+        default:
+            break;
         }
     }
     return CWinApp::PreTranslateMessage(pMsg);
@@ -98,7 +105,8 @@ BOOL CRateApp::PreTranslateMessage(MSG* pMsg) {
 void CRateApp::KeepOwnedPopupsUpdated() {
     if (!m_pMainWnd) return;
     HWND main = m_pMainWnd->m_hWnd;
-    for (HWND hwnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hwnd; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+    for (HWND hwnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hwnd;
+         hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
         if (::GetParent(hwnd) != main) continue;
         if (::GetActiveWindow() == hwnd && !::GetCapture()) ::SetActiveWindow(main);
         ::SendMessage(hwnd, WM_IDLEUPDATECMDUI, TRUE, 0);
@@ -121,7 +129,8 @@ void CRateApp::ReplaySelections() {
     CMainFrame* frame = Frame();
     const WORD where = ReadVantNumber("m_whrTyp", "0");
     frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_DOMESTIC + where), 0);
-    const WORD cls = where == 0 ? ReadVantNumber("m_lstDom", "601") : ReadVantNumber("m_lstFor", "34013");
+    const WORD cls =
+        where == 0 ? ReadVantNumber("m_lstDom", "601") : ReadVantNumber("m_lstFor", "34013");
     frame->SendMessage(WM_COMMAND, cls, 0);
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 // The C library's atoi without its overflow behaviour: the value wraps to 16 bits.
 WORD AtoiWord(const char* s) {
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f') ++s;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f')
+        ++s;
     bool negative = false;
     if (*s == '+' || *s == '-') negative = *s++ == '-';
     unsigned value = 0;

@@ -27,24 +27,56 @@ struct FillTable {
 const FillTable& TableOf(CZoneBar::Fill fill) {
     static const FillTable tables[] = {
         {115,
-         {{33000, 0}, {33001, 1}, {33002, 2}, {0, 6}, {33003, 3}, {33004, 4}, {33005, 5}, {33006, 6}, {33007, 7},
+         {{33000, 0},
+          {33001, 1},
+          {33002, 2},
+          {0, 6},
+          {33003, 3},
+          {33004, 4},
+          {33005, 5},
+          {33006, 6},
+          {33007, 7},
           {33008, 8}},
-         {"Regular Letter/Flats", "ZIP+4 Letters", "Barcoded", "Presorted Letter/Flats", "Presorted carrier Route",
-          "Presorted ZIP+4 Barcoded", "Presorted ZIP+4 Letters", "Presorted 3-Digit Bar", "Presorted 5-Digit Bar"}},
+         {"Regular Letter/Flats", "ZIP+4 Letters", "Barcoded", "Presorted Letter/Flats",
+          "Presorted carrier Route", "Presorted ZIP+4 Barcoded", "Presorted ZIP+4 Letters",
+          "Presorted 3-Digit Bar", "Presorted 5-Digit Bar"}},
         {114,
          {{33000, 0}, {33001, 1}, {33002, 2}, {33003, 3}},
-         {"Same day Airport", "Custom Designed", "Next & 2nd PO to PO", "Next & 2nd PO to Address"}},
+         {"Same day Airport", "Custom Designed", "Next & 2nd PO to PO",
+          "Next & 2nd PO to Address"}},
         {IDB_ZONES,
-         {{33000, 0}, {33001, 1}, {33002, 2}, {33003, 3}, {33004, 4}, {33005, 5}, {33006, 6}, {33007, 7}},
+         {{33000, 0},
+          {33001, 1},
+          {33002, 2},
+          {33003, 3},
+          {33004, 4},
+          {33005, 5},
+          {33006, 6},
+          {33007, 7}},
          {"Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5", "Zone 6", "Zone 7", "Zone 8"}},
         {IDB_ZONES,
-         {{33000, 8}, {33001, 0}, {33002, 1}, {33003, 2}, {33004, 3}, {33005, 4}, {33006, 5}, {33007, 6}, {33008, 7}},
+         {{33000, 8},
+          {33001, 0},
+          {33002, 1},
+          {33003, 2},
+          {33004, 3},
+          {33005, 4},
+          {33006, 5},
+          {33007, 6},
+          {33008, 7}},
          {"Local", "Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5", "Zone 6", "Zone 7", "Zone 8"}},
         {IDB_ZONES,
          {{33000, 8}, {33001, 0}, {33002, 1}, {33003, 2}, {33004, 3}, {33005, 4}},
          {"Local", "Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5"}},
         {116,
-         {{33000, 0}, {33001, 1}, {33002, 2}, {33003, 3}, {33004, 4}, {33005, 5}, {0, 12}, {ID_FINDCOUNTRY, 6}},
+         {{33000, 0},
+          {33001, 1},
+          {33002, 2},
+          {33003, 3},
+          {33004, 4},
+          {33005, 5},
+          {0, 12},
+          {ID_FINDCOUNTRY, 6}},
          {"Canada", "Mexico", "Western Hemisphere", "Europe", "Asia - Africa", "Pacific Rim"}},
     };
     return tables[fill];
@@ -57,7 +89,9 @@ CZoneBar::~CZoneBar() {
 }
 
 BOOL CZoneBar::CreateZoneBar(CWnd* pParent) {
-    if (!Create(pParent, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_TOGGLEZONEBAR) || !LoadBitmap(IDB_ZONES)) return FALSE;
+    if (!Create(pParent, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_TOGGLEZONEBAR) ||
+        !LoadBitmap(IDB_ZONES))
+        return FALSE;
     static const UINT initial[] = {0, 0, 0, 33000, 33001, 33002, 33003, 33004, 33005, 33006, 33007};
     if (!SetButtons(initial, 11)) return FALSE;
     for (int i = 3; i < 11; ++i)
@@ -68,9 +102,12 @@ BOOL CZoneBar::CreateZoneBar(CWnd* pParent) {
     GetItemRect(1, &place);
     place.top = 1;
     place.bottom = 1 + kListDropHeight;
-    if (!m_wndList.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, place, this, kListId)) return FALSE;
+    if (!m_wndList.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, place, this,
+                          kListId))
+        return FALSE;
     m_wndList.AddString("Zone 1");
-    m_listFont = ::CreateFont(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    m_listFont = ::CreateFont(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
+                              "MS Sans Serif");
     if (m_listFont) m_wndList.SetFont(m_listFont, TRUE);
     return TRUE;
 }

@@ -24,7 +24,8 @@ namespace {
 void WithVant(const std::function<void(CMainFrame&)>& body) {
     const fs::path root = fs::temp_directory_path() / ("vant-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "c" / "WINDOWS");
-    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA",
+                  fs::copy_options::overwrite_existing);
     ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
     const fs::path oldDir = fs::current_path();
     fs::current_path(root);
@@ -68,7 +69,9 @@ void BM_KeystrokeToOutputsRepainted(benchmark::State& state) {
             frame.UpdatePostage();
         const auto anchor = std::chrono::steady_clock::now() - anchorStart;
         state.counters["x_UpdatePostage"] =
-            anchor.count() > 0 ? static_cast<double>(typed.count()) / static_cast<double>(anchor.count()) : 0;
+            anchor.count() > 0
+                ? static_cast<double>(typed.count()) / static_cast<double>(anchor.count())
+                : 0;
     });
 }
 BENCHMARK(BM_KeystrokeToOutputsRepainted)->Unit(benchmark::kMicrosecond);
