@@ -420,6 +420,8 @@ TEST_F(VantTest, AboutBoxReportsTheDataAndTheMachine) {
                  << ItemText(about, IDC_AVAILMEM);
              EXPECT_TRUE(ItemText(about, IDC_DISKSPACE).ends_with(" KB Free"))
                  << ItemText(about, IDC_DISKSPACE);
+             EXPECT_EQ(ItemText(about, IDC_RESOURCES),
+                       std::to_string(GetFreeSystemResources(GFSR_SYSTEMRESOURCES)) + "% Free");
              RECT icon;
              GetClientRect(GetDlgItem(about, IDC_ICONBUTTON), &icon);
              EXPECT_EQ(icon.right, 2 * GetSystemMetrics(SM_CXICON) + 8);

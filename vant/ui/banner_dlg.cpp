@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kShadow = 4;
 
-CString FormatString(UINT nID, unsigned long value) {
+// The string resource nID as a format with one number: an unsigned long for the "%lu"
+// strings, an unsigned int for the "%u" one (1013).
+template <class Number> CString FormatString(UINT nID, Number value) {
     CString format;
     format.LoadString(nID);
     char text[64];
@@ -70,6 +72,8 @@ BOOL CAboutDlg::OnInitDialog() {
     m_btnIcon.Attach(this);
     SetDlgItemText(IDC_AVAILMEM,
                    FormatString(1012, static_cast<unsigned long>(::GetFreeSpace(0) >> 10)));
+    SetDlgItemText(IDC_RESOURCES,
+                   FormatString(1013, static_cast<unsigned>(::GetFreeSystemResources(GFSR_SYSTEMRESOURCES))));
     CString coprocessor;
     coprocessor.LoadString((::GetWinFlags() & WF_80x87) ? 1011 : 1010);
     SetDlgItemText(IDC_MATHCOPROC, coprocessor);

@@ -577,6 +577,13 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 // An icon from the module's ICON resources (by name or number; 0 means the program);
 // 0 when there is no such icon.
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+
+// Free system resources in percent (0..100) of the system (the lower of the two heaps),
+// the graphics heap or the window manager's heap.
+constexpr UINT GFSR_SYSTEMRESOURCES = 0x0000;
+constexpr UINT GFSR_GDIRESOURCES = 0x0001;
+constexpr UINT GFSR_USERRESOURCES = 0x0002;
+UINT GetFreeSystemResources(UINT fuSysResource);
 // Makes hCursor the pointer image (0: none); returns the previous cursor.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
