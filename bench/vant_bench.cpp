@@ -4,11 +4,12 @@
 #include "engine/postage.h"
 #include "engine/weight.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -111,50 +112,26 @@ BENCHMARK(BM_QuoteProcess)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(ben
 void BM_TrueProcess(benchmark::State& state) { RunProcess(state, {"/bin/true"}); }
 BENCHMARK(BM_TrueProcess)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration (the median where there are repetitions).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            std::string name = run.benchmark_name();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            name = name.substr(0, name.find('/'));
-            name = name.substr(0, name.find("_median"));
-            m_nanoseconds[name] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio(const char* what, const char* a, const char* b, double target) {
-        if (!m_nanoseconds.count(a) || !m_nanoseconds.count(b)) return;
-        double ratio = m_nanoseconds[a] / m_nanoseconds[b];
-        std::printf("%-44s %8.2f  (%s %.1f ns, %s %.1f ns)%s\n", what, ratio, a, m_nanoseconds[a], b,
-                    m_nanoseconds[b], target > 0 && ratio > target ? "  ABOVE TARGET" : "");
-    }
-    double Nanoseconds(const char* name) { return m_nanoseconds.count(name) ? m_nanoseconds[name] : -1; }
-
-private:
-    static double Multiplier(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
-        }
-    }
-    std::map<std::string, double> m_nanoseconds;
-};
+// Prints one ratio against its anchor, with both times.
+void Ratio(const MedianReporter& reporter, const char* what, const char* a, const char* b, double target) {
+    double ta = reporter.Nanoseconds(a), tb = reporter.Nanoseconds(b);
+    if (ta < 0 || tb <= 0) return;
+    double ratio = ta / tb;
+    std::printf("%-44s %8.2f  (%s %.1f ns, %s %.1f ns)%s\n", what, ratio, a, ta, b, tb,
+                target > 0 && ratio > target ? "  ABOVE TARGET" : "");
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios (target)\n");
-    reporter.Ratio("quote / scan of a 71-row column (<= 3)", "BM_Quote", "BM_ScanStepColumn", 3);
+    Ratio(reporter, "quote / scan of a 71-row column (<= 3)", "BM_Quote", "BM_ScanStepColumn", 3);
     std::printf("%-44s %8.1f ns (target < 1000)\n", "one quote", reporter.Nanoseconds("BM_Quote"));
-    reporter.Ratio("LoadRateData / one read of the file (<= 2)", "BM_LoadRateData", "BM_ReadFileBytes", 2);
-    reporter.Ratio("vant-quote process / /bin/true (median)", "BM_QuoteProcess", "BM_TrueProcess", 0);
+    Ratio(reporter, "LoadRateData / one read of the file (<= 2)", "BM_LoadRateData", "BM_ReadFileBytes", 2);
+    Ratio(reporter, "vant-quote process / /bin/true (median)", "BM_QuoteProcess", "BM_TrueProcess", 0);
     benchmark::Shutdown();
     return 0;
 }

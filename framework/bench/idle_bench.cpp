@@ -2,6 +2,8 @@
 // button and the status line) against one SendMessage, and the CPU an idle program takes.
 #include "sample_frame.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
 
@@ -43,19 +45,6 @@ void BM_SendMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_SendMessage)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class Recorder : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                std::string name = run.benchmark_name();
-                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 // CPU time over wall time while the program's loop polls an empty queue for a while.
 double IdleCpuShare() {
     Scene& s = TheScene();
@@ -77,10 +66,10 @@ double IdleCpuShare() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Recorder reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double send = reporter.times["BM_SendMessage"];
-    double idle = reporter.times["BM_IdlePass"];
+    double send = reporter.Nanoseconds("BM_SendMessage");
+    double idle = reporter.Nanoseconds("BM_IdlePass");
     std::printf("%-16s %9.0f ns  %7.1f x one SendMessage (%.0f ns)\n", "BM_IdlePass", idle,
                 send > 0 ? idle / send : 0, send);
     std::printf("idle polling: %.1f%% of one core\n", 100.0 * IdleCpuShare());

@@ -3,6 +3,8 @@
 
 #include "kernel/dos_paths.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <w16/gdi.h>
 #include <w16/user.h>
@@ -80,28 +82,15 @@ void BM_Blit24x22(benchmark::State& state) {
 }
 BENCHMARK(BM_Blit24x22)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                std::string name = run.benchmark_name();
-                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Recorder reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double blit = reporter.times["BM_Blit24x22"];
+    double blit = reporter.Nanoseconds("BM_Blit24x22");
     for (const char* name : {"BM_FullPaint", "BM_StateChange"}) {
-        double t = reporter.times[name];
+        double t = reporter.Nanoseconds(name);
         std::printf("%-16s %9.0f ns  %7.1f x one 24x22 blit (%.0f ns)\n", name, t, blit > 0 ? t / blit : 0, blit);
     }
     std::printf("targets: full paint of 17 buttons < 100000 ns, one button's state change < 10000 ns\n");

@@ -23,8 +23,7 @@ void CancelCapture(PTBHDR pTBHdr) {
     ReleaseCapture();
 }
 
-void SendCommand(PTBHDR pTBHdr, WPARAM wParam, LPARAM lParam, HWND hWnd) {
-    (void)hWnd;
+void SendCommand(PTBHDR pTBHdr, WPARAM wParam, LPARAM lParam) {
     SendMessage(pTBHdr->hwndCommand, WM_COMMAND, wParam, lParam);
 }
 
@@ -116,7 +115,7 @@ void OnButtonDown(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
         pTBHdr = LockBar(hWnd);
         button = &TbButtons(pTBHdr)[index];
     }
-    SendCommand(pTBHdr, GetDlgCtrlID(hWnd), MAKELPARAM(static_cast<WORD>(button->idCommand), TBN_BUTTONDOWN), hWnd);
+    SendCommand(pTBHdr, GetDlgCtrlID(hWnd), MAKELPARAM(static_cast<WORD>(button->idCommand), TBN_BUTTONDOWN));
 }
 
 void OnMouseMove(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
@@ -136,7 +135,7 @@ void OnButtonUp(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
     if (index < 0) return;
     int idCommand = TbButtons(pTBHdr)[index].idCommand;
     ReleaseCapture();
-    SendCommand(pTBHdr, GetDlgCtrlID(hWnd), MAKELPARAM(static_cast<WORD>(idCommand), TBN_BUTTONUP), hWnd);
+    SendCommand(pTBHdr, GetDlgCtrlID(hWnd), MAKELPARAM(static_cast<WORD>(idCommand), TBN_BUTTONUP));
     // The owner may have changed the bar meanwhile: find everything again.
     pTBHdr = LockBar(hWnd);
     if (!pTBHdr || pTBHdr->iCaptureButton != index) return;
@@ -162,7 +161,7 @@ void OnButtonUp(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
     }
     InvalidateButton(hWnd, pTBHdr, button);
     pTBHdr->iCaptureButton = -1;
-    SendCommand(pTBHdr, static_cast<WPARAM>(idCommand), 0, hWnd);
+    SendCommand(pTBHdr, static_cast<WPARAM>(idCommand), 0);
 }
 
 // Tells the automation dump every item: its id, state, style and place on the screen
