@@ -127,6 +127,7 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
     case "ended":
       finished = true;
       document.title = "Program ended";
+      canvas.style.filter = "grayscale(1) opacity(0.6)";
       show("The program has ended. You can close this page.", false);
       break;
     }
