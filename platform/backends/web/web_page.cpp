@@ -117,7 +117,7 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
       break;
     case "idle": {
       const done = waiters.get(msg.n);
-      if (done) { waiters.delete(msg.n); drawing.then(done); }
+      if (done) { waiters.delete(msg.n); drawing.then(() => done(true)); }
       break;
     }
     case "taken":
@@ -153,6 +153,9 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
     socket.onclose = () => {
       if (ws !== socket) return;
       ws = null;
+      // Nothing more will come: whoever waits for the program hears so.
+      for (const done of waiters.values()) done(false);
+      waiters.clear();
       if (finished) return;
       show("The connection to the program was lost. Trying again…", false);
       setTimeout(() => { if (!finished && !ws) connect(); }, 2000);

@@ -40,15 +40,30 @@ export function findChromium() {
   throw new Skip("no chromium on PATH (Debian package chromium)");
 }
 
-export async function launchBrowser(playwright, workdir) {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+// Headless Chromium with a throw-away profile; each page opened on it is a browser of
+// its own (no shared storage).
+export async function launchBrowser(playwright) {
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const profile = fs.mkdtempSync(path.join(workdir, "profile-"));
-  const context = await playwright.chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, viewport: { width: 1100, height: 820 },
-  });
-  return context;
+  return playwright.chromium.launch({ executablePath: findChromium(), headless: true, args });
+}
+
+// A page on the program's address, connected and caught up with the program.
+export async function openPage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1100, height: 820 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.w16 && window.w16.connected());
+  await page.evaluate(() => window.w16.sync());
+  return { context, page };
+}
+
+// Clicks at a screen point of the program through the page.
+export async function clickScreen(page, x, y) {
+  const p = await canvasPoint(page, x, y);
+  await page.mouse.click(p.x, p.y);
+  await page.evaluate(() => window.w16.sync());
 }
 
 export function waitUntil(what, test, seconds = 20) {

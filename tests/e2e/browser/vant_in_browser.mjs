@@ -7,8 +7,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  main, check, loadPlaywright, findChromium, launchBrowser, Program, eventually, windowById, centre,
-  canvasPoint, readPng, canvasPixels, differences, rawRequest,
+  main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
+  centre, canvasPoint, readPng, canvasPixels, differences, rawRequest,
 } from "./harness.mjs";
 
 const [suite, vantQuote, outDir] = process.argv.slice(2);
@@ -21,15 +21,6 @@ async function mainWindowReady(program) {
     const banner = dump.find((w) => w.text === "Postal Rate Lookup Program" && w.visible);
     return field && field.visible && !banner ? dump : null;
   }, 30);
-}
-
-async function openPage(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 820 } });
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.w16 && window.w16.connected());
-  await page.evaluate(() => window.w16.sync());
-  return { context, page };
 }
 
 await main("vant_in_browser", async (work, cleanup) => {
@@ -53,11 +44,7 @@ await main("vant_in_browser", async (work, cleanup) => {
   check((await rawRequest(port, "NONSENSE\r\n\r\n")) === "closed", "a malformed request only closes");
   check((await get(`/?t=${token}`)).includes("200"), "the page with the token is served");
 
-  const browser = await playwright.chromium.launch({
-    executablePath: findChromium(), headless: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"].concat(process.getuid() === 0 ? ["--no-sandbox"] : []),
-  });
+  const browser = await launchBrowser(playwright);
   cleanup(() => browser.close());
   const first = await openPage(browser, url);
   let dump = await mainWindowReady(program);
