@@ -92,8 +92,12 @@ bool typesText(std::string_view key, unsigned mods) {
 
 BrowserKey BrowserKeyOf(std::string_view code, std::string_view key, unsigned mods) {
     BrowserKey out;
-    // The numeric pad's digits keep their own codes whatever the layout makes of them.
-    WORD vk = numbered(code, "Numpad", 0, 9, VK_NUMPAD0);
+    WORD vk = 0;
+    if (code.substr(0, 6) == "Numpad") {
+        // The numeric pad types digits with Num Lock on and moves the caret without it.
+        bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+        vk = digit ? numbered(code, "Numpad", 0, 9, VK_NUMPAD0) : fromCode(key);
+    }
     if (!vk && isLatinLetter(key)) vk = static_cast<WORD>(key[0] & ~0x20);
     if (!vk) vk = fromCode(code);
     if (!vk && key == " ") vk = VK_SPACE;

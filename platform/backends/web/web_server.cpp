@@ -87,13 +87,7 @@ class Core final : public WebServer {
         m_ioc.emplace(1);
         m_acceptor.emplace(*m_ioc);
     }
-    ~Core() override {
-        stop({});
-        // Handlers still held by the io context refer to this object: they go first.
-        m_active.reset();
-        m_acceptor.reset();
-        m_ioc.reset();
-    }
+    ~Core() override { stop({}); }
 
     bool listen(std::uint16_t port, std::string& why);
     std::uint16_t port() const override { return m_port; }
@@ -368,7 +362,7 @@ void Core::send(std::string message, bool frame) {
 }
 
 void Core::stop(std::string lastMessage) {
-    if (!m_thread.joinable()) return;
+    if (!m_thread.joinable() || !m_ioc) return;
     asio::post(*m_ioc, [this, last = std::move(lastMessage)]() mutable {
         m_stopped = true;
         beast::error_code ignored;
@@ -388,6 +382,11 @@ void Core::stop(std::string lastMessage) {
     }
     m_ioc->stop();
     m_thread.join();
+    // The sockets go with the handlers that hold them; those refer to this object, so
+    // they go now, while it is whole.
+    m_active.reset();
+    m_acceptor.reset();
+    m_ioc.reset();
 }
 
 } // namespace
