@@ -11,6 +11,13 @@ if [ -x build/suite/VANT.EXE ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DIS
   cd build/suite
   exec ./VANT.EXE "$@"
 fi
+# Without a display the rate program is served to a browser on this machine; it prints
+# the address to open. W16_RUN_QUOTES=1 shows sample quotes instead.
+if [ -x build/suite/VANT.EXE ] && [ "${W16_RUN_QUOTES:-0}" != 1 ]; then
+  cd build/suite
+  echo "No display: serving the rate program to a browser on this machine (Ctrl+C ends it)."
+  W16_BACKEND=web exec ./VANT.EXE "$@"
+fi
 echo "No display: showing sample quotes. Start the rate program with a display (or W16_BACKEND=...)."
 Q=build/bin/vant-quote
 D=build/suite/VANT.DTA
