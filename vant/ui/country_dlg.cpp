@@ -217,6 +217,8 @@ BOOL CCountryDlg::OnInitDialog() {
     // The list sorts itself, so the two "Russia" rows end up side by side.
     for (const CCountryRow& row : kCountries)
         m_wndList.AddString(row.m_name);
+    // Its template places it at the screen's corner; over the main window is where one looks.
+    CenterWindow();
     return TRUE;
 }
 

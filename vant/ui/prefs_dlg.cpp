@@ -42,6 +42,8 @@ BOOL CPrefsDlg::OnInitDialog() {
     if (ReadVantNumber("LastWeight", "") == 1) ::CheckDlgButton(m_hWnd, IDC_LASTWEIGHT, 1);
     SetDlgItemText(IDC_DEFOUNCES, ReadVantText("definitoz", "1", kWeightTextChars).c_str());
     SetDlgItemText(IDC_DEFPOUNDS, ReadVantText("definitlb", "0", kWeightTextChars).c_str());
+    // Its template places it at the screen's corner; over the main window is where one looks.
+    CenterWindow();
     return TRUE;
 }
 
