@@ -219,7 +219,9 @@ BOOL CCountryDlg::OnInitDialog() {
         m_wndList.AddString(row.m_name);
     // Its template places it at the screen's corner; over the main window is where one looks.
     CenterWindow();
-    return TRUE;
+    // The name field has the focus, so a name can be typed at once and Enter looks it up.
+    m_wndList.SetFocus();
+    return FALSE;
 }
 
 void CCountryDlg::OnOK() {

@@ -56,7 +56,10 @@ BOOL CFeesDlg::OnInitDialog() {
     m_wndTopics.SetCurSel(0);
     ShowFeesSection(0);
     CenterWindow();
-    return TRUE;
+    // The topic field has the focus with its text selected, so typing starts a search.
+    m_wndTopics.SetFocus();
+    m_wndTopics.SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+    return FALSE;
 }
 
 void CFeesDlg::ShowFeesSection(int index) {
