@@ -7,6 +7,8 @@
 
 #include "data/fees_file.h"
 #include "engine/postage.h"
+#include "kernel/dos_paths.h"
+#include "kernel/winexec.h"
 #include "res/resource.h"
 
 #include <w16/gdi.h>
@@ -486,6 +488,56 @@ TEST_F(PrefsTest, FactoidsOffEmptiesTheirPaneAndTipsFollowTheBoxes) {
              Command(ID_PARCEL);
              EXPECT_EQ(prog.m_factoid, factoid) << "the factoid no longer advances";
          }});
+}
+
+// ---------------------------------------------------------------------------- help
+// Each dialog's Help button opens the program's help at the dialog's own topic: the help
+// viewer the program starts dumps what it shows.
+TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
+    ShipFeesFile();
+    fs::create_directories(root / "run");
+    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    ::setenv("W16_PROGRAMS", W16_PROGRAMS_DIR, 1);
+    std::ofstream(root / "viewer.script") << "dump\n";
+    ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
+    const struct {
+        UINT command;
+        const char* caption;
+        int helpButton;
+        int context;
+    } dialogs[] = {{ID_PREFERENCES, "Preferences", IDC_PREFSHELP, 5},
+                   {ID_FEES, "Fees", IDC_TOPICHELP, 6},
+                   {ID_THIRDCLASS, "Third Class Mail", IDC_TOPICHELP, 6},
+                   {ID_FINDCOUNTRY, "Countries", IDC_COUNTRYHELP, 7}};
+    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.HLP", root / "work" / "VANT.HLP");
+    const std::string helpFile = w16::HostToDosPath((root / "work" / "VANT.HLP").string());
+    std::vector<std::function<void()>> steps;
+    // The test program's own help file would be its name with ".HLP": VANT's is used.
+    steps.push_back([&] { AfxGetApp()->m_pszHelpFilePath = helpFile.c_str(); });
+    UINT viewer = 32; // the programs this run starts, in turn
+    for (const auto& d : dialogs) {
+        steps.push_back([&d] { Frame().PostMessage(WM_COMMAND, d.command); });
+        steps.push_back([&, this] {
+            const std::string out =
+                (root / (std::to_string(d.context) + d.caption + ".out")).string();
+            ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", out.c_str(), 1);
+            HWND dlg = h->findByText(d.caption);
+            ASSERT_NE(dlg, HWND(0)) << d.caption;
+            SendMessage(dlg, WM_COMMAND, d.helpButton,
+                        MAKELPARAM(GetDlgItem(dlg, d.helpButton), BN_CLICKED));
+            EXPECT_EQ(w16::WaitForProgram(viewer++), 0) << d.caption;
+            std::ifstream in(out);
+            const std::string dump((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_NE(dump.find("\"context\":" + std::to_string(d.context) + ","),
+                      std::string::npos)
+                << d.caption << ": " << dump;
+            PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        });
+    }
+    Run(steps);
+    for (const char* name : {"W16_AUTOMATION_CHILD_WINHELP", "W16_AUTOMATION_CHILD_WINHELP_OUT",
+                             "W16_PROGRAMS", "XDG_RUNTIME_DIR"})
+        ::unsetenv(name);
 }
 
 } // namespace
