@@ -506,6 +506,8 @@ TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
         int helpButton;
         int context;
     } dialogs[] = {{ID_PREFERENCES, "Preferences", IDC_PREFSHELP, 5},
+                   // F1's command reaches the dialog as a command without a control.
+                   {ID_PREFERENCES, "Preferences", ID_PROGRAMHELP, 5},
                    {ID_FEES, "Fees", IDC_TOPICHELP, 6},
                    {ID_THIRDCLASS, "Third Class Mail", IDC_TOPICHELP, 6},
                    {ID_FINDCOUNTRY, "Countries", IDC_COUNTRYHELP, 7}};
