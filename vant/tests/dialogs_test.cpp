@@ -520,8 +520,7 @@ TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
     for (const auto& d : dialogs) {
         steps.push_back([&d] { Frame().PostMessage(WM_COMMAND, d.command); });
         steps.push_back([&, this] {
-            const std::string out =
-                (root / (std::to_string(d.context) + d.caption + ".out")).string();
+            const std::string out = (root / (std::to_string(viewer) + ".out")).string();
             ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", out.c_str(), 1);
             HWND dlg = h->findByText(d.caption);
             ASSERT_NE(dlg, HWND(0)) << d.caption;
