@@ -142,27 +142,35 @@ TEST_F(CountriesTest, DoubleClickingJapanSelectsThePacificRim) {
         });
 }
 
-TEST_F(CountriesTest, EscapeKeepsTheGroupOfTheLastLookup) {
-    OpenFromTheZoneBar({[&] {
-                            SetDlgItemText(Dialog(), IDC_COUNTRYLIST, "Canada");
-                            PostMessage(Dialog(), WM_COMMAND, IDOK, 0);
-                        },
-                        [&] {
-                            Command(ID_CHOICE3); // Europe from the Countries menu
-                            EXPECT_EQ(Frame().m_curChoice, ID_CHOICE3);
-                            Frame().PostMessage(WM_COMMAND, ID_FINDCOUNTRY);
-                        },
-                        [&] {
-                            ASSERT_NE(Dialog(), HWND(0));
-                            SetDlgItemText(Dialog(), IDC_COUNTRYLIST, "Japan"); // typed, not taken
-                            SetFocus(GetDlgItem(Dialog(), IDC_COUNTRYLIST));
-                            h->queueKey(VK_ESCAPE);
-                        }},
-                       [&] {
-                           EXPECT_EQ(Dialog(), HWND(0));
-                           EXPECT_EQ(RateProgram().m_countryGroup, 1);
-                           EXPECT_EQ(Frame().m_curChoice, ID_CHOICE0);
-                       });
+TEST_F(CountriesTest, EscapeOrCloseKeepsTheGroupOfTheLastLookup) {
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Close from the system menu");
+        if (!IniPath().empty()) fs::remove(IniPath());
+        OpenFromTheZoneBar({[&] {
+                                SetDlgItemText(Dialog(), IDC_COUNTRYLIST, "Canada");
+                                PostMessage(Dialog(), WM_COMMAND, IDOK, 0);
+                            },
+                            [&] {
+                                Command(ID_CHOICE3); // Europe from the Countries menu
+                                EXPECT_EQ(Frame().m_curChoice, ID_CHOICE3);
+                                Frame().PostMessage(WM_COMMAND, ID_FINDCOUNTRY);
+                            },
+                            [&] {
+                                ASSERT_NE(Dialog(), HWND(0));
+                                SetDlgItemText(Dialog(), IDC_COUNTRYLIST,
+                                               "Japan"); // typed, not taken
+                                SetFocus(GetDlgItem(Dialog(), IDC_COUNTRYLIST));
+                                if (escape)
+                                    h->queueKey(VK_ESCAPE);
+                                else
+                                    PostMessage(Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                            }},
+                           [&] {
+                               EXPECT_EQ(Dialog(), HWND(0));
+                               EXPECT_EQ(RateProgram().m_countryGroup, 1);
+                               EXPECT_EQ(Frame().m_curChoice, ID_CHOICE0);
+                           });
+    }
 }
 
 // ---------------------------------------------------------------------------- fees
