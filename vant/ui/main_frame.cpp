@@ -496,7 +496,7 @@ void CMainFrame::OnPreferences() {
     if (prog.m_bSimple) {
         m_lstFirst = m_lstFourth = m_lstExpress = m_lstPriority = ID_CHOICE0;
     }
-    // The bars read their tip flags from the program's record.
+    // OK has put the tip flags into the program's record, which the bars' tips go by.
     if (prog.m_factoidFg == 0 && m_bStatusBarCreated) m_wndStatusBar.SetPaneText(1, "");
     OnMailClass(m_clsTyp);
 }
