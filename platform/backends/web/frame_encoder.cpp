@@ -8,7 +8,9 @@
 namespace w16 {
 namespace {
 
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool isEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 std::vector<RECT> clipped(const ScreenPixels& s, std::span<const RECT> changed) {
     std::vector<RECT> out;

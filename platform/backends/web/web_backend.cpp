@@ -1,12 +1,12 @@
 #include "backends/web/web_backend.h"
 
+#include "automation/typed_text.h"
 #include "backends/web/access_token.h"
 #include "backends/web/browser_keys.h"
 #include "backends/web/browser_message.h"
 #include "backends/web/frame_encoder.h"
 #include "backends/web/web_page.h"
 #include "backends/web/wheel_target.h"
-#include "automation/typed_text.h"
 #include "user/ansi.h"
 #include "user/user_state.h"
 #include "user/window.h"
@@ -19,11 +19,14 @@
 namespace w16 {
 namespace {
 
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool isEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 MouseButton buttonOf(int domButton) {
-    return domButton == 2 ? MouseButton::Right : domButton == 1 ? MouseButton::Middle
-                                                                : MouseButton::Left;
+    return domButton == 2   ? MouseButton::Right
+           : domButton == 1 ? MouseButton::Middle
+                            : MouseButton::Left;
 }
 
 } // namespace
@@ -59,7 +62,8 @@ std::unique_ptr<WebBackend> WebBackend::Open(int width, int height, std::uint16_
         inbox->refresh = true;
         inbox->arrived.notify_one();
     };
-    b->m_server = WebServer::Start(port, b->m_token, std::string(WebPage()), std::move(events), why);
+    b->m_server =
+        WebServer::Start(port, b->m_token, std::string(WebPage()), std::move(events), why);
     if (!b->m_server) return nullptr;
     return b;
 }
@@ -134,7 +138,9 @@ void WebBackend::setHostClipboardText(const std::string& utf8) {
     sendControl(R"({"t":"clip","s":)" + JsonUtf8(utf8) + "}");
 }
 
-void WebBackend::beep() { sendControl(R"({"t":"bell"})"); }
+void WebBackend::beep() {
+    sendControl(R"({"t":"bell"})");
+}
 
 void WebBackend::emit(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk, BYTE ch) {
     InputEvent e;

@@ -31,8 +31,8 @@ class WebBackend final : public Backend {
 
     // Serves a screen of the given size on the port (0: a free one); nullptr with the
     // reason when the server cannot start.
-    static std::unique_ptr<WebBackend> Open(int screenWidth, int screenHeight,
-                                            std::uint16_t port, std::string& why);
+    static std::unique_ptr<WebBackend> Open(int screenWidth, int screenHeight, std::uint16_t port,
+                                            std::string& why);
     ~WebBackend() override;
 
     const char* name() const override { return "web"; }

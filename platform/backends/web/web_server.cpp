@@ -26,7 +26,9 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Request = http::request<http::empty_body>;
 
-std::string_view sv(beast::string_view s) { return {s.data(), s.size()}; }
+std::string_view sv(beast::string_view s) {
+    return {s.data(), s.size()};
+}
 
 constexpr std::size_t kMaxHeader = 8 * 1024;
 constexpr auto kRequestTime = std::chrono::seconds(10);
@@ -157,7 +159,8 @@ void PageSocket::read() {
             self->m_core.closed(self.get());
             return;
         }
-        if (self->m_ws.got_text()) self->m_core.message(self.get(), beast::buffers_to_string(self->m_in.data()));
+        if (self->m_ws.got_text())
+            self->m_core.message(self.get(), beast::buffers_to_string(self->m_in.data()));
         self->m_in.consume(self->m_in.size());
         self->read();
     });
@@ -218,8 +221,9 @@ void PageSocket::closeAfter(std::string last) {
 void PageSocket::close() {
     if (m_closed) return;
     m_closed = true;
-    m_ws.async_close(websocket::close_code::normal,
-                     [self = shared_from_this()](beast::error_code) { self->m_core.closed(self.get()); });
+    m_ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
+        self->m_core.closed(self.get());
+    });
 }
 
 // ---- HttpConnection ----
@@ -229,7 +233,9 @@ HttpConnection::HttpConnection(tcp::socket socket, Core& core)
     ++m_core.connections();
 }
 
-HttpConnection::~HttpConnection() { --m_core.connections(); }
+HttpConnection::~HttpConnection() {
+    --m_core.connections();
+}
 
 void HttpConnection::start() {
     m_parser.emplace();
@@ -288,10 +294,11 @@ void HttpConnection::respond(http::status status, std::string body, const char* 
     m_response.body() = std::move(body);
     m_response.keep_alive(false);
     m_response.prepare_payload();
-    http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code, std::size_t) {
-        beast::error_code ignored;
-        self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    });
+    http::async_write(m_stream, m_response,
+                      [self = shared_from_this()](beast::error_code, std::size_t) {
+                          beast::error_code ignored;
+                          self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                      });
 }
 
 // ---- Core ----
@@ -391,8 +398,8 @@ void Core::stop(std::string lastMessage) {
 
 } // namespace
 
-std::unique_ptr<WebServer> WebServer::Start(std::uint16_t port, std::string token,
-                                            std::string page, Events events, std::string& why) {
+std::unique_ptr<WebServer> WebServer::Start(std::uint16_t port, std::string token, std::string page,
+                                            Events events, std::string& why) {
     if (token.empty()) {
         why = "no random token to protect the page with";
         return nullptr;

@@ -23,14 +23,14 @@ class WebServer {
         std::function<void()> lost;                       // the active page went away
         std::function<void()> behind; // frames were dropped: the page needs the whole screen
     };
-    static constexpr std::size_t kMaxIncoming = 64 * 1024;  // one message from the page
-    static constexpr std::size_t kMaxQueued = 16u << 20;    // bytes waiting for a slow page
-    static constexpr int kMaxConnections = 16;              // at once, before the token
+    static constexpr std::size_t kMaxIncoming = 64 * 1024; // one message from the page
+    static constexpr std::size_t kMaxQueued = 16u << 20;   // bytes waiting for a slow page
+    static constexpr int kMaxConnections = 16;             // at once, before the token
 
     // A server on 127.0.0.1:port (0: a free port) serving `page`; nullptr with the reason
     // when the port cannot be had.
-    static std::unique_ptr<WebServer> Start(std::uint16_t port, std::string token,
-                                            std::string page, Events events, std::string& why);
+    static std::unique_ptr<WebServer> Start(std::uint16_t port, std::string token, std::string page,
+                                            Events events, std::string& why);
     virtual ~WebServer() = default;
 
     virtual std::uint16_t port() const = 0;

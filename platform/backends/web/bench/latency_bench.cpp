@@ -90,10 +90,12 @@ struct Vant {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "W16_", 4) && std::strncmp(*e, "DISPLAY=", 8)) env.push_back(*e);
-        env.insert(env.end(), {"W16_BACKEND=web", "W16_DRIVE_C=" + dir + "/c", "W16_AUTOMATION=" + fifo,
-                               "W16_AUTOMATION_OUT=" + out, "XDG_RUNTIME_DIR=" + dir});
+        env.insert(env.end(),
+                   {"W16_BACKEND=web", "W16_DRIVE_C=" + dir + "/c", "W16_AUTOMATION=" + fifo,
+                    "W16_AUTOMATION_OUT=" + out, "XDG_RUNTIME_DIR=" + dir});
         std::vector<char*> e;
-        for (auto& s : env) e.push_back(s.data());
+        for (auto& s : env)
+            e.push_back(s.data());
         e.push_back(nullptr);
         std::string exe = std::string(W16_SUITE) + "/VANT.EXE";
         char* argv[] = {exe.data(), nullptr};
@@ -156,7 +158,8 @@ struct Page {
     Socket ws{ioc};
     unsigned sync = 0;
     void open(int port, const std::string& token) {
-        ws.next_layer().connect({asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)});
+        ws.next_layer().connect(
+            {asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)});
         ws.handshake("127.0.0.1:" + std::to_string(port), "/ws?t=" + token);
         ws.text(true);
         ws.next_layer().set_option(tcp::no_delay(true));
@@ -246,16 +249,24 @@ int main(int argc, char** argv) {
         f.why = "VANT's Ounces field never showed";
     }
     benchmark::RegisterBenchmark("BM_KeyToChangedRectangle", BM_KeyToChangedRectangle, &f)
-        ->UseManualTime()->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Iterations(200)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PlainEcho", BM_PlainEcho)
-        ->UseManualTime()->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Iterations(2000)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double key = reporter.Nanoseconds("BM_KeyToChangedRectangle"), echo = reporter.Nanoseconds("BM_PlainEcho");
+    double key = reporter.Nanoseconds("BM_KeyToChangedRectangle"),
+           echo = reporter.Nanoseconds("BM_PlainEcho");
     if (key > 0 && echo > 0)
-        std::printf("\nkey to changed rectangle %.3f ms (target < 10 ms), %.1f x a plain echo (%.3f ms)%s\n",
+        std::printf("\nkey to changed rectangle %.3f ms (target < 10 ms), %.1f x a plain echo "
+                    "(%.3f ms)%s\n",
                     key / 1e6, key / echo, echo / 1e6, key / 1e6 >= 10 ? "  ABOVE TARGET" : "");
     benchmark::Shutdown();
     return 0;

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeyD", "\xD0\xB2", 0, kProcessedKey, ""},
         // Digits and punctuation by place; the text is what the layout makes.
         KeyCase{"Digit3", "3", 0, '3', "3"}, KeyCase{"Digit3", "#", kBrowserShift, '3', "#"},
-        KeyCase{"Digit1", "&", 0, '1', "&"}, KeyCase{"Semicolon", ":", kBrowserShift, VK_OEM_1, ":"},
+        KeyCase{"Digit1", "&", 0, '1', "&"},
+        KeyCase{"Semicolon", ":", kBrowserShift, VK_OEM_1, ":"},
         KeyCase{"Quote", "'", 0, VK_OEM_7, "'"}, KeyCase{"Slash", "/", 0, VK_OEM_2, "/"},
         // Characters of the 8-bit set beyond ASCII keep their codes.
         KeyCase{"Semicolon", "\xC3\xB6", 0, VK_OEM_1, "\xF6"},
@@ -45,11 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeyC", "c", kBrowserCtrl, 'C', ""}, KeyCase{"F4", "F4", kBrowserAlt, VK_F4, ""},
         KeyCase{"KeyX", "x", kBrowserAlt, 'X', ""},
         // Keys that type no text of their own.
-        KeyCase{"Enter", "Enter", 0, VK_RETURN, ""}, KeyCase{"NumpadEnter", "Enter", 0, VK_RETURN, ""},
-        KeyCase{"Backspace", "Backspace", 0, VK_BACK, ""}, KeyCase{"Tab", "Tab", kBrowserShift, VK_TAB, ""},
-        KeyCase{"Escape", "Escape", 0, VK_ESCAPE, ""}, KeyCase{"ArrowLeft", "ArrowLeft", 0, VK_LEFT, ""},
-        KeyCase{"PageDown", "PageDown", 0, VK_NEXT, ""}, KeyCase{"Delete", "Delete", 0, VK_DELETE, ""},
-        KeyCase{"F1", "F1", 0, VK_F1, ""}, KeyCase{"F16", "F16", 0, VK_F16, ""},
+        KeyCase{"Enter", "Enter", 0, VK_RETURN, ""},
+        KeyCase{"NumpadEnter", "Enter", 0, VK_RETURN, ""},
+        KeyCase{"Backspace", "Backspace", 0, VK_BACK, ""},
+        KeyCase{"Tab", "Tab", kBrowserShift, VK_TAB, ""},
+        KeyCase{"Escape", "Escape", 0, VK_ESCAPE, ""},
+        KeyCase{"ArrowLeft", "ArrowLeft", 0, VK_LEFT, ""},
+        KeyCase{"PageDown", "PageDown", 0, VK_NEXT, ""},
+        KeyCase{"Delete", "Delete", 0, VK_DELETE, ""}, KeyCase{"F1", "F1", 0, VK_F1, ""},
+        KeyCase{"F16", "F16", 0, VK_F16, ""},
         KeyCase{"ShiftLeft", "Shift", kBrowserShift, VK_SHIFT, ""},
         KeyCase{"ControlRight", "Control", kBrowserCtrl, VK_CONTROL, ""},
         KeyCase{"AltLeft", "Alt", kBrowserAlt, VK_MENU, ""},
@@ -57,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Space", " ", 0, VK_SPACE, " "},
         // The numeric pad keeps its own codes.
         KeyCase{"Numpad7", "7", 0, VK_NUMPAD7, "7"}, KeyCase{"Numpad7", "Home", 0, VK_HOME, ""},
-        KeyCase{"NumpadDecimal", "Delete", 0, VK_DELETE, ""}, KeyCase{"NumpadDecimal", ".", 0, VK_DECIMAL, "."},
+        KeyCase{"NumpadDecimal", "Delete", 0, VK_DELETE, ""},
+        KeyCase{"NumpadDecimal", ".", 0, VK_DECIMAL, "."},
         KeyCase{"NumpadAdd", "+", 0, VK_ADD, "+"},
         // A dead key is used up by the host; the character it makes comes as text later.
         KeyCase{"BracketLeft", "Dead", 0, kProcessedKey, ""},

@@ -64,16 +64,19 @@ TEST(BrowserMessage, SyncAndBlur) {
 
 class MalformedMessage : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(MalformedMessage, IsRefused) { EXPECT_FALSE(ParseBrowserMessage(GetParam())); }
+TEST_P(MalformedMessage, IsRefused) {
+    EXPECT_FALSE(ParseBrowserMessage(GetParam()));
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedMessage,
-    ::testing::Values("", "x", "mm\t1\t2", "m", "m\t1", "m\t1\t2\t3", "m\t1\tz", "m\t 1\t2",
-                      "m\t1.5\t2", "m\t99999999\t0", "m\t0x10\t0", "d\t1\t2", "d\t1\t2\t3",
-                      "u\t1\t2\t-1", "w", "w\t101", "w\t", "k\t1\tKeyA\ta", "k\t2\tKeyA\ta\t0",
-                      "k\t1\tKeyA\ta\t32", "k\t1\tKeyA\ta\t0\t0",
-                      "k\t1\tAVeryLongCodeNameThatNoBrowserSends\ta\t0", "t", "c", "b\t",
-                      "s", "s\t-1", "s\t4294967296", "s\t1\t2"));
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedMessage,
+                         ::testing::Values("", "x", "mm\t1\t2", "m", "m\t1", "m\t1\t2\t3",
+                                           "m\t1\tz", "m\t 1\t2", "m\t1.5\t2", "m\t99999999\t0",
+                                           "m\t0x10\t0", "d\t1\t2", "d\t1\t2\t3", "u\t1\t2\t-1",
+                                           "w", "w\t101", "w\t", "k\t1\tKeyA\ta",
+                                           "k\t2\tKeyA\ta\t0", "k\t1\tKeyA\ta\t32",
+                                           "k\t1\tKeyA\ta\t0\t0",
+                                           "k\t1\tAVeryLongCodeNameThatNoBrowserSends\ta\t0", "t",
+                                           "c", "b\t", "s", "s\t-1", "s\t4294967296", "s\t1\t2"));
 
 } // namespace
 } // namespace w16

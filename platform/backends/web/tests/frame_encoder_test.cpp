@@ -35,9 +35,9 @@ Decoded decode(const std::string& m) {
     }
     std::vector<unsigned char> raw(pixels * 3 + 1);
     uLongf size = raw.size();
-    EXPECT_EQ(uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(m.data() + at),
-                         m.size() - at),
-              Z_OK);
+    EXPECT_EQ(
+        uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(m.data() + at), m.size() - at),
+        Z_OK);
     EXPECT_EQ(size, pixels * 3);
     for (std::size_t i = 0; i + 2 < size; i += 3)
         d.pixels.push_back((raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2]);
@@ -126,7 +126,8 @@ TEST_F(FrameEncoder, AQuietRepaintIsSmall) {
 
 TEST(ControlMessages, EscapeTextForJson) {
     EXPECT_EQ(ControlMessage(R"({"t":"bell"})"), "J{\"t\":\"bell\"}");
-    EXPECT_EQ(JsonUtf8("a\"b\\c\r\n\x01\x7F\xC3\xA9"), "\"a\\\"b\\\\c\\u000d\\u000a\\u0001\\u007f\xC3\xA9\"");
+    EXPECT_EQ(JsonUtf8("a\"b\\c\r\n\x01\x7F\xC3\xA9"),
+              "\"a\\\"b\\\\c\\u000d\\u000a\\u0001\\u007f\xC3\xA9\"");
 }
 
 } // namespace

@@ -19,8 +19,8 @@
 #include <w16/controls.h>
 #include <w16/gdi.h>
 #include <w16/styles.h>
-#include <w16/vkeys.h>
 #include <w16/user.h>
+#include <w16/vkeys.h>
 
 #include <zlib.h>
 
@@ -114,9 +114,11 @@ class WebProgram : public ::testing::Test {
         wc.hbrBackground = GetStockObject(WHITE_BRUSH);
         wc.lpszClassName = "WebTestFrame";
         RegisterClass(&wc);
-        frame = CreateWindow("WebTestFrame", "Rates for clerks", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 120, 0, 0, 0, nullptr);
+        frame = CreateWindow("WebTestFrame", "Rates for clerks", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             10, 10, 200, 120, 0, 0, 0, nullptr);
         ASSERT_TRUE(frame);
-        edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120, 24, frame, 0, 0, nullptr);
+        edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120, 24, frame,
+                            0, 0, nullptr);
         ASSERT_TRUE(edit);
         SetFocus(edit);
         pump();
@@ -162,7 +164,8 @@ class WebProgram : public ::testing::Test {
     // Syncs with the program: every frame its input made has been sent when this returns.
     void sync(int n) {
         m_page->send("s\t" + std::to_string(n));
-        ASSERT_TRUE(pumpUntil([&] { return has("J{\"t\":\"idle\",\"n\":" + std::to_string(n) + "}"); }));
+        ASSERT_TRUE(
+            pumpUntil([&] { return has("J{\"t\":\"idle\",\"n\":" + std::to_string(n) + "}"); }));
     }
     std::string text(HWND h) {
         char buf[256] = {};

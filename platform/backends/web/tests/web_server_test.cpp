@@ -44,7 +44,9 @@ class Server : public ::testing::Test {
   protected:
     void SetUp() override {
         WebServer::Events e;
-        e.message = [this](std::string m) { note([&] { heard.messages.push_back(std::move(m)); }); };
+        e.message = [this](std::string m) {
+            note([&] { heard.messages.push_back(std::move(m)); });
+        };
         e.connected = [this] { note([&] { ++heard.connected; }); };
         e.lost = [this] { note([&] { ++heard.lost; }); };
         std::string why;
@@ -140,7 +142,9 @@ TEST_F(Server, ServesThePageOnlyWithTheToken) {
 
 TEST_F(Server, AMalformedOrOversizedRequestOnlyClosesTheConnection) {
     EXPECT_EQ(raw("NONSENSE\r\n\r\n"), "");
-    EXPECT_EQ(raw("GET / HTTP/1.1\r\nHost: " + host + "\r\nX: " + std::string(20000, 'a') + "\r\n\r\n"), "");
+    EXPECT_EQ(
+        raw("GET / HTTP/1.1\r\nHost: " + host + "\r\nX: " + std::string(20000, 'a') + "\r\n\r\n"),
+        "");
     EXPECT_EQ(raw("POST /?t=" + std::string(kToken) + " HTTP/1.1\r\nHost: " + host +
                   "\r\nContent-Length: 5\r\n\r\nhello"),
               "")
