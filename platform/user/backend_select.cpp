@@ -38,6 +38,9 @@ std::unique_ptr<Backend> openWeb(const Settings& s, std::string& why) {
             why = std::string("W16_WEB_PORT is no port number: ") + p;
             return nullptr;
         }
+        // The port is this program's: one it starts (help, Program Manager) serves its
+        // own page on a free port instead of failing on this one.
+        ::unsetenv("W16_WEB_PORT");
     }
     auto web = WebBackend::Open(s.screenWidth, s.screenHeight, static_cast<std::uint16_t>(port), why);
     if (!web) return nullptr;
