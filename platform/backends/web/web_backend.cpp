@@ -5,6 +5,7 @@
 #include "backends/web/browser_keys.h"
 #include "backends/web/browser_message.h"
 #include "backends/web/frame_encoder.h"
+#include "backends/web/parent_link.h"
 #include "backends/web/web_page.h"
 #include "backends/web/wheel_target.h"
 #include "user/ansi.h"
@@ -14,6 +15,7 @@
 #include <w16/user.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace w16 {
@@ -65,6 +67,11 @@ std::unique_ptr<WebBackend> WebBackend::Open(int width, int height, std::uint16_
     b->m_server =
         WebServer::Start(port, b->m_token, std::string(WebPage()), std::move(events), why);
     if (!b->m_server) return nullptr;
+    if (const char* parent = std::getenv("W16_WEB_PARENT"))
+        if (auto p = ParseParentServer(parent)) AnnounceToParent(*p, b->port(), b->m_token);
+    // The programs this one starts announce their pages here.
+    std::string self = std::to_string(b->port()) + ":" + b->m_token;
+    ::setenv("W16_WEB_PARENT", self.c_str(), 1);
     return b;
 }
 

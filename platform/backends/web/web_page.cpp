@@ -21,11 +21,15 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
             border: 2px solid #fff; border-right-color: #808080; border-bottom-color: #808080;
             display: none; max-width: 32em; text-align: center; }
   #notice button { margin-top: 12px; font: inherit; }
+  #offers { position: absolute; left: 0; right: 0; top: 0; font: 14px sans-serif; }
+  #offers div { background: #ffffe1; color: #000; border-bottom: 1px solid #808080; padding: 4px 8px; }
+  #offers a { color: #000080; margin-left: 8px; }
 </style>
 </head>
 <body>
 <canvas id="screen" width="640" height="480" tabindex="0"></canvas>
 <textarea id="keys" aria-hidden="true" autocomplete="off" spellcheck="false"></textarea>
+<div id="offers" role="status"></div>
 <div id="notice" role="status"><div id="noticeText"></div><button id="again" hidden>Use it here</button></div>
 <script>
 "use strict";
@@ -36,6 +40,7 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
   const notice = document.getElementById("notice");
   const noticeText = document.getElementById("noticeText");
   const again = document.getElementById("again");
+  const offers = document.getElementById("offers");
   const token = new URLSearchParams(location.search).get("t") || "";
   const decoder = new TextDecoder("utf-8");
   let ws = null, width = 640, height = 480, finished = false, lastClip = "";
@@ -118,6 +123,17 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
     case "idle": {
       const done = waiters.get(msg.n);
       if (done) { waiters.delete(msg.n); drawing.then(() => done(true)); }
+      break;
+    }
+    case "open": {
+      // Another program (help, Program Manager) started with a page of its own.
+      if (!/^http:\/\/127\.0\.0\.1:\d+\/\?t=[0-9a-f]+$/.test(msg.url)) break;
+      const bar = document.createElement("div");
+      const link = document.createElement("a");
+      link.href = msg.url; link.target = "_blank"; link.rel = "noopener"; link.textContent = "Open it";
+      link.addEventListener("click", () => setTimeout(() => bar.remove(), 0));
+      bar.append("Another program window has opened.", link);
+      offers.append(bar);
       break;
     }
     case "taken":

@@ -109,6 +109,7 @@ class Core final : public WebServer {
     const std::string& token() const { return m_token; }
     const std::string& page() const { return m_page; }
     bool hostAllowed(std::string_view host) const;
+    bool offerChild(std::string_view port, std::string_view token);
     bool originAllowed(std::string_view origin) const;
     int& connections() { return m_connections; }
 
@@ -276,6 +277,14 @@ void HttpConnection::route() {
         return;
     }
     if (path == "/") return respond(http::status::ok, m_core.page(), "text/html; charset=utf-8");
+    if (path == "/child") {
+        // A program this one started has a page of its own: the person's page offers it.
+        auto port = QueryValue(target, "port");
+        auto child = QueryValue(target, "token");
+        if (!port || !child || !m_core.offerChild(*port, *child))
+            return respond(http::status::bad_request, "No such page.\n", "text/plain");
+        return respond(http::status::ok, "Offered.\n", "text/plain");
+    }
     respond(http::status::not_found, "Not here.\n", "text/plain");
 }
 
@@ -337,6 +346,19 @@ bool Core::hostAllowed(std::string_view host) const {
 bool Core::originAllowed(std::string_view origin) const {
     std::string port = ":" + std::to_string(m_port);
     return origin == "http://127.0.0.1" + port || origin == "http://localhost" + port;
+}
+
+bool Core::offerChild(std::string_view port, std::string_view token) {
+    bool digits = !port.empty() && port.size() <= 5 &&
+                  port.find_first_not_of("0123456789") == std::string_view::npos;
+    bool hex =
+        token.size() == 32 && token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    if (!digits || !hex) return false;
+    if (m_active)
+        m_active->queue("J{\"t\":\"open\",\"url\":\"http://127.0.0.1:" + std::string(port) +
+                            "/?t=" + std::string(token) + "\"}",
+                        false);
+    return true;
 }
 
 void Core::activate(const std::shared_ptr<PageSocket>& page) {
