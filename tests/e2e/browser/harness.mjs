@@ -43,6 +43,7 @@ export function findChromium() {
 // Headless Chromium with a throw-away profile; each page opened on it is a browser of
 // its own (no shared storage).
 export async function launchBrowser(playwright) {
+  lastStep = "launch chromium";
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -53,17 +54,30 @@ export async function launchBrowser(playwright) {
 export async function openPage(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1100, height: 820 } });
   const page = await context.newPage();
+  lastStep = "open " + url;
   await page.goto(url);
   await page.waitForFunction(() => window.w16 && window.w16.connected());
-  await page.evaluate(() => window.w16.sync());
+  await sync(page);
   return { context, page };
+}
+
+// Waits until the program has caught up with the page's input and its frames are drawn.
+export async function sync(page, seconds = 20) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Failure("the program did not catch up with the page")), seconds * 1000);
+  });
+  lastStep = "sync with " + page.url();
+  try { return await Promise.race([page.evaluate(() => window.w16.sync()), late]); }
+  finally { clearTimeout(timer); }
 }
 
 // Clicks at a screen point of the program through the page.
 export async function clickScreen(page, x, y) {
   const p = await canvasPoint(page, x, y);
+  lastStep = `click ${x},${y}`;
   await page.mouse.click(p.x, p.y);
-  await page.evaluate(() => window.w16.sync());
+  await sync(page);
 }
 
 export function waitUntil(what, test, seconds = 20) {
@@ -83,6 +97,7 @@ export function waitUntil(what, test, seconds = 20) {
 // A program on the web backend. The script pipe is written a command at a time and its
 // answers read from the output file.
 const programs = [];
+let lastStep = "starting";
 
 export class Program {
   constructor(exe, workdir, extraEnv = {}) {
@@ -127,6 +142,7 @@ export class Program {
   // Runs commands and returns the output lines they wrote.
   async run(...commands) {
     const marker = "--marker-" + (++this.marker) + "--";
+    lastStep = "script: " + commands.join(", ");
     const before = fs.readFileSync(this.out, "utf8").length;
     fs.writeSync(this.pipe, commands.concat(["echo " + marker]).map((c) => c + "\n").join(""));
     const text = await waitUntil("the answer to " + commands.join(", "), () => {
@@ -152,6 +168,14 @@ export class Program {
 // Runs the test body with a fresh directory; prints the outcome and exits with the
 // status ctest reads (0 passed, 1 failed, 77 skipped).
 export async function main(name, body) {
+  // The last word on a test that hangs somewhere without a deadline of its own.
+  const guard = setTimeout(() => {
+    console.log(name + ": FAILED: no end after 150 s; last step: " + lastStep);
+    for (const p of programs) console.log("program's standard error:\n" + p.stderr.slice(-4000));
+    for (const p of programs) if (!p.exited) p.child.kill("SIGKILL");
+    process.exit(1);
+  }, 150000);
+  guard.unref();
   const workdir = fs.mkdtempSync(path.join(os.tmpdir(), "w16-browser-"));
   const cleanups = [];
   try {

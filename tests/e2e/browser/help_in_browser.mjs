@@ -4,7 +4,7 @@
 // Usage: node help_in_browser.mjs SUITE_DIR OUTPUT_DIR
 import fs from "node:fs";
 import path from "node:path";
-import { main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually } from "./harness.mjs";
+import { main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, sync } from "./harness.mjs";
 
 const [suite, outDir] = process.argv.slice(2);
 
@@ -26,7 +26,7 @@ await main("help_in_browser", async (work, cleanup) => {
     (await page.locator("#offers a").count()) === 1);
   const [help] = await Promise.all([context.waitForEvent("page"), page.locator("#offers a").click()]);
   await help.waitForFunction(() => window.w16 && window.w16.connected());
-  await help.evaluate(() => window.w16.sync());
+  await sync(help);
   await eventually("the help viewer's caption as the title", async () => (await help.title()) === "Quorvane Help");
   check((await page.locator("#offers a").count()) === 0, "the offer goes once it is taken");
   await help.screenshot({ path: path.join(outDir, "help-browser.png") });

@@ -7,6 +7,7 @@ import path from "node:path";
 import {
   main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
   centre, clickScreen,
+  sync,
 } from "./harness.mjs";
 
 const [disk, outDir] = process.argv.slice(2);

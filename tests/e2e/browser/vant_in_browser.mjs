@@ -9,6 +9,7 @@ import path from "node:path";
 import {
   main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
   centre, canvasPoint, readPng, canvasPixels, differences, rawRequest,
+  sync,
 } from "./harness.mjs";
 
 const [suite, vantQuote, outDir] = process.argv.slice(2);
@@ -48,7 +49,7 @@ await main("vant_in_browser", async (work, cleanup) => {
   cleanup(() => browser.close());
   const first = await openPage(browser, url);
   let dump = await mainWindowReady(program);
-  await first.page.evaluate(() => window.w16.sync());
+  await sync(first.page);
 
   // The page title follows the active window's caption.
   const active = dump.find((w) => w.active && w.parent === 0);
@@ -63,7 +64,7 @@ await main("vant_in_browser", async (work, cleanup) => {
   await first.page.keyboard.press("Home");
   await first.page.keyboard.press("Shift+End");
   await first.page.keyboard.type("3");
-  await first.page.evaluate(() => window.w16.sync());
+  await sync(first.page);
   dump = await program.dump();
   check(windowById(dump, OUNCES, "Edit").text === "3", "Ounces reads " + windowById(dump, OUNCES, "Edit").text);
   check(windowById(dump, OUNCES, "Edit").focus, "the Ounces field has the focus");
@@ -84,14 +85,14 @@ await main("vant_in_browser", async (work, cleanup) => {
   await first.page.keyboard.press("Home");
   await first.page.keyboard.press("Shift+End");
   await first.page.keyboard.press("Control+C");
-  await first.page.evaluate(() => window.w16.sync());
+  await sync(first.page);
   await eventually("the browser's clipboard to hold 3", async () =>
     (await first.page.evaluate(() => navigator.clipboard.readText())) === "3");
   await first.page.evaluate(() => navigator.clipboard.writeText("2"));
   await first.page.keyboard.press("Home");
   await first.page.keyboard.press("Shift+End");
   await first.page.keyboard.press("Control+V");
-  await first.page.evaluate(() => window.w16.sync());
+  await sync(first.page);
   await eventually("the pasted 2 in the Ounces field", async () =>
     windowById(await program.dump(), OUNCES, "Edit").text === "2");
 
@@ -104,7 +105,7 @@ await main("vant_in_browser", async (work, cleanup) => {
   await second.page.mouse.click(p2.x, p2.y);
   await second.page.keyboard.press("End");
   await second.page.keyboard.type("1");
-  await second.page.evaluate(() => window.w16.sync());
+  await sync(second.page);
   check(windowById(await program.dump(), OUNCES, "Edit").text === "21", "the second browser types into the field");
   const diff2 = differences(await readPng(shot), await canvasPixels(second.page), at);
   check(diff2 > 0, "the second page shows the new text, not the old screen");

@@ -8,6 +8,7 @@ import path from "node:path";
 import {
   main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
   centre, clickScreen, readPng, canvasPixels, differences,
+  sync,
 } from "./harness.mjs";
 
 const [suite, outDir] = process.argv.slice(2);
@@ -39,7 +40,7 @@ await main("zephed_in_browser", async (work, cleanup) => {
   await page.keyboard.press("Enter");
   await page.keyboard.type("[ok]");
   await page.keyboard.press("Backspace");
-  await page.evaluate(() => window.w16.sync());
+  await sync(page);
   const text = windowById(await program.dump(), EDITOR, "Edit").text;
   check(text === "Dear Clerk, 3 items!\r\n[ok", "the editor holds " + JSON.stringify(text));
 
