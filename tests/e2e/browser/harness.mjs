@@ -73,11 +73,11 @@ export async function sync(page, seconds = 20) {
 }
 
 // Clicks at a screen point of the program through the page.
-export async function clickScreen(page, x, y) {
+export async function clickScreen(page, x, y, { wait = true } = {}) {
   const p = await canvasPoint(page, x, y);
   lastStep = `click ${x},${y}`;
   await page.mouse.click(p.x, p.y);
-  await sync(page);
+  if (wait) await sync(page);
 }
 
 export function waitUntil(what, test, seconds = 20) {

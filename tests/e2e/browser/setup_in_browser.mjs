@@ -5,7 +5,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import {
-  main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
+  main, check, Failure, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
   centre, clickScreen,
   sync,
 } from "./harness.mjs";
@@ -39,8 +39,14 @@ await main("setup_in_browser", async (work, cleanup) => {
   await page.screenshot({ path: path.join(outDir, "setup-browser.png") });
 
   const exit = centre(windowById(after, EXIT, "Button"));
-  await clickScreen(page, exit.x, exit.y);
-  await eventually("Setup to end", async () => program.exited, 20);
+  // The program ends on this click: there is nothing to catch up with.
+  await clickScreen(page, exit.x, exit.y, { wait: false });
+  try {
+    await eventually("Setup to end", async () => program.exited, 30);
+  } catch (e) {
+    const left = await program.dump().catch(() => []);
+    throw new Failure(e.message + "; windows left: " + JSON.stringify(left.filter((w) => w.parent === 0)));
+  }
   check(program.exited.code === 0, "Setup ended with " + JSON.stringify(program.exited));
   await eventually("the page to say the program has ended", async () =>
     (await page.locator("#notice").innerText()).includes("program has ended"));
