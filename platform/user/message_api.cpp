@@ -33,7 +33,7 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         }
         if (!wait) {
             q.present();
-            if (q.runWaitHook(WaitKind::EmptyPeek)) continue;
+            if (!q.takeIdlePass() && q.runWaitHook(WaitKind::EmptyPeek)) continue;
             q.noteEmptyPeek();
             return false;
         }

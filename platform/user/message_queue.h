@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace w16 {
 
@@ -48,6 +49,9 @@ public:
 
     void noteEmptyPeek();
     void noteFound() { m_emptyPeeks = 0; }
+    // After the hook did something, the next poll that finds the queue empty answers
+    // "empty", so the program makes its idle pass before the hook's next turn.
+    bool takeIdlePass() { return std::exchange(m_idlePassOwed, false); }
 
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls
@@ -59,6 +63,7 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     int m_emptyPeeks = 0;
+    bool m_idlePassOwed = true; // a program is idle once before the hook's first turn
     WaitHook m_hook;
 };
 

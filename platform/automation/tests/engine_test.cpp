@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,8 @@ class AutomationRun : public ::testing::Test {
         ClientToScreen(child, &p);
         return p;
     }
+
+    AutomationBackend& backend() { return *m_backend; }
 
     HWND frame = 0, child = 0;
     std::vector<std::string> output;
@@ -335,6 +338,30 @@ TEST_F(AutomationRun, EachCommandWaitsForTheProgramToWaitAgain) {
     auto done = std::find(ev.begin(), ev.end(), "out done");
     ASSERT_NE(up, ev.end());
     EXPECT_LT(up, done);
+}
+
+TEST_F(AutomationRun, APollingProgramMakesItsIdlePassBeforeEachCommand) {
+    // A loop that does idle work whenever a poll finds nothing, as a framework's does: the
+    // work done after a command is seen by the command after it.
+    StartAutomation(
+        std::make_unique<StringLines>("echo one\necho two\n"),
+        [](const std::string& line) { probeLog().events.push_back("out " + line); }, backend(),
+        [this] {
+            finished = true;
+            PostQuitMessage(0);
+        });
+    MSG m;
+    while (!finished) {
+        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) break;
+            DispatchMessage(&m);
+        } else {
+            probeLog().events.push_back("idle");
+        }
+    }
+    std::vector<std::string> ev = probeLog().events;
+    ev.erase(std::unique(ev.begin(), ev.end()), ev.end());
+    EXPECT_EQ(ev, (std::vector<std::string>{"idle", "out one", "idle", "out two", "idle"}));
 }
 
 TEST(FileLineSource, ReadsLinesOneAtATimeAndCutsOverlongOnes) {
