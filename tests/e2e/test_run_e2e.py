@@ -1,5 +1,7 @@
 """The runner's reading of scripts and output, and what it reports for each kind of check."""
 
+import os
+import tempfile
 import unittest
 
 import run_e2e
@@ -41,6 +43,37 @@ class Checks(unittest.TestCase):
         self.assertTrue(run_e2e.check({"never": "m"}, self.found, 0, "."))
         self.assertEqual(run_e2e.check({"exit": 0}, self.found, 0, "."), [])
         self.assertEqual(run_e2e.check({"exit": 0}, self.found, 1, "."), ["exit status: expected 0, got 1"])
+
+
+class Files(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.drive = os.path.join(self.dir.name, "c")
+        os.makedirs(os.path.join(self.drive, "windows"))
+        with open(os.path.join(self.drive, "windows", "Vant.ini"), "wb") as f:
+            f.write(b"[VANT]\r\nm_pkgTyp=1\r\n")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_a_drive_c_name_is_found_without_regard_to_case(self):
+        e = {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\nm_pkgTyp=1\r\n"}
+        self.assertEqual(run_e2e.check(e, {}, 0, self.dir.name, self.drive), [])
+
+    def test_a_different_text_or_a_missing_file_fails(self):
+        e = {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\nm_pkgTyp=2\r\n"}
+        self.assertTrue(run_e2e.check(e, {}, 0, self.dir.name, self.drive))
+        self.assertEqual(run_e2e.check({"file": "C:\\WINDOWS\\ZEPHED.INI"}, {}, 0, self.dir.name, self.drive),
+                         ["file C:\\WINDOWS\\ZEPHED.INI: missing"])
+
+    def test_a_child_is_named_with_its_script(self):
+        self.assertEqual(run_e2e.child_arg("winhelp=viewer.w16"), ("WINHELP", "viewer.w16"))
+        with self.assertRaises(Exception):
+            run_e2e.child_arg("winhelp")
+
+    def test_the_last_marker_of_a_script(self):
+        self.assertEqual(run_e2e.last_marker("echo a\ndump\necho b\nkey F1\n"), "b")
+        self.assertIsNone(run_e2e.last_marker("dump\n"))
 
 
 if __name__ == "__main__":
