@@ -28,12 +28,15 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         caretState().tick();
         if (q.peek(out, f, remove)) {
             q.noteFound();
-            if (remove) q.last = out;
+            if (remove) {
+                q.last = out;
+                q.noteRetrieved(out.message);
+            }
             return true;
         }
         if (!wait) {
             q.present();
-            if (!q.takeIdlePass() && q.runWaitHook(WaitKind::EmptyPeek)) continue;
+            if (!q.takeIdlePoll() && q.runWaitHook(WaitKind::EmptyPeek)) continue;
             q.noteEmptyPeek();
             return false;
         }

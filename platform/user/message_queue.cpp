@@ -107,7 +107,7 @@ bool MessageQueue::runWaitHook(WaitKind kind) {
     inWaitHook = true;
     bool did = m_hook(kind);
     inWaitHook = false;
-    if (did) m_idlePassOwed = true;
+    if (did) m_idlePolls = kIdlePolls;
     return did;
 }
 

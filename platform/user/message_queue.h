@@ -10,7 +10,6 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 
 namespace w16 {
 
@@ -49,9 +48,21 @@ public:
 
     void noteEmptyPeek();
     void noteFound() { m_emptyPeeks = 0; }
-    // After the hook did something, the next poll that finds the queue empty answers
-    // "empty", so the program makes its idle pass before the hook's next turn.
-    bool takeIdlePass() { return std::exchange(m_idlePassOwed, false); }
+    // After the hook did something, or input reached the program, the next polls that find
+    // the queue empty answer "empty": a framework's loop polls twice (once to end its pump,
+    // once before its idle work) before it is idle, so two are kept for it.
+    bool takeIdlePoll() {
+        if (m_idlePolls == 0) return false;
+        --m_idlePolls;
+        return true;
+    }
+    void noteRetrieved(UINT message) {
+        if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) || message == WM_TIMER)
+            m_idlePolls = kIdlePolls;
+    }
+    static constexpr int kIdlePolls = 2;
 
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls
@@ -63,7 +74,7 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     int m_emptyPeeks = 0;
-    bool m_idlePassOwed = true; // a program is idle once before the hook's first turn
+    int m_idlePolls = kIdlePolls; // a program is idle before the hook's first turn too
     WaitHook m_hook;
 };
 
