@@ -13,7 +13,10 @@ marker it looks after and what it wants to see there:
     {"never": "not-reached"}
     {"exit": 0}
     {"file": "shot.png", "png": true}
-    {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\n..."}
+    {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\n..."}     also "starts": a beginning
+    {"after": "m", "window": {"id": 1}, "ends": {"text": "\\VANT.HLP"}}   a field's text ends so
+    {"after": "m", "window": {"id": 9}, "like": {"buttons": [{"id": 5}]}}  lists item by item,
+                                                    objects by the keys given
     {"child": "WINHELP", "after": "shown", "window": {"class": "MS_WINHELP"}}
 
 A script given more than once runs the program again on the same drive C: and current
@@ -92,6 +95,15 @@ def matches(obj, pattern):
     return all(k in obj and obj[k] == v for k, v in pattern.items())
 
 
+def alike(got, want):
+    """got has want's shape: objects with at least want's keys alike, lists item by item."""
+    if isinstance(want, dict):
+        return isinstance(got, dict) and all(k in got and alike(got[k], v) for k, v in want.items())
+    if isinstance(want, list):
+        return isinstance(got, list) and len(got) == len(want) and all(alike(g, w) for g, w in zip(got, want))
+    return got == want
+
+
 def describe(pattern):
     return json.dumps(pattern, sort_keys=True)
 
@@ -118,10 +130,11 @@ def check_file(expectation, cwd, drive_c):
         data = f.read()
     if expectation.get("png") and data[:8] != PNG_SIGNATURE:
         return [f"file {name}: not a PNG"]
-    if "text" in expectation:
-        text = data.decode("latin-1")
-        if text != expectation["text"]:
-            return [f"file {name}: expected {json.dumps(expectation['text'])}, got {json.dumps(text)}"]
+    text = data.decode("latin-1")
+    if "text" in expectation and text != expectation["text"]:
+        return [f"file {name}: expected {json.dumps(expectation['text'])}, got {json.dumps(text)}"]
+    if "starts" in expectation and not text.startswith(expectation["starts"]):
+        return [f"file {name}: expected to start {json.dumps(expectation['starts'])}, got {json.dumps(text)}"]
     return []
 
 
@@ -161,6 +174,14 @@ def check(expectation, found, exit_code, cwd, drive_c=None):
         got = hits[0].get(key, "<missing>")
         if got != value:
             problems.append(f"{describe(pattern)}: {key}: expected {json.dumps(value)}, got {json.dumps(got)}")
+    for key, value in expectation.get("like", {}).items():
+        got = hits[0].get(key, "<missing>")
+        if not alike(got, value):
+            problems.append(f"{describe(pattern)}: {key}: expected like {json.dumps(value)}, got {json.dumps(got)}")
+    for key, value in expectation.get("ends", {}).items():
+        got = hits[0].get(key, "<missing>")
+        if not isinstance(got, str) or not got.endswith(value):
+            problems.append(f"{describe(pattern)}: {key}: expected to end {json.dumps(value)}, got {json.dumps(got)}")
     return problems
 
 
@@ -201,10 +222,8 @@ def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None, 
         os.makedirs(run_dir, exist_ok=True)
         for path in files:
             shutil.copy(path, run_dir)
-        out_path = os.path.join(work, "automation.out")
         env = {k: v for k, v in os.environ.items() if not k.startswith("W16_")}
-        env.update({"W16_BACKEND": "headless", "W16_CLOCK": "manual", "W16_DRIVE_C": drive_c,
-                    "W16_AUTOMATION_OUT": out_path})
+        env.update({"W16_BACKEND": "headless", "W16_CLOCK": "manual", "W16_DRIVE_C": drive_c})
         child_outputs = {}
         if children:
             # A runtime directory of its own, so no other test's program answers this one's.
@@ -218,8 +237,11 @@ def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None, 
         env.update(extra_env or {})
         deadline = time.monotonic() + timeout
         exit_code = 0
-        for path in scripts:
+        out_paths = []
+        for number, path in enumerate(scripts):
             env["W16_AUTOMATION"] = os.path.abspath(path)
+            out_paths.append(os.path.join(work, f"automation-{number}.out"))
+            env["W16_AUTOMATION_OUT"] = out_paths[-1]
             try:
                 proc = subprocess.run([os.path.abspath(program)], cwd=run_dir, env=env, timeout=timeout,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -227,9 +249,10 @@ def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None, 
                 return False, [f"{program}: still running after {timeout} s (killed)"]
             exit_code = exit_code or proc.returncode
         output = ""
-        if os.path.exists(out_path):
-            with open(out_path, encoding="utf-8", errors="replace") as f:
-                output = f.read()
+        for out_path in out_paths:
+            if os.path.exists(out_path):
+                with open(out_path, encoding="utf-8", errors="replace") as f:
+                    output += f.read()
         found = sections(output)
         markers = {}
         for text in script_texts:

@@ -33,6 +33,18 @@ class Checks(unittest.TestCase):
         self.assertTrue(run_e2e.check({"after": "m", "window": {"class": "List"}}, self.found, 0, "."))
         self.assertTrue(run_e2e.check({"after": "zz", "window": {}}, self.found, 0, "."))
 
+    def test_an_ending_of_a_field(self):
+        self.assertEqual(run_e2e.check({"after": "m", "window": {"id": 3}, "ends": {"text": "i"}}, self.found, 0, "."), [])
+        self.assertEqual(run_e2e.check({"after": "m", "window": {"id": 3}, "ends": {"text": "x"}}, self.found, 0, "."),
+                         ['{"id": 3}: text: expected to end "x", got "hi"'])
+
+    def test_alike_lists_go_item_by_item_and_objects_by_the_keys_given(self):
+        got = [{"id": 1, "rect": [0, 0, 9, 9]}, {"id": 2, "rect": [9, 0, 18, 9]}]
+        self.assertTrue(run_e2e.alike(got, [{"id": 1}, {"id": 2}]))
+        self.assertFalse(run_e2e.alike(got, [{"id": 1}]))
+        self.assertFalse(run_e2e.alike(got, [{"id": 1}, {"id": 3}]))
+        self.assertFalse(run_e2e.alike(got, [{"id": 1}, {"size": 2}]))
+
     def test_lines_counts_absence_and_exit(self):
         self.assertEqual(run_e2e.check({"after": "m", "line": {"error": "bad"}}, self.found, 0, "."), [])
         self.assertTrue(run_e2e.check({"after": "m", "line": {"error": "worse"}}, self.found, 0, "."))
@@ -59,6 +71,12 @@ class Files(unittest.TestCase):
     def test_a_drive_c_name_is_found_without_regard_to_case(self):
         e = {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\nm_pkgTyp=1\r\n"}
         self.assertEqual(run_e2e.check(e, {}, 0, self.dir.name, self.drive), [])
+
+    def test_a_beginning_of_the_text(self):
+        e = {"file": "C:\\WINDOWS\\VANT.INI", "starts": "[VANT]\r\n"}
+        self.assertEqual(run_e2e.check(e, {}, 0, self.dir.name, self.drive), [])
+        e["starts"] = "[ToolTips]"
+        self.assertTrue(run_e2e.check(e, {}, 0, self.dir.name, self.drive))
 
     def test_a_different_text_or_a_missing_file_fails(self):
         e = {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\nm_pkgTyp=2\r\n"}
