@@ -315,8 +315,15 @@ TEST_F(VantTest, ChecksFollowTheSelectionAndParcelZonesPastTheListCheckNothing) 
         SendMessage(frame, WM_INITMENUPOPUP,
                     reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
         EXPECT_EQ(Frame().m_curChoice, ID_CHOICE7);
+        EXPECT_EQ(Frame().m_wndZoneBar.m_wndList.GetCurSel(), -1);
         for (UINT id = ID_CHOICE0; id <= ID_CHOICE8; ++id)
             EXPECT_FALSE(Checked(frame, id)) << id;
+        // The zone the list does not offer is still the one priced.
+        const CRateData& data = RateProgram().m_data;
+        EXPECT_EQ(ItemText(Frame().m_wndWeightBar.m_hWnd, IDC_POSTAGEDUE),
+                  PostageDueText(data, ID_PARCELPOST, ID_CHOICE7, 2, 0, 1));
+        EXPECT_NE(PostageDueText(data, ID_PARCELPOST, ID_CHOICE7, 2, 0, 1),
+                  PostageDueText(data, ID_PARCELPOST, ID_CHOICE2, 2, 0, 1));
     }});
 }
 
