@@ -12,10 +12,8 @@
 #include <cstring>
 
 namespace {
+// The banner's time is idle time, measured with the tick count: VANT runs no timer.
 constexpr DWORD kBannerMilliseconds = 2000;
-// A program that is never idle (a clock moved on by a script, a busy queue) still ends the
-// banner phase: this timer comes just after the idle limit.
-constexpr UINT kBannerTimer = 0xBA;
 } // namespace
 
 CRateProgram& RateProgram() {
@@ -59,7 +57,6 @@ BOOL CRateApp::InitInstance() {
         FinishStartup(kSelectionsFirst);
     }
     m_dwBannerStart = ::GetTickCount();
-    if (m_banner.m_hWnd) ::SetTimer(frame->m_hWnd, kBannerTimer, kBannerMilliseconds + 1, nullptr);
     return TRUE;
 }
 
@@ -74,13 +71,6 @@ BOOL CRateApp::OnIdle(LONG lCount) {
 }
 
 BOOL CRateApp::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_TIMER && pMsg->wParam == kBannerTimer && m_pMainWnd &&
-        pMsg->hwnd == m_pMainWnd->m_hWnd) {
-        ::KillTimer(pMsg->hwnd, kBannerTimer);
-        if (m_banner.m_hWnd && ::GetTickCount() - m_dwBannerStart > kBannerMilliseconds)
-            FinishStartup(kSelectionsFirst);
-        return TRUE;
-    }
     if (m_banner.m_hWnd) {
         switch (pMsg->message) {
         case WM_KEYDOWN:
