@@ -78,7 +78,8 @@ RunResult RunScripted(const std::string& program, const std::string& script, con
     env.push_back("W16_DRIVE_C=" + (dir.root() / "c").string());
     env.push_back("W16_AUTOMATION=" + script);
     std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
+    for (std::string& s : env)
+        envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string prog = program;
     char* argv[] = {prog.data(), nullptr};
@@ -150,12 +151,17 @@ void BM_VantStartToBanner(benchmark::State& state) {
         state.SetIterationTime(Seconds(shown));
     }
 }
-BENCHMARK(BM_VantStartToBanner)->UseManualTime()->Iterations(20)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantStartToBanner)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_VantBannerEndToPainted(benchmark::State& state) {
     // The banner's two seconds pass at once; the marker follows the data load, the replayed
     // selection and every paint of the main window.
-    const std::string script = Dir().script("painted.w16", "echo banner\nadvance 2001\necho painted\n");
+    const std::string script =
+        Dir().script("painted.w16", "echo banner\nadvance 2001\necho painted\n");
     for (auto _ : state) {
         Dir().freshDrive();
         RunResult r = RunScripted(kVant, script, Dir());
@@ -167,7 +173,11 @@ void BM_VantBannerEndToPainted(benchmark::State& state) {
         state.SetIterationTime(Seconds(painted - shown));
     }
 }
-BENCHMARK(BM_VantBannerEndToPainted)->UseManualTime()->Iterations(20)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantBannerEndToPainted)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The anchor: the demo program from its start to its window shown.
 void BM_DemoStartToShown(benchmark::State& state) {
@@ -182,14 +192,18 @@ void BM_DemoStartToShown(benchmark::State& state) {
         state.SetIterationTime(Seconds(shown));
     }
 }
-BENCHMARK(BM_DemoStartToShown)->UseManualTime()->Iterations(20)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoStartToShown)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Twenty selection commands from the menus, as a clerk would give them, then Alt+F4.
 std::string TwentyCommands() {
-    const char* keys[] = {"alt+t p", "alt+z 3", "alt+t b", "alt+z 5", "alt+t a", "alt+m a",
-                          "alt+t e", "alt+m l", "alt+t f", "alt+m s", "alt+t d", "alt+t 1",
-                          "alt+m p", "alt+t p", "alt+t c", "ESCAPE",  "alt+t f", "alt+t c",
-                          "ESCAPE",  "alt+t d"};
+    const char* keys[] = {"alt+t p", "alt+z 3", "alt+t b", "alt+z 5", "alt+t a",
+                          "alt+m a", "alt+t e", "alt+m l", "alt+t f", "alt+m s",
+                          "alt+t d", "alt+t 1", "alt+m p", "alt+t p", "alt+t c",
+                          "ESCAPE",  "alt+t f", "alt+t c", "ESCAPE",  "alt+t d"};
     std::string text = "advance 2001\n";
     for (const char* k : keys) {
         std::string chord = k;
@@ -276,8 +290,9 @@ int main(int argc, char** argv) {
     const double vant = reporter.PeakMegabytes("BM_VantPeakMemory");
     const double demo = reporter.PeakMegabytes("BM_DemoPeakMemory");
     if (vant > 0 && demo > 0)
-        std::printf("%-40s %8.1f MB  %6.2f x demo (%.1f MB)%s\n", "peak memory, 20 commands (< 40 MB)",
-                    vant, vant / demo, demo, vant > 40 ? "  ABOVE TARGET" : "");
+        std::printf("%-40s %8.1f MB  %6.2f x demo (%.1f MB)%s\n",
+                    "peak memory, 20 commands (< 40 MB)", vant, vant / demo, demo,
+                    vant > 40 ? "  ABOVE TARGET" : "");
     benchmark::Shutdown();
     return 0;
 }
