@@ -26,7 +26,10 @@ BEGIN_MESSAGE_MAP(CRateApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CRateApp::CRateApp() : CWinApp("VANT") {}
+CRateApp::CRateApp() : CWinApp("VANT") {
+    // The bars keep their tip settings in VANT.INI whatever the executable is called.
+    SetProfileName(kVantIni);
+}
 
 CMainFrame* CRateApp::Frame() const {
     return static_cast<CMainFrame*>(m_pMainWnd);
