@@ -26,10 +26,7 @@ BEGIN_MESSAGE_MAP(CRateApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CRateApp::CRateApp() : CWinApp("VANT") {
-    // The bars keep their tip settings in VANT.INI whatever the executable is called.
-    SetProfileName(kVantIni);
-}
+CRateApp::CRateApp() : CWinApp("VANT") {}
 
 CMainFrame* CRateApp::Frame() const {
     return static_cast<CMainFrame*>(m_pMainWnd);
@@ -38,6 +35,8 @@ CMainFrame* CRateApp::Frame() const {
 BOOL CRateApp::InitInstance() {
     CRateProgram& prog = RateProgram();
     prog.m_bStarting = true;
+    // The bars keep their tip settings in VANT.INI whatever the executable is called.
+    SetProfileName(kVantIni);
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
