@@ -48,6 +48,10 @@ public:
 
     void noteEmptyPeek();
     void noteFound() { m_emptyPeeks = 0; }
+    // Empty polls in a row since a message was last found; a posted WM_NULL, which a
+    // polling program sends itself for its next idle pass, does not end the run.
+    int emptyPeeksInARow() const { return m_emptyPeeks; }
+    void restartEmptyPeeks() { m_emptyPeeks = 0; }
 
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls

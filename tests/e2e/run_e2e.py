@@ -86,8 +86,38 @@ def describe(pattern):
     return json.dumps(pattern, sort_keys=True)
 
 
-def check(expectation, found, exit_code, cwd):
+def find_ignoring_case(root, relative):
+    """The path of relative under root, each part matched without regard to case, or None."""
+    path = root
+    for part in relative.replace("\\", "/").split("/"):
+        if not part:
+            continue
+        try:
+            names = os.listdir(path)
+        except OSError:
+            return None
+        match = next((n for n in names if n.lower() == part.lower()), None)
+        if match is None:
+            return None
+        path = os.path.join(path, match)
+    return path
+
+
+def check_drive_c(expectation, drive_c):
+    """A file on the program's drive C: that exists and holds the given lines."""
+    name = expectation["drive_c"]
+    path = find_ignoring_case(drive_c, name) if drive_c else None
+    if not path or not os.path.isfile(path):
+        return [f"C:\\{name}: missing"]
+    with open(path, encoding="latin-1") as f:
+        lines = [l.rstrip("\r\n") for l in f]
+    return [f"C:\\{name}: no line {want!r}" for want in expectation.get("contains", []) if want not in lines]
+
+
+def check(expectation, found, exit_code, cwd, drive_c=None):
     """Problems with one expectation (empty when it holds)."""
+    if "drive_c" in expectation:
+        return check_drive_c(expectation, drive_c)
     if "exit" in expectation:
         want = expectation["exit"]
         return [] if exit_code == want else [f"exit status: expected {want}, got {exit_code}"]
@@ -161,7 +191,7 @@ def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None):
         markers = script_markers(script_text)
         report = []
         for number, e in expectations:
-            problems = check(e, found, proc.returncode, run_dir)
+            problems = check(e, found, proc.returncode, run_dir, drive_c)
             if not problems:
                 continue
             marker = e.get("after")

@@ -43,5 +43,20 @@ class Checks(unittest.TestCase):
         self.assertEqual(run_e2e.check({"exit": 0}, self.found, 1, "."), ["exit status: expected 0, got 1"])
 
 
+class DriveC(unittest.TestCase):
+    def test_a_file_on_drive_c_is_found_in_any_case_and_its_lines_checked(self):
+        import os
+        import tempfile
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "WINDOWS"))
+            with open(os.path.join(root, "WINDOWS", "VANT.INI"), "w", newline="") as f:
+                f.write("[ToolTips]\r\nWait=500\r\n")
+            ok = {"drive_c": "windows/vant.ini", "contains": ["[ToolTips]", "Wait=500"]}
+            self.assertEqual(run_e2e.check(ok, {}, 0, ".", root), [])
+            wrong = {"drive_c": "WINDOWS/VANT.INI", "contains": ["Wait=501"]}
+            self.assertEqual(run_e2e.check(wrong, {}, 0, ".", root),
+                             ["C:\\WINDOWS/VANT.INI: no line 'Wait=501'"])
+            self.assertTrue(run_e2e.check({"drive_c": "WINDOWS/NONE.INI"}, {}, 0, ".", root))
+
 if __name__ == "__main__":
     unittest.main()
