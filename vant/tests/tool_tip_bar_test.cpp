@@ -364,3 +364,19 @@ TEST_F(VantBarsTest, TipSettingsAreReadAndTheToolBarsAreWrittenAtClose) {
                              "SystemFont=1"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
 }
+
+TEST_F(VantBarsTest, ATipStillUpWhenTheProgramClosesGoesWithItsBar) {
+    HWND tip = 0;
+    Run({[&] {
+        CToolTipBar& bar = Frame().m_wndToolBar;
+        POINT at = ItemCentre(bar, 7);
+        h->moveTo(at.x, at.y);
+        bar.CheckTip();
+        h->advanceClock(501);
+        bar.CheckTip();
+        ASSERT_NE(bar.m_pTipWnd, nullptr);
+        tip = bar.m_pTipWnd->m_hWnd;
+    }});
+    ASSERT_NE(tip, 0);
+    EXPECT_FALSE(::IsWindow(tip));
+}

@@ -291,7 +291,10 @@ void CToolTipBar::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CToolTipBar::OnDestroy() {
-    // The tip belongs to no window: it goes with its bar rather than with the program.
+    // The tip belongs to no window and a posted close may never be read once the program
+    // ends: it goes now, with its bar.
+    if (m_pTipWnd && m_pTipWnd->m_hWnd) m_pTipWnd->DestroyWindow();
+    m_pTipWnd = nullptr;
     KillTip(TRUE);
     CToolBar::OnDestroy();
 }
