@@ -27,9 +27,7 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
     for (;;) {
         caretState().tick();
         if (q.peek(out, f, remove)) {
-            // A WM_NULL asks only for another pass of the caller's loop: a program that
-            // keeps posting itself one is still polling, and naps like one.
-            if (out.message != WM_NULL) q.noteFound();
+            q.noteFound(out);
             if (remove) q.last = out;
             return true;
         }

@@ -48,12 +48,12 @@ void WithVant(const std::function<void(CMainFrame&, w16::testing::Harness&)>& bo
     fs::remove_all(root);
 }
 
-// One idle pass as the framework makes it, and the WM_NULL it leaves for the next one.
+// The bar's part of an idle pass, and the one WM_NULL it leaves for the next pass. (A
+// second look at an empty queue would count as a poll and could nap.)
 void IdlePass(CToolTipBar& bar) {
     bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     MSG msg;
-    while (::PeekMessage(&msg, bar.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE)) {
-    }
+    ::PeekMessage(&msg, bar.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE);
 }
 
 void BM_WaitOverToTipPainted(benchmark::State& state) {
@@ -86,6 +86,16 @@ void BM_WaitOverToTipPainted(benchmark::State& state) {
         for (std::int64_t i = 0; i < tips; ++i)
             IdlePass(bar);
         const auto anchor = Clock::now() - anchorStart;
+        // What the whole program does on each pass of a wait: the application's idle work.
+        const auto fullStart = Clock::now();
+        for (std::int64_t i = 0; i < tips; ++i) {
+            AfxGetApp()->OnIdle(0);
+            MSG msg;
+            ::PeekMessage(&msg, bar.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE);
+        }
+        const auto full = Clock::now() - fullStart;
+        state.counters["us_program_pass"] =
+            static_cast<double>(full.count()) / static_cast<double>(tips) / 1e3;
         const double perTip = static_cast<double>(shown.count()) / static_cast<double>(tips);
         state.counters["ms_to_painted"] = perTip / 1e6;
         state.counters["x_waiting_pass"] =
