@@ -170,7 +170,10 @@ class AutomationRun : public ::testing::Test {
                                         const std::function<void()>& idle) {
         StartAutomation(
             std::make_unique<StringLines>(script),
-            [this](const std::string& line) { probeLog().events.push_back("out " + line); },
+            [this](const std::string& line) {
+                output.push_back(line);
+                probeLog().events.push_back("out " + line);
+            },
             *m_backend,
             [this] {
                 finished = true;
