@@ -81,9 +81,7 @@ class VantBarsTest : public ::testing::Test {
     void WriteIni(const std::string& text) {
         std::ofstream(root / "c" / "WINDOWS" / "VANT.INI", std::ios::binary) << text;
     }
-    std::string Shot(const char* name) const {
-        return (fs::path(W16_TEST_OUT) / name).string();
-    }
+    std::string Shot(const char* name) const { return (fs::path(W16_TEST_OUT) / name).string(); }
 
     fs::path root, oldDir;
     std::unique_ptr<w16::testing::Harness> h;

@@ -68,14 +68,14 @@ TEST_F(VantBarsTest, PaletteHitTestLeavesBordersLastColumnsAndFreeCellsEmpty) {
             int columns, x, y, hit;
         };
         const Case cases[] = {
-            {3, 2, 20, -1},  // left border
-            {3, 3, 20, 0},   {3, 25, 20, 0}, {3, 26, 20, 1}, {3, 71, 20, 2},
-            {3, 72, 20, -1}, // the last pixel column of the last column's cells
-            {3, 73, 20, -1}, {3, 75, 20, -1}, // right border
-            {3, 10, 10, -1}, // caption strip
-            {3, 10, 11, 0},  {3, 10, 12, 0},  {3, 10, 73, 6}, {3, 10, 74, -1},
-            {2, 48, 20, 1},  {2, 49, 20, -1}, {2, 10, 100, 8},
-            {2, 30, 100, -1}, // the free cell right of button 9
+            {3, 2, 20, -1}, // left border
+            {3, 3, 20, 0},    {3, 25, 20, 0},   {3, 26, 20, 1},
+            {3, 71, 20, 2},   {3, 72, 20, -1}, // the last pixel column of the last column's cells
+            {3, 73, 20, -1},  {3, 75, 20, -1}, // right border
+            {3, 10, 10, -1},                   // caption strip
+            {3, 10, 11, 0},   {3, 10, 12, 0},   {3, 10, 73, 6},
+            {3, 10, 74, -1},  {2, 48, 20, 1},   {2, 49, 20, -1},
+            {2, 10, 100, 8},  {2, 30, 100, -1}, // the free cell right of button 9
             {2, 10, 116, -1},
         };
         for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST_F(VantBarsTest, PaletteCaptionDragsAnOutlineAndDropsAnywhere) {
         CPaletteBar& p = f.m_wndPalette;
         h->runUntilIdle();
         const CRect start = WindowRect(p);
-        const POINT grab = h->toScreen(p.m_hWnd, 20, 11); // the last row of the strip
+        const POINT grab = h->toScreen(p.m_hWnd, 20, 11);       // the last row of the strip
         const CPoint outline(start.left + 100, start.top + 60); // where the outline goes
         const COLORREF under = h->pixel(outline.x + 10, outline.y);
         const COLORREF underBelow = h->pixel(outline.x + 10, outline.y + 2);

@@ -61,9 +61,9 @@ TEST_F(VantBarsTest, TipSizeIsTheTextAndAOneWithTheMarginAndAQuarterMoreHeight) 
             DWORD extent;
             int pad;
         };
-        for (const Case& c : {Case{"Fees", 0, fees1, 2}, Case{"Fees", 1, fees1, 2},
-                              Case{"Fees", 2, fees1, 8}, Case{"Fees", 9, fees1, 2},
-                              Case{"", 1, one, 2}}) {
+        for (const Case& c :
+             {Case{"Fees", 0, fees1, 2}, Case{"Fees", 1, fees1, 2}, Case{"Fees", 2, fees1, 8},
+              Case{"Fees", 9, fees1, 2}, Case{"", 1, one, 2}}) {
             SCOPED_TRACE(std::string(c.text) + " style " + std::to_string(c.style));
             CTipWnd* tip = Show(bar, c.text, c.style, {300, 300});
             ASSERT_NE(tip, nullptr);

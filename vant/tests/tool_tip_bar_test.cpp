@@ -45,12 +45,12 @@ constexpr int kOffBar = -1;
 constexpr int kSeparator = 3;
 
 struct Pass {
-    int item;          // where the pointer is (kOffBar: in the client area below the bars)
-    int dx;            // nudge within the item
-    DWORD advance;     // ms the clock moves before the pass
-    BOOL result;       // what CheckTip answers
-    TipState state;    // the state after it
-    const char* tip;   // the tip window's text, or "<none>"
+    int item;        // where the pointer is (kOffBar: in the client area below the bars)
+    int dx;          // nudge within the item
+    DWORD advance;   // ms the clock moves before the pass
+    BOOL result;     // what CheckTip answers
+    TipState state;  // the state after it
+    const char* tip; // the tip window's text, or "<none>"
 };
 
 void RunPasses(CToolTipBar& bar, const std::vector<Pass>& passes, w16::testing::Harness& h) {
@@ -154,8 +154,8 @@ TEST_F(VantBarsTest, NothingShowsWhileAConditionForbidsIt) {
          }},
         {"another program active",
          [](CMainFrame& f) {
-             HWND other = CreateWindow("STATIC", "Other", WS_POPUP | WS_VISIBLE, 600, 500, 100,
-                                       50, 0, 0, static_cast<HINSTANCE>(0x5A5A), nullptr);
+             HWND other = CreateWindow("STATIC", "Other", WS_POPUP | WS_VISIBLE, 600, 500, 100, 50,
+                                       0, 0, static_cast<HINSTANCE>(0x5A5A), nullptr);
              ::SetActiveWindow(other);
              return std::function<void()>([&f, other] {
                  ::DestroyWindow(other);
@@ -270,7 +270,7 @@ TEST_F(VantBarsTest, TipTextsComeFromTheMenuThenTheStringThenNotDefined) {
             {&f.m_wndToolBar, ID_PROGRAMHELP, "Help using QVN"}, // string "(Help using QVN"
             {&f.m_wndToolBar, ID_FEES, "Fees"},                  // string "Fees"
             {&f.m_wndZoneBar, ID_CHOICE0, "Regular Letter flats"},
-            {&f.m_wndPalette, ID_OTHERMAIL1, "Other"}, // string "Other Mail"
+            {&f.m_wndPalette, ID_OTHERMAIL1, "Other"},       // string "Other Mail"
             {&f.m_wndPalette, ID_PARCELPOST, "Parcel Post"}, // the owner's menu "P&arcel Post"
             {&f.m_wndToolBar, 4242, "Not Defined"},
         };
@@ -360,8 +360,8 @@ TEST_F(VantBarsTest, TipSettingsAreReadAndTheToolBarsAreWrittenAtClose) {
         Frame().m_wndZoneBar.m_nWait = 800;
     }});
     const std::string ini = IniText();
-    for (const char* line : {"FlyBy=0", "Tips=1", "BoxStyle=1", "Wait=200", "Display=0",
-                             "SystemFont=1"})
+    for (const char* line :
+         {"FlyBy=0", "Tips=1", "BoxStyle=1", "Wait=200", "Display=0", "SystemFont=1"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
 }
 

@@ -77,8 +77,8 @@ constexpr int kImagesB[] = {0, 1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
 // The palette's domestic buttons take glyphs 0 to 8 of bitmap 106 in this order; the
 // foreign ones glyphs 12 and 13.
 constexpr UINT kDomesticPalette[] = {ID_FIRSTCLASS, ID_SECONDCLASS, ID_THIRDCLASS,
-                                     ID_PARCELPOST,  ID_EXPRESS,     ID_PRIORITY,
-                                     ID_BOOKRATE,    ID_OTHERMAIL1,  ID_OTHERMAIL2};
+                                     ID_PARCELPOST, ID_EXPRESS,     ID_PRIORITY,
+                                     ID_BOOKRATE,   ID_OTHERMAIL1,  ID_OTHERMAIL2};
 constexpr UINT kForeignPalette[] = {ID_GROUND, ID_AIRMAIL};
 constexpr int kForeignGlyphs[] = {12, 13};
 
@@ -537,8 +537,7 @@ void CMainFrame::PlacePalette() {
     postage->GetWindowRect(&field);
     const int left = bar.left + (bar.Width() - palette.Width()) / 2;
     const int top = field.bottom + field.Height();
-    m_wndPalette.SetWindowPos(nullptr, left, top, 0, 0,
-                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_wndPalette.SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_wndPalette.Invalidate(TRUE);
     RecalcLayout();
 }

@@ -8,10 +8,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_MOUSEACTIVATE()
-fw::Plain<&CPaletteBar::OnCancelMode>(WM_CANCELMODE),
-END_MESSAGE_MAP()
+fw::Plain<&CPaletteBar::OnCancelMode>(WM_CANCELMODE), END_MESSAGE_MAP()
 
-CPaletteBar::CPaletteBar() {
+                                                          CPaletteBar::CPaletteBar() {
     m_cxLeftBorder = kLeft;
     m_cyTopBorder = kTop;
     m_cyBottomBorder = kBottom;

@@ -50,8 +50,7 @@ BOOL CTipWnd::ShowTip(CPoint pt, int nStyle) {
     const int screen = ::GetSystemMetrics(SM_CXSCREEN);
     int x = pt.x;
     if (x + size.cx > screen - kRightEdgeGap) x = screen - size.cx - kRightEdgeGap;
-    if (!CreateEx(0, m_strClass, nullptr, WS_POPUP, x, pt.y, size.cx, size.cy, 0, 0))
-        return FALSE;
+    if (!CreateEx(0, m_strClass, nullptr, WS_POPUP, x, pt.y, size.cx, size.cy, 0, 0)) return FALSE;
     m_nStyle = static_cast<short>(nStyle);
     ShowWindow(SW_SHOWNOACTIVATE);
     return TRUE;
@@ -123,8 +122,7 @@ void CTipWnd::OnPaint() {
     HGDIOBJ oldFont = m_pFont && m_pFont->m_hObject ? ::SelectObject(dc, m_pFont->m_hObject) : 0;
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = ::SetTextColor(dc, RGB(0, 0, 0));
-    ::DrawText(dc, m_strText, m_strText.GetLength(), &text,
-               DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    ::DrawText(dc, m_strText, m_strText.GetLength(), &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     ::SetTextColor(dc, oldColour);
     ::SetBkMode(dc, oldMode);
     if (oldFont) ::SelectObject(dc, oldFont);

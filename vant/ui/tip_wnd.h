@@ -8,8 +8,8 @@ class CTipWnd : public CWnd {
   public:
     explicit CTipWnd(LPCSTR lpszClass);
 
-    short m_nStyle = 0;        // the box style it was shown with
-    CFont* m_pFont = nullptr;  // not owned; none: the surface's default font
+    short m_nStyle = 0;       // the box style it was shown with
+    CFont* m_pFont = nullptr; // not owned; none: the surface's default font
     CString m_strText;
     CString m_strClass;
 

@@ -123,8 +123,8 @@ void CToolTipBar::CreateTipFont() {
     LOGFONT lf{};
     ::GetObject(::GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
     // Two units smaller whichever way the height is given (cell or character height).
-    lf.lfHeight = static_cast<decltype(lf.lfHeight)>(lf.lfHeight >= 0 ? lf.lfHeight - 2
-                                                                       : lf.lfHeight + 2);
+    lf.lfHeight =
+        static_cast<decltype(lf.lfHeight)>(lf.lfHeight >= 0 ? lf.lfHeight - 2 : lf.lfHeight + 2);
     lf.lfWidth = 0;
     lf.lfWeight = 400;
     if (!m_bSystemFont) {
@@ -175,8 +175,7 @@ BOOL CToolTipBar::CheckTip() {
     HWND active = ::GetActiveWindow();
     // A press that ended off the bar leaves no release here; the button's state tells.
     if (m_bButtonDown && !(::GetKeyState(VK_LBUTTON) & 0x8000)) m_bButtonDown = 0;
-    const bool ours =
-        active && ::GetWindowWord(active, GWW_HINSTANCE) == AfxGetInstanceHandle();
+    const bool ours = active && ::GetWindowWord(active, GWW_HINSTANCE) == AfxGetInstanceHandle();
     if (!main || !main->m_hWnd || !main->IsWindowEnabled() || main->IsIconic() ||
         !IsWindowVisible() || !(m_bFlyBy || m_bTips) || m_bButtonDown || !ours) {
         KillTip(TRUE);

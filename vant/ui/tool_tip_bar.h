@@ -16,19 +16,19 @@ class CToolTipBar : public CToolBar {
     CToolTipBar();
     ~CToolTipBar() override;
 
-    short m_bFlyBy;       // show fly-by text
-    short m_bTips;        // show tips
-    WORD m_nWait;         // milliseconds the pointer rests before a tip comes up
-    short m_nBoxStyle;    // 0 rectangle, 1 rounded rectangle, 2 three-dimensional box
-    short m_bDisplay;     // read and written back only
-    short m_bSystemFont;  // tips in the system font's face
-    short m_bTipShown;    // a tip window or fly-by text is up
-    DWORD m_dwWaitStart;  // tick count when the current wait began; 0 not waiting
-    int m_nTipID;         // command whose tip is current; 0 none; -1 between buttons
+    short m_bFlyBy;      // show fly-by text
+    short m_bTips;       // show tips
+    WORD m_nWait;        // milliseconds the pointer rests before a tip comes up
+    short m_nBoxStyle;   // 0 rectangle, 1 rounded rectangle, 2 three-dimensional box
+    short m_bDisplay;    // read and written back only
+    short m_bSystemFont; // tips in the system font's face
+    short m_bTipShown;   // a tip window or fly-by text is up
+    DWORD m_dwWaitStart; // tick count when the current wait began; 0 not waiting
+    int m_nTipID;        // command whose tip is current; 0 none; -1 between buttons
     CString m_strTipClass;
-    CTipWnd* m_pTipWnd;   // the tip window now shown; it deletes itself when closed
-    CFont* m_pTipFont;    // owned
-    short m_bButtonDown;  // the left button went down on the bar and has not come up
+    CTipWnd* m_pTipWnd;  // the tip window now shown; it deletes itself when closed
+    CFont* m_pTipFont;   // owned
+    short m_bButtonDown; // the left button went down on the bar and has not come up
 
     void SetFlyBy(int bFlyBy) { m_bFlyBy = static_cast<short>(bFlyBy); }
     void SetTips(int bTips) { m_bTips = static_cast<short>(bTips); }

@@ -138,8 +138,7 @@ void CZoneBar::Refill(Fill fill) {
 
 LRESULT CZoneBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && m_wndList.m_hWnd &&
-        static_cast<HWND>(LOWORD(lParam)) == m_wndList.m_hWnd &&
-        HIWORD(lParam) == CBN_SELCHANGE) {
+        static_cast<HWND>(LOWORD(lParam)) == m_wndList.m_hWnd && HIWORD(lParam) == CBN_SELCHANGE) {
         const int sel = m_wndList.GetCurSel();
         CWnd* owner = GetOwner();
         if (sel >= 0 && owner && owner->m_hWnd)
