@@ -380,3 +380,23 @@ TEST_F(VantBarsTest, ATipStillUpWhenTheProgramClosesGoesWithItsBar) {
     ASSERT_NE(tip, 0);
     EXPECT_FALSE(::IsWindow(tip));
 }
+
+TEST_F(VantBarsTest, TipFontIsTheSystemFontTwoSmallerInMsSansSerifUnlessAsked) {
+    WriteIni("[ToolTips]\nSystemFont=1\n");
+    Run({[&] {
+        LOGFONT system{}, plain{}, own{};
+        ::GetObject(::GetStockObject(SYSTEM_FONT), sizeof system, &system);
+        CToolTipBar& bar = Frame().m_wndToolBar;
+        ASSERT_NE(bar.m_pTipFont, nullptr);
+        bar.m_pTipFont->GetObject(sizeof own, &own);
+        EXPECT_STREQ(own.lfFaceName, system.lfFaceName);
+        bar.m_bSystemFont = 0;
+        bar.CreateTipFont();
+        ASSERT_NE(bar.m_pTipFont, nullptr);
+        bar.m_pTipFont->GetObject(sizeof plain, &plain);
+        EXPECT_STREQ(plain.lfFaceName, "MS Sans Serif");
+        EXPECT_EQ(std::abs(plain.lfHeight), std::abs(system.lfHeight) - 2);
+        EXPECT_EQ(plain.lfWeight, 400);
+        EXPECT_EQ(plain.lfWidth, 0);
+    }});
+}
