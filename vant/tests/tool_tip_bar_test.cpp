@@ -400,3 +400,26 @@ TEST_F(VantBarsTest, TipFontIsTheSystemFontTwoSmallerInMsSansSerifUnlessAsked) {
         EXPECT_EQ(plain.lfWidth, 0);
     }});
 }
+
+TEST_F(VantBarsTest, PreferencesTurnTheTipsOfEachBarOnAndOff) {
+    Run({[&] { Frame().PostMessage(WM_COMMAND, ID_PREFERENCES); },
+         [&] {
+             HWND dlg = h->findByText("Preferences");
+             ASSERT_NE(dlg, HWND(0));
+             CheckDlgButton(dlg, IDC_ZONEBARTIP, 0);
+             PostMessage(dlg, WM_COMMAND, IDOK, 0);
+         },
+         [&] {
+             CMainFrame& f = Frame();
+             EXPECT_EQ(f.m_wndToolBar.m_bTips, 1);
+             EXPECT_EQ(f.m_wndZoneBar.m_bTips, 0);
+             EXPECT_EQ(f.m_wndPalette.m_bTips, 1);
+             // Fly-by is off too, so nothing comes over the zone bar's buttons.
+             POINT at = ItemCentre(f.m_wndZoneBar, 3);
+             h->moveTo(at.x, at.y);
+             EXPECT_FALSE(f.m_wndZoneBar.CheckTip());
+             h->advanceClock(501);
+             EXPECT_FALSE(f.m_wndZoneBar.CheckTip());
+             EXPECT_EQ(f.m_wndZoneBar.m_pTipWnd, nullptr);
+         }});
+}
