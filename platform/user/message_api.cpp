@@ -27,16 +27,13 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
     for (;;) {
         caretState().tick();
         if (q.peek(out, f, remove)) {
-            q.noteFound();
-            if (remove) {
-                q.last = out;
-                q.noteRetrieved(out.message);
-            }
+            q.noteFound(out);
+            if (remove) q.last = out;
             return true;
         }
         if (!wait) {
             q.present();
-            if (!q.takeIdlePoll() && q.runWaitHook(WaitKind::EmptyPeek)) continue;
+            if (q.runWaitHook(WaitKind::EmptyPeek)) continue;
             q.noteEmptyPeek();
             return false;
         }

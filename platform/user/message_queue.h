@@ -47,22 +47,19 @@ public:
     bool hasWaitHook() const { return static_cast<bool>(m_hook); }
 
     void noteEmptyPeek();
-    void noteFound() { m_emptyPeeks = 0; }
-    // After the hook did something, or input reached the program, the next polls that find
-    // the queue empty answer "empty": a framework's loop polls twice (once to end its pump,
-    // once before its idle work) before it is idle, so two are kept for it.
-    bool takeIdlePoll() {
-        if (m_idlePolls == 0) return false;
-        --m_idlePolls;
-        return true;
+    // A message was found. A posted WM_NULL, which a polling program sends itself for its
+    // next idle pass, does not end a run of empty polls.
+    void noteFound(const MSG& m) {
+        if (m.message == WM_NULL) {
+            ++m_nullPolls;
+            return;
+        }
+        m_emptyPeeks = 0;
+        m_nullPolls = 0;
     }
-    void noteRetrieved(UINT message) {
-        if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) || message == WM_TIMER)
-            m_idlePolls = kIdlePolls;
-    }
-    static constexpr int kIdlePolls = 2;
+    // Empty polls in a row since a message other than WM_NULL was last found.
+    int emptyPeeksInARow() const { return m_emptyPeeks; }
+    void restartEmptyPeeks() { m_emptyPeeks = 0; }
 
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls
@@ -74,7 +71,7 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     int m_emptyPeeks = 0;
-    int m_idlePolls = kIdlePolls; // a program is idle before the hook's first turn too
+    int m_nullPolls = 0; // WM_NULLs found during the current run of empty polls
     WaitHook m_hook;
 };
 

@@ -135,7 +135,8 @@ def check_file(expectation, cwd, drive_c):
         return [f"file {name}: expected {json.dumps(expectation['text'])}, got {json.dumps(text)}"]
     if "starts" in expectation and not text.startswith(expectation["starts"]):
         return [f"file {name}: expected to start {json.dumps(expectation['starts'])}, got {json.dumps(text)}"]
-    return []
+    lines = [line.rstrip("\r") for line in text.split("\n")]
+    return [f"file {name}: no line {want!r}" for want in expectation.get("contains", []) if want not in lines]
 
 
 def check(expectation, found, exit_code, cwd, drive_c=None):

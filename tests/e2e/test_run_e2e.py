@@ -78,6 +78,13 @@ class Files(unittest.TestCase):
         e["starts"] = "[ToolTips]"
         self.assertTrue(run_e2e.check(e, {}, 0, self.dir.name, self.drive))
 
+    def test_lines_the_file_contains(self):
+        e = {"file": "C:\\WINDOWS\\VANT.INI", "contains": ["[VANT]", "m_pkgTyp=1"]}
+        self.assertEqual(run_e2e.check(e, {}, 0, self.dir.name, self.drive), [])
+        e["contains"] = ["m_pkgTyp=2"]
+        self.assertEqual(run_e2e.check(e, {}, 0, self.dir.name, self.drive),
+                         ["file C:\\WINDOWS\\VANT.INI: no line 'm_pkgTyp=2'"])
+
     def test_a_different_text_or_a_missing_file_fails(self):
         e = {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\nm_pkgTyp=2\r\n"}
         self.assertTrue(run_e2e.check(e, {}, 0, self.dir.name, self.drive))

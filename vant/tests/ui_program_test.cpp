@@ -343,7 +343,9 @@ TEST_F(VantTest, CloseSavesTheStateAndTheNextStartRestoresIt) {
         "[VANT]\r\nm_pkgTyp=1\r\nm_whrTyp=1\r\nm_lstDom=601\r\nm_lstFirst=33000\r\n"
         "m_lstFourth=33000\r\nm_lstExpress=33000\r\nm_lstPriority=33000\r\nm_lstCntry=33003\r\n"
         "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=" +
-            std::to_string(factoid) + "\r\n");
+            std::to_string(factoid) +
+            "\r\n\r\n[ToolTips]\r\nFlyBy=0\r\nTips=1\r\nBoxStyle=1\r\nWait=500\r\nDisplay=1\r\n"
+            "SystemFont=0\r\n");
     Run({[&] {
         CMainFrame& f = Frame();
         EXPECT_EQ(f.m_whrTyp, 1);

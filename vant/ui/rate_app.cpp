@@ -33,6 +33,8 @@ CMainFrame* CRateApp::Frame() const {
 BOOL CRateApp::InitInstance() {
     CRateProgram& prog = RateProgram();
     prog.m_bStarting = true;
+    // The bars keep their tip settings in VANT.INI whatever the executable is called.
+    SetProfileName(kVantIni);
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
@@ -64,9 +66,11 @@ BOOL CRateApp::OnIdle(LONG lCount) {
     if (m_banner.m_hWnd) {
         if (::GetTickCount() - m_dwBannerStart <= kBannerMilliseconds) return TRUE;
         FinishStartup(kSelectionsFirst);
-    } else if (lCount == 0) {
-        KeepOwnedPopupsUpdated();
+        // The start-up changed every bar and menu; no message may come to start a new idle
+        // burst, so their commands are brought up to date now.
+        lCount = 0;
     }
+    if (lCount == 0) KeepOwnedPopupsUpdated();
     return CWinApp::OnIdle(lCount);
 }
 
