@@ -27,7 +27,7 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
     for (;;) {
         caretState().tick();
         if (q.peek(out, f, remove)) {
-            q.noteFound();
+            q.noteFound(out);
             if (remove) q.last = out;
             return true;
         }
