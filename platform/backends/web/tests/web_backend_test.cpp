@@ -279,6 +279,45 @@ TEST_F(WebProgram, WhatAPageHeldDownIsLetGoWhenItGoes) {
     EXPECT_TRUE(pumpUntil([&] { return GetKeyState(VK_SHIFT) >= 0; }));
 }
 
+// Line scrolls a window with a scroll bar was sent, up positive.
+struct ScrollLog {
+    int lines = 0;
+};
+
+LRESULT scrollingProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_VSCROLL) {
+        // The window's extra words are 32 bits each: the pointer is kept in two.
+        auto low = static_cast<std::uint32_t>(GetWindowLong(h, 0));
+        auto high = static_cast<std::uint32_t>(GetWindowLong(h, 4));
+        auto* log = reinterpret_cast<ScrollLog*>((static_cast<std::uintptr_t>(high) << 32) | low);
+        if (log) log->lines += wParam == 0 ? 1 : wParam == 1 ? -1 : 0;
+        return 0;
+    }
+    return DefWindowProc(h, msg, wParam, lParam);
+}
+
+TEST_F(WebProgram, TheWheelScrollsTheWindowUnderThePointer) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = scrollingProc;
+    wc.cbWndExtra = 8;
+    wc.lpszClassName = "WebTestScroller";
+    RegisterClass(&wc);
+    ScrollLog log;
+    HWND list = CreateWindow("WebTestScroller", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 50, 100,
+                             40, frame, 0, 0, nullptr);
+    auto at = reinterpret_cast<std::uintptr_t>(&log);
+    SetWindowLong(list, 0, static_cast<LONG_PTR>(at & 0xFFFFFFFFu));
+    SetWindowLong(list, 4, static_cast<LONG_PTR>(at >> 32));
+    RECT r;
+    GetWindowRect(list, &r);
+    TestPage& page = connect();
+    page.send("m\t" + std::to_string(r.left + 5) + "\t" + std::to_string(r.top + 5));
+    page.send("w\t3");
+    page.send("w\t-1");
+    sync(1);
+    EXPECT_EQ(log.lines, 2);
+}
+
 TEST_F(WebProgram, MalformedInputIsIgnoredAndTheProgramGoesOn) {
     TestPage& page = connect();
     for (const char* junk : {"", "zzz", "k\t1", "m\tx\ty", "d\t5\t5\t9", "s\t-4"})
