@@ -134,6 +134,7 @@ them in an SDL2 window, or headless for scripting.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Install scripts then see the final prefix, with the staging folder as DESTDIR.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
