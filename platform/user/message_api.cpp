@@ -33,7 +33,14 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         }
         if (!wait) {
             q.present();
-            if (q.runWaitHook(WaitKind::EmptyPeek)) continue;
+            // One command of a script per empty poll: a program that polls while it works
+            // (a copy loop) must get on with its work between commands, not only once the
+            // script is used up.
+            if (q.runWaitHook(WaitKind::EmptyPeek) && q.peek(out, f, remove)) {
+                q.noteFound();
+                if (remove) q.last = out;
+                return true;
+            }
             q.noteEmptyPeek();
             return false;
         }
