@@ -169,6 +169,8 @@ class AutomationRun : public ::testing::Test {
         return p;
     }
 
+    AutomationBackend* backend() { return m_backend; }
+
     HWND frame = 0, child = 0;
     std::vector<std::string> output;
     bool finished = false;
@@ -335,6 +337,22 @@ TEST_F(AutomationRun, EachCommandWaitsForTheProgramToWaitAgain) {
     auto done = std::find(ev.begin(), ev.end(), "out done");
     ASSERT_NE(up, ev.end());
     EXPECT_LT(up, done);
+}
+
+// A program that polls while it works (setup's copy loop) does a piece of work between
+// every two commands, not all of it only after the script is used up.
+TEST_F(AutomationRun, APollingLoopWorksBetweenCommands) {
+    StartAutomation(
+        std::make_unique<StringLines>("echo 1\necho 2\necho 3\n"),
+        [this](const std::string& line) { output.push_back(line); }, *backend(),
+        [this] { finished = true; });
+    std::vector<std::string> seen; // what the script had written when each piece was done
+    for (int piece = 0; piece < 3 && !finished; ++piece) {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        seen.push_back(output.empty() ? "" : output.back());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(FileLineSource, ReadsLinesOneAtATimeAndCutsOverlongOnes) {
