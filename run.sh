@@ -11,7 +11,8 @@ if [ -x build/suite/VANT.EXE ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DIS
   cd build/suite
   exec ./VANT.EXE "$@"
 fi
-echo "No display: showing sample quotes. Start the rate program with a display (or W16_BACKEND=...)."
+echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing sample quotes instead."
+echo "To see the rate program: run ./run.sh in a desktop session, or under a virtual display: xvfb-run -a ./run.sh"
 Q=build/bin/vant-quote
 D=build/suite/VANT.DTA
 echo "First-Class letter, 1 oz:";        $Q --data $D first-class regular letter 0 1

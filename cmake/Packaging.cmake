@@ -102,6 +102,9 @@ function(w16_pkg_collect)
   install(DIRECTORY ${W16_SUITE_DIR}/ DESTINATION ${W16_PKG_SUITE} COMPONENT runtime
           PATTERN "*.EXE" EXCLUDE PATTERN "*.DLL" EXCLUDE)
   # The disk holds the installed programs, not the build's: their run paths name the prefix.
+  if(NOT TARGET lzcompress OR NOT EXISTS ${CMAKE_SOURCE_DIR}/setup/disk/make_disk.cmake)
+    return()
+  endif()
   install(CODE "include(\"${W16_PKG_SOURCE}/install_disk.cmake\")
 w16_install_disk(\"${W16_PKG_SUITE}\" \"${W16_PKG_DISK}\" \"$<TARGET_FILE:lzcompress>\"
                  \"${CMAKE_SOURCE_DIR}/setup/disk/make_disk.cmake\")" COMPONENT runtime)

@@ -67,11 +67,11 @@ run "$B/suite" "$work/zephed.w16" ./ZEPHED.EXE README.DOC
   echo "advance 500"
   echo "screenshot $OUT/setup-destination.png"
   echo "key RETURN"
-  rounds 40
+  rounds 200
   echo "screenshot $OUT/setup-complete.png"
   echo "key RETURN"
 } >"$work/setup.w16"
-{ rounds 300; echo "screenshot $OUT/progman.png"; } >"$work/progman.w16"
+{ rounds 600; echo "screenshot $OUT/progman.png"; } >"$work/progman.w16"
 run "$B/disk" "$work/setup.w16" W16_PROGRAMS="$B/bin" \
   W16_AUTOMATION_CHILD_PROGMAN="$work/progman.w16" W16_AUTOMATION_CHILD_PROGMAN_OUT="$work/progman.out" \
   ./SETUP.EXE
