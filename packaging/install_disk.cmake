@@ -13,4 +13,8 @@ function(w16_install_disk suite disk lzcompress make_disk)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the distribution disk could not be made in ${to}")
   endif()
+  # Listed in install_manifest.txt with the rest, so an uninstall by the list takes them.
+  file(GLOB made "${to}/*")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${made})
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
