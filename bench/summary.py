@@ -177,6 +177,19 @@ def figure_lines(text):
     return rows
 
 
+def context_line(results):
+    """When and on what the run was made, from the first benchmark output that says."""
+    for path in sorted(Path(results).glob("*.json")):
+        try:
+            ctx = json.loads(path.read_text()).get("context", {})
+        except ValueError:
+            continue
+        if ctx:
+            return (f"Run of {ctx.get('date', '?')} on {ctx.get('num_cpus', '?')} CPUs at "
+                    f"{ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}.")
+    return ""
+
+
 def collect(results, targets):
     rows = []
     results = Path(results)
@@ -186,10 +199,12 @@ def collect(results, targets):
         text = text_path.read_text(errors="replace") if text_path.exists() else ""
         json_path = results / f"{binary}.json"
         runs = {}
+        unreadable = False
         if json_path.exists():
             try:
                 runs = runs_of(json.loads(json_path.read_text()))
             except (ValueError, KeyError):
+                unreadable = True
                 rows.append([binary, "-", "-", "-", "-", "NO RESULTS (output unreadable)"])
         for name, run in runs.items():
             spec = None
@@ -204,7 +219,7 @@ def collect(results, targets):
                 continue
             rows.append(row_from_run(binary, name, run, runs, spec))
         rows.extend(figure_lines(text))
-        if not runs and not figure_lines(text) and text_path.exists():
+        if not runs and not unreadable and not figure_lines(text) and text_path.exists():
             rows.append([binary, "-", "-", "-", "-", "NO FIGURES (see its output)"])
     return rows
 
@@ -237,7 +252,10 @@ def main(argv):
     print(f"\n{len(rows) - anchors} figures and {anchors} anchors: "
           f"{sum(1 for r in rows if r[5] == 'ok')} on target, {missed} missed, {unset} without a target")
     if len(argv) == 5:
-        Path(argv[4]).write_text("# Benchmarks\n\n" + markdown_table(rows) + "\n")
+        Path(argv[4]).write_text("# Benchmarks\n\nThe table `./bench.sh` ends with. " +
+                                 context_line(argv[1]) + " Times depend on the machine; each "
+                                 "ratio is against an anchor measured in the same run.\n\n" +
+                                 markdown_table(rows) + "\n")
     return 0
 
 
