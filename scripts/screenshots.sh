@@ -50,6 +50,14 @@ key alt+F4
 SCRIPT
 run "$B/suite" "$work/vant.w16" ./VANT.EXE
 
+# The help viewer on VANT's help, opened with F1.
+{ echo "advance 2500"; echo "key F1"; rounds 50; echo "key alt+F4"; } >"$work/vant-help.w16"
+printf 'advance 100\nscreenshot %s\n' "$OUT/vant-help.png" >"$work/winhelp.w16"
+rm -f "$OUT/vant-help.png"
+run "$B/suite" "$work/vant-help.w16" W16_PROGRAMS="$B/bin" \
+  W16_AUTOMATION_CHILD_WINHELP="$work/winhelp.w16" W16_AUTOMATION_CHILD_WINHELP_OUT="$work/winhelp.out" \
+  ./VANT.EXE
+
 # ZEPHED on the read-me.
 cat >"$work/zephed.w16" <<SCRIPT
 advance 100
@@ -79,4 +87,5 @@ run "$B/disk" "$work/setup.w16" W16_PROGRAMS="$B/bin" \
 i=0
 while [ ! -s "$OUT/progman.png" ] && [ "$i" -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$OUT/progman.png" ] || { echo "screenshots: Program Manager took no picture" >&2; exit 1; }
+[ -s "$OUT/vant-help.png" ] || { echo "screenshots: the help viewer took no picture" >&2; exit 1; }
 ls "$OUT"/*.png
