@@ -9,8 +9,10 @@
 inline constexpr const char* kFeesFileName = "vantfees.dta";
 // Lines are read in pieces of at most this many characters.
 inline constexpr int kFeesLinePiece = 79;
-// A section's text is kept to what the dialogs' text box holds (30000 characters); a
-// longer section is cut at the end of the last line that fits.
+// The text of a section starts in a buffer of this size (terminator included) ...
+inline constexpr std::size_t kFeesSectionBuffer = 5000;
+// ... which grows for a longer section, up to what the dialogs' multi-line text box holds
+// (30000 characters); only a section past that is cut, at the end of the last line that fits.
 inline constexpr std::size_t kFeesSectionLimit = 30000;
 
 // The text of the section that follows the key line `key` (each line followed by CR LF),

@@ -1,6 +1,9 @@
 #include "main_frame.h"
 
 #include "compare_dlg.h"
+#include "country_dlg.h"
+#include "fees_dlg.h"
+#include "prefs_dlg.h"
 #include "rate_program.h"
 #include "settings.h"
 
@@ -40,10 +43,9 @@ ON_UPDATE_COMMAND_UI(ID_SMALLPACKETS, OnUpdateParcel)
 ON_COMMAND(ID_COMPARERATES, OnCompareRates)
 ON_COMMAND(ID_PROGRAMHELP, OnProgramHelp)
 ON_COMMAND(ID_HELP_INDEX, OnHelpContents)
-// Their dialogs come later; until then the commands exist and do nothing.
-ON_COMMAND(ID_PREFERENCES, OnNotYetAvailable)
-ON_COMMAND(ID_FINDCOUNTRY, OnNotYetAvailable)
-ON_COMMAND(ID_FEES, OnNotYetAvailable)
+ON_COMMAND(ID_PREFERENCES, OnPreferences)
+ON_COMMAND(ID_FINDCOUNTRY, OnFindCountry)
+ON_COMMAND(ID_FEES, OnFees)
 ON_COMMAND(ID_TOGGLEZONEBAR, OnToggleZoneBar)
 ON_UPDATE_COMMAND_UI(ID_TOGGLEZONEBAR, OnUpdateToggleZoneBar)
 ON_EN_CHANGE(IDC_POUNDS, OnWeightChange)
@@ -216,8 +218,13 @@ void CMainFrame::OnMailClass(UINT nID) {
     ClassChanged();
     const bool simple = RateProgram().m_bSimple;
     if (nID == ID_SECONDCLASS || nID == ID_THIRDCLASS) {
-        CDialog notes(nID == ID_SECONDCLASS ? IDD_SECONDCLASS : IDD_THIRDCLASS, this);
-        notes.DoModal();
+        if (nID == ID_SECONDCLASS) {
+            CSecondClassDlg notes(this);
+            notes.DoModal();
+        } else {
+            CThirdClassDlg notes(this);
+            notes.DoModal();
+        }
         m_clsTyp = ID_FIRSTCLASS;
         ClassChanged();
         nID = ID_FIRSTCLASS;
@@ -465,4 +472,31 @@ void CMainFrame::OnUpdateDomestic(CCmdUI* pCmdUI) {
 void CMainFrame::OnUpdateForeign(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_whrTyp == 1);
     if (m_whrTyp == 1) UpdateStatusText();
+}
+
+// ---------------------------------------------------------------------------- dialogs
+void CMainFrame::OnFees() {
+    CFeesDlg dlg(this);
+    dlg.DoModal();
+}
+
+void CMainFrame::OnFindCountry() {
+    CCountryDlg dlg(this);
+    dlg.DoModal();
+    // However the dialog ended: after Escape the group of the last lookup comes back.
+    const WORD group = RateProgram().m_countryGroup;
+    if (group > 0) SelectChoice(ID_CHOICE0 + group - 1u);
+}
+
+void CMainFrame::OnPreferences() {
+    CPrefsDlg dlg(this);
+    dlg.DoModal();
+    // OK or Cancel, the current class is rebuilt under the setup now in force.
+    CRateProgram& prog = RateProgram();
+    if (prog.m_bSimple) {
+        m_lstFirst = m_lstFourth = m_lstExpress = m_lstPriority = ID_CHOICE0;
+    }
+    // OK has put the tip flags into the program's record, which the bars' tips go by.
+    if (prog.m_factoidFg == 0 && m_bStatusBarCreated) m_wndStatusBar.SetPaneText(1, "");
+    OnMailClass(m_clsTyp);
 }

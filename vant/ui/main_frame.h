@@ -58,7 +58,9 @@ class CMainFrame : public CFrameWnd {
     void OnCompareRates();
     void OnHelpContents();
     void OnWeightChange() { UpdatePostage(); }
-    void OnNotYetAvailable() {}
+    void OnFees();
+    void OnFindCountry();
+    void OnPreferences();
     void OnToggleZoneBar();
     void OnUpdateToggleZoneBar(CCmdUI* pCmdUI);
 
