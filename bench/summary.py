@@ -102,9 +102,9 @@ def judge(target, figure, ratio):
     return "ok" if OPS[m.group(2)](value, float(m.group(3))) else "MISSED"
 
 
-def row_from_run(binary, name, run, runs, spec):
+def row_from_run(binary, name, run, runs, plan):
     c = counters(run)
-    figure_key, anchor_key, ratio_key, target = spec if spec else (None, None, None, "")
+    figure_key, anchor_key, ratio_key, target = plan if plan else (None, None, None, "")
     figure = anchor = ratio = None
     figure_text = anchor_text = ""
     if figure_key and figure_key != "time" and figure_key in c:
@@ -207,17 +207,17 @@ def collect(results, targets):
                 unreadable = True
                 rows.append([binary, "-", "-", "-", "-", "NO RESULTS (output unreadable)"])
         for name, run in runs.items():
-            spec = None
+            plan = None
             # The longest prefix that fits: BM_QuoteProcess is not BM_Quote.
             fits = [t for t in targets.get(binary, []) if name.startswith(t[0])]
             if fits:
                 _, figure, anchor, ratio, target = max(fits, key=lambda t: len(t[0]))
                 unset = lambda v: None if v == "-" else v
-                spec = (unset(figure), unset(anchor), unset(ratio), "" if target == "-" else target)
+                plan = (unset(figure), unset(anchor), unset(ratio), "" if target == "-" else target)
             if run.get("error_occurred"):
                 rows.append([f"{binary}/{name}", "-", "-", "-", "-", "ERROR " + run.get("error_message", "")])
                 continue
-            rows.append(row_from_run(binary, name, run, runs, spec))
+            rows.append(row_from_run(binary, name, run, runs, plan))
         rows.extend(figure_lines(text))
         if not runs and not unreadable and not figure_lines(text) and text_path.exists():
             rows.append([binary, "-", "-", "-", "-", "NO FIGURES (see its output)"])
