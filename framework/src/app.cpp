@@ -7,7 +7,9 @@
 #include <fw/help.h>
 #include <fw/ids.h>
 
+#include <w16/dialogs.h>
 #include <w16/gdi.h>
+#include <w16/hooks.h>
 #include <w16/kernel.h>
 #include <w16/modules.h>
 
@@ -201,9 +203,43 @@ HINSTANCE AfxGetInstanceHandle() {
     return app && app->m_hInstance ? app->m_hInstance : ::GetModuleHandle(nullptr);
 }
 
+BOOL CWinApp::ProcessMessageFilter(int code, MSG* lpMsg) {
+    if (code != static_cast<int>(MSGF_DIALOGBOX) || !lpMsg) return FALSE;
+    if (lpMsg->message != WM_KEYDOWN || lpMsg->wParam != VK_F1) return FALSE;
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame || !frame->m_hAccelTable) return FALSE;
+    // Only the help key: the frame's other accelerators (Ctrl+C and the like) belong to the
+    // dialog's own controls while it is up.
+    HWND dlg = lpMsg->hwnd;
+    while (dlg && (::GetWindowLong(dlg, GWL_STYLE) & WS_CHILD)) dlg = ::GetParent(dlg);
+    return dlg && ::TranslateAccelerator(dlg, frame->m_hAccelTable, lpMsg);
+}
+
+namespace {
+
+LRESULT msgFilterHook(int code, WPARAM wParam, LPARAM lParam) {
+    CWinApp* app = AfxGetApp();
+    if (app && app->ProcessMessageFilter(code, reinterpret_cast<MSG*>(lParam))) return TRUE;
+    return ::CallNextHookEx(frameworkState().msgFilterHook, code, wParam, lParam);
+}
+
+// The framework's filter on the system's modal loops, for the run of the program.
+struct MsgFilterHookScope {
+    MsgFilterHookScope() {
+        frameworkState().msgFilterHook = ::SetWindowsHookEx(WH_MSGFILTER, &msgFilterHook, 0, 0);
+    }
+    ~MsgFilterHookScope() {
+        ::UnhookWindowsHookEx(frameworkState().msgFilterHook);
+        frameworkState().msgFilterHook = 0;
+    }
+};
+
+} // namespace
+
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
+    MsgFilterHookScope filter;
     app->SetModule(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
     if (!app->InitApplication() || !app->InitInstance()) {
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();

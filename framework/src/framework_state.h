@@ -6,6 +6,8 @@
 #include <fw/menu.h>
 #include <fw/wnd.h>
 
+#include <w16/hooks.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@ struct FrameworkState {
     // The object whose window is being created: bound at its first message.
     CWnd* creating = nullptr;
     std::deque<std::string> classNames;
+    HHOOK msgFilterHook = 0;
 
     ~FrameworkState();
     void freeTemporaries();

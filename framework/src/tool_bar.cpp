@@ -38,6 +38,9 @@ class CToolCmdUI : public CCmdUI {
 
 } // namespace
 
+// Bars derived from it name it as their base class.
+IMPLEMENT_DYNAMIC(CToolBar, CObject)
+
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()

@@ -51,6 +51,7 @@ AutomationEngine::AutomationEngine(std::unique_ptr<LineSource> script, Output ou
 bool AutomationEngine::step() {
     if (m_done) return false;
     std::string line;
+    m_queuedInput = false;
     while (m_script->next(line)) {
         ParsedLine parsed = ParseCommand(line);
         if (std::holds_alternative<NoCommand>(parsed)) continue;
@@ -78,6 +79,7 @@ void AutomationEngine::inject(InputEvent::Kind kind, int x, int y, MouseButton b
     e.button = b;
     e.vk = vk;
     e.ch = ch;
+    m_queuedInput = true;
     m_input.inject(e);
 }
 
@@ -277,7 +279,19 @@ void StartAutomation(std::unique_ptr<LineSource> script, AutomationEngine::Outpu
     s.engine = std::make_unique<AutomationEngine>(std::move(script), std::move(output), input,
                                                   std::move(finished));
     AutomationEngine* engine = s.engine.get();
-    messageQueue().setWaitHook([engine](WaitKind) { return engine->step(); });
+    messageQueue().setWaitHook([engine](WaitKind kind) {
+        if (kind == WaitKind::Blocking) return engine->step();
+        // A polling program is waiting once it found the queue empty twice in a row, so it
+        // has made its idle pass; then one command runs. Unless that command queued input
+        // the poll still finds the queue empty, and the program makes its next idle pass
+        // (a tip's delay, a banner's time) with what the command did, such as a moved
+        // clock, before another command runs.
+        MessageQueue& q = messageQueue();
+        if (q.emptyPeeksInARow() < 2) return false;
+        const bool ran = engine->step();
+        q.restartEmptyPeeks();
+        return ran && engine->queuedInput();
+    });
     SetTextWindowResolver(WindowOfText);
 }
 

@@ -49,6 +49,8 @@ class AutomationEngine {
     bool step();
     // Runs one command (the script's or a test's).
     void run(const Command& c);
+    // TRUE when the last command run queued input (pointer, keys, typing).
+    bool queuedInput() const { return m_queuedInput; }
 
   private:
     void runPointer(const Command& c);
@@ -65,6 +67,7 @@ class AutomationEngine {
     AutomationBackend& m_input;
     std::function<void()> m_finished;
     bool m_done = false;
+    bool m_queuedInput = false;
 };
 
 // Wraps the backend when the settings name a script: opens the script and the output,

@@ -5,6 +5,7 @@
 #include "user/window_class.h"
 
 #include <w16/gdi.h>
+#include <w16/hooks.h>
 #include <w16/kernel.h>
 #include <w16/menus.h>
 #include <w16/resources.h>
@@ -258,6 +259,7 @@ int runModal(HWND dlg, HWND owner) {
             return -1;
         }
         idleSent = false;
+        if (CallMsgFilter(&msg, MSGF_DIALOGBOX)) continue;
         if (!IsDialogMessage(dlg, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);

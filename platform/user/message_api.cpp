@@ -27,20 +27,13 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
     for (;;) {
         caretState().tick();
         if (q.peek(out, f, remove)) {
-            q.noteFound();
+            q.noteFound(out);
             if (remove) q.last = out;
             return true;
         }
         if (!wait) {
             q.present();
-            // One command of a script per empty poll: a program that polls while it works
-            // (a copy loop) must get on with its work between commands, not only once the
-            // script is used up.
-            if (q.runWaitHook(WaitKind::EmptyPeek) && q.peek(out, f, remove)) {
-                q.noteFound();
-                if (remove) q.last = out;
-                return true;
-            }
+            if (q.runWaitHook(WaitKind::EmptyPeek)) continue;
             q.noteEmptyPeek();
             return false;
         }

@@ -114,7 +114,10 @@ void MessageQueue::noteEmptyPeek() {
     // A program polling an empty queue gets a short nap after a few misses in a row, so a
     // busy idle loop costs almost nothing yet still sees every tick of the clock.
     if (++m_emptyPeeks < 4) return;
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(900);
+    // One that keeps posting itself WM_NULL for its next idle pass has nothing to do but
+    // look at the clock (a tool tip's delay): it naps longer, and still wakes for input.
+    const auto nap = std::chrono::microseconds(m_nullPolls >= 32 ? 4000 : 900);
+    auto until = std::chrono::steady_clock::now() + nap;
     userState().backend().waitForInput(until);
 }
 

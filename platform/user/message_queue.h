@@ -47,7 +47,19 @@ public:
     bool hasWaitHook() const { return static_cast<bool>(m_hook); }
 
     void noteEmptyPeek();
-    void noteFound() { m_emptyPeeks = 0; }
+    // A message was found. A posted WM_NULL, which a polling program sends itself for its
+    // next idle pass, does not end a run of empty polls.
+    void noteFound(const MSG& m) {
+        if (m.message == WM_NULL) {
+            ++m_nullPolls;
+            return;
+        }
+        m_emptyPeeks = 0;
+        m_nullPolls = 0;
+    }
+    // Empty polls in a row since a message other than WM_NULL was last found.
+    int emptyPeeksInARow() const { return m_emptyPeeks; }
+    void restartEmptyPeeks() { m_emptyPeeks = 0; }
 
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls
@@ -59,6 +71,7 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     int m_emptyPeeks = 0;
+    int m_nullPolls = 0; // WM_NULLs found during the current run of empty polls
     WaitHook m_hook;
 };
 

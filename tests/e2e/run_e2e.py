@@ -13,6 +13,18 @@ marker it looks after and what it wants to see there:
     {"never": "not-reached"}
     {"exit": 0}
     {"file": "shot.png", "png": true}
+    {"file": "C:\\WINDOWS\\VANT.INI", "text": "[VANT]\r\n..."}     also "starts": a beginning
+    {"after": "m", "window": {"id": 1}, "ends": {"text": "\\VANT.HLP"}}   a field's text ends so
+    {"after": "m", "window": {"id": 9}, "like": {"buttons": [{"id": 5}]}}  lists item by item,
+                                                    objects by the keys given
+    {"child": "WINHELP", "after": "shown", "window": {"class": "MS_WINHELP"}}
+
+A script given more than once runs the program again on the same drive C: and current
+directory (a second start sees what the first one saved); the markers of all runs share
+one output. A file named "C:\\..." lies on that drive C:, found without regard to case.
+A child program (`--child NAME=SCRIPT`) that the program starts is driven by its own script;
+its output is waited for until it holds the last `echo` of that script, and "child"
+expectations are checked against it.
 
 Lines starting with '#' and empty lines of the expectation file are skipped. A failure
 names the script line of the marker and each differing field.
@@ -25,6 +37,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
@@ -82,24 +95,57 @@ def matches(obj, pattern):
     return all(k in obj and obj[k] == v for k, v in pattern.items())
 
 
+def alike(got, want):
+    """got has want's shape: objects with at least want's keys alike, lists item by item."""
+    if isinstance(want, dict):
+        return isinstance(got, dict) and all(k in got and alike(got[k], v) for k, v in want.items())
+    if isinstance(want, list):
+        return isinstance(got, list) and len(got) == len(want) and all(alike(g, w) for g, w in zip(got, want))
+    return got == want
+
+
 def describe(pattern):
     return json.dumps(pattern, sort_keys=True)
 
 
-def check(expectation, found, exit_code, cwd):
+def drive_c_path(drive_c, dos_path):
+    """The host path of a "C:\\..." name on the drive, each part found without regard to case."""
+    path = drive_c
+    for part in [p for p in dos_path[3:].replace("\\", "/").split("/") if p]:
+        names = os.listdir(path) if os.path.isdir(path) else []
+        match = [n for n in names if n.upper() == part.upper()]
+        path = os.path.join(path, match[0] if match else part)
+    return path
+
+
+def check_file(expectation, cwd, drive_c):
+    name = expectation["file"]
+    if name[:3].upper() == "C:\\" and drive_c:
+        path = drive_c_path(drive_c, name)
+    else:
+        path = os.path.join(cwd, name)
+    if not os.path.isfile(path):
+        return [f"file {name}: missing"]
+    with open(path, "rb") as f:
+        data = f.read()
+    if expectation.get("png") and data[:8] != PNG_SIGNATURE:
+        return [f"file {name}: not a PNG"]
+    text = data.decode("latin-1")
+    if "text" in expectation and text != expectation["text"]:
+        return [f"file {name}: expected {json.dumps(expectation['text'])}, got {json.dumps(text)}"]
+    if "starts" in expectation and not text.startswith(expectation["starts"]):
+        return [f"file {name}: expected to start {json.dumps(expectation['starts'])}, got {json.dumps(text)}"]
+    lines = [line.rstrip("\r") for line in text.split("\n")]
+    return [f"file {name}: no line {want!r}" for want in expectation.get("contains", []) if want not in lines]
+
+
+def check(expectation, found, exit_code, cwd, drive_c=None):
     """Problems with one expectation (empty when it holds)."""
     if "exit" in expectation:
         want = expectation["exit"]
         return [] if exit_code == want else [f"exit status: expected {want}, got {exit_code}"]
     if "file" in expectation:
-        path = os.path.join(cwd, expectation["file"])
-        if not os.path.isfile(path):
-            return [f"file {expectation['file']}: missing"]
-        if expectation.get("png"):
-            with open(path, "rb") as f:
-                if f.read(8) != PNG_SIGNATURE:
-                    return [f"file {expectation['file']}: not a PNG"]
-        return []
+        return check_file(expectation, cwd, drive_c)
     if "never" in expectation:
         marker = expectation["never"]
         return [f"marker {marker!r}: written, but the program should have ended before it"] if marker in found else []
@@ -129,13 +175,45 @@ def check(expectation, found, exit_code, cwd):
         got = hits[0].get(key, "<missing>")
         if got != value:
             problems.append(f"{describe(pattern)}: {key}: expected {json.dumps(value)}, got {json.dumps(got)}")
+    for key, value in expectation.get("like", {}).items():
+        got = hits[0].get(key, "<missing>")
+        if not alike(got, value):
+            problems.append(f"{describe(pattern)}: {key}: expected like {json.dumps(value)}, got {json.dumps(got)}")
+    for key, value in expectation.get("ends", {}).items():
+        got = hits[0].get(key, "<missing>")
+        if not isinstance(got, str) or not got.endswith(value):
+            problems.append(f"{describe(pattern)}: {key}: expected to end {json.dumps(value)}, got {json.dumps(got)}")
     return problems
 
 
-def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None):
-    """Runs the program and checks it; returns (ok, report lines)."""
-    with open(script, encoding="utf-8") as f:
-        script_text = f.read()
+def last_marker(script_text):
+    """The text of the script's last `echo`, or None."""
+    markers = script_markers(script_text)
+    return max(markers, key=markers.get) if markers else None
+
+
+def wait_for_marker(path, marker, deadline):
+    """Waits until the output file holds the marker line; False when the time ran out."""
+    while True:
+        if os.path.exists(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                if marker in f.read().splitlines():
+                    return True
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+
+
+def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None, files=(), children=()):
+    """Runs the program once per script and checks it; returns (ok, report lines).
+
+    script is a path or a list of paths; files are copied into the current directory
+    first; children are (NAME, script path) pairs for programs the program starts."""
+    scripts = [script] if isinstance(script, str) else list(script)
+    script_texts = []
+    for path in scripts:
+        with open(path, encoding="utf-8") as f:
+            script_texts.append(f.read())
     expectations = read_expectations(expect)
     work = tempfile.mkdtemp(prefix="w16-e2e-")
     try:
@@ -143,31 +221,71 @@ def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None):
         os.makedirs(drive_c)
         run_dir = cwd or os.path.join(work, "cwd")
         os.makedirs(run_dir, exist_ok=True)
-        out_path = os.path.join(work, "automation.out")
+        for path in files:
+            shutil.copy(path, run_dir)
         env = {k: v for k, v in os.environ.items() if not k.startswith("W16_")}
-        env.update({"W16_BACKEND": "headless", "W16_CLOCK": "manual", "W16_DRIVE_C": drive_c,
-                    "W16_AUTOMATION": os.path.abspath(script), "W16_AUTOMATION_OUT": out_path})
+        env.update({"W16_BACKEND": "headless", "W16_CLOCK": "manual", "W16_DRIVE_C": drive_c})
+        child_outputs = {}
+        if children:
+            # A runtime directory of its own, so no other test's program answers this one's.
+            runtime = os.path.join(work, "runtime")
+            os.makedirs(runtime, mode=0o700)
+            env["XDG_RUNTIME_DIR"] = runtime
+        for name, child_script in children:
+            child_outputs[name] = os.path.join(work, f"child-{name}.out")
+            env[f"W16_AUTOMATION_CHILD_{name}"] = os.path.abspath(child_script)
+            env[f"W16_AUTOMATION_CHILD_{name}_OUT"] = child_outputs[name]
         env.update(extra_env or {})
-        try:
-            proc = subprocess.run([os.path.abspath(program)], cwd=run_dir, env=env, timeout=timeout,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        except subprocess.TimeoutExpired:
-            return False, [f"{program}: still running after {timeout} s (killed)"]
+        deadline = time.monotonic() + timeout
+        exit_code = 0
+        out_paths = []
+        for number, path in enumerate(scripts):
+            env["W16_AUTOMATION"] = os.path.abspath(path)
+            out_paths.append(os.path.join(work, f"automation-{number}.out"))
+            env["W16_AUTOMATION_OUT"] = out_paths[-1]
+            try:
+                proc = subprocess.run([os.path.abspath(program)], cwd=run_dir, env=env, timeout=timeout,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            except subprocess.TimeoutExpired:
+                return False, [f"{program}: still running after {timeout} s (killed)"]
+            exit_code = exit_code or proc.returncode
         output = ""
-        if os.path.exists(out_path):
-            with open(out_path, encoding="utf-8", errors="replace") as f:
-                output = f.read()
+        for out_path in out_paths:
+            if os.path.exists(out_path):
+                with open(out_path, encoding="utf-8", errors="replace") as f:
+                    output += f.read()
         found = sections(output)
-        markers = script_markers(script_text)
+        markers = {}
+        for text in script_texts:
+            for marker, number in script_markers(text).items():
+                markers.setdefault(marker, number)
+        child_found, child_markers = {}, {}
+        for name, child_script in children:
+            with open(child_script, encoding="utf-8") as f:
+                text = f.read()
+            child_markers[name] = script_markers(text)
+            end = last_marker(text)
+            if end is not None:
+                wait_for_marker(child_outputs[name], end, deadline)
+            child_text = ""
+            if os.path.exists(child_outputs[name]):
+                with open(child_outputs[name], encoding="utf-8", errors="replace") as f:
+                    child_text = f.read()
+            child_found[name] = sections(child_text)
         report = []
         for number, e in expectations:
-            problems = check(e, found, proc.returncode, run_dir)
+            child = e.get("child")
+            if child is not None and child not in child_found:
+                problems = [f"child {child!r}: not started by this run (no --child {child}=...)"]
+            else:
+                problems = check(e, child_found[child] if child else found, exit_code, run_dir, drive_c)
             if not problems:
                 continue
             marker = e.get("after")
             where = f"{os.path.basename(expect)}:{number}"
-            if marker is not None and marker in markers:
-                where += f" (script line {markers[marker]}: echo {marker})"
+            known = child_markers[child] if child else markers
+            if marker is not None and marker in known:
+                where += f" (script line {known[marker]}: echo {marker})"
             report.append(where)
             report.extend("  " + p for p in problems)
         if report and proc.stderr:
@@ -181,20 +299,31 @@ def run(program, script, expect, timeout, cwd=None, keep=False, extra_env=None):
             shutil.rmtree(work, ignore_errors=True)
 
 
+def child_arg(text):
+    name, sep, script = text.partition("=")
+    if not sep or not name or not script:
+        raise argparse.ArgumentTypeError(f"expected NAME=SCRIPT, got {text!r}")
+    return name.upper(), script
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--program", required=True)
-    p.add_argument("--script", required=True)
+    p.add_argument("--script", required=True, action="append",
+                   help="automation script; more than one: the program runs again on the same drive C:")
     p.add_argument("--expect", required=True)
     p.add_argument("--timeout", type=float, default=30)
     p.add_argument("--cwd", help="current directory of the program (default: a fresh one)")
     p.add_argument("--keep", action="store_true", help="keep the temporary drive and output")
+    p.add_argument("--file", action="append", default=[], help="copied into the current directory first")
+    p.add_argument("--child", action="append", default=[], type=child_arg,
+                   help="NAME=SCRIPT: a program started by the program runs that script")
     a = p.parse_args()
-    ok, report = run(a.program, a.script, a.expect, a.timeout, a.cwd, a.keep)
+    ok, report = run(a.program, a.script, a.expect, a.timeout, a.cwd, a.keep, files=a.file, children=a.child)
     for line in report:
         print(line)
     if ok:
-        print(f"ok: {os.path.basename(a.script)}")
+        print(f"ok: {', '.join(os.path.basename(s) for s in a.script)}")
     return 0 if ok else 1
 
 

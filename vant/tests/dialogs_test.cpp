@@ -508,14 +508,17 @@ TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
     ::setenv("W16_PROGRAMS", W16_PROGRAMS_DIR, 1);
     std::ofstream(root / "viewer.script") << "dump\n";
     ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
+    // A help button of 0 is the F1 key, pressed in the dialog: the framework hands it to
+    // the dialog as the program's help command.
     const struct {
         UINT command;
         const char* caption;
         int helpButton;
         int context;
     } dialogs[] = {{ID_PREFERENCES, "Preferences", IDC_PREFSHELP, 5},
-                   // F1's command reaches the dialog as a command without a control.
-                   {ID_PREFERENCES, "Preferences", ID_PROGRAMHELP, 5},
+                   {ID_PREFERENCES, "Preferences", 0, 5},
+                   {ID_COMPARERATES, "Compare Rates", IDC_COMPAREHELP, 4},
+                   {ID_COMPARERATES, "Compare Rates", 0, 4},
                    {ID_FEES, "Fees", IDC_TOPICHELP, 6},
                    {ID_THIRDCLASS, "Third Class Mail", IDC_TOPICHELP, 6},
                    {ID_FINDCOUNTRY, "Countries", IDC_COUNTRYHELP, 7}};
@@ -525,16 +528,23 @@ TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
     // The test program's own help file would be its name with ".HLP": VANT's is used.
     steps.push_back([&] { AfxGetApp()->m_pszHelpFilePath = helpFile.c_str(); });
     UINT viewer = 32; // the programs this run starts, in turn
+    HWND dlg = 0;
     for (const auto& d : dialogs) {
         steps.push_back([&d] { Frame().PostMessage(WM_COMMAND, d.command); });
         steps.push_back([&, this] {
             const std::string out = (root / (std::to_string(viewer) + ".out")).string();
             ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", out.c_str(), 1);
-            HWND dlg = h->findByText(d.caption);
+            dlg = h->findByText(d.caption);
             ASSERT_NE(dlg, HWND(0)) << d.caption;
-            SendMessage(dlg, WM_COMMAND, d.helpButton,
-                        MAKELPARAM(GetDlgItem(dlg, d.helpButton), BN_CLICKED));
-            EXPECT_EQ(w16::WaitForProgram(viewer++), 0) << d.caption;
+            if (d.helpButton)
+                SendMessage(dlg, WM_COMMAND, d.helpButton,
+                            MAKELPARAM(GetDlgItem(dlg, d.helpButton), BN_CLICKED));
+            else
+                h->queueKey(VK_F1);
+        });
+        steps.push_back([&, this] {
+            const std::string out = (root / (std::to_string(viewer) + ".out")).string();
+            EXPECT_EQ(w16::WaitForProgram(viewer++), 0) << d.caption << " " << d.helpButton;
             std::ifstream in(out);
             const std::string dump((std::istreambuf_iterator<char>(in)), {});
             EXPECT_NE(dump.find("\"context\":" + std::to_string(d.context) + ","),

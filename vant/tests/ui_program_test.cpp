@@ -315,8 +315,15 @@ TEST_F(VantTest, ChecksFollowTheSelectionAndParcelZonesPastTheListCheckNothing) 
         SendMessage(frame, WM_INITMENUPOPUP,
                     reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 3)), 3);
         EXPECT_EQ(Frame().m_curChoice, ID_CHOICE7);
+        EXPECT_EQ(Frame().m_wndZoneBar.m_wndList.GetCurSel(), -1);
         for (UINT id = ID_CHOICE0; id <= ID_CHOICE8; ++id)
             EXPECT_FALSE(Checked(frame, id)) << id;
+        // The zone the list does not offer is still the one priced.
+        const CRateData& data = RateProgram().m_data;
+        EXPECT_EQ(ItemText(Frame().m_wndWeightBar.m_hWnd, IDC_POSTAGEDUE),
+                  PostageDueText(data, ID_PARCELPOST, ID_CHOICE7, 2, 0, 1));
+        EXPECT_NE(PostageDueText(data, ID_PARCELPOST, ID_CHOICE7, 2, 0, 1),
+                  PostageDueText(data, ID_PARCELPOST, ID_CHOICE2, 2, 0, 1));
     }});
 }
 
@@ -336,7 +343,9 @@ TEST_F(VantTest, CloseSavesTheStateAndTheNextStartRestoresIt) {
         "[VANT]\r\nm_pkgTyp=1\r\nm_whrTyp=1\r\nm_lstDom=601\r\nm_lstFirst=33000\r\n"
         "m_lstFourth=33000\r\nm_lstExpress=33000\r\nm_lstPriority=33000\r\nm_lstCntry=33003\r\n"
         "initoz=abc\r\ninitlb=0\r\nm_lstFor=34012\r\nm_clsTyp=34012\r\nm_factoid=" +
-            std::to_string(factoid) + "\r\n");
+            std::to_string(factoid) +
+            "\r\n\r\n[ToolTips]\r\nFlyBy=0\r\nTips=1\r\nBoxStyle=1\r\nWait=500\r\nDisplay=1\r\n"
+            "SystemFont=0\r\n");
     Run({[&] {
         CMainFrame& f = Frame();
         EXPECT_EQ(f.m_whrTyp, 1);

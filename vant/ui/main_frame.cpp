@@ -20,6 +20,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_SIZE()
+ON_WM_MOVE()
 ON_COMMAND_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnMailClass)
 ON_COMMAND_RANGE(ID_GROUND, ID_AIRMAIL, OnMailClass)
 ON_UPDATE_COMMAND_UI_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnUpdateMailClass)
@@ -48,6 +49,12 @@ ON_COMMAND(ID_FINDCOUNTRY, OnFindCountry)
 ON_COMMAND(ID_FEES, OnFees)
 ON_COMMAND(ID_TOGGLEZONEBAR, OnToggleZoneBar)
 ON_UPDATE_COMMAND_UI(ID_TOGGLEZONEBAR, OnUpdateToggleZoneBar)
+ON_COMMAND(ID_SHOWPALETTE, OnShowPalette)
+ON_COMMAND(ID_HIDEPALETTE, OnHidePalette)
+ON_UPDATE_COMMAND_UI(ID_SHOWPALETTE, OnUpdateShowPalette)
+ON_COMMAND(ID_PALETTE2COLUMNS, OnPaletteTwoColumns)
+ON_COMMAND(ID_PALETTE3COLUMNS, OnPaletteThreeColumns)
+ON_UPDATE_COMMAND_UI_RANGE(ID_PALETTE2COLUMNS, ID_PALETTE3COLUMNS, OnUpdatePaletteColumns)
 ON_EN_CHANGE(IDC_POUNDS, OnWeightChange)
 ON_EN_CHANGE(IDC_OUNCES, OnWeightChange)
 END_MESSAGE_MAP()
@@ -68,6 +75,20 @@ constexpr UINT kLayoutC[] = {
 // Glyph of each button in tool bar bitmap 2, by position in its layout.
 constexpr int kImagesA[] = {1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
 constexpr int kImagesB[] = {0, 1, 2, -1, 3, 4, -1, 13, 8, -1, 7, 12, -1, 11};
+
+// The palette's domestic buttons take glyphs 0 to 8 of bitmap 106 in this order; the
+// foreign ones glyphs 12 and 13.
+constexpr UINT kDomesticPalette[] = {ID_FIRSTCLASS, ID_SECONDCLASS, ID_THIRDCLASS,
+                                     ID_PARCELPOST, ID_EXPRESS,     ID_PRIORITY,
+                                     ID_BOOKRATE,   ID_OTHERMAIL1,  ID_OTHERMAIL2};
+constexpr UINT kForeignPalette[] = {ID_GROUND, ID_AIRMAIL};
+constexpr int kForeignGlyphs[] = {12, 13};
+
+// Every tip of this program is a rounded box, and no fly-by text is shown.
+void SetTipLook(CToolTipBar& bar) {
+    bar.SetBoxStyle(1);
+    bar.SetFlyBy(0);
+}
 
 bool IsForeignClass(UINT id) {
     return id == ID_GROUND || id == ID_AIRMAIL;
@@ -93,9 +114,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) &&
         m_wndToolBar.LoadBitmap(IDB_TOOLBAR);
     if (!m_bToolBarCreated) return -1;
+    SetTipLook(m_wndToolBar);
     LoadDomesticToolBar();
     m_bZoneBarCreated = m_wndZoneBar.CreateZoneBar(this);
     if (!m_bZoneBarCreated) return -1;
+    SetTipLook(m_wndZoneBar);
+    m_bPaletteCreated = CreateMailPalette();
+    if (!m_bPaletteCreated) return -1;
+    SetTipLook(m_wndPalette);
 
     static const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR};
     m_bStatusBarCreated = m_wndStatusBar.Create(this) && m_wndStatusBar.SetIndicators(panes, 2);
@@ -109,6 +135,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     prog.m_pNoteSet = nullptr;
     LoadLookupState();
+    m_wndToolBar.SetTips(prog.m_toolBarTip);
+    m_wndZoneBar.SetTips(prog.m_zoneBarTip);
+    m_wndPalette.SetTips(prog.m_paletteTip);
     prog.m_itemKind = static_cast<WORD>(m_pkgTyp + 1);
     prog.m_menu = ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDM_EXPRESS));
     return 0;
@@ -317,12 +346,14 @@ void CMainFrame::SelectChoice(UINT nID) {
 void CMainFrame::OnDomestic() {
     m_whrTyp = 0;
     if (m_clsTyp >= ID_GROUND) m_lstFor = m_clsTyp;
+    LoadDomesticPalette();
     OnMailClass(m_lstDom);
 }
 
 void CMainFrame::OnForeign() {
     m_whrTyp = 1;
     if (m_clsTyp <= 612) m_lstDom = m_clsTyp;
+    LoadForeignPalette();
     if (m_lstFor < ID_GROUND) m_lstFor = ID_AIRMAIL;
     OnMailClass(m_lstFor);
     UpdatePostage();
@@ -474,6 +505,84 @@ void CMainFrame::OnUpdateForeign(CCmdUI* pCmdUI) {
     if (m_whrTyp == 1) UpdateStatusText();
 }
 
+// ---------------------------------------------------------------------------- palette
+BOOL CMainFrame::CreateMailPalette() {
+    if (!m_wndPalette.CreatePopup(this, ::GetSystemMetrics(SM_CXSCREEN) - 100,
+                                  ::GetSystemMetrics(SM_CYSCREEN) / 3) ||
+        !m_wndPalette.LoadBitmap(IDB_PALETTE) ||
+        !m_wndPalette.SetColumns(kDomesticPalette, 9, m_nPaletteCols))
+        return FALSE;
+    SetTipLook(m_wndPalette);
+    return TRUE;
+}
+
+void CMainFrame::LoadDomesticPalette() {
+    if (!m_bPaletteCreated) return;
+    m_wndPalette.SetColumns(kDomesticPalette, 9, m_nPaletteCols);
+    for (int i = 0; i < 9; ++i)
+        m_wndPalette.SetButtonInfo(i, kDomesticPalette[i], TBBS_BUTTON, i);
+    m_wndPalette.Invalidate(TRUE);
+    PlacePalette();
+}
+
+void CMainFrame::LoadForeignPalette() {
+    if (!m_bPaletteCreated) return;
+    m_wndPalette.SetColumns(kForeignPalette, 2, 2);
+    for (int i = 0; i < 2; ++i)
+        m_wndPalette.SetButtonInfo(i, kForeignPalette[i], TBBS_BUTTON, kForeignGlyphs[i]);
+    m_wndPalette.Invalidate(TRUE);
+    PlacePalette();
+}
+
+void CMainFrame::PlacePalette() {
+    if (!m_bWeightBarCreated || !m_bPaletteCreated) return;
+    CWnd* postage = m_wndWeightBar.GetDlgItem(IDC_POSTAGEDUE);
+    if (!postage) return;
+    CRect palette, bar, field;
+    m_wndPalette.GetWindowRect(&palette);
+    m_wndWeightBar.GetWindowRect(&bar);
+    postage->GetWindowRect(&field);
+    const int left = bar.left + (bar.Width() - palette.Width()) / 2;
+    const int top = field.bottom + field.Height();
+    m_wndPalette.SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_wndPalette.Invalidate(TRUE);
+    RecalcLayout();
+}
+
+void CMainFrame::OnMove(int x, int y) {
+    CFrameWnd::OnMove(x, y);
+    PlacePalette();
+}
+
+void CMainFrame::OnShowPalette() {
+    // Shown without the activation: the main window keeps it and the focus.
+    if (m_bPaletteCreated) m_wndPalette.ShowWindow(SW_SHOWNA);
+    RecalcLayout();
+}
+
+void CMainFrame::OnHidePalette() {
+    if (m_bPaletteCreated) m_wndPalette.ShowWindow(SW_HIDE);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateShowPalette(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_bPaletteCreated && m_wndPalette.IsWindowVisible());
+}
+
+void CMainFrame::OnPaletteTwoColumns() {
+    m_nPaletteCols = 2;
+    if (m_bPaletteCreated) m_wndPalette.SetColumns(kDomesticPalette, 9, m_nPaletteCols);
+}
+
+void CMainFrame::OnPaletteThreeColumns() {
+    m_nPaletteCols = 3;
+    if (m_bPaletteCreated) m_wndPalette.SetColumns(kDomesticPalette, 9, m_nPaletteCols);
+}
+
+void CMainFrame::OnUpdatePaletteColumns(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_nPaletteCols == (pCmdUI->m_nID == ID_PALETTE2COLUMNS ? 2 : 3));
+}
+
 // ---------------------------------------------------------------------------- dialogs
 void CMainFrame::OnFees() {
     CFeesDlg dlg(this);
@@ -496,7 +605,10 @@ void CMainFrame::OnPreferences() {
     if (prog.m_bSimple) {
         m_lstFirst = m_lstFourth = m_lstExpress = m_lstPriority = ID_CHOICE0;
     }
-    // OK has put the tip flags into the program's record, which the bars' tips go by.
+    // OK has put the tip flags into the program's record; the bars take them again.
+    m_wndToolBar.SetTips(prog.m_toolBarTip);
+    m_wndZoneBar.SetTips(prog.m_zoneBarTip);
+    m_wndPalette.SetTips(prog.m_paletteTip);
     if (prog.m_factoidFg == 0 && m_bStatusBarCreated) m_wndStatusBar.SetPaneText(1, "");
     OnMailClass(m_clsTyp);
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <fw/fw.h>
 
+#include "palette_bar.h"
+#include "tool_tip_bar.h"
 #include "zone_bar.h"
 
 #include <w16/types.h>
@@ -11,8 +13,10 @@ class CMainFrame : public CFrameWnd {
     CMainFrame() = default;
 
     CStatusBar m_wndStatusBar;
-    CToolBar m_wndToolBar;
+    CToolTipBar m_wndToolBar;
     CZoneBar m_wndZoneBar;
+    // Destroyed before the zone bar and the tool bar, so theirs are the tip settings kept.
+    CPaletteBar m_wndPalette;
     CDialogBar m_wndWeightBar;
     WORD m_nPaletteCols = 3;
 
@@ -21,7 +25,7 @@ class CMainFrame : public CFrameWnd {
     WORD m_lstDom = 601, m_lstFor = 34013, m_lstFirst = 33000, m_lstExpress = 33000;
     WORD m_lstPriority = 33000, m_lstFourth = 33000, m_lstCntry = 33000;
 
-    BOOL m_bZoneBarCreated = FALSE;
+    BOOL m_bZoneBarCreated = FALSE, m_bPaletteCreated = FALSE;
     BOOL m_bToolBarCreated = FALSE, m_bStatusBarCreated = FALSE, m_bWeightBarCreated = FALSE;
     CString m_strClassName;
 
@@ -37,12 +41,17 @@ class CMainFrame : public CFrameWnd {
     virtual void OnProgramHelp();
     virtual void UpdateStatusText();
     virtual void RefreshNotes();
+    virtual void LoadDomesticPalette();
+    virtual void OnHidePalette();
     virtual void FillExpressList() { m_wndZoneBar.Refill(CZoneBar::kExpress); }
     virtual void FillPriorityZones() { m_wndZoneBar.Refill(CZoneBar::kPriority); }
     virtual void FillBookRateZones() { m_wndZoneBar.Refill(CZoneBar::kBookRate); }
     virtual void FillParcelZones() { m_wndZoneBar.Refill(CZoneBar::kParcel); }
     virtual void FillCountryGroups() { m_wndZoneBar.Refill(CZoneBar::kCountries); }
     virtual void FillFirstClassList() { m_wndZoneBar.Refill(CZoneBar::kFirstClass); }
+    virtual void LoadForeignPalette();
+    // The palette centred under the weight bar, one field height below Postage Due.
+    virtual void PlacePalette();
     virtual void UpdatePostage();
     virtual void ShowZoneBar();
     virtual void HideZoneBar();
@@ -63,6 +72,13 @@ class CMainFrame : public CFrameWnd {
     void OnPreferences();
     void OnToggleZoneBar();
     void OnUpdateToggleZoneBar(CCmdUI* pCmdUI);
+    void OnShowPalette();
+    void OnUpdateShowPalette(CCmdUI* pCmdUI);
+    void OnPaletteTwoColumns();
+    void OnPaletteThreeColumns();
+    void OnUpdatePaletteColumns(CCmdUI* pCmdUI);
+    // The hidden palette with the domestic buttons; FALSE on any failure.
+    BOOL CreateMailPalette();
 
     void OnUpdateMailClass(CCmdUI* pCmdUI);
     void OnUpdateChoice(CCmdUI* pCmdUI);
@@ -77,6 +93,7 @@ class CMainFrame : public CFrameWnd {
     void OnDestroy();
     void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
 
     // The texts of the weight bar's fields as typed (48 characters read).
     CString WeightFieldText(int nID) const;

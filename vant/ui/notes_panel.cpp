@@ -105,6 +105,7 @@ void CMainFrame::OnPaint() {
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     CFrameWnd::OnSize(nType, cx, cy);
+    PlacePalette();
     // The panel's layout depends on the window's size.
     Invalidate(TRUE);
 }

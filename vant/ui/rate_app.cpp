@@ -12,10 +12,8 @@
 #include <cstring>
 
 namespace {
+// The banner's time is idle time, measured with the tick count: VANT runs no timer.
 constexpr DWORD kBannerMilliseconds = 2000;
-// A program that is never idle (a clock moved on by a script, a busy queue) still ends the
-// banner phase: this timer comes just after the idle limit.
-constexpr UINT kBannerTimer = 0xBA;
 } // namespace
 
 CRateProgram& RateProgram() {
@@ -35,6 +33,8 @@ CMainFrame* CRateApp::Frame() const {
 BOOL CRateApp::InitInstance() {
     CRateProgram& prog = RateProgram();
     prog.m_bStarting = true;
+    // The bars keep their tip settings in VANT.INI whatever the executable is called.
+    SetProfileName(kVantIni);
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
@@ -59,7 +59,6 @@ BOOL CRateApp::InitInstance() {
         FinishStartup(kSelectionsFirst);
     }
     m_dwBannerStart = ::GetTickCount();
-    if (m_banner.m_hWnd) ::SetTimer(frame->m_hWnd, kBannerTimer, kBannerMilliseconds + 1, nullptr);
     return TRUE;
 }
 
@@ -67,20 +66,15 @@ BOOL CRateApp::OnIdle(LONG lCount) {
     if (m_banner.m_hWnd) {
         if (::GetTickCount() - m_dwBannerStart <= kBannerMilliseconds) return TRUE;
         FinishStartup(kSelectionsFirst);
-    } else if (lCount == 0) {
-        KeepOwnedPopupsUpdated();
+        // The start-up changed every bar and menu; no message may come to start a new idle
+        // burst, so their commands are brought up to date now.
+        lCount = 0;
     }
+    if (lCount == 0) KeepOwnedPopupsUpdated();
     return CWinApp::OnIdle(lCount);
 }
 
 BOOL CRateApp::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_TIMER && pMsg->wParam == kBannerTimer && m_pMainWnd &&
-        pMsg->hwnd == m_pMainWnd->m_hWnd) {
-        ::KillTimer(pMsg->hwnd, kBannerTimer);
-        if (m_banner.m_hWnd && ::GetTickCount() - m_dwBannerStart > kBannerMilliseconds)
-            FinishStartup(kSelectionsFirst);
-        return TRUE;
-    }
     if (m_banner.m_hWnd) {
         switch (pMsg->message) {
         case WM_KEYDOWN:

@@ -109,6 +109,8 @@ BOOL CZoneBar::CreateZoneBar(CWnd* pParent) {
     m_listFont = ::CreateFont(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
                               "MS Sans Serif");
     if (m_listFont) m_wndList.SetFont(m_listFont, TRUE);
+    SetBoxStyle(1);
+    SetFlyBy(0);
     return TRUE;
 }
 
@@ -132,4 +134,17 @@ void CZoneBar::Refill(Fill fill) {
     m_wndList.ResetContent();
     for (const char* entry : table.entries)
         m_wndList.AddString(entry);
+}
+
+LRESULT CZoneBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && m_wndList.m_hWnd &&
+        static_cast<HWND>(LOWORD(lParam)) == m_wndList.m_hWnd && HIWORD(lParam) == CBN_SELCHANGE) {
+        const int sel = m_wndList.GetCurSel();
+        CWnd* owner = GetOwner();
+        if (sel >= 0 && owner && owner->m_hWnd)
+            owner->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_CHOICE0 + sel),
+                               MAKELPARAM(m_hWnd, 0));
+        return 0;
+    }
+    return CToolTipBar::WindowProc(message, wParam, lParam);
 }

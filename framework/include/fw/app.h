@@ -48,6 +48,9 @@ class CWinApp : public CCmdTarget {
     virtual BOOL OnIdle(LONG lCount);
     // FALSE for messages after which no idle processing is due (paint, repeated moves).
     virtual BOOL IsIdleMessage(MSG* pMsg);
+    // A message of the system's own modal loops (dialog boxes): the help key goes to the
+    // dialog as the main frame's command for it, so a dialog can answer F1. TRUE when handled.
+    virtual BOOL ProcessMessageFilter(int code, MSG* lpMsg);
 
     // Profile of the program; the defaults when the file or key is missing.
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);

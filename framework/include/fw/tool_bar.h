@@ -10,6 +10,8 @@
 #include <vector>
 
 class CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+
   public:
     CToolBar();
     ~CToolBar() override;

@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace w16 {
@@ -163,13 +165,41 @@ class AutomationRun : public ::testing::Test {
         return output;
     }
 
+    // The same over a polling loop: idle() runs whenever the queue is empty. Gives up
+    // after a bound of passes rather than hang.
+    std::vector<std::string> runPolling(const std::string& script,
+                                        const std::function<void()>& idle) {
+        StartAutomation(
+            std::make_unique<StringLines>(script),
+            [this](const std::string& line) {
+                output.push_back(line);
+                probeLog().events.push_back("out " + line);
+            },
+            *m_backend,
+            [this] {
+                finished = true;
+                PostQuitMessage(0);
+            });
+        MSG m;
+        for (int pass = 0; pass < 100000; ++pass) {
+            if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+                idle();
+                continue;
+            }
+            if (m.message == WM_QUIT) break;
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        return output;
+    }
+
     POINT childPoint(int x, int y) {
         POINT p{x, y};
         ClientToScreen(child, &p);
         return p;
     }
 
-    AutomationBackend* backend() { return m_backend; }
+    AutomationBackend& backend() { return *m_backend; }
 
     HWND frame = 0, child = 0;
     std::vector<std::string> output;
@@ -339,20 +369,44 @@ TEST_F(AutomationRun, EachCommandWaitsForTheProgramToWaitAgain) {
     EXPECT_LT(up, done);
 }
 
-// A program that polls while it works (setup's copy loop) does a piece of work between
-// every two commands, not all of it only after the script is used up.
-TEST_F(AutomationRun, APollingLoopWorksBetweenCommands) {
+TEST_F(AutomationRun, APollingProgramMakesItsIdlePassBeforeEachCommand) {
+    // Polls as a tool tip's wait does: each idle pass posts itself a WM_NULL for the next.
+    const DWORD start = GetTickCount();
+    bool due = false;
+    runPolling("advance 150\necho after\n", [&] {
+        if (!due && GetTickCount() - start >= 150) {
+            due = true;
+            probeLog().events.push_back("due");
+        }
+        PostMessage(frame, WM_NULL, 0, 0);
+    });
+    EXPECT_TRUE(finished);
+    // The pass after the clock moved sees it before the next command runs.
+    EXPECT_EQ(probeLog().events, (std::vector<std::string>{"due", "out after"}));
+}
+
+TEST_F(AutomationRun, EachCommandIsFollowedByAnIdlePassOfAPollingProgram) {
+    // A loop that does idle work whenever a poll finds nothing, as a framework's does: the
+    // work done after a command is seen by the command after it.
     StartAutomation(
-        std::make_unique<StringLines>("echo 1\necho 2\necho 3\n"),
-        [this](const std::string& line) { output.push_back(line); }, *backend(),
-        [this] { finished = true; });
-    std::vector<std::string> seen; // what the script had written when each piece was done
-    for (int piece = 0; piece < 3 && !finished; ++piece) {
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        seen.push_back(output.empty() ? "" : output.back());
+        std::make_unique<StringLines>("echo one\necho two\n"),
+        [](const std::string& line) { probeLog().events.push_back("out " + line); }, backend(),
+        [this] {
+            finished = true;
+            PostQuitMessage(0);
+        });
+    MSG m;
+    while (!finished) {
+        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) break;
+            DispatchMessage(&m);
+        } else {
+            probeLog().events.push_back("idle");
+        }
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+    std::vector<std::string> ev = probeLog().events;
+    ev.erase(std::unique(ev.begin(), ev.end()), ev.end());
+    EXPECT_EQ(ev, (std::vector<std::string>{"idle", "out one", "idle", "out two", "idle"}));
 }
 
 TEST(FileLineSource, ReadsLinesOneAtATimeAndCutsOverlongOnes) {

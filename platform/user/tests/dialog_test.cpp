@@ -3,6 +3,7 @@
 // helpers. Modeless dialogs are driven through IsDialogMessage; modal ones by steps.
 #include "dialog_test_support.h"
 
+#include <w16/hooks.h>
 #include <algorithm>
 
 using namespace dlgtest;
@@ -291,6 +292,56 @@ TEST_F(DialogTest, QuitWhileModalEndsTheLoopAndKeepsTheQuit) {
     MSG m;
     EXPECT_TRUE(PeekMessage(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+// Message filters see the modal loop's messages, newest first; one that answers TRUE takes
+// the message away from the dialog.
+struct FilterLog {
+    std::vector<std::string> calls;
+    HHOOK older = 0, newer = 0;
+};
+FilterLog& filterLog() {
+    static FilterLog log;
+    return log;
+}
+LRESULT eatEscape(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<MSG*>(lp);
+    if (m->message != WM_KEYDOWN) return CallNextHookEx(filterLog().older, code, wp, lp);
+    filterLog().calls.push_back("older " + std::to_string(code));
+    return m->wParam == VK_ESCAPE;
+}
+LRESULT passOn(int code, WPARAM wp, LPARAM lp) {
+    if (reinterpret_cast<MSG*>(lp)->message == WM_KEYDOWN) filterLog().calls.push_back("newer");
+    return CallNextHookEx(filterLog().newer, code, wp, lp);
+}
+
+TEST_F(DialogTest, MessageFiltersSeeTheModalLoopNewestFirstAndCanTakeAMessage) {
+    FilterLog& log = filterLog();
+    log = {};
+    EXPECT_EQ(SetWindowsHookEx(WH_MSGFILTER + 5, eatEscape, 0, 0), HHOOK(0)) << "other kinds";
+    log.older = SetWindowsHookEx(WH_MSGFILTER, eatEscape, 0, 0);
+    log.newer = SetWindowsHookEx(WH_MSGFILTER, passOn, 0, 0);
+    ASSERT_NE(log.older, HHOOK(0));
+    ASSERT_NE(log.newer, log.older);
+    TemplateBuilder t = everyControlTemplate();
+    h.onWait([&] {
+        h.queueKey(VK_ESCAPE); // would end the dialog with 7
+        h.queueKey(VK_TAB);
+        h.queueKey(VK_RETURN);
+    });
+    EXPECT_EQ(DialogBoxIndirect(0, t.block(), owner, testDialogProc), 42);
+    ASSERT_GE(log.calls.size(), 6u);
+    EXPECT_EQ(log.calls[0], "newer");
+    EXPECT_EQ(log.calls[1], "older " + std::to_string(MSGF_DIALOGBOX));
+    EXPECT_TRUE(UnhookWindowsHookEx(log.newer));
+    EXPECT_FALSE(UnhookWindowsHookEx(log.newer));
+    EXPECT_TRUE(UnhookWindowsHookEx(log.older));
+    // Outside the loop nothing is offered to the hooks that are gone.
+    MSG m{};
+    m.message = WM_KEYDOWN;
+    log.calls.clear();
+    EXPECT_FALSE(CallMsgFilter(&m, MSGF_DIALOGBOX));
+    EXPECT_TRUE(log.calls.empty());
 }
 
 // ---------------------------------------------------------------------------- colours

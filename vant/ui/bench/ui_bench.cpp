@@ -6,11 +6,14 @@
 #include "kernel/module_program.h"
 #include "res/resource.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -74,7 +77,7 @@ void BM_KeystrokeToOutputsRepainted(benchmark::State& state) {
                 : 0;
     });
 }
-BENCHMARK(BM_KeystrokeToOutputsRepainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeToOutputsRepainted)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // The anchor: the computation alone, without the edit control and the painting.
 void BM_UpdatePostageAlone(benchmark::State& state) {
@@ -83,8 +86,21 @@ void BM_UpdatePostageAlone(benchmark::State& state) {
             frame.UpdatePostage();
     });
 }
-BENCHMARK(BM_UpdatePostageAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdatePostageAlone)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double keystroke = reporter.Nanoseconds("BM_KeystrokeToOutputsRepainted");
+    const double alone = reporter.Nanoseconds("BM_UpdatePostageAlone");
+    if (keystroke > 0 && alone > 0)
+        std::printf("\nkeystroke to both outputs repainted %8.1f us (target < 100)%s, %.2f x "
+                    "UpdatePostage alone (%.1f us)\n",
+                    keystroke / 1e3, keystroke / 1e3 > 100 ? "  ABOVE TARGET" : "",
+                    keystroke / alone, alone / 1e3);
+    benchmark::Shutdown();
+    return 0;
+}

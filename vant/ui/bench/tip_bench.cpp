@@ -1,0 +1,109 @@
+// From the idle pass that ends a tool tip's wait to the tip painted on the screen, against
+// one idle pass of a wait still running, in VANT running headless in this process.
+#include "main_frame.h"
+#include "rate_app.h"
+#include "tip_wnd.h"
+
+#include "kernel/module_program.h"
+
+#include <benchmark/benchmark.h>
+#include <w16testing/harness.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs VANT with its shipped data in a scratch directory; body runs once it is up.
+void WithVant(const std::function<void(CMainFrame&, w16::testing::Harness&)>& body) {
+    const fs::path root =
+        fs::temp_directory_path() / ("vant-tip-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "c" / "WINDOWS");
+    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA",
+                  fs::copy_options::overwrite_existing);
+    ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
+    const fs::path oldDir = fs::current_path();
+    fs::current_path(root);
+    {
+        w16::testing::Harness h;
+        h.onWait([&h] {
+            h.advanceClock(2001);
+            AfxGetApp()->OnIdle(0);
+        });
+        h.onWait([&] {
+            body(*static_cast<CMainFrame*>(AfxGetMainWnd()), h);
+            AfxGetMainWnd()->PostMessage(WM_CLOSE);
+        });
+        w16::RunProgram(&WinMain, w16::ProgramStartFromProcess());
+    }
+    fs::current_path(oldDir);
+    fs::remove_all(root);
+}
+
+// The bar's part of an idle pass, and the one WM_NULL it leaves for the next pass. (A
+// second look at an empty queue would count as a poll and could nap.)
+void IdlePass(CToolTipBar& bar) {
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    MSG msg;
+    ::PeekMessage(&msg, bar.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE);
+}
+
+void BM_WaitOverToTipPainted(benchmark::State& state) {
+    WithVant([&](CMainFrame& frame, w16::testing::Harness& h) {
+        CToolTipBar& bar = frame.m_wndToolBar;
+        CRect r;
+        bar.GetItemRect(7, &r); // Compare Rates
+        bar.ClientToScreen(&r);
+        h.moveTo(r.CenterPoint().x, r.CenterPoint().y);
+        Clock::duration shown{};
+        std::int64_t tips = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            bar.KillTip(TRUE);
+            h.runUntilIdle(); // the old tip goes and gives the screen back
+            bar.CheckTip();   // a wait begins
+            h.advanceClock(501);
+            state.ResumeTiming();
+            const auto start = Clock::now();
+            IdlePass(bar); // the wait is over: the tip is made and shown
+            if (bar.m_pTipWnd) ::UpdateWindow(bar.m_pTipWnd->m_hWnd);
+            shown += Clock::now() - start;
+            ++tips;
+        }
+        // The anchor, in the same run: idle passes of a wait that is still running.
+        bar.KillTip(TRUE);
+        h.runUntilIdle();
+        bar.CheckTip();
+        const auto anchorStart = Clock::now();
+        for (std::int64_t i = 0; i < tips; ++i)
+            IdlePass(bar);
+        const auto anchor = Clock::now() - anchorStart;
+        // What the whole program does on each pass of a wait: the application's idle work.
+        const auto fullStart = Clock::now();
+        for (std::int64_t i = 0; i < tips; ++i) {
+            AfxGetApp()->OnIdle(0);
+            MSG msg;
+            ::PeekMessage(&msg, bar.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE);
+        }
+        const auto full = Clock::now() - fullStart;
+        state.counters["us_program_pass"] =
+            static_cast<double>(full.count()) / static_cast<double>(tips) / 1e3;
+        const double perTip = static_cast<double>(shown.count()) / static_cast<double>(tips);
+        state.counters["ms_to_painted"] = perTip / 1e6;
+        state.counters["x_waiting_pass"] =
+            anchor.count() > 0 ? static_cast<double>(shown.count()) / anchor.count() : 0;
+    });
+}
+BENCHMARK(BM_WaitOverToTipPainted)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
