@@ -79,13 +79,13 @@ run "$B/suite" "$work/zephed.w16" ./ZEPHED.EXE README.DOC
   echo "screenshot $OUT/setup-complete.png"
   echo "key RETURN"
 } >"$work/setup.w16"
-{ rounds 600; echo "screenshot $OUT/progman.png"; } >"$work/progman.w16"
+{ rounds 150; echo "screenshot $OUT/progman.png"; } >"$work/progman.w16"
 run "$B/disk" "$work/setup.w16" W16_PROGRAMS="$B/bin" \
   W16_AUTOMATION_CHILD_PROGMAN="$work/progman.w16" W16_AUTOMATION_CHILD_PROGMAN_OUT="$work/progman.out" \
   ./SETUP.EXE
 # Program Manager ends when its script does; wait for its picture.
 i=0
-while [ ! -s "$OUT/progman.png" ] && [ "$i" -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+while [ ! -s "$OUT/progman.png" ] && [ "$i" -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$OUT/progman.png" ] || { echo "screenshots: Program Manager took no picture" >&2; exit 1; }
 [ -s "$OUT/vant-help.png" ] || { echo "screenshots: the help viewer took no picture" >&2; exit 1; }
 ls "$OUT"/*.png
