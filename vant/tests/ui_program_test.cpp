@@ -1,8 +1,6 @@
 // VANT as a clerk meets it: started in-process with its rate data and a scratch drive C,
 // driven through its commands and weight fields, closed, started again.
-#include "main_frame.h"
-#include "rate_app.h"
-#include "rate_program.h"
+#include "vant_fixture.h"
 
 #include "engine/compare.h"
 #include "engine/postage.h"
@@ -23,109 +21,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string Text(HWND hwnd) {
-    char text[256] = {};
-    GetWindowText(hwnd, text, sizeof text);
-    return text;
-}
+using namespace vanttest;
 
-std::string ItemText(HWND parent, int id) {
-    return Text(GetDlgItem(parent, id));
-}
-
-// Types into an edit control as a user would, so it reports the change.
-void Type(HWND edit, const char* text) {
-    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 32767));
-    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
-}
-
-std::vector<std::string> MenuBarTexts(HWND frame) {
-    std::vector<std::string> texts;
-    HMENU menu = GetMenu(frame);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[64] = {};
-        GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-bool Checked(HWND frame, UINT id) {
-    return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
-}
-
-CMainFrame& Frame() {
-    return *static_cast<CMainFrame*>(AfxGetMainWnd());
-}
-
-void Command(UINT id) {
-    Frame().SendMessage(WM_COMMAND, id, 0);
-}
-
-// A scratch drive C and a current directory holding the shipped rate data.
-class VantTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vant-ui-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "c" / "WINDOWS");
-        fs::create_directories(root / "work");
-        fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "work" / "VANT.DTA");
-        ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
-        oldDir = fs::current_path();
-        fs::current_path(root / "work");
-        h = std::make_unique<w16::testing::Harness>();
-    }
-    void TearDown() override {
-        h.reset();
-        fs::current_path(oldDir);
-        ::unsetenv("W16_DRIVE_C");
-        fs::remove_all(root);
-    }
-
-    // Runs VANT; each step runs when it waits; the program is closed after the last. The
-    // banner's time runs out first unless the caller says otherwise.
-    void Run(std::vector<std::function<void()>> steps, bool waitOutBanner = true) {
-        if (waitOutBanner) h->onWait([this] { IdleAfter(2001); });
-        for (auto& step : steps)
-            h->onWait(step);
-        h->onWait([] { Frame().PostMessage(WM_CLOSE); });
-        EXPECT_EQ(w16::RunProgram(&WinMain, w16::ProgramStartFromProcess()), 0);
-    }
-
-    // Steps run back to back while the program polls, so the idle pass the program would
-    // make next is made here, after the clock moved on.
-    BOOL IdleAfter(DWORD ms) {
-        h->advanceClock(ms);
-        return AfxGetApp()->OnIdle(0);
-    }
-
-    fs::path IniPath() const {
-        for (const auto& entry : fs::recursive_directory_iterator(root / "c")) {
-            std::string name = entry.path().filename().string();
-            for (char& c : name)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (name == "VANT.INI") return entry.path();
-        }
-        return {};
-    }
-    std::string IniText() const {
-        std::ifstream in(IniPath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteIni(const std::string& text) {
-        std::ofstream(root / "c" / "WINDOWS" / "VANT.INI", std::ios::binary) << text;
-    }
-
-    fs::path root, oldDir;
-    std::unique_ptr<w16::testing::Harness> h;
-};
+class VantTest : public VantProgramTest {};
 
 TEST_F(VantTest, FirstRunShowsAFirstClassLetterOfOneOunce) {
     Run({[&] {

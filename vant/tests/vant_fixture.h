@@ -1,4 +1,5 @@
-// VANT started in-process with its rate data and a scratch drive C, for the dialog tests.
+// VANT started in-process with its rate data and a scratch drive C: the fixture of every
+// test that runs the whole program.
 #pragma once
 #include "main_frame.h"
 #include "rate_app.h"
@@ -43,6 +44,16 @@ inline void Command(UINT id) {
     Frame().SendMessage(WM_COMMAND, id, 0);
 }
 
+// Types into an edit control as a user would, so it reports the change.
+inline void Type(HWND edit, const char* text) {
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
+}
+
+inline bool Checked(HWND frame, UINT id) {
+    return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
 inline std::vector<std::string> MenuBarTexts(HWND frame) {
     std::vector<std::string> texts;
     HMENU menu = GetMenu(frame);
@@ -54,12 +65,12 @@ inline std::vector<std::string> MenuBarTexts(HWND frame) {
     return texts;
 }
 
-class VantDialogTest : public ::testing::Test {
+class VantProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vant-dlg-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / ("vant-" + std::to_string(::getpid()) + "-" +
+                                            test->test_suite_name() + "-" + test->name());
         fs::remove_all(root);
         fs::create_directories(root / "c" / "WINDOWS");
         fs::create_directories(root / "work");
@@ -76,18 +87,26 @@ class VantDialogTest : public ::testing::Test {
         fs::remove_all(root);
     }
 
-    // Runs VANT past its banner; each step runs when it waits; the program is closed after
-    // the last. The fees file is looked for in the current directory, where the test puts it.
-    void Run(std::vector<std::function<void()>> steps) {
-        h->onWait([this] {
-            h->advanceClock(2001);
-            AfxGetApp()->OnIdle(0);
-            RateProgram().m_szProgDir.clear();
-        });
+    // Runs VANT; each step runs when it waits; the program is closed after the last. The
+    // banner's time runs out first unless the caller says otherwise. The fees file is looked
+    // for in the current directory, where the test puts it.
+    void Run(std::vector<std::function<void()>> steps, bool waitOutBanner = true) {
+        if (waitOutBanner)
+            h->onWait([this] {
+                IdleAfter(2001);
+                RateProgram().m_szProgDir.clear();
+            });
         for (auto& step : steps)
             h->onWait(step);
         h->onWait([] { Frame().PostMessage(WM_CLOSE); });
         EXPECT_EQ(w16::RunProgram(&WinMain, w16::ProgramStartFromProcess()), 0);
+    }
+
+    // Steps run back to back while the program polls, so the idle pass the program would
+    // make next is made here, after the clock moved on.
+    BOOL IdleAfter(DWORD ms) {
+        h->advanceClock(ms);
+        return AfxGetApp()->OnIdle(0);
     }
 
     void ShipFeesFile(const std::string& name = "VANTFEES.DTA") {
@@ -119,9 +138,13 @@ class VantDialogTest : public ::testing::Test {
         h->runUntilIdle();
         h->saveScreenshot((fs::path(W16_TEST_OUT) / name).string());
     }
+    // Where a test's picture goes.
+    std::string Shot(const char* name) const { return (fs::path(W16_TEST_OUT) / name).string(); }
 
     fs::path root, oldDir;
     std::unique_ptr<w16::testing::Harness> h;
 };
+
+class VantDialogTest : public VantProgramTest {};
 
 } // namespace vanttest

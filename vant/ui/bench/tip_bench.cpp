@@ -1,10 +1,7 @@
 // From the idle pass that ends a tool tip's wait to the tip painted on the screen, against
 // one idle pass of a wait still running, in VANT running headless in this process.
-#include "main_frame.h"
-#include "rate_app.h"
 #include "tip_wnd.h"
-
-#include "kernel/module_program.h"
+#include "with_vant.h"
 
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
@@ -20,33 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vantbench::WithVant;
 
-// Runs VANT with its shipped data in a scratch directory; body runs once it is up.
-void WithVant(const std::function<void(CMainFrame&, w16::testing::Harness&)>& body) {
-    const fs::path root =
-        fs::temp_directory_path() / ("vant-tip-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "c" / "WINDOWS");
-    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA",
-                  fs::copy_options::overwrite_existing);
-    ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
-    const fs::path oldDir = fs::current_path();
-    fs::current_path(root);
-    {
-        w16::testing::Harness h;
-        h.onWait([&h] {
-            h.advanceClock(2001);
-            AfxGetApp()->OnIdle(0);
-        });
-        h.onWait([&] {
-            body(*static_cast<CMainFrame*>(AfxGetMainWnd()), h);
-            AfxGetMainWnd()->PostMessage(WM_CLOSE);
-        });
-        w16::RunProgram(&WinMain, w16::ProgramStartFromProcess());
-    }
-    fs::current_path(oldDir);
-    fs::remove_all(root);
-}
+using Clock = std::chrono::steady_clock;
 
 // The bar's part of an idle pass, and the one WM_NULL it leaves for the next pass. (A
 // second look at an empty queue would count as a poll and could nap.)

@@ -1,9 +1,7 @@
 // A keystroke in the Ounces field up to both output fields repainted, against one
 // UpdatePostage call alone, in VANT running headless in this process.
-#include "main_frame.h"
-#include "rate_app.h"
+#include "with_vant.h"
 
-#include "kernel/module_program.h"
 #include "res/resource.h"
 
 #include "median_reporter.h"
@@ -23,33 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs VANT with its shipped data in a scratch directory; body runs once it is up.
-void WithVant(const std::function<void(CMainFrame&)>& body) {
-    const fs::path root = fs::temp_directory_path() / ("vant-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "c" / "WINDOWS");
-    fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA",
-                  fs::copy_options::overwrite_existing);
-    ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
-    const fs::path oldDir = fs::current_path();
-    fs::current_path(root);
-    {
-        w16::testing::Harness h;
-        h.onWait([&h] {
-            h.advanceClock(2001);
-            AfxGetApp()->OnIdle(0);
-        });
-        h.onWait([&] {
-            body(*static_cast<CMainFrame*>(AfxGetMainWnd()));
-            AfxGetMainWnd()->PostMessage(WM_CLOSE);
-        });
-        w16::RunProgram(&WinMain, w16::ProgramStartFromProcess());
-    }
-    fs::current_path(oldDir);
-    fs::remove_all(root);
-}
+using vantbench::WithVant;
 
 void BM_KeystrokeToOutputsRepainted(benchmark::State& state) {
-    WithVant([&](CMainFrame& frame) {
+    WithVant([&](CMainFrame& frame, w16::testing::Harness&) {
         HWND bar = frame.m_wndWeightBar.m_hWnd;
         HWND ounces = ::GetDlgItem(bar, IDC_OUNCES);
         HWND due = ::GetDlgItem(bar, IDC_POSTAGEDUE), applied = ::GetDlgItem(bar, IDC_APPLIED);
@@ -81,7 +56,7 @@ BENCHMARK(BM_KeystrokeToOutputsRepainted)->Unit(benchmark::kMicrosecond)->Repeti
 
 // The anchor: the computation alone, without the edit control and the painting.
 void BM_UpdatePostageAlone(benchmark::State& state) {
-    WithVant([&](CMainFrame& frame) {
+    WithVant([&](CMainFrame& frame, w16::testing::Harness&) {
         for (auto _ : state)
             frame.UpdatePostage();
     });
