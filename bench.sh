@@ -1,18 +1,33 @@
 #!/bin/sh
-# Builds optimised and runs every benchmark; each reports a ratio against its anchor.
+# Builds optimised and runs every benchmark; each reports a ratio against its anchor. Ends
+# with one table of every figure (bench/summary.py), also written to
+# build-bench/results/summary.md.
 set -e
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DW16_BENCH=ON >/dev/null
 # The build's own output only when it fails.
 cmake --build build-bench >build-bench/build.log 2>&1 || { tail -60 build-bench/build.log; exit 1; }
+R=build-bench/results
+rm -rf "$R"
+mkdir -p "$R"
+failed=""
 for b in build-bench/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_counters_tabular=true
+  name=$(basename "$b")
+  echo "== $name"
+  { "$b" --benchmark_counters_tabular=true --benchmark_out="$R/$name.json" \
+      --benchmark_out_format=json; echo $? >"$R/$name.status"; } | tee "$R/$name.txt"
+  [ "$(cat "$R/$name.status")" = 0 ] || failed="$failed $name"
 done
 for s in bench/*.sh; do
   [ -f "$s" ] || continue
-  echo "== $(basename "$s")"
-  sh "$s" build-bench
+  name=$(basename "$s" .sh)
+  echo "== $name"
+  { sh "$s" build-bench; echo $? >"$R/$name.status"; } | tee "$R/$name.txt"
+  [ "$(cat "$R/$name.status")" = 0 ] || failed="$failed $name"
 done
+echo
+echo "== every benchmark"
+python3 bench/summary.py "$R" bench/targets.txt --markdown "$R/summary.md"
+[ -z "$failed" ] || { echo "failed:$failed" >&2; exit 1; }

@@ -18,7 +18,8 @@ if [ -x build/suite/VANT.EXE ] && [ "${W16_RUN_QUOTES:-0}" != 1 ]; then
   echo "No display: serving the rate program to a browser on this machine (Ctrl+C ends it)."
   W16_BACKEND=web exec ./VANT.EXE "$@"
 fi
-echo "No display: showing sample quotes. Start the rate program with a display (or W16_BACKEND=...)."
+echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing sample quotes instead."
+echo "To see the rate program: run ./run.sh in a desktop session, or under a virtual display: xvfb-run -a ./run.sh"
 Q=build/bin/vant-quote
 D=build/suite/VANT.DTA
 echo "First-Class letter, 1 oz:";        $Q --data $D first-class regular letter 0 1

@@ -55,6 +55,13 @@ best t_exp_peer "$B/bin/lzexpand" "$work/peer.ours" "$work/peer.again"
 # against targets: expansion >= 200 MB/s and <= 10 x cp, compression >= 20 MB/s
 mark() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print ((lo != "" && v < lo) || (hi != "" && v > hi)) ? "MISSED" : "ok" }'; }
 exp_mbps=$(mbps "$size" "$t_exp"); exp_cp=$(ratio "$t_exp" "$t_cp"); comp_mbps=$(mbps "$size" "$t_comp")
+# The same figures for bench.sh's summary table.
+figure() { printf 'FIGURE\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@"; }
+figure "lz_compare/lzexpand MB/s" "$exp_mbps MB/s" "cp" "$(mbps "$size" "$t_cp") MB/s" "-" "figure>=200" "$(mark "$exp_mbps" 200 "")"
+figure "lz_compare/lzexpand time x cp" "$(awk -v n="$t_exp" 'BEGIN { printf "%.1f ms", n / 1e6 }')" "cp" \
+  "$(awk -v n="$t_cp" 'BEGIN { printf "%.1f ms", n / 1e6 }')" "$exp_cp" "ratio<=10" "$(mark "$exp_cp" "" 10)"
+figure "lz_compare/lzcompress MB/s" "$comp_mbps MB/s" "mscompress" "$(mbps "$psize" "$t_mscomp") MB/s" \
+  "$(ratio "$comp_mbps" "$(mbps "$psize" "$t_mscomp")")" "figure>=20" "$(mark "$comp_mbps" 20 "")"
 echo "expansion of $size bytes (compressed to $packed):"
 echo "  lzexpand   $exp_mbps MB/s [$(mark "$exp_mbps" 200 "")]   time x cp: $exp_cp [$(mark "$exp_cp" "" 10)]   (cp: $(mbps "$size" "$t_cp") MB/s)"
 echo "  msexpand   $(mbps "$psize" "$t_msexp") MB/s on $PEER_MB MB   lzexpand is $(ratio "$t_msexp" "$t_exp_peer") x faster"
@@ -79,6 +86,8 @@ compare_size() {
 }
 ours=$(wc -c < "$work/peer.ours"); theirs=$(wc -c < "$work/peer.bin_")
 echo "  $(ratio "$ours" "$theirs")  $ours vs $theirs  mixed, first $PEER_MB MB"
+figure "lz_compare/size against mscompress" "$ours bytes" "mscompress" "$theirs bytes" "$(ratio "$ours" "$theirs")" \
+  "ratio<=1" "$(mark "$(ratio "$ours" "$theirs")" "" 1)"
 [ "$ours" -le "$theirs" ] || worst=1
 for f in /usr/share/common-licenses/GPL-3 /usr/share/common-licenses/Apache-2.0 /etc/services \
          /usr/bin/cmp /usr/lib/os-release; do

@@ -5,9 +5,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+// One figure in the form bench.sh's summary table collects from every benchmark's output,
+// for figures that are not one benchmark's own run (a ratio of two benchmarks, say).
+// target reads "ratio<=3", "figure<100" (in the figure's unit) or "" for none.
+inline void ReportFigure(const std::string& name, double value, const std::string& unit,
+                         const std::string& anchor, double anchorValue, const std::string& target) {
+    double ratio = anchorValue > 0 ? value / anchorValue : 0;
+    std::printf("FIGURE\t%s\t%.4g %s\t%s\t%.4g %s\t%.3g\t%s\t\n", name.c_str(), value, unit.c_str(),
+                anchor.c_str(), anchorValue, unit.c_str(), ratio, target.c_str());
+}
 
 class MedianReporter : public benchmark::ConsoleReporter {
 public:

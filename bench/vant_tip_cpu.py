@@ -79,6 +79,11 @@ def inner(program, suite, rounds):
         # A report, not a test: a slow or busy machine says so here and the other benchmarks
         # still run.
         print("within the limits (5% waiting, 0.5% idle)" if ok else "OVER THE LIMITS (5% waiting, 0.5% idle)")
+        # The same figures for bench.sh's summary table (median_reporter.h's FIGURE form).
+        for name, share, limit in (("tip wait, share of a core", wait_cpu / wait_wall, 0.05),
+                                   ("pointer off the bars, share of a core", idle_cpu / idle_wall, 0.005)):
+            print(f"FIGURE\tvant_tip_cpu/{name}\t{share:.4f}\tone core\t1\t{share:.4f}\t"
+                  f"ratio<={limit}\t{'ok' if share <= limit else 'MISSED'}")
         return 0
     finally:
         proc.terminate()

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 namespace w16 {
@@ -20,7 +21,19 @@ struct DriveState {
     int current = kDriveC;
     std::array<std::vector<std::string>, 26> directories;
     std::string driveCMade; // the drive C directory known to exist
+    std::string driveCWarned; // the drive C directory the user was told about
 };
+
+// A drive C: that cannot be made or written loses every setting and installation without
+// a word from the programs, so the user hears once per instance what to do.
+void warnAboutDriveC(DriveState& state, const std::string& root, const char* problem) {
+    if (state.driveCWarned == root) return;
+    state.driveCWarned = root;
+    std::fprintf(stderr,
+                 "w16: drive C: (%s) %s; settings and installed programs cannot be kept. "
+                 "Make it writable, or set W16_DRIVE_C to a writable directory.\n",
+                 root.c_str(), problem);
+}
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -113,7 +126,11 @@ std::optional<std::string> DriveRoot(int drive) {
     if (state.driveCMade != root) {
         std::error_code ec;
         std::filesystem::create_directories(root, ec);
-        if (!std::filesystem::is_directory(root, ec)) return std::nullopt;
+        if (!std::filesystem::is_directory(root, ec)) {
+            warnAboutDriveC(state, root, "cannot be made");
+            return std::nullopt;
+        }
+        if (::access(root.c_str(), W_OK) != 0) warnAboutDriveC(state, root, "is not writable");
         state.driveCMade = root;
     }
     return root;

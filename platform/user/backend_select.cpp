@@ -63,7 +63,10 @@ std::unique_ptr<Backend> chooseBackend() {
 #ifdef W16_HAVE_SDL
         std::string why;
         if (auto sdl = SdlBackend::Open(s.screenWidth, s.screenHeight, s.scale, why)) return sdl;
-        std::fprintf(stderr, "w16: %s\n", why.c_str());
+        std::fprintf(stderr,
+                     "w16: %s. Run the program in a desktop session, under a virtual display "
+                     "(xvfb-run), or without a window: W16_BACKEND=headless.\n",
+                     why.c_str());
 #else
         if (wanted.empty()) {
             std::fprintf(stderr, "w16: this build has no desktop backend, running headless\n");
@@ -84,7 +87,9 @@ std::unique_ptr<Backend> chooseBackend() {
         cannotStart();
     }
     if (wanted.empty()) {
-        std::fprintf(stderr, "w16: no display, running headless\n");
+        std::fprintf(stderr, "w16: no display (DISPLAY and WAYLAND_DISPLAY are unset), running "
+                             "headless with no window to see; start it in a desktop session or "
+                             "under xvfb-run to use it, W16_BACKEND=headless to script it.\n");
         return std::make_unique<HeadlessBackend>();
     }
     std::fprintf(stderr, "w16: no backend named \"%s\" (headless, sdl, web)\n", wanted.c_str());

@@ -11,6 +11,7 @@
 #include <w16testing/harness.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,7 +80,8 @@ class SetupTest : public ::testing::Test {
     }
     void TearDown() override {
         h.reset();
-        fs::remove_all(root);
+        std::error_code ec;
+        fs::remove_all(root, ec);
     }
 
     fs::path Drive() const { return root / "c"; }
@@ -366,6 +368,13 @@ class SetupWithProgmanTest : public SetupTest {
             DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
                                  sizeof command, conv, 0, 0, XTYP_EXECUTE, 1000, nullptr);
             DdeDisconnect(conv);
+            // It saves its groups as it ends: wait until it is gone before the drive goes.
+            for (int i = 0; i < 100; ++i) {
+                HCONV again = DdeConnect(id, hsz, hsz, nullptr);
+                if (!again) break;
+                DdeDisconnect(again);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
         DdeFreeStringHandle(id, hsz);
         DdeUninitialize(id);

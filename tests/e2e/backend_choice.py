@@ -34,12 +34,16 @@ class BackendChoice(unittest.TestCase):
         code, out, err = start({})
         self.assertEqual(code, 0, err)
         self.assertEqual(out, "hi\n")
-        self.assertEqual(err.strip().splitlines(), ["w16: no display, running headless"])
+        lines = err.strip().splitlines()
+        self.assertEqual(len(lines), 1, err)
+        self.assertTrue(lines[0].startswith("w16: no display"), err)
+        self.assertIn("running headless", lines[0])
+        self.assertIn("xvfb-run", lines[0], "says what to do")
 
     def test_an_empty_display_is_no_display(self):
         code, out, err = start({"DISPLAY": ""})
         self.assertEqual((code, out), (0, "hi\n"), err)
-        self.assertIn("w16: no display, running headless", err)
+        self.assertIn("w16: no display", err)
 
     def test_headless_when_asked_says_nothing(self):
         code, out, err = start({"W16_BACKEND": "headless", "DISPLAY": ":9999"})

@@ -92,6 +92,18 @@ TEST(VantQuote, FindsVantDtaInTheCurrentDirectoryWhateverItsCase) {
     EXPECT_EQ(r.out, "Applied: 1.0 ozs.\nPostage Due: $0.32\n");
 }
 
+// Run from a folder without vant.dta, the tool quotes the schedule the suite ships.
+TEST(VantQuote, FallsBackToTheShippedScheduleOutsideTheSuite) {
+    std::string dir = MakeTempDir("vant-quote-elsewhere");
+    ToolResult elsewhere = RunTool("vant-quote", {"601", "33000", "2", "0", "1"}, dir);
+    std::filesystem::copy_file(ShippedData(), dir + "/other.dta");
+    ToolResult named = RunTool("vant-quote", {"--data", dir + "/other.dta", "601", "33000", "2", "0", "1"});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(elsewhere.out, named.out);
+    EXPECT_EQ(elsewhere.out, "Applied: 1.0 ozs.\nPostage Due: $0.32\n");
+}
+
 TEST(VantData, DumpsStatusNotesAndFactoidsInOrder) {
     std::string dir = MakeTempDir("vantdata");
     DtaBuilder b = DtaBuilder::Standard(2, 2);

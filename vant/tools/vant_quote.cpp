@@ -9,12 +9,46 @@
 
 #include "kernel/dos_paths.h"
 
+#include <strings.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The schedule the suite ships, for a tool run outside its folder: the installed suite
+// (bin/../share/w16suite/suite) or the build's (bin/../suite). Empty when neither is there.
+std::string ShippedRateData() {
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    fs::path bin = fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path();
+    for (const fs::path& candidate :
+         {bin / "../share/w16suite/suite/VANT.DTA", bin / "../suite/VANT.DTA"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
+// Whether the current directory holds vant.dta under any case of its name.
+bool RateDataInCurrentDirectory() {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() == std::strlen(kRateDataFileName) &&
+            ::strcasecmp(name.c_str(), kRateDataFileName) == 0)
+            return true;
+    }
+    return false;
+}
 
 const char* kUsage =
     "usage: vant-quote [--data PATH] CLASS CHOICE KIND POUNDS OUNCES\n"
@@ -23,8 +57,8 @@ const char* kUsage =
     "Prints the Applied and Postage Due texts for a mail class, choice and item kind\n"
     "at a weight, or (--compare) the rates of every class side by side. POUNDS and\n"
     "OUNCES are read exactly as typed into the weight fields: empty or non-numeric\n"
-    "text counts as 0. The rate data file is vant.dta in the current directory\n"
-    "unless --data names another.\n"
+    "text counts as 0. The rate data file is vant.dta in the current directory,\n"
+    "else the VANT.DTA the suite ships beside this tool, unless --data names another.\n"
     "\n";
 
 int Usage(const char* problem) {
@@ -112,10 +146,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + i, argv + argc);
     if (args.size() != (compare ? 4u : 5u)) return Usage("wrong number of arguments");
 
+    std::string shown = dataArg ? argv[dataArg] : kRateDataFileName;
+    if (!dataArg && !RateDataInCurrentDirectory()) {
+        std::string shipped = ShippedRateData();
+        if (!shipped.empty()) {
+            dataPath = w16::HostToDosPath(shipped);
+            shown = shipped;
+        }
+    }
     static CRateData data;
     if (!LoadRateData(data, dataPath.c_str())) {
-        const char* shown = dataPath == kRateDataFileName ? kRateDataFileName : argv[dataArg];
-        std::fprintf(stderr, "vant-quote: cannot open rate data file %s\n", shown);
+        std::fprintf(stderr, "vant-quote: cannot open rate data file %s (name one with --data PATH)\n",
+                     shown.c_str());
         return 2;
     }
     int status = compare ? Compare(data, args) : Quote(data, args);

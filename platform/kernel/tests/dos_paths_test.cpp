@@ -120,3 +120,29 @@ TEST_F(KernelTest, WindowsDirectoryIsMadeOnFirstUse) {
 }
 
 } // namespace
+
+namespace {
+
+// A drive C: that cannot be made is reported once, with the way out, and the drive fails.
+TEST(DriveC, ThatCannotBeMadeIsReportedOnceWithTheWayOut) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "w16-drivec-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string blocker = pattern + "/a-file";
+    std::ofstream(blocker) << "x";
+    {
+        Instance instance;
+        Settings settings = Settings::FromEnvironment();
+        settings.driveC = blocker + "/drive_c"; // below a regular file: never a directory
+        OverrideSettings(settings);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(DriveRoot(kDriveC));
+        EXPECT_FALSE(DriveRoot(kDriveC));
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(settings.driveC), std::string::npos) << err;
+        EXPECT_NE(err.find("W16_DRIVE_C"), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line, once: " << err;
+    }
+    std::filesystem::remove_all(pattern);
+}
+
+} // namespace
