@@ -1,5 +1,7 @@
 #include "backends/web/frame_encoder.h"
 
+#include "backends/common/cursor_overlay.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -37,22 +39,12 @@ void put16(std::string& out, int v) {
     out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-std::uint32_t withCursor(std::uint32_t p, int x, int y, const CursorOverlay& c) {
-    int cx = x - c.x, cy = y - c.y;
-    if (!c.visible || !c.andMask || !c.xorMask || cx < 0 || cy < 0 || cx >= 32 || cy >= 32)
-        return p;
-    int bit = 0x80 >> (cx & 7), at = cy * 4 + cx / 8;
-    if (!(c.andMask[at] & bit)) p = 0;
-    if (c.xorMask[at] & bit) p ^= 0xFFFFFF;
-    return p;
-}
-
 void appendPixels(std::vector<unsigned char>& raw, const ScreenPixels& s, const RECT& r,
                   const CursorOverlay& cursor) {
     for (int y = r.top; y < r.bottom; ++y) {
         const std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride;
         for (int x = r.left; x < r.right; ++x) {
-            std::uint32_t p = withCursor(row[x] & 0xFFFFFF, x, y, cursor);
+            std::uint32_t p = WithCursor(row[x] & 0xFFFFFF, x, y, cursor);
             raw.push_back(static_cast<unsigned char>(p >> 16));
             raw.push_back(static_cast<unsigned char>(p >> 8));
             raw.push_back(static_cast<unsigned char>(p));

@@ -1,13 +1,13 @@
 #include "backends/web/web_backend.h"
 
 #include "automation/typed_text.h"
+#include "backends/common/wheel_target.h"
 #include "backends/web/access_token.h"
 #include "backends/web/browser_keys.h"
 #include "backends/web/browser_message.h"
 #include "backends/web/frame_encoder.h"
 #include "backends/web/parent_link.h"
 #include "backends/web/web_page.h"
-#include "backends/web/wheel_target.h"
 #include "user/ansi.h"
 #include "user/user_state.h"
 #include "user/window.h"
@@ -20,10 +20,6 @@
 
 namespace w16 {
 namespace {
-
-bool isEmpty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
 
 MouseButton buttonOf(int domButton) {
     return domButton == 2   ? MouseButton::Right
@@ -87,27 +83,9 @@ void WebBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
                          const CursorOverlay& cursor) {
     m_screen = screen;
     std::vector<RECT> dirty(changed.begin(), changed.end());
-    RECT newCursor = cursor.visible && cursor.andMask
-                         ? RECT{cursor.x, cursor.y, cursor.x + 32, cursor.y + 32}
-                         : RECT{};
-    bool masksChanged =
-        cursor.andMask && cursor.xorMask &&
-        (std::memcmp(m_and, cursor.andMask, 128) || std::memcmp(m_xor, cursor.xorMask, 128));
-    if (masksChanged || cursor.visible != m_cursor.visible || cursor.x != m_cursor.x ||
-        cursor.y != m_cursor.y) {
-        if (!isEmpty(m_cursorRect)) dirty.push_back(m_cursorRect);
-        if (!isEmpty(newCursor)) dirty.push_back(newCursor);
-    }
-    m_cursor = cursor;
-    if (cursor.andMask && cursor.xorMask) {
-        std::memcpy(m_and, cursor.andMask, 128);
-        std::memcpy(m_xor, cursor.xorMask, 128);
-    }
-    m_cursor.andMask = m_and;
-    m_cursor.xorMask = m_xor;
-    m_cursorRect = newCursor;
+    m_cursor.update(cursor, dirty);
     if (m_attached && !dirty.empty()) {
-        std::string frame = EncodeFrame(screen, dirty, m_cursor);
+        std::string frame = EncodeFrame(screen, dirty, m_cursor.overlay());
         if (!frame.empty()) m_server->send(std::move(frame), true);
     }
     updateTitle(false);
@@ -116,7 +94,7 @@ void WebBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
 void WebBackend::sendWholeScreen() {
     if (!m_screen.pixels) return;
     RECT all{0, 0, m_screen.width, m_screen.height};
-    std::string frame = EncodeFrame(m_screen, std::span<const RECT>(&all, 1), m_cursor);
+    std::string frame = EncodeFrame(m_screen, std::span<const RECT>(&all, 1), m_cursor.overlay());
     if (!frame.empty()) m_server->send(std::move(frame), true);
 }
 

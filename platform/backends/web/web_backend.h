@@ -10,6 +10,7 @@
 #pragma once
 
 #include "backends/backend.h"
+#include "backends/common/cursor_overlay.h"
 #include "backends/web/web_server.h"
 
 #include <condition_variable>
@@ -80,10 +81,7 @@ class WebBackend final : public Backend {
     std::unique_ptr<WebServer> m_server;
     bool m_attached = false;
     ScreenPixels m_screen;
-    CursorOverlay m_cursor;
-    std::uint8_t m_and[128]{};
-    std::uint8_t m_xor[128]{};
-    RECT m_cursorRect{};
+    CursorTracker m_cursor;
     std::deque<InputEvent> m_events;
     std::set<WORD> m_keysDown;
     std::set<int> m_buttonsDown;

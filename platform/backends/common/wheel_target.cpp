@@ -1,4 +1,4 @@
-#include "backends/web/wheel_target.h"
+#include "backends/common/wheel_target.h"
 
 #include "user/window.h"
 
