@@ -297,3 +297,20 @@ export async function rawRequest(port, text) {
     s.setTimeout(10000, () => s.destroy());
   });
 }
+
+// Starts a program on the web backend with its script pipe open, and a browser on its
+// page; both end with the test. The program's address is returned too.
+export async function startInBrowser(exe, work, cleanup, outDir) {
+  const playwright = loadPlaywright();
+  findChromium();
+  fs.mkdirSync(outDir, { recursive: true });
+  const program = new Program(exe, work);
+  cleanup(() => program.stop());
+  const address = await program.address();
+  await program.openPipe();
+  const browser = await launchBrowser(playwright);
+  cleanup(() => browser.close());
+  const { context, page } = await openPage(browser, address.url);
+  return { program, browser, context, page, address };
+}
+

@@ -2,23 +2,13 @@
 // own; VANT's page offers that page, and the viewer works and ends there.
 //
 // Usage: node help_in_browser.mjs SUITE_DIR OUTPUT_DIR
-import fs from "node:fs";
 import path from "node:path";
-import { main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, sync } from "./harness.mjs";
+import { main, check, startInBrowser, eventually, sync } from "./harness.mjs";
 
 const [suite, outDir] = process.argv.slice(2);
 
 await main("help_in_browser", async (work, cleanup) => {
-  const playwright = loadPlaywright();
-  findChromium();
-  fs.mkdirSync(outDir, { recursive: true });
-  const program = new Program(path.join(suite, "VANT.EXE"), work);
-  cleanup(() => program.stop());
-  const { url } = await program.address();
-  await program.openPipe();
-  const browser = await launchBrowser(playwright);
-  cleanup(() => browser.close());
-  const { context, page } = await openPage(browser, url);
+  const { program, context, page } = await startInBrowser(path.join(suite, "VANT.EXE"), work, cleanup, outDir);
   await eventually("VANT's main window", async () => (await page.title()) === "Quorvane", 30);
 
   await page.keyboard.press("F1");

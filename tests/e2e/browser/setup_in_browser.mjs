@@ -2,10 +2,9 @@
 // the dialog left with the mouse, the page title following the active dialog.
 //
 // Usage: node setup_in_browser.mjs DISK_DIR OUTPUT_DIR
-import fs from "node:fs";
 import path from "node:path";
 import {
-  main, check, Failure, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
+  main, check, startInBrowser, Failure, eventually, windowById,
   centre, clickScreen,
   sync,
 } from "./harness.mjs";
@@ -14,16 +13,7 @@ const [disk, outDir] = process.argv.slice(2);
 const INSTALL = 1001, UNINSTALL = 1002, EXIT = 2;
 
 await main("setup_in_browser", async (work, cleanup) => {
-  const playwright = loadPlaywright();
-  findChromium();
-  fs.mkdirSync(outDir, { recursive: true });
-  const program = new Program(path.join(disk, "SETUP.EXE"), work);
-  cleanup(() => program.stop());
-  const { url } = await program.address();
-  await program.openPipe();
-  const browser = await launchBrowser(playwright);
-  cleanup(() => browser.close());
-  const { page } = await openPage(browser, url);
+  const { program, page } = await startInBrowser(path.join(disk, "SETUP.EXE"), work, cleanup, outDir);
 
   const dump = await eventually("Setup's first dialog", async () => {
     const d = await program.dump();

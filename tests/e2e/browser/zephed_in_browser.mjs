@@ -3,10 +3,9 @@
 // program's screen.
 //
 // Usage: node zephed_in_browser.mjs SUITE_DIR OUTPUT_DIR
-import fs from "node:fs";
 import path from "node:path";
 import {
-  main, check, loadPlaywright, findChromium, launchBrowser, openPage, Program, eventually, windowById,
+  main, check, startInBrowser, eventually, windowById,
   centre, clickScreen, readPng, canvasPixels, differences,
   sync,
 } from "./harness.mjs";
@@ -15,16 +14,7 @@ const [suite, outDir] = process.argv.slice(2);
 const EDITOR = 1;
 
 await main("zephed_in_browser", async (work, cleanup) => {
-  const playwright = loadPlaywright();
-  findChromium();
-  fs.mkdirSync(outDir, { recursive: true });
-  const program = new Program(path.join(suite, "ZEPHED.EXE"), work);
-  cleanup(() => program.stop());
-  const { url } = await program.address();
-  await program.openPipe();
-  const browser = await launchBrowser(playwright);
-  cleanup(() => browser.close());
-  const { page } = await openPage(browser, url);
+  const { program, page } = await startInBrowser(path.join(suite, "ZEPHED.EXE"), work, cleanup, outDir);
 
   const dump = await eventually("the editor window", async () => {
     const d = await program.dump();
