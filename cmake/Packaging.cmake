@@ -10,10 +10,10 @@
 #   P/share/applications, P/share/icons/hicolor, P/share/man/man1, P/share/doc/w16suite
 #
 # What is installed is found at the end of configuring, so a new program needs no edit here:
-# every target built into the suite folder ships in the suite, every shared library built
-# into lib/ ships as the runtime, and a target with the property W16_INSTALL set to
-# "platform" or "tool" ships as a platform program or a tool (with its man page
-# packaging/man/<name>.1 when there is one).
+# every target built into the suite folder ships in the suite, every shared library or
+# loadable module built into lib/ ships as the runtime, and a target with the property
+# W16_INSTALL set to "platform" or "tool" ships as a platform program or a tool (with its
+# man page packaging/man/<name>.1 when there is one).
 
 set(W16_PKG_NAME w16suite)
 set(W16_PKG_LIB lib/${W16_PKG_NAME}/lib)
@@ -69,7 +69,7 @@ function(w16_pkg_collect)
   set(suite_binaries "")
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
-    if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "SHARED_LIBRARY")
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
       continue()
     endif()
     get_target_property(role ${t} W16_INSTALL)
@@ -85,7 +85,7 @@ function(w16_pkg_collect)
     if(rundir STREQUAL W16_SUITE_DIR OR libdir STREQUAL W16_SUITE_DIR)
       w16_pkg_install_binary(${t} ${W16_PKG_SUITE} ../../../${W16_PKG_LIB} TRUE)
       list(APPEND suite_binaries $<TARGET_FILE_NAME:${t}>)
-    elseif(type STREQUAL "SHARED_LIBRARY" AND libdir STREQUAL "${CMAKE_BINARY_DIR}/lib")
+    elseif(type MATCHES "LIBRARY$" AND libdir STREQUAL "${CMAKE_BINARY_DIR}/lib")
       set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN")
       install(TARGETS ${t} LIBRARY DESTINATION ${W16_PKG_LIB} COMPONENT runtime)
     elseif(role STREQUAL "platform")

@@ -6,7 +6,7 @@
 #include "backends/headless/headless_backend.h"
 #include "kernel/settings.h"
 #ifdef W16_HAVE_SDL
-#include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_loader.h"
 #endif
 #ifdef W16_HAVE_WEB
 #include "backends/web/web_backend.h"
@@ -62,11 +62,19 @@ std::unique_ptr<Backend> chooseBackend() {
     if (wanted == "sdl" || (wanted.empty() && display)) {
 #ifdef W16_HAVE_SDL
         std::string why;
-        if (auto sdl = SdlBackend::Open(s.screenWidth, s.screenHeight, s.scale, why)) return sdl;
-        std::fprintf(stderr,
-                     "w16: %s. Run the program in a desktop session, under a virtual display "
-                     "(xvfb-run), or without a window: W16_BACKEND=headless.\n",
-                     why.c_str());
+        bool moduleMissing = false;
+        if (auto sdl = OpenSdlModule(s.screenWidth, s.screenHeight, s.scale, why, moduleMissing))
+            return sdl;
+        if (moduleMissing)
+            std::fprintf(stderr,
+                         "w16: %s. The desktop backend belongs beside libw16.so; reinstall "
+                         "the suite, or run without a window: W16_BACKEND=headless.\n",
+                         why.c_str());
+        else
+            std::fprintf(stderr,
+                         "w16: %s. Run the program in a desktop session, under a virtual "
+                         "display (xvfb-run), or without a window: W16_BACKEND=headless.\n",
+                         why.c_str());
 #else
         if (wanted.empty()) {
             std::fprintf(stderr, "w16: this build has no desktop backend, running headless\n");

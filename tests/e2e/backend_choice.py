@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """How a program picks its backend and what it says when it cannot start, run for real.
 
-Usage: backend_choice.py PROGRAM
+Usage: backend_choice.py PROGRAM [LIBDIR]   (LIBDIR: the build's lib/, with libw16.so)
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
 PROGRAM = None
+LIBDIR = None
 
 
 def start(env_changes, script="echo hi\n"):
@@ -89,6 +91,68 @@ class BackendChoice(unittest.TestCase):
         self.assertIn("W16_WEB_PORT is no port number: 80a", err)
 
 
+class DesktopModule(unittest.TestCase):
+    """The desktop backend is a module beside libw16.so, loaded only when a window is wanted."""
+
+    def setUp(self):
+        if not LIBDIR or not os.path.exists(os.path.join(LIBDIR, "libw16sdl.so")):
+            self.skipTest("this build has no desktop module")
+        self.lib = tempfile.mkdtemp(prefix="w16-nomodule-")
+        self.addCleanup(shutil.rmtree, self.lib)
+        # libw16.so alone, found before the build's own through the library path.
+        shutil.copy2(os.path.join(LIBDIR, "libw16.so"), self.lib)
+        self.module = os.path.join(self.lib, "libw16sdl.so")
+
+    def loaded_files(self, env_changes):
+        """The libraries the program loads, as the dynamic loader reports them."""
+        log = os.path.join(self.lib, "ld")
+        code, out, err = start(dict(env_changes, LD_DEBUG="files", LD_DEBUG_OUTPUT=log))
+        text = ""
+        for f in [f for f in os.listdir(self.lib) if f.startswith("ld.")]:
+            with open(os.path.join(self.lib, f)) as log_file:
+                text += log_file.read()
+            os.remove(os.path.join(self.lib, f))
+        return code, out, err, text
+
+    def test_a_missing_or_broken_module_is_named_with_the_loaders_error(self):
+        broken = {"missing": None, "not a library": b"not an ELF file\n" * 16}
+        for what, content in broken.items():
+            if content is not None:
+                with open(self.module, "wb") as f:
+                    f.write(content)
+            for env in ({"W16_BACKEND": "sdl", "DISPLAY": ":9999"}, {"DISPLAY": ":9999"}):
+                with self.subTest(module=what, env=env):
+                    code, out, err = start(dict(env, LD_LIBRARY_PATH=self.lib))
+                    self.assertEqual((code, out), (1, ""), err)
+                    lines = err.strip().splitlines()
+                    self.assertEqual(len(lines), 1, err)
+                    prefix = "w16: cannot load the desktop backend " + self.module + ": "
+                    self.assertTrue(lines[0].startswith(prefix), err)
+                    reason = ("cannot open shared object file" if content is None
+                              else "invalid ELF header")
+                    self.assertIn(reason, lines[0], "gives the loader's error")
+                    self.assertIn("W16_BACKEND=headless", lines[0], "says what to do")
+
+    def test_headless_runs_without_the_module(self):
+        code, out, err = start({"W16_BACKEND": "headless", "LD_LIBRARY_PATH": self.lib})
+        self.assertEqual((code, out, err), (0, "hi\n", ""))
+
+    def test_only_a_window_loads_sdl(self):
+        shutil.copy2(os.path.join(LIBDIR, "libw16sdl.so"), self.module)
+        env = {"LD_LIBRARY_PATH": self.lib}
+        code, out, err, files = self.loaded_files(dict(env, W16_BACKEND="headless"))
+        self.assertEqual((code, out), (0, "hi\n"), err)
+        self.assertNotIn("libw16sdl.so", files)
+        self.assertNotIn("libSDL2", files)
+        code, out, err, files = self.loaded_files(dict(env, W16_BACKEND="sdl", DISPLAY=":9999"))
+        self.assertEqual(code, 1, err)
+        self.assertRegex(err, r"(?m)^w16: SDL[^\n]+$", "the module loaded and SDL said why")
+        self.assertIn(self.module, files)
+        self.assertIn("libSDL2", files)
+
+
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        LIBDIR = os.path.abspath(sys.argv.pop(1))
     unittest.main()
