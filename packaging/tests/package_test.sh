@@ -76,12 +76,26 @@ for q in "601 33000 2 0 3" "first-class regular letter 0 3.5" "604 33004 3 4 3" 
 done
 libs=$(run ldd "$U/bin/vant-quote")
 echo "$libs" | grep "libw16.so" | grep -q "$root" || fail "vant-quote loads libw16 from elsewhere: $libs"
+echo "$libs" | grep -q "libSDL2" && fail "vant-quote loads SDL2: $libs"
+
+# The desktop backend is a module beside libw16.so that finds libw16 beside itself.
+module="$U/lib/w16suite/lib/libw16sdl.so"
+[ -f "$module" ] || fail "no desktop backend module"
+readelf -d "$module" | grep -E "RUNPATH|RPATH" | grep -q '\[\$ORIGIN\]' \
+  || fail "module run path is not \$ORIGIN: $(readelf -d "$module" | grep -E 'RUNPATH|RPATH')"
+modlibs=$(run ldd "$module")
+echo "$modlibs" | grep "libw16.so" | grep -q "$root" || fail "the module loads libw16 from elsewhere: $modlibs"
 
 # Without a display the command says what to do instead of waiting unseen.
 if (cd "$work/cwd" && run "$U/bin/vant" >"$work/nodisplay.out" 2>&1); then
   fail "vant without a display exited 0"
 fi
 grep -q "xvfb-run" "$work/nodisplay.out" || fail "no advice without a display: $(cat "$work/nodisplay.out")"
+# Asked for a window on a display that is not there, the installed module loads and SDL says why.
+if (cd "$work/cwd" && run W16_BACKEND=sdl DISPLAY=:9999 "$U/bin/vant" >"$work/sdl.out" 2>&1); then
+  fail "vant on a missing display exited 0"
+fi
+grep -q "^w16: SDL" "$work/sdl.out" || fail "the desktop module did not load: $(cat "$work/sdl.out")"
 
 # VANT headless from the package: it starts, shows its window and the postage the tool
 # quotes for its first selection, and makes drive C: and VANT.INI itself.
