@@ -11,6 +11,13 @@ if [ -x build/suite/VANT.EXE ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DIS
   cd build/suite
   exec ./VANT.EXE "$@"
 fi
+# Without a display the rate program is served to a browser on this machine; it prints
+# the address to open. W16_RUN_QUOTES=1 shows sample quotes instead.
+if [ -x build/suite/VANT.EXE ] && [ "${W16_RUN_QUOTES:-0}" != 1 ]; then
+  cd build/suite
+  echo "No display: serving the rate program to a browser on this machine (Ctrl+C ends it)."
+  W16_BACKEND=web exec ./VANT.EXE "$@"
+fi
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing sample quotes instead."
 echo "To see the rate program: run ./run.sh in a desktop session, or under a virtual display: xvfb-run -a ./run.sh"
 Q=build/bin/vant-quote

@@ -11,4 +11,13 @@ bool AutomationBackend::pollEvent(InputEvent& event) {
     return m_inner->pollEvent(event);
 }
 
+void AutomationBackend::waitForInput(std::optional<HostTime> deadline) {
+    if (!m_injected.empty()) return;
+    if (m_scriptPolled) {
+        auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        if (!deadline || *deadline > soon) deadline = soon;
+    }
+    m_inner->waitForInput(deadline);
+}
+
 } // namespace w16

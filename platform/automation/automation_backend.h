@@ -19,9 +19,7 @@ class AutomationBackend final : public Backend {
         m_inner->present(screen, changed, cursor);
     }
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline) override {
-        if (m_injected.empty()) m_inner->waitForInput(deadline);
-    }
+    void waitForInput(std::optional<HostTime> deadline) override;
     std::optional<std::string> hostClipboardText() override { return m_inner->hostClipboardText(); }
     void setHostClipboardText(const std::string& utf8) override {
         m_inner->setHostClipboardText(utf8);
@@ -29,11 +27,14 @@ class AutomationBackend final : public Backend {
     void beep() override { m_inner->beep(); }
 
     void inject(const InputEvent& event) { m_injected.push_back(event); }
+    // A script that is looked at while the program waits: waits end often enough for it.
+    void setScriptPolled(bool polled) { m_scriptPolled = polled; }
     Backend& inner() { return *m_inner; }
 
   private:
     std::unique_ptr<Backend> m_inner;
     std::deque<InputEvent> m_injected;
+    bool m_scriptPolled = false;
 };
 
 } // namespace w16

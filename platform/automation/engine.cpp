@@ -18,9 +18,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace w16 {
+
+FileLineSource::FileLineSource(std::FILE* file, bool live) : m_file(file), m_live(live) {
+    // Unbuffered, so what poll() sees is all there is.
+    if (m_file && m_live) std::setvbuf(m_file, nullptr, _IONBF, 0);
+}
+
+bool FileLineSource::ready() {
+    if (!m_live || !m_file) return true;
+    pollfd p{fileno(m_file), POLLIN, 0};
+    // The end of the pipe (POLLHUP) is ready too: it ends the script.
+    return ::poll(&p, 1, 0) > 0;
+}
 
 FileLineSource::~FileLineSource() {
     if (m_file && m_file != stdin) std::fclose(m_file);
@@ -49,7 +63,7 @@ AutomationEngine::AutomationEngine(std::unique_ptr<LineSource> script, Output ou
       m_finished(std::move(finished)) {}
 
 bool AutomationEngine::step() {
-    if (m_done) return false;
+    if (m_done || !m_script->ready()) return false;
     std::string line;
     m_queuedInput = false;
     while (m_script->next(line)) {
@@ -323,9 +337,15 @@ std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
         }
     }
     std::FILE* file = out.file;
+    // A pipe beside a backend with input of its own must not freeze that input while
+    // the pipe's writer has nothing to say.
+    struct stat st {};
+    bool live = std::strcmp(backend->name(), "headless") != 0 &&
+                fstat(fileno(script), &st) == 0 && S_ISFIFO(st.st_mode);
     auto wrapped = std::make_unique<AutomationBackend>(std::move(backend));
+    wrapped->setScriptPolled(live);
     StartAutomation(
-        std::make_unique<FileLineSource>(script),
+        std::make_unique<FileLineSource>(script, live),
         [file](const std::string& line) {
             std::fputs(line.c_str(), file);
             std::fputc('\n', file);

@@ -22,19 +22,25 @@ class LineSource {
     virtual ~LineSource() = default;
     // The next line without its ending; false at the end.
     virtual bool next(std::string& line) = 0;
+    // Whether next() can answer without waiting for a writer.
+    virtual bool ready() { return true; }
 };
 
 // Lines from a host file; a line longer than the limit is cut there and flagged.
 class FileLineSource final : public LineSource {
   public:
     static constexpr std::size_t kMaxLine = 64 * 1024;
-    explicit FileLineSource(std::FILE* file) : m_file(file) {}
+    // A live source is a pipe that runs beside a person's own input: it is read only
+    // when a whole line is waiting, so the program never stops for its writer.
+    explicit FileLineSource(std::FILE* file, bool live = false);
     ~FileLineSource() override;
     bool next(std::string& line) override;
+    bool ready() override;
     bool lastWasCut() const { return m_cut; }
 
   private:
     std::FILE* m_file;
+    bool m_live;
     bool m_cut = false;
 };
 
@@ -45,7 +51,7 @@ class AutomationEngine {
                      std::function<void()> finished);
 
     // Runs the next command of the script; false when there was none left (the finish
-    // action has then run).
+    // action has then run) or a live script has no line ready yet.
     bool step();
     // Runs one command (the script's or a test's).
     void run(const Command& c);

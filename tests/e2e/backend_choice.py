@@ -78,6 +78,16 @@ class BackendChoice(unittest.TestCase):
             self.assertEqual((code, out), (0, ""), err)
             self.assertEqual(open(out_path).read(), "one\ntwo\n")
 
+    def test_web_prints_the_address_with_its_token(self):
+        code, out, err = start({"W16_BACKEND": "web", "DISPLAY": ":9999"})
+        self.assertEqual((code, out), (0, "hi\n"), err)
+        self.assertRegex(err, r"^open http://127\.0\.0\.1:\d+/\?t=[0-9a-f]{32}\n$")
+
+    def test_web_refuses_a_port_that_is_no_number(self):
+        code, out, err = start({"W16_BACKEND": "web", "W16_WEB_PORT": "80a"})
+        self.assertEqual((code, out), (1, ""))
+        self.assertIn("W16_WEB_PORT is no port number: 80a", err)
+
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))

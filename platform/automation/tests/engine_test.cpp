@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 namespace w16 {
 namespace {
@@ -427,6 +428,33 @@ TEST(FileLineSource, ReadsLinesOneAtATimeAndCutsOverlongOnes) {
     ASSERT_TRUE(src.next(line));
     EXPECT_EQ(line, "last without newline");
     EXPECT_FALSE(src.next(line));
+}
+
+TEST(FileLineSource, ALivePipeIsReadyOnlyWhenItsWriterHasSaidSomething) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FileLineSource src(fdopen(fds[0], "r"), true);
+    EXPECT_FALSE(src.ready()) << "nothing written yet: the program must not stop here";
+    ASSERT_EQ(write(fds[1], "dump\necho x\n", 12), 12);
+    ASSERT_TRUE(src.ready());
+    std::string line;
+    ASSERT_TRUE(src.next(line));
+    EXPECT_EQ(line, "dump");
+    EXPECT_TRUE(src.ready()) << "the second line waits in the pipe, not in a buffer";
+    ASSERT_TRUE(src.next(line));
+    EXPECT_EQ(line, "echo x");
+    EXPECT_FALSE(src.ready());
+    close(fds[1]);
+    EXPECT_TRUE(src.ready()) << "the end of the pipe ends the script";
+    EXPECT_FALSE(src.next(line));
+}
+
+TEST(FileLineSource, APipeThatIsNotLiveIsAlwaysReady) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FileLineSource src(fdopen(fds[0], "r"));
+    EXPECT_TRUE(src.ready()) << "the program waits for the next line, as a headless run must";
+    close(fds[1]);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "backends/sdl/sdl_backend.h"
 
 #include "automation/typed_text.h"
+#include "backends/common/cursor_overlay.h"
+#include "backends/common/wheel_target.h"
 #include "backends/sdl/host_text.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_scale.h"
@@ -20,8 +22,6 @@ namespace {
 
 // A key the host's input method used up: it types nothing of its own.
 constexpr WORD kProcessedKey = 0xE5;
-constexpr WORD kLineUp = 0;   // SB_LINEUP
-constexpr WORD kLineDown = 1; // SB_LINEDOWN
 constexpr int kWheelLines = 3;
 
 RECT intersect(const RECT& a, const RECT& b) {
@@ -40,26 +40,6 @@ MouseButton buttonOf(Uint8 b, bool& known) {
 }
 
 // The deepest visible window under a screen point that has a vertical scroll bar.
-HWND scrollTargetAt(POINT pt) {
-    HWND found = 0;
-    const std::vector<HWND>* level = &topLevelWindows();
-    std::vector<HWND> children;
-    for (;;) {
-        HWND hit = 0;
-        for (HWND h : *level) {
-            Window* w = windowFromHandle(h);
-            if (!w || !(w->style & WS_VISIBLE) || !windowRectOnScreen(h).contains(pt.x, pt.y))
-                continue;
-            hit = h;
-            break;
-        }
-        if (!hit) return found;
-        Window* w = windowFromHandle(hit);
-        if (w->style & WS_VSCROLL) found = hit;
-        children = w->children;
-        level = &children;
-    }
-}
 
 } // namespace
 
@@ -121,25 +101,7 @@ void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
                          const CursorOverlay& cursor) {
     m_screen = screen;
     std::vector<RECT> dirty(changed.begin(), changed.end());
-    RECT newCursor = cursor.visible && cursor.andMask
-                         ? RECT{cursor.x, cursor.y, cursor.x + 32, cursor.y + 32}
-                         : RECT{};
-    bool masksChanged =
-        cursor.andMask && cursor.xorMask &&
-        (std::memcmp(m_and, cursor.andMask, 128) || std::memcmp(m_xor, cursor.xorMask, 128));
-    if (masksChanged || cursor.visible != m_cursor.visible || cursor.x != m_cursor.x ||
-        cursor.y != m_cursor.y) {
-        if (!isEmpty(m_cursorRect)) dirty.push_back(m_cursorRect);
-        if (!isEmpty(newCursor)) dirty.push_back(newCursor);
-    }
-    m_cursor = cursor;
-    if (cursor.andMask && cursor.xorMask) {
-        std::memcpy(m_and, cursor.andMask, 128);
-        std::memcpy(m_xor, cursor.xorMask, 128);
-    }
-    m_cursor.andMask = m_and;
-    m_cursor.xorMask = m_xor;
-    m_cursorRect = newCursor;
+    m_cursor.update(cursor, dirty);
     std::vector<SDL_Rect> shown;
     for (const RECT& r : dirty) {
         RECT c = intersect(r, {0, 0, screen.width, screen.height});
@@ -168,12 +130,7 @@ void SdlBackend::draw(const RECT& r) {
             m_screen.pixels + static_cast<std::ptrdiff_t>(y) * m_screen.stride;
         for (int x = r.left; x < r.right; ++x) {
             std::uint32_t p = src[x] & 0xFFFFFF;
-            int cx = x - m_cursor.x, cy = y - m_cursor.y;
-            if (m_cursor.visible && cx >= 0 && cy >= 0 && cx < 32 && cy < 32) {
-                int bit = 0x80 >> (cx & 7), at = cy * 4 + cx / 8;
-                if (!(m_and[at] & bit)) p = 0;
-                if (m_xor[at] & bit) p ^= 0xFFFFFF;
-            }
+            p = WithCursor(p, x, y, m_cursor.overlay());
             if (!direct) p = SDL_MapRGB(f, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
             std::fill_n(&m_scratch[static_cast<std::size_t>(x - r.left) * m_scale], m_scale, p);
         }
@@ -336,11 +293,7 @@ void SdlBackend::translateText(const char* utf8) {
 
 void SdlBackend::wheel(int lines) {
     if (!lines) return;
-    HWND target = scrollTargetAt(m_pointer);
-    if (!target) target = GetFocus();
-    if (!target) return;
-    for (int i = 0; i < std::abs(lines); ++i)
-        PostMessage(target, WM_VSCROLL, lines > 0 ? kLineUp : kLineDown, 0);
+    PostWheelLines(m_pointer, lines);
 }
 
 void SdlBackend::releaseEverything() {

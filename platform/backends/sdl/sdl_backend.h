@@ -11,6 +11,7 @@
 #pragma once
 
 #include "backends/backend.h"
+#include "backends/common/cursor_overlay.h"
 #include "backends/sdl/beep_tone.h"
 
 #include <SDL.h>
@@ -63,10 +64,7 @@ class SdlBackend final : public Backend {
     int m_width = 0;
     int m_height = 0;
     ScreenPixels m_screen;
-    CursorOverlay m_cursor;
-    std::uint8_t m_and[128]{};
-    std::uint8_t m_xor[128]{};
-    RECT m_cursorRect{};
+    CursorTracker m_cursor;
     std::vector<std::uint32_t> m_scratch;
     std::deque<InputEvent> m_events;
     std::set<WORD> m_keysDown;

@@ -1,0 +1,266 @@
+#include "backends/web/web_backend.h"
+
+#include "automation/typed_text.h"
+#include "backends/common/wheel_target.h"
+#include "backends/web/access_token.h"
+#include "backends/web/browser_keys.h"
+#include "backends/web/browser_message.h"
+#include "backends/web/frame_encoder.h"
+#include "backends/web/parent_link.h"
+#include "backends/web/web_page.h"
+#include "user/ansi.h"
+#include "user/user_state.h"
+#include "user/window.h"
+
+#include <w16/user.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace w16 {
+namespace {
+
+MouseButton buttonOf(int domButton) {
+    return domButton == 2   ? MouseButton::Right
+           : domButton == 1 ? MouseButton::Middle
+                            : MouseButton::Left;
+}
+
+} // namespace
+
+std::unique_ptr<WebBackend> WebBackend::Open(int width, int height, std::uint16_t port,
+                                             std::string& why) {
+    std::unique_ptr<WebBackend> b(new WebBackend(width, height));
+    b->m_token = NewAccessToken();
+    std::shared_ptr<Inbox> inbox = b->m_inbox;
+    WebServer::Events events;
+    events.message = [inbox](std::string text) {
+        std::lock_guard lock(inbox->mutex);
+        // A page that floods faster than the program reads loses the excess.
+        if (inbox->messages.size() >= kMaxInbox) return;
+        inbox->messages.push_back(std::move(text));
+        inbox->arrived.notify_one();
+    };
+    events.connected = [inbox] {
+        std::lock_guard lock(inbox->mutex);
+        inbox->messages.clear();
+        inbox->connected = inbox->attached = true;
+        inbox->arrived.notify_one();
+    };
+    events.lost = [inbox] {
+        std::lock_guard lock(inbox->mutex);
+        inbox->attached = false;
+        // The input of a page that went away must not hold keys down.
+        inbox->messages.push_back("b");
+        inbox->arrived.notify_one();
+    };
+    events.behind = [inbox] {
+        std::lock_guard lock(inbox->mutex);
+        inbox->refresh = true;
+        inbox->arrived.notify_one();
+    };
+    b->m_server =
+        WebServer::Start(port, b->m_token, std::string(WebPage()), std::move(events), why);
+    if (!b->m_server) return nullptr;
+    if (const char* parent = std::getenv("W16_WEB_PARENT"))
+        if (auto p = ParseParentServer(parent)) AnnounceToParent(*p, b->port(), b->m_token);
+    // The programs this one starts announce their pages here.
+    std::string self = std::to_string(b->port()) + ":" + b->m_token;
+    ::setenv("W16_WEB_PARENT", self.c_str(), 1);
+    return b;
+}
+
+WebBackend::~WebBackend() {
+    if (m_server) m_server->stop(ControlMessage(R"({"t":"ended"})"));
+}
+
+std::string WebBackend::address() const {
+    return "http://127.0.0.1:" + std::to_string(port()) + "/?t=" + m_token;
+}
+
+void WebBackend::present(const ScreenPixels& screen, std::span<const RECT> changed,
+                         const CursorOverlay& cursor) {
+    m_screen = screen;
+    std::vector<RECT> dirty(changed.begin(), changed.end());
+    m_cursor.update(cursor, dirty);
+    if (m_attached && !dirty.empty()) {
+        std::string frame = EncodeFrame(screen, dirty, m_cursor.overlay());
+        if (!frame.empty()) m_server->send(std::move(frame), true);
+    }
+    updateTitle(false);
+}
+
+void WebBackend::sendWholeScreen() {
+    if (!m_screen.pixels) return;
+    RECT all{0, 0, m_screen.width, m_screen.height};
+    std::string frame = EncodeFrame(m_screen, std::span<const RECT>(&all, 1), m_cursor.overlay());
+    if (!frame.empty()) m_server->send(std::move(frame), true);
+}
+
+void WebBackend::sendControl(const std::string& json) {
+    if (m_attached) m_server->send(ControlMessage(json), false);
+}
+
+void WebBackend::sendHello() {
+    sendControl(R"({"t":"hello","w":)" + std::to_string(m_width) + R"(,"h":)" +
+                std::to_string(m_height) + "}");
+    updateTitle(true);
+    if (m_clipboard) sendControl(R"({"t":"clip","s":)" + JsonUtf8(*m_clipboard) + "}");
+    sendWholeScreen();
+}
+
+void WebBackend::updateTitle(bool force) {
+    Window* w = windowFromHandle(userState().active);
+    std::string title = w && !w->text.empty() ? utf8FromAnsi(w->text) : std::string("w16");
+    if (title == m_title && !force) return;
+    m_title = title;
+    sendControl(R"({"t":"title","s":)" + JsonUtf8(title) + "}");
+}
+
+void WebBackend::setHostClipboardText(const std::string& utf8) {
+    m_clipboard = utf8;
+    sendControl(R"({"t":"clip","s":)" + JsonUtf8(utf8) + "}");
+}
+
+void WebBackend::beep() {
+    sendControl(R"({"t":"bell"})");
+}
+
+void WebBackend::emit(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk, BYTE ch) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = b;
+    e.vk = vk;
+    e.ch = ch;
+    m_events.push_back(e);
+}
+
+void WebBackend::takeInbox() {
+    std::deque<std::string> messages;
+    bool connected = false, refresh = false;
+    {
+        std::lock_guard lock(m_inbox->mutex);
+        messages.swap(m_inbox->messages);
+        connected = m_inbox->connected;
+        refresh = m_inbox->refresh;
+        m_inbox->connected = m_inbox->refresh = false;
+        m_attached = m_inbox->attached;
+    }
+    if (connected) {
+        // A new page: whatever the old one held down is let go, and it sees everything.
+        releaseEverything();
+        sendHello();
+    } else if (refresh) {
+        sendWholeScreen();
+    }
+    for (const std::string& text : messages)
+        if (auto m = ParseBrowserMessage(text)) translate(*m);
+}
+
+bool WebBackend::pollEvent(InputEvent& event) {
+    if (m_events.empty()) takeInbox();
+    if (m_events.empty()) return false;
+    event = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
+void WebBackend::translate(const BrowserMessage& m) {
+    using K = InputEvent::Kind;
+    using B = BrowserMessage::Kind;
+    auto pointAt = [&] {
+        m_pointer = {std::clamp(m.x, 0, m_width - 1), std::clamp(m.y, 0, m_height - 1)};
+    };
+    switch (m.kind) {
+    case B::Move:
+        pointAt();
+        emit(K::MouseMove, m_pointer.x, m_pointer.y);
+        break;
+    case B::Down:
+    case B::Up: {
+        pointAt();
+        MouseButton b = buttonOf(m.button);
+        bool down = m.kind == B::Down;
+        // A button's second press or a release never pressed is a page's confusion.
+        if (down == (m_buttonsDown.count(static_cast<int>(b)) > 0)) break;
+        if (down)
+            m_buttonsDown.insert(static_cast<int>(b));
+        else
+            m_buttonsDown.erase(static_cast<int>(b));
+        emit(down ? K::ButtonDown : K::ButtonUp, m_pointer.x, m_pointer.y, b);
+        break;
+    }
+    case B::Wheel:
+        PostWheelLines(m_pointer, m.lines);
+        break;
+    case B::Key:
+        translateKey(m);
+        break;
+    case B::Text:
+        for (char c : TypeableAnsi(m.text))
+            emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
+        break;
+    case B::Clipboard:
+        m_clipboard = m.text;
+        break;
+    case B::Blur:
+        releaseEverything();
+        break;
+    case B::Sync:
+        m_sync = m.sync;
+        break;
+    }
+}
+
+void WebBackend::translateKey(const BrowserMessage& m) {
+    using K = InputEvent::Kind;
+    BrowserKey k = BrowserKeyOf(m.code, m.key, m.modifiers);
+    if (!k.vk) return;
+    if (!m.down) {
+        if (k.vk == kProcessedKey) return;
+        m_keysDown.erase(k.vk);
+        emit(K::KeyUp, 0, 0, MouseButton::Left, k.vk);
+        return;
+    }
+    if (k.vk != kProcessedKey) m_keysDown.insert(k.vk);
+    BYTE first = k.typed.empty() ? 0 : static_cast<BYTE>(k.typed[0]);
+    emit(K::KeyDown, 0, 0, MouseButton::Left, k.vk, first);
+    for (std::size_t i = 1; i < k.typed.size(); ++i)
+        emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(k.typed[i]));
+}
+
+void WebBackend::releaseEverything() {
+    using K = InputEvent::Kind;
+    for (WORD vk : m_keysDown)
+        emit(K::KeyUp, 0, 0, MouseButton::Left, vk);
+    m_keysDown.clear();
+    for (int b : m_buttonsDown)
+        emit(K::ButtonUp, m_pointer.x, m_pointer.y, static_cast<MouseButton>(b));
+    m_buttonsDown.clear();
+    ReleaseCapture();
+}
+
+void WebBackend::answerSync() {
+    if (!m_sync) return;
+    sendControl(R"({"t":"idle","n":)" + std::to_string(*m_sync) + "}");
+    m_sync.reset();
+}
+
+void WebBackend::waitForInput(std::optional<HostTime> deadline) {
+    if (!m_events.empty()) return;
+    // The program waits, so it has shown everything the page's input up to now made.
+    answerSync();
+    std::unique_lock lock(m_inbox->mutex);
+    auto ready = [this] {
+        return !m_inbox->messages.empty() || m_inbox->connected || m_inbox->refresh;
+    };
+    if (deadline)
+        m_inbox->arrived.wait_until(lock, *deadline, ready);
+    else
+        m_inbox->arrived.wait(lock, ready);
+}
+
+} // namespace w16
