@@ -61,8 +61,9 @@ class ExtractIconTest : public ::testing::Test {
         fs::copy_file(W16_VANT_EXE, m_root / "QVN" / "VANT.EXE");
         fs::copy_file(W16_SHELL_TEST_ICONS, m_root / "ICONS.DLL");
         fs::copy_file("/bin/true", m_root / "PLAIN.EXE");
-        std::string vant = readFile(W16_VANT_EXE);
-        writeFile(m_root / "CUT.EXE", vant.substr(0, 4096));
+        std::string head(4096, '\0');
+        std::ifstream(W16_VANT_EXE, std::ios::binary).read(head.data(), 4096);
+        writeFile(m_root / "CUT.EXE", head);
         writeFile(m_root / "README.TXT", "Not a program.\r\n");
         auto ico = w16::rc::IcoFile(pixelMap(W16_SHELL_TEST_RES "/second.icon.txt"));
         writeFile(m_root / "CHECKER.ICO", std::string(ico.begin(), ico.end()));
@@ -103,6 +104,7 @@ class ExtractIconTest : public ::testing::Test {
 };
 
 TEST_F(ExtractIconTest, AProgramsFirstIconIsItsOwnPicture) {
+    EXPECT_EQ(ExtractIcon(0, "C:\\QVN\\VANT.EXE", kExtractIconCount), 1);
     HICON icon = ExtractIcon(0, "C:\\QVN\\VANT.EXE", 0);
     expectPixels(icon, pixelMap(W16_VANT_ICON_MAP));
     EXPECT_TRUE(DestroyIcon(icon));
