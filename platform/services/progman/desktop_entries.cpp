@@ -1,9 +1,11 @@
 #include "services/progman/desktop_entries.h"
 
 #include "kernel/command_line.h"
+#include "kernel/dos_paths.h"
 #include "kernel/settings.h"
 #include "services/progman/group_store.h"
 #include "services/progman/icon_image.h"
+#include "services/shell/file_icons.h"
 #include "user/ansi.h"
 
 #include <cctype>
@@ -83,8 +85,19 @@ bool writeText(const std::string& path, const std::string& text) {
     return ok;
 }
 
-bool endsWithIco(const std::string& path) {
-    return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".ICO") == 0;
+// The icon a file holds: an .ICO file's image of the index, or a program's icon group of
+// the index; the first one when there is no such index.
+std::optional<RgbaImage> fileIcon(const std::string& dosPath, int index) {
+    auto host = ResolveDosPath(dosPath);
+    if (!host) return std::nullopt;
+    FileIcons file = ReadFileIcons(*host);
+    if (file.icons.empty()) return std::nullopt;
+    if (file.kind == IconFileKind::IcoFile) {
+        if (auto img = DecodeIcoFile(file.icons[0], index)) return img;
+        return DecodeIcoFile(file.icons[0], 0);
+    }
+    bool inRange = index >= 0 && static_cast<std::size_t>(index) < file.icons.size();
+    return DecodeIcoFile(file.icons[inRange ? static_cast<std::size_t>(index) : 0], 0);
 }
 
 } // namespace
@@ -166,16 +179,10 @@ RgbaImage ItemIcon(const ProgramItem& item) {
     std::string path = item.iconPath;
     if (path.empty()) {
         auto words = SplitCommandLine(item.command);
-        if (!words.empty() && endsWithIco(words[0])) path = words[0];
+        if (!words.empty()) path = words[0];
     }
-    if (!path.empty() && endsWithIco(path)) {
-        if (auto bytes = ReadDosFile(path, 1 << 20)) {
-            std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                               bytes->size());
-            if (auto img = DecodeIcoFile(span, item.iconIndex)) return *img;
-            if (auto img = DecodeIcoFile(span, 0)) return *img;
-        }
-    }
+    if (!path.empty())
+        if (auto img = fileIcon(path, item.iconIndex)) return *img;
     return DefaultItemIcon();
 }
 

@@ -4,6 +4,8 @@
 // platform's launcher. W16_NO_DESKTOP=1 turns the mirror off.
 #pragma once
 
+#include "services/shell/ico_image.h"
+
 #include "services/progman/program_group.h"
 
 #include <optional>
@@ -40,9 +42,8 @@ void RemoveEntry(const DesktopMirror& mirror, const std::string& group, const st
 // that are gone.
 void SyncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups);
 
-// The item's icon: its .ICO file (IconPath, else the command's file when that is an .ICO),
-// else the default.
-struct RgbaImage;
+// The item's icon, from its IconPath or else its command's file: an .ICO file's image, or
+// a program's own icon (read from the file, not run); else the default.
 RgbaImage ItemIcon(const ProgramItem& item);
 
 } // namespace w16::progman

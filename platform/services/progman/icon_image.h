@@ -1,8 +1,9 @@
-// Item icons as pixels: read from .ICO files (the first image, or the one of an index),
-// the built-in default, and the two things made of them: a platform icon for the group
-// window and a PNG beside the desktop entry.
+// Item icons as pixels (decoded by the shell's icon reader): the program's own icon, the
+// built-in default, and the two things made of them: a platform icon for the group window
+// and a PNG beside the desktop entry.
 #pragma once
 
+#include "services/shell/ico_image.h"
 #include <w16/types.h>
 
 #include <cstdint>
@@ -13,14 +14,9 @@
 
 namespace w16::progman {
 
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, rows top-down; alpha 0 or 255
-};
+using w16::DecodeIcoFile;
+using w16::RgbaImage;
 
-// The image at index of an .ICO file's bytes; nullopt for anything malformed.
-std::optional<RgbaImage> DecodeIcoFile(std::span<const std::uint8_t> bytes, int index);
 // The first image of a module's icon group (0: the program); nullopt when there is none.
 std::optional<RgbaImage> ModuleIcon(HINSTANCE module, LPCSTR name);
 // The icon of an item without one of its own: a small window.

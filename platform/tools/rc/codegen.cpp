@@ -1,5 +1,7 @@
 #include "codegen.h"
 
+#include "icon_section.h"
+
 #include <cstdio>
 
 namespace w16::rc {
@@ -62,6 +64,14 @@ std::string GenerateSource(const std::vector<CompiledResource>& resources,
         }
         out += "};\n\nconstexpr W16ResourceTable kTable = {" + std::to_string(resources.size()) +
                ", kEntries};\n";
+    }
+    std::vector<std::uint8_t> icons = IconSection(resources);
+    if (!icons.empty()) {
+        // Read from the file by shells (ExtractIcon); "used" keeps the unreferenced array.
+        out += "\n__attribute__((section(\"w16_icons\"), used)) const BYTE kIcons[" +
+               std::to_string(icons.size()) + "] = {";
+        bytes(out, icons);
+        out += "\n};\n";
     }
     out += "\n} // namespace\n\n";
     out += "extern \"C\" __attribute__((visibility(\"default\"))) const W16ResourceTable* "

@@ -1,6 +1,7 @@
 #include "progman_env.h"
 #include "services/progman/desktop_entries.h"
 #include "services/progman/icon_image.h"
+#include "vant_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,39 @@ TEST(DesktopEntry, IconComesFromTheItemsIcoFileElseTheDefault) {
     item.iconPath = "C:\\QVN\\MISSING.ICO";
     RgbaImage fallback = ItemIcon(item);
     EXPECT_EQ(fallback.pixels, DefaultItemIcon().pixels);
+}
+
+struct ProgramIconCase {
+    const char* command;
+    const char* iconPath;
+    int iconIndex;
+    bool vants; // VANT's envelope, else the default icon
+};
+
+TEST(DesktopEntry, AnItemWithoutAnIcoFileShowsItsProgramsOwnIcon) {
+    ProgmanEnvironment env;
+    std::filesystem::create_directories(env.driveC() + "/QVN");
+    std::filesystem::copy_file(W16_VANT_EXE, env.driveC() + "/QVN/VANT.EXE");
+    std::ofstream(env.driveC() + "/QVN/README.DOC") << "text";
+    const ProgramIconCase cases[] = {
+        {"C:\\QVN\\VANT.EXE", "", 0, true},
+        {"c:\\qvn\\vant.exe /c 12", "", 0, true},
+        {"C:\\QVN\\ZEPHED.EXE", "C:\\QVN\\VANT.EXE", 0, true}, // the icon path names it
+        {"C:\\QVN\\VANT.EXE", "", 7, true},                        // no icon 7: the first
+        {"C:\\QVN\\MISSING.EXE", "", 0, false},
+        {"C:\\QVN\\README.DOC", "", 0, false},                     // not a program
+        {"C:\\QVN\\VANT.EXE", "C:\\QVN\\README.DOC", 0, false},
+    };
+    const std::vector<std::uint32_t> envelope = w16::testing::VantIconPixels();
+    for (const ProgramIconCase& c : cases) {
+        ProgramItem item;
+        item.command = c.command;
+        item.iconPath = c.iconPath;
+        item.iconIndex = c.iconIndex;
+        RgbaImage icon = ItemIcon(item);
+        EXPECT_EQ(icon.pixels, c.vants ? envelope : DefaultItemIcon().pixels)
+            << c.command << " / " << c.iconPath;
+    }
 }
 
 TEST(DesktopEntry, WrittenWithAPngAndRemovedAgain) {

@@ -5,6 +5,7 @@
 #include "progman_env.h"
 #include "services/dde/transport.h"
 #include "services/progman/group_file.h"
+#include "vant_icon.h"
 #include <w16/ddeml.h>
 #include <w16/kernel.h>
 #include <w16/user.h>
@@ -170,6 +171,38 @@ TEST_F(ProgmanProgram, IsStartedWhenNobodyAnswersAndCarriesOutTheInstall) {
         EXPECT_NE(entry.find("Exec=\"" + kBinDir + "/w16-launch\""), std::string::npos) << entry;
         EXPECT_TRUE(hostFileExists(env->applications() + "/" + stem + ".png"));
     }
+}
+
+TEST_F(ProgmanProgram, TheSetupMadeItemShowsVantsOwnIconInTheWindowAndItsEntry) {
+    std::filesystem::copy_file(W16_VANT_EXE, env->driveC() + "/QVN/VANT.EXE");
+    install();
+    stopProgman();
+    const std::vector<std::uint32_t> envelope = w16::testing::VantIconPixels();
+    auto entryIcon = w16::testing::ReadPng(env->applications() + "/w16-quorvane-quorvane.png");
+    ASSERT_TRUE(entryIcon);
+    EXPECT_EQ(entryIcon->pixels, envelope);
+
+    auto [centre, top] = itemPoint("Quorvane");
+    top -= 10;
+    std::string shot = env->scratch().path() + "/icons.png";
+    automate("screenshot " + shot + "\n");
+    auto screen = w16::testing::ReadPng(shot);
+    ASSERT_TRUE(screen);
+    ASSERT_LE(centre + 16, screen->width);
+    ASSERT_LE(top + 32, screen->height);
+    // The envelope's opaque pixels as drawn; the transparent ones show the window behind.
+    int wrong = 0, opaque = 0;
+    std::uint32_t behind = screen->at(centre - 16, top) & 0xFFFFFF;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint32_t want = envelope[static_cast<std::size_t>(y) * 32 + x];
+            std::uint32_t got = screen->at(centre - 16 + x, top + y) & 0xFFFFFF;
+            opaque += want != 0;
+            if (got != (want ? want & 0xFFFFFF : behind) && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(opaque, 500);
 }
 
 TEST_F(ProgmanProgram, InstallingTwiceLeavesOneItemOfEachName) {

@@ -1,5 +1,7 @@
 // The resource-script compiler: the bytes each statement makes, and its error messages.
+#include "codegen.h"
 #include "compiler.h"
+#include "icon_section.h"
 
 #include <w16/styles.h>
 #include <w16/vkeys.h>
@@ -287,3 +289,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"1 DIALOG 0,0,1,1 STYLE WS_CHILD | NOT\nBEGIN END\n",
                   "app.rc:2: unknown identifier 'BEGIN'"},
         BadScript{"STRINGTABLE { 1 \"unterminated }\n", "app.rc:1: string is not closed"}));
+
+namespace {
+
+std::uint32_t read32(const Bytes& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+} // namespace
+
+TEST(RcIconSection, EachIconGroupBecomesAnIcoImageInScriptOrder) {
+    CompileResult r = compile("B ICON \"b.txt\"\nP CURSOR \"a.txt\"\nA ICON \"a.txt\"\n",
+                              {{"a.txt", "pixmap 2 2\nrows\n0.\n.0\n"},
+                               {"b.txt", "pixmap 3 1\nrows\n9.9\n"}});
+    ASSERT_TRUE(r.ok()) << r.error;
+    Bytes s = IconSection(r.resources);
+    ASSERT_GE(s.size(), 24u);
+    EXPECT_EQ(Bytes(s.begin(), s.begin() + 4), (Bytes{'W', '1', '6', 'I'}));
+    ASSERT_EQ(read32(s, 4), 2u) << "the cursor is left out";
+    const std::pair<ResourceId, std::uint16_t> groups[] = {{{0, "B"}, 1}, {{0, "A"}, 3}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::uint32_t at = read32(s, 8 + i * 8), length = read32(s, 12 + i * 8);
+        ASSERT_LE(std::size_t{at} + length, s.size());
+        Bytes ico(s.begin() + at, s.begin() + at + length);
+        const CompiledResource* image = find(r, 3, {groups[i].second, ""});
+        ASSERT_TRUE(image);
+        Bytes group = bytesOf(r, 14, groups[i].first);
+        // The .ICO header, the group's entry with the image's offset in place of its id.
+        Bytes want = {0, 0, 1, 0, 1, 0};
+        want.insert(want.end(), group.begin() + 6, group.begin() + 18);
+        append32(want, 22);
+        want.insert(want.end(), image->data.begin(), image->data.end());
+        EXPECT_EQ(ico, want) << i;
+    }
+}
+
+TEST(RcIconSection, AModuleWithoutIconsHasNoSection) {
+    CompileResult r = compile("P CURSOR \"a.txt\"\n1 BITMAP \"a.txt\"\n",
+                              {{"a.txt", "pixmap 2 2\nrows\n00\n00\n"}});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(IconSection(r.resources).empty());
+    EXPECT_EQ(GenerateSource(r.resources, "app.rc").find("w16_icons"), std::string::npos);
+    CompileResult withIcon = compile("A ICON \"a.txt\"\n", {{"a.txt", "pixmap 1 1\nrows\n0\n"}});
+    EXPECT_NE(GenerateSource(withIcon.resources, "app.rc").find("section(\"w16_icons\")"),
+              std::string::npos);
+}
