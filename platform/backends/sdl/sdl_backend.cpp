@@ -169,30 +169,16 @@ void SdlBackend::updateTitle() {
     SDL_SetWindowTitle(m_window, title.c_str());
 }
 
-void SdlBackend::emit(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk, BYTE ch) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = b;
-    e.vk = vk;
-    e.ch = ch;
-    m_events.push_back(e);
-}
-
 bool SdlBackend::pollEvent(InputEvent& event) {
-    if (m_events.empty()) pump();
-    if (m_events.empty()) return false;
-    event = m_events.front();
-    m_events.pop_front();
-    return true;
+    if (m_input.empty()) pump();
+    return m_input.take(event);
 }
 
 void SdlBackend::pump() {
     SDL_Event e;
     // A bounded batch: a flood of host events cannot starve the program. A wait leaves a
     // marker in SDL's queue that ends one poll early, so an empty batch is tried twice.
-    for (int round = 0; round < 2 && m_events.empty(); ++round)
+    for (int round = 0; round < 2 && m_input.empty(); ++round)
         for (int i = 0; i < 256 && SDL_PollEvent(&e); ++i)
             translate(e);
 }
@@ -203,7 +189,7 @@ void SdlBackend::translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         m_pointer = {std::clamp(e.motion.x / m_scale, 0, m_width - 1),
                      std::clamp(e.motion.y / m_scale, 0, m_height - 1)};
-        emit(K::MouseMove, m_pointer.x, m_pointer.y);
+        m_input.emit(K::MouseMove, m_pointer.x, m_pointer.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -213,13 +199,9 @@ void SdlBackend::translate(const SDL_Event& e) {
         m_pointer = {std::clamp(e.button.x / m_scale, 0, m_width - 1),
                      std::clamp(e.button.y / m_scale, 0, m_height - 1)};
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (down)
-            m_buttonsDown.insert(static_cast<int>(b));
-        else
-            m_buttonsDown.erase(static_cast<int>(b));
+        m_input.button(down, b, m_pointer);
         // Drags that leave the window keep reporting until the last button goes up.
-        SDL_CaptureMouse(m_buttonsDown.empty() ? SDL_FALSE : SDL_TRUE);
-        emit(down ? K::ButtonDown : K::ButtonUp, m_pointer.x, m_pointer.y, b);
+        SDL_CaptureMouse(m_input.anyButtonDown() ? SDL_TRUE : SDL_FALSE);
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -250,18 +232,16 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         break;
     case SDL_QUIT:
-        emit(K::EndSession);
+        m_input.emit(K::EndSession);
         break;
     }
 }
 
 void SdlBackend::translateKey(const SDL_KeyboardEvent& k) {
-    using K = InputEvent::Kind;
     WORD vk = VirtualKeyOf(k.keysym.sym, k.keysym.scancode);
     if (!vk) return;
     if (k.type == SDL_KEYUP) {
-        m_keysDown.erase(vk);
-        emit(K::KeyUp, 0, 0, MouseButton::Left, vk);
+        m_input.keyUp(vk);
         return;
     }
     std::string typed;
@@ -275,20 +255,13 @@ void SdlBackend::translateKey(const SDL_KeyboardEvent& k) {
             typed = TypeableAnsi(next.text.text);
         }
     }
-    m_keysDown.insert(vk);
-    if (typesText && typed.empty()) {
-        // A dead key, or text the 8-bit set does not have: nothing is typed.
-        emit(K::KeyDown, 0, 0, MouseButton::Left, kProcessedKey);
-        return;
-    }
-    emit(K::KeyDown, 0, 0, MouseButton::Left, vk, typed.empty() ? 0 : static_cast<BYTE>(typed[0]));
-    for (std::size_t i = 1; i < typed.size(); ++i)
-        emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(typed[i]));
+    // A dead key, or text the 8-bit set does not have, types nothing.
+    m_input.keyDown(vk, typesText && typed.empty() ? kProcessedKey : vk, typed);
 }
 
 void SdlBackend::translateText(const char* utf8) {
     for (char c : TypeableAnsi(utf8))
-        emit(InputEvent::Kind::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
+        m_input.emit(InputEvent::Kind::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
 }
 
 void SdlBackend::wheel(int lines) {
@@ -297,20 +270,14 @@ void SdlBackend::wheel(int lines) {
 }
 
 void SdlBackend::releaseEverything() {
-    using K = InputEvent::Kind;
     // Keys and buttons let go while another window had the focus must not stay down here.
-    for (WORD vk : m_keysDown)
-        emit(K::KeyUp, 0, 0, MouseButton::Left, vk);
-    m_keysDown.clear();
-    for (int b : m_buttonsDown)
-        emit(K::ButtonUp, m_pointer.x, m_pointer.y, static_cast<MouseButton>(b));
-    m_buttonsDown.clear();
+    m_input.releaseAll(m_pointer);
     SDL_CaptureMouse(SDL_FALSE);
     ReleaseCapture();
 }
 
 void SdlBackend::waitForInput(std::optional<HostTime> deadline) {
-    if (!m_events.empty()) return;
+    if (!m_input.empty()) return;
     if (!deadline) {
         SDL_WaitEvent(nullptr);
         return;

@@ -12,6 +12,7 @@
 
 #include "backends/backend.h"
 #include "backends/common/cursor_overlay.h"
+#include "backends/common/host_input.h"
 #include "backends/sdl/beep_tone.h"
 
 #include <SDL.h>
@@ -52,8 +53,6 @@ class SdlBackend final : public Backend {
     void translateText(const char* utf8);
     void wheel(int lines);
     void releaseEverything();
-    void emit(InputEvent::Kind kind, int x = 0, int y = 0, MouseButton b = MouseButton::Left,
-              WORD vk = 0, BYTE ch = 0);
     void draw(const RECT& r);
     void redrawAll();
     void updateTitle();
@@ -66,9 +65,7 @@ class SdlBackend final : public Backend {
     ScreenPixels m_screen;
     CursorTracker m_cursor;
     std::vector<std::uint32_t> m_scratch;
-    std::deque<InputEvent> m_events;
-    std::set<WORD> m_keysDown;
-    std::set<int> m_buttonsDown;
+    HostInput m_input;
     POINT m_pointer{};
     std::string m_title;
     BeepTone m_beep;

@@ -127,17 +127,6 @@ void WebBackend::beep() {
     sendControl(R"({"t":"bell"})");
 }
 
-void WebBackend::emit(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk, BYTE ch) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = b;
-    e.vk = vk;
-    e.ch = ch;
-    m_events.push_back(e);
-}
-
 void WebBackend::takeInbox() {
     std::deque<std::string> messages;
     bool connected = false, refresh = false;
@@ -161,11 +150,8 @@ void WebBackend::takeInbox() {
 }
 
 bool WebBackend::pollEvent(InputEvent& event) {
-    if (m_events.empty()) takeInbox();
-    if (m_events.empty()) return false;
-    event = m_events.front();
-    m_events.pop_front();
-    return true;
+    if (m_input.empty()) takeInbox();
+    return m_input.take(event);
 }
 
 void WebBackend::translate(const BrowserMessage& m) {
@@ -177,7 +163,7 @@ void WebBackend::translate(const BrowserMessage& m) {
     switch (m.kind) {
     case B::Move:
         pointAt();
-        emit(K::MouseMove, m_pointer.x, m_pointer.y);
+        m_input.emit(K::MouseMove, m_pointer.x, m_pointer.y);
         break;
     case B::Down:
     case B::Up: {
@@ -185,12 +171,8 @@ void WebBackend::translate(const BrowserMessage& m) {
         MouseButton b = buttonOf(m.button);
         bool down = m.kind == B::Down;
         // A button's second press or a release never pressed is a page's confusion.
-        if (down == (m_buttonsDown.count(static_cast<int>(b)) > 0)) break;
-        if (down)
-            m_buttonsDown.insert(static_cast<int>(b));
-        else
-            m_buttonsDown.erase(static_cast<int>(b));
-        emit(down ? K::ButtonDown : K::ButtonUp, m_pointer.x, m_pointer.y, b);
+        if (down == m_input.isDown(b)) break;
+        m_input.button(down, b, m_pointer);
         break;
     }
     case B::Wheel:
@@ -201,7 +183,7 @@ void WebBackend::translate(const BrowserMessage& m) {
         break;
     case B::Text:
         for (char c : TypeableAnsi(m.text))
-            emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
+            m_input.emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
         break;
     case B::Clipboard:
         m_clipboard = m.text;
@@ -216,30 +198,18 @@ void WebBackend::translate(const BrowserMessage& m) {
 }
 
 void WebBackend::translateKey(const BrowserMessage& m) {
-    using K = InputEvent::Kind;
     BrowserKey k = BrowserKeyOf(m.code, m.key, m.modifiers);
     if (!k.vk) return;
+    const bool processed = k.vk == kProcessedKey;
     if (!m.down) {
-        if (k.vk == kProcessedKey) return;
-        m_keysDown.erase(k.vk);
-        emit(K::KeyUp, 0, 0, MouseButton::Left, k.vk);
+        if (!processed) m_input.keyUp(k.vk);
         return;
     }
-    if (k.vk != kProcessedKey) m_keysDown.insert(k.vk);
-    BYTE first = k.typed.empty() ? 0 : static_cast<BYTE>(k.typed[0]);
-    emit(K::KeyDown, 0, 0, MouseButton::Left, k.vk, first);
-    for (std::size_t i = 1; i < k.typed.size(); ++i)
-        emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(k.typed[i]));
+    m_input.keyDown(processed ? 0 : k.vk, k.vk, k.typed);
 }
 
 void WebBackend::releaseEverything() {
-    using K = InputEvent::Kind;
-    for (WORD vk : m_keysDown)
-        emit(K::KeyUp, 0, 0, MouseButton::Left, vk);
-    m_keysDown.clear();
-    for (int b : m_buttonsDown)
-        emit(K::ButtonUp, m_pointer.x, m_pointer.y, static_cast<MouseButton>(b));
-    m_buttonsDown.clear();
+    m_input.releaseAll(m_pointer);
     ReleaseCapture();
 }
 
@@ -250,7 +220,7 @@ void WebBackend::answerSync() {
 }
 
 void WebBackend::waitForInput(std::optional<HostTime> deadline) {
-    if (!m_events.empty()) return;
+    if (!m_input.empty()) return;
     // The program waits, so it has shown everything the page's input up to now made.
     answerSync();
     std::unique_lock lock(m_inbox->mutex);

@@ -11,6 +11,7 @@
 
 #include "backends/backend.h"
 #include "backends/common/cursor_overlay.h"
+#include "backends/common/host_input.h"
 #include "backends/web/web_server.h"
 
 #include <condition_variable>
@@ -66,8 +67,6 @@ class WebBackend final : public Backend {
     void translate(const BrowserMessage& m);
     void translateKey(const BrowserMessage& m);
     void releaseEverything();
-    void emit(InputEvent::Kind kind, int x = 0, int y = 0, MouseButton b = MouseButton::Left,
-              WORD vk = 0, BYTE ch = 0);
     void sendWholeScreen();
     void sendHello();
     void sendControl(const std::string& json);
@@ -82,9 +81,7 @@ class WebBackend final : public Backend {
     bool m_attached = false;
     ScreenPixels m_screen;
     CursorTracker m_cursor;
-    std::deque<InputEvent> m_events;
-    std::set<WORD> m_keysDown;
-    std::set<int> m_buttonsDown;
+    HostInput m_input;
     POINT m_pointer{};
     std::string m_title;
     std::optional<std::string> m_clipboard;
