@@ -145,8 +145,8 @@ class AutomationRun : public ::testing::Test {
         m_instance.reset();
     }
 
-    // Runs the program's message loop with the script; returns the output lines.
-    std::vector<std::string> run(const std::string& script) {
+    // Starts the script; each output line is kept and logged, and its end quits the loop.
+    void start(const std::string& script) {
         StartAutomation(
             std::make_unique<StringLines>(script),
             [this](const std::string& line) {
@@ -158,6 +158,11 @@ class AutomationRun : public ::testing::Test {
                 finished = true;
                 PostQuitMessage(0);
             });
+    }
+
+    // Runs the program's message loop with the script; returns the output lines.
+    std::vector<std::string> run(const std::string& script) {
+        start(script);
         MSG m;
         while (GetMessage(&m, 0, 0, 0)) {
             TranslateMessage(&m);
@@ -170,17 +175,7 @@ class AutomationRun : public ::testing::Test {
     // after a bound of passes rather than hang.
     std::vector<std::string> runPolling(const std::string& script,
                                         const std::function<void()>& idle) {
-        StartAutomation(
-            std::make_unique<StringLines>(script),
-            [this](const std::string& line) {
-                output.push_back(line);
-                probeLog().events.push_back("out " + line);
-            },
-            *m_backend,
-            [this] {
-                finished = true;
-                PostQuitMessage(0);
-            });
+        start(script);
         MSG m;
         for (int pass = 0; pass < 100000; ++pass) {
             if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
@@ -199,8 +194,6 @@ class AutomationRun : public ::testing::Test {
         ClientToScreen(child, &p);
         return p;
     }
-
-    AutomationBackend& backend() { return *m_backend; }
 
     HWND frame = 0, child = 0;
     std::vector<std::string> output;
@@ -389,22 +382,8 @@ TEST_F(AutomationRun, APollingProgramMakesItsIdlePassBeforeEachCommand) {
 TEST_F(AutomationRun, EachCommandIsFollowedByAnIdlePassOfAPollingProgram) {
     // A loop that does idle work whenever a poll finds nothing, as a framework's does: the
     // work done after a command is seen by the command after it.
-    StartAutomation(
-        std::make_unique<StringLines>("echo one\necho two\n"),
-        [](const std::string& line) { probeLog().events.push_back("out " + line); }, backend(),
-        [this] {
-            finished = true;
-            PostQuitMessage(0);
-        });
-    MSG m;
-    while (!finished) {
-        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) break;
-            DispatchMessage(&m);
-        } else {
-            probeLog().events.push_back("idle");
-        }
-    }
+    runPolling("echo one\necho two\n", [] { probeLog().events.push_back("idle"); });
+    EXPECT_TRUE(finished);
     std::vector<std::string> ev = probeLog().events;
     ev.erase(std::unique(ev.begin(), ev.end()), ev.end());
     EXPECT_EQ(ev, (std::vector<std::string>{"idle", "out one", "idle", "out two", "idle"}));
