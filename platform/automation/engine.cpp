@@ -86,15 +86,8 @@ void AutomationEngine::error(const std::string& message) {
 
 void AutomationEngine::inject(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk,
                               BYTE ch) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = b;
-    e.vk = vk;
-    e.ch = ch;
     m_queuedInput = true;
-    m_input.inject(e);
+    m_input.inject(InputEvent{kind, x, y, b, vk, ch});
 }
 
 void AutomationEngine::run(const Command& c) {
@@ -340,8 +333,8 @@ std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
     // A pipe beside a backend with input of its own must not freeze that input while
     // the pipe's writer has nothing to say.
     struct stat st {};
-    bool live = std::strcmp(backend->name(), "headless") != 0 &&
-                fstat(fileno(script), &st) == 0 && S_ISFIFO(st.st_mode);
+    bool live = std::strcmp(backend->name(), "headless") != 0 && fstat(fileno(script), &st) == 0 &&
+                S_ISFIFO(st.st_mode);
     auto wrapped = std::make_unique<AutomationBackend>(std::move(backend));
     wrapped->setScriptPolled(live);
     StartAutomation(

@@ -3,14 +3,7 @@
 namespace w16 {
 
 void HostInput::emit(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk, BYTE ch) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = b;
-    e.vk = vk;
-    e.ch = ch;
-    m_events.push_back(e);
+    m_events.push_back(InputEvent{kind, x, y, b, vk, ch});
 }
 
 void HostInput::keyDown(WORD held, WORD vk, std::string_view typed) {
