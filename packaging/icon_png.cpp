@@ -12,22 +12,6 @@
 #include <fstream>
 #include <vector>
 
-namespace {
-
-w16::progman::RgbaImage Enlarge(const w16::progman::RgbaImage& in, int scale) {
-    w16::progman::RgbaImage out;
-    out.width = in.width * scale;
-    out.height = in.height * scale;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-                in.pixels[static_cast<std::size_t>(y / scale) * in.width + x / scale];
-    return out;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: w16-icon-png IN.ICO OUT.PNG [SCALE]\n");
@@ -50,7 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "w16-icon-png: %s: not an icon file\n", argv[1]);
         return 1;
     }
-    if (!w16::progman::WritePngFile(Enlarge(*image, scale), argv[2])) {
+    if (!w16::progman::WritePngFile(w16::progman::EnlargedImage(*image, scale), argv[2])) {
         std::fprintf(stderr, "w16-icon-png: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -1,10 +1,12 @@
 #include "services/progman/desktop_entries.h"
 
+#include "kernel/atomic_file.h"
 #include "kernel/command_line.h"
 #include "kernel/dos_paths.h"
 #include "kernel/settings.h"
 #include "services/progman/group_store.h"
 #include "services/progman/icon_image.h"
+#include "services/progman/menu_categories.h"
 #include "services/shell/file_icons.h"
 #include "user/ansi.h"
 
@@ -36,7 +38,25 @@ std::string slug(const std::string& text) {
     return out.empty() ? "item" : out.substr(0, 60);
 }
 
-// One argument in double quotes, with the characters the format reserves escaped.
+// A text the format can carry: UTF-8 from the ANSI set, control characters as blanks.
+std::string utf8Text(const std::string& ansi) {
+    std::string out = utf8FromAnsi(ansi);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return out;
+}
+
+// A string value (Name, Comment): backslashes are the format's escapes, so they are doubled.
+std::string stringValue(const std::string& ansi) {
+    std::string out;
+    for (char c : utf8Text(ansi)) {
+        if (c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// One Exec argument in double quotes, with the characters reserved inside quotes escaped.
 std::string quoteArg(const std::string& arg) {
     std::string out = "\"";
     for (char c : arg) {
@@ -46,27 +66,14 @@ std::string quoteArg(const std::string& arg) {
     return out + "\"";
 }
 
-// The value-level escapes of a desktop entry string: backslashes doubled, field codes off.
-std::string escapeValue(const std::string& text) {
+// The Exec value from its quoted arguments: the string escape doubles each backslash again,
+// and a literal % is written %% so that no field code is read.
+std::string execValue(const std::string& line) {
     std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '%')
-            out += "%%";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
+    for (char c : line) {
+        if (c == '\\' || c == '%') out += c;
+        out += c;
     }
-    return out;
-}
-
-std::string plainValue(const std::string& ansi) {
-    std::string utf8 = utf8FromAnsi(ansi);
-    std::string out;
-    for (char c : utf8)
-        out += (c == '\n' || c == '\r') ? ' ' : c;
     return out;
 }
 
@@ -74,15 +81,20 @@ std::string hostPath(const std::string& dir, const std::string& stem, const char
     return dir + "/" + stem + ext;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+std::string sizeDir(const DesktopMirror& mirror, int size) {
+    return mirror.iconsDir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+}
+
+// The item's icon at one of the theme sizes: its own pixels, each one enlarged to a square.
+// An icon whose size does not divide them all gives way to the default.
+RgbaImage themeIcon(const RgbaImage& icon, int size) {
+    bool fits = icon.width > 0 && icon.width == icon.height && kIconSizes[0] % icon.width == 0;
+    const RgbaImage& own = fits ? icon : DefaultItemIcon();
+    return size == own.width ? own : EnlargedImage(own, size / own.width);
+}
+
+bool isMirrorFile(const fs::path& path, const char* ext) {
+    return path.filename().string().rfind("w16-", 0) == 0 && path.extension() == ext;
 }
 
 // The icon a file holds: an .ICO file's image of the index, or a program's icon group of
@@ -113,6 +125,7 @@ DesktopMirror DesktopMirrorFromEnvironment() {
         data = std::string(home) + "/.local/share";
     if (data.empty()) return m;
     m.applicationsDir = data + "/applications";
+    m.iconsDir = data + "/icons/hicolor";
     m.driveC = CurrentSettings().driveC;
     // The launcher is one of the platform's programs.
     std::vector<std::string> places;
@@ -144,20 +157,20 @@ std::string ExecLine(const DesktopMirror& mirror, const ProgramItem& item) {
     std::vector<std::string> args = {mirror.launcher, "--drive-c", mirror.driveC};
     if (!item.workingDir.empty()) {
         args.emplace_back("--dir");
-        args.push_back(item.workingDir);
+        args.push_back(utf8Text(item.workingDir));
     }
     args.emplace_back("--");
-    args.push_back(item.command);
+    args.push_back(utf8Text(item.command));
     std::string line;
     for (const std::string& arg : args) {
         if (!line.empty()) line += ' ';
         line += quoteArg(arg);
     }
-    return escapeValue(line);
+    return execValue(line);
 }
 
 std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
-                      const ProgramItem& item, const std::string& iconHostPath) {
+                      const ProgramItem& item) {
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     auto line = [&text](const char* key, const std::string& value) {
         text += key;
@@ -165,14 +178,18 @@ std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
         text += value;
         text += '\n';
     };
-    line("Name", plainValue(item.name));
-    line("Comment", plainValue(group.name + " - " + item.name));
+    line("Name", stringValue(item.name));
+    line("Comment", stringValue(group.name + " - " + item.name));
     line("Exec", ExecLine(mirror, item));
-    line("Icon", iconHostPath);
+    line("Icon", EntryStem(group.name, item.name));
     line("Terminal", "false");
-    line("Categories", std::string("X-").append(slug(group.name)).append(";"));
-    line("X-W16-Group", plainValue(group.name));
+    line("Categories", MenuCategories(item) + "X-" + slug(group.name) + ";");
+    line("X-W16-Group", stringValue(group.name));
     return text;
+}
+
+std::string IconPath(const DesktopMirror& mirror, const std::string& stem, int size) {
+    return hostPath(sizeDir(mirror, size), stem, ".png");
 }
 
 RgbaImage ItemIcon(const ProgramItem& item) {
@@ -188,13 +205,17 @@ RgbaImage ItemIcon(const ProgramItem& item) {
 
 bool WriteEntry(const DesktopMirror& mirror, const ProgramGroup& group, const ProgramItem& item) {
     if (!mirror.enabled) return false;
-    std::error_code ec;
-    fs::create_directories(mirror.applicationsDir, ec);
     std::string stem = EntryStem(group.name, item.name);
-    std::string icon = hostPath(mirror.applicationsDir, stem, ".png");
-    bool ok = WritePngFile(ItemIcon(item), icon);
-    ok &= writeText(hostPath(mirror.applicationsDir, stem, ".desktop"),
-                    EntryText(mirror, group, item, icon));
+    RgbaImage icon = ItemIcon(item);
+    bool ok = true;
+    std::error_code ec;
+    for (int size : kIconSizes) {
+        fs::create_directories(sizeDir(mirror, size), ec);
+        ok &= WritePngFile(themeIcon(icon, size), IconPath(mirror, stem, size));
+    }
+    fs::create_directories(mirror.applicationsDir, ec);
+    ok &= ReplaceFileContents(hostPath(mirror.applicationsDir, stem, ".desktop"),
+                              EntryText(mirror, group, item));
     return ok;
 }
 
@@ -203,6 +224,7 @@ void RemoveEntry(const DesktopMirror& mirror, const std::string& group, const st
     std::string stem = EntryStem(group, item);
     std::remove(hostPath(mirror.applicationsDir, stem, ".desktop").c_str());
     std::remove(hostPath(mirror.applicationsDir, stem, ".png").c_str());
+    for (int size : kIconSizes) std::remove(IconPath(mirror, stem, size).c_str());
 }
 
 void SyncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups) {
@@ -213,14 +235,16 @@ void SyncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& g
             wanted.insert(EntryStem(g.name, item.name));
             WriteEntry(mirror, g, item);
         }
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(mirror.applicationsDir, ec)) {
-        std::string name = entry.path().filename().string();
-        std::string stem = entry.path().stem().string();
-        std::string ext = entry.path().extension().string();
-        if (name.rfind("w16-", 0) != 0 || (ext != ".desktop" && ext != ".png")) continue;
-        if (!wanted.count(stem)) std::remove(entry.path().c_str());
-    }
+    auto sweep = [&wanted](const std::string& dir, const char* ext, bool keepWanted) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (isMirrorFile(entry.path(), ext) &&
+                !(keepWanted && wanted.count(entry.path().stem().string())))
+                std::remove(entry.path().c_str());
+    };
+    sweep(mirror.applicationsDir, ".desktop", true);
+    sweep(mirror.applicationsDir, ".png", false); // icons no longer live beside the entries
+    for (int size : kIconSizes) sweep(sizeDir(mirror, size), ".png", true);
 }
 
 } // namespace w16::progman

@@ -1,7 +1,8 @@
 // Every item mirrored as a freedesktop entry, so installed programs show in the host's
-// menu: $XDG_DATA_HOME/applications/w16-<group>-<item>.desktop with its icon as a PNG
-// beside it and the group as a category. The entry starts the item through the
-// platform's launcher. W16_NO_DESKTOP=1 turns the mirror off.
+// menu: $XDG_DATA_HOME/applications/w16-<group>-<item>.desktop, filed by the kind of its
+// program (menu_categories.h) and the group, with its icon in the user's hicolor theme
+// ($XDG_DATA_HOME/icons/hicolor/<size>/apps/w16-<group>-<item>.png). The entry starts the
+// item through the platform's launcher. W16_NO_DESKTOP=1 turns the mirror off.
 #pragma once
 
 #include "services/shell/ico_image.h"
@@ -17,6 +18,7 @@ namespace w16::progman {
 struct DesktopMirror {
     bool enabled = false;
     std::string applicationsDir; // host directory
+    std::string iconsDir;        // host directory of the hicolor theme
     std::string launcher;        // host path of w16-launch
     std::string driveC;          // host directory of drive C the items' paths refer to
 };
@@ -27,19 +29,24 @@ DesktopMirror DesktopMirrorFromEnvironment();
 
 // "w16-quorvane-read-me": lower case letters and digits, other runs as one '-'.
 std::string EntryStem(const std::string& group, const std::string& item);
-// The Exec line's value for an item, with the desktop-entry quoting and escapes.
+// The Exec line's value for an item: every argument in UTF-8, quoted, with the escapes of
+// the desktop-entry format.
 std::string ExecLine(const DesktopMirror& mirror, const ProgramItem& item);
-// The whole entry file text.
+// The whole entry file text (UTF-8); its icon is the theme icon named by the stem.
 std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
-                      const ProgramItem& item, const std::string& iconHostPath);
+                      const ProgramItem& item);
+// The sizes of the item icons written into the theme: 32 (the icon's own), 64 and 128.
+inline constexpr int kIconSizes[] = {32, 64, 128};
+// The host path of an item icon of one size.
+std::string IconPath(const DesktopMirror& mirror, const std::string& stem, int size);
 
-// Writes (or replaces) the item's entry and icon; false when the mirror is off or a write
-// failed.
+// Writes (or replaces) the item's entry and icons, each file in one step; false when the
+// mirror is off or a write failed.
 bool WriteEntry(const DesktopMirror& mirror, const ProgramGroup& group, const ProgramItem& item);
-// Removes the item's entry and icon.
+// Removes the item's entry and icons.
 void RemoveEntry(const DesktopMirror& mirror, const std::string& group, const std::string& item);
-// Makes the entries match the groups: writes each item's, removes w16-* entries of items
-// that are gone.
+// Makes the entries match the groups: writes each item's, removes w16-* entries and icons
+// of items that are gone (and item icons an older version wrote beside the entries).
 void SyncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups);
 
 // The item's icon, from its IconPath or else its command's file: an .ICO file's image, or

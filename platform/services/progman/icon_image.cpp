@@ -1,9 +1,9 @@
 #include "services/progman/icon_image.h"
 
+#include "kernel/atomic_file.h"
 #include "kernel/resource_images.h"
 #include <w16/gdi.h>
 
-#include <cstdio>
 #include <memory>
 #include <png.h>
 
@@ -34,13 +34,33 @@ HICON CreateIconFromImage(const RgbaImage& image) {
     return CreateIconFromRgba(image);
 }
 
+RgbaImage EnlargedImage(const RgbaImage& image, int factor) {
+    RgbaImage out;
+    if (factor < 1 || factor > 16) return out;
+    out.width = image.width * factor;
+    out.height = image.height * factor;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+                image.pixels[static_cast<std::size_t>(y / factor) * image.width + x / factor];
+    return out;
+}
+
 namespace {
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
+                                                           length);
+}
+
+void noFlush(png_structp) {}
+
 // libpng reports errors by a long jump; nothing with a destructor lives in this frame.
-bool writeRows(png_structp png, png_infop info, FILE* f, const RgbaImage& image,
+bool writeRows(png_structp png, png_infop info, std::string* out, const RgbaImage& image,
                std::uint8_t* row) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, f);
+    png_set_write_fn(png, out, appendBytes, noFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -62,22 +82,23 @@ bool writeRows(png_structp png, png_infop info, FILE* f, const RgbaImage& image,
 
 } // namespace
 
-bool WritePngFile(const RgbaImage& image, const std::string& hostPath) {
+std::optional<std::string> EncodePng(const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-        return false;
-    std::string temp = hostPath + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
+        return std::nullopt;
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
-    bool ok = png && info && writeRows(png, info, f, image, row.data());
+    bool ok = png && info && writeRows(png, info, &bytes, image, row.data());
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), hostPath.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    if (!ok) return std::nullopt;
+    return bytes;
+}
+
+bool WritePngFile(const RgbaImage& image, const std::string& hostPath) {
+    std::optional<std::string> bytes = EncodePng(image);
+    return bytes && ReplaceFileContents(hostPath, *bytes);
 }
 
 } // namespace w16::progman

@@ -1,6 +1,6 @@
 // Item icons as pixels (decoded by the shell's icon reader): the program's own icon, the
 // built-in default, and the two things made of them: a platform icon for the group window
-// and a PNG beside the desktop entry.
+// and the PNGs of the desktop entry's icon in the host's icon theme.
 #pragma once
 
 #include "services/shell/ico_image.h"
@@ -23,7 +23,13 @@ std::optional<RgbaImage> ModuleIcon(HINSTANCE module, LPCSTR name);
 RgbaImage DefaultItemIcon();
 // An icon handle of the image (which must be 32 by 32); 0 on failure.
 HICON CreateIconFromImage(const RgbaImage& image);
-// Writes an RGBA PNG at a host path; false on failure.
+// The image enlarged by a whole factor (1 to 16), every pixel kept square; empty for any
+// other factor.
+RgbaImage EnlargedImage(const RgbaImage& image, int factor);
+// The image as the bytes of an RGBA PNG; nullopt for an empty or inconsistent image.
+std::optional<std::string> EncodePng(const RgbaImage& image);
+// Writes an RGBA PNG at a host path, replacing any file there in one step (a temporary file
+// of a unique name beside it, synced, then renamed); false, the old file kept, on failure.
 bool WritePngFile(const RgbaImage& image, const std::string& hostPath);
 
 } // namespace w16::progman

@@ -4,11 +4,13 @@
 //   w16-launch [--drive-c DIR] [--dir DOSDIR] [--] COMMAND LINE...
 //
 // The words after the options are joined with blanks into one DOS command line, which is
-// split again by the platform's rules (never by a shell). A document opens with the
+// split again by the platform's rules (never by a shell). The host gives DOSDIR and the
+// command line in UTF-8; the platform takes them in its ANSI set. A document opens with the
 // program its extension is associated with. Exit status 0 when the program started, 1
 // when it could not be (the reason on standard error), 2 for a bad invocation.
 #include "kernel/instance.h"
 #include "services/progman/item_start.h"
+#include "user/ansi.h"
 #include <w16/user.h>
 
 #include <cstdio>
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!driveC.empty()) ::setenv("W16_DRIVE_C", driveC.c_str(), 1);
+    command = w16::ansiFromUtf8(command);
+    dir = w16::ansiFromUtf8(dir);
     w16::Instance instance;
     UINT result = w16::progman::StartCommand(command, dir, SW_SHOWNORMAL);
     if (result > 31) return 0;

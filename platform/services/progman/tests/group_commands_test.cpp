@@ -67,7 +67,7 @@ TEST(InstallCommands, BuildTheGroupInItsFileAndTheDesktop) {
     for (const char* stem :
          {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
         EXPECT_TRUE(hostFileExists(f.env.applications() + "/" + stem + ".desktop")) << stem;
-        EXPECT_TRUE(hostFileExists(f.env.applications() + "/" + stem + ".png")) << stem;
+        EXPECT_TRUE(hostFileExists(f.env.icons() + "/32x32/apps/" + stem + ".png")) << stem;
     }
 }
 

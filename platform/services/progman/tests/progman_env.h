@@ -26,12 +26,14 @@ class ProgmanEnvironment {
     std::string driveC() const { return m_scratch.path() + "/c"; }
     std::string windowsDir() const { return driveC() + "/WINDOWS"; }
     std::string applications() const { return m_scratch.path() + "/data/applications"; }
+    std::string icons() const { return m_scratch.path() + "/data/icons/hicolor"; }
     const ScratchDir& scratch() const { return m_scratch; }
     // A mirror that writes into this test's data home.
     progman::DesktopMirror mirror() const {
         progman::DesktopMirror m;
         m.enabled = true;
         m.applicationsDir = applications();
+        m.iconsDir = icons();
         m.launcher = "/opt/w16 bin/w16-launch";
         m.driveC = driveC();
         return m;

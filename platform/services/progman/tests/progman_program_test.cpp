@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -165,11 +166,28 @@ TEST_F(ProgmanProgram, IsStartedWhenNobodyAnswersAndCarriesOutTheInstall) {
     ASSERT_TRUE(g);
     EXPECT_EQ(names(*g), (std::vector<std::string>{"Quorvane", "Read Me", "Using QVN"}));
     EXPECT_EQ(g->items[1].command, "C:\\QVN\\ZEPHED.EXE  README.DOC");
-    for (const char* stem :
-         {"w16-quorvane-quorvane", "w16-quorvane-read-me", "w16-quorvane-using-qvn"}) {
-        std::string entry = readHostFile(env->applications() + "/" + stem + ".desktop");
+    // Each entry is filed by its program's kind, with its icon in the theme, and is one the
+    // host's validator accepts.
+    const struct {
+        const char* stem;
+        const char* categories;
+    } entries[] = {{"w16-quorvane-quorvane", "Office;"},
+                   {"w16-quorvane-read-me", "Utility;TextEditor;"},
+                   {"w16-quorvane-using-qvn", "Utility;Documentation;"}};
+    bool validator = std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0;
+    for (const auto& e : entries) {
+        std::string path = env->applications() + "/" + e.stem + ".desktop";
+        std::string entry = readHostFile(path);
         EXPECT_NE(entry.find("Exec=\"" + kBinDir + "/w16-launch\""), std::string::npos) << entry;
-        EXPECT_TRUE(hostFileExists(env->applications() + "/" + stem + ".png"));
+        EXPECT_NE(entry.find(std::string("\nIcon=") + e.stem + "\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find(std::string("\nCategories=") + e.categories + "X-quorvane;\n"),
+                  std::string::npos)
+            << entry;
+        for (const char* size : {"32x32", "64x64", "128x128"})
+            EXPECT_TRUE(hostFileExists(env->icons() + "/" + size + "/apps/" + e.stem + ".png"));
+        if (validator) {
+            EXPECT_EQ(std::system(("desktop-file-validate '" + path + "'").c_str()), 0) << path;
+        }
     }
 }
 
@@ -178,7 +196,7 @@ TEST_F(ProgmanProgram, TheSetupMadeItemShowsVantsOwnIconInTheWindowAndItsEntry) 
     install();
     stopProgman();
     const std::vector<std::uint32_t> envelope = w16::testing::VantIconPixels();
-    auto entryIcon = w16::testing::ReadPng(env->applications() + "/w16-quorvane-quorvane.png");
+    auto entryIcon = w16::testing::ReadPng(env->icons() + "/32x32/apps/w16-quorvane-quorvane.png");
     ASSERT_TRUE(entryIcon);
     EXPECT_EQ(entryIcon->pixels, envelope);
 
