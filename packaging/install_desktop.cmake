@@ -1,10 +1,8 @@
-# Writes the desktop entries for the final prefix, so their commands and icons are found
-# wherever the suite was installed. Run at install time.
-function(w16_install_desktop source suite disk programs)
+# Writes the desktop entries for the final prefix, so their commands are found wherever the
+# suite was installed (their icons are names in the hicolor theme). Run at install time.
+function(w16_install_desktop source)
   get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
   set(W16_BIN "${prefix}/bin")
-  set(W16_ICONS "${prefix}/share/icons/hicolor/64x64/apps")
-  set(W16_SUITE "${prefix}/${suite}")
   set(out "$ENV{DESTDIR}${prefix}/share/applications")
   file(MAKE_DIRECTORY "${out}")
   file(GLOB entries "${source}/desktop/*.desktop.in")

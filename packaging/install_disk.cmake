@@ -13,8 +13,15 @@ function(w16_install_disk suite disk lzcompress make_disk)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the distribution disk could not be made in ${to}")
   endif()
-  # Listed in install_manifest.txt with the rest, so an uninstall by the list takes them.
+  # Only SETUP.EXE runs from the disk; the compressed files are data (lzcompress keeps the
+  # mode of the program it packed).
   file(GLOB made "${to}/*")
+  foreach(f ${made})
+    if(NOT f MATCHES "/SETUP\\.EXE$")
+      file(CHMOD "${f}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
+  endforeach()
+  # Listed in install_manifest.txt with the rest, so an uninstall by the list takes them.
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${made})
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,46 @@
+# Removes an installation: every file install_manifest.txt lists, then every folder the
+# install made (install_folders.txt, see record_folders.cmake) that is empty now, deepest
+# first. A folder that holds anything else stays.
+# Run as: cmake -DMANIFEST=install_manifest.txt -DFOLDERS=install_folders.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (it is written by the install).")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(left "")
+foreach(f ${files})
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing: ${f}")
+    file(REMOVE "${f}")
+    if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+      list(APPEND left "${f}")
+    endif()
+  endif()
+endforeach()
+
+if(EXISTS "${FOLDERS}")
+  file(STRINGS "${FOLDERS}" folders)
+  # Deepest first: a folder's sub-folders go before it.
+  set(keyed "")
+  foreach(d ${folders})
+    string(LENGTH "${d}" n)
+    math(EXPR key "100000 + ${n}")
+    list(APPEND keyed "${key}|${d}")
+  endforeach()
+  list(SORT keyed ORDER DESCENDING)
+  foreach(entry ${keyed})
+    string(REGEX REPLACE "^[0-9]+\\|" "" d "${entry}")
+    if(IS_DIRECTORY "${d}" AND NOT IS_SYMLINK "${d}")
+      # rmdir removes only an empty folder.
+      execute_process(COMMAND rmdir -- "${d}" RESULT_VARIABLE rc ERROR_QUIET)
+      if(rc EQUAL 0)
+        message(STATUS "Removing: ${d}/")
+      endif()
+    endif()
+  endforeach()
+  file(REMOVE "${FOLDERS}")
+endif()
+
+if(left)
+  list(JOIN left "\n  " left)
+  message(FATAL_ERROR "These could not be removed:\n  ${left}")
+endif()
