@@ -8,6 +8,7 @@
 #   P/lib/w16suite/suite/       the suite's folder as build/suite is: its programs, and links
 #                               to its data files, so each program finds its files beside it
 #   P/lib/w16suite/disk/        the distribution disk, made again from the installed suite
+#   P/lib/w16suite/launcher.sh  the shell functions of the commands
 #   P/share/w16suite/suite/     the suite's data files (rate data, help, icons, the read-me)
 #   P/share/applications, P/share/icons/hicolor, P/share/metainfo, P/share/man/man1,
 #   P/share/doc/w16suite        (the guide, the note, the copyright file and the changelog)
