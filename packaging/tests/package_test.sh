@@ -30,9 +30,12 @@ grep -q "vant-setup" "$work/control/postinst" "$work/control/postinst" \
 
 # Debian's checker: no error and no warning.
 if has lintian; then
-  lintian --no-cfg --tag-display-limit 0 -I -E --pedantic "$deb" >"$work/lintian.txt" 2>/dev/null || true
-  if grep -E "^[EW]: " "$work/lintian.txt"; then
-    fail "lintian reports the errors or warnings above"
+  rc=0
+  lintian --no-cfg --fail-on error,warning --tag-display-limit 0 -I -E --pedantic "$deb" \
+    >"$work/lintian.txt" 2>"$work/lintian.err" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    grep -E "^[EW]: " "$work/lintian.txt" || cat "$work/lintian.err"
+    fail "lintian reports the errors or warnings above (exit status $rc)"
   fi
   echo "package_test: lintian's other notes:"
   sed 's/^/  /' "$work/lintian.txt"
