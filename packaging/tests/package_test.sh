@@ -182,6 +182,17 @@ grep -q "\"text\":\"\\$due\"" "$out" || fail "VANT shows no postage $due"
 [ -d "$work/cwd/drive/WINDOWS" ] || fail "drive C: was not made where W16_DRIVE_C=drive names"
 find "$work/cwd/drive" -iname vant.ini | grep -q . || fail "VANT.INI was not written"
 
+# F1: the help viewer VANT starts finds VANT.HLP beside VANT.EXE (a link to the data).
+scripts="$S/../../tests/e2e/scripts"
+(cd "$work/cwd" && run W16_BACKEND=headless W16_CLOCK=manual W16_AUTOMATION="$scripts/vant_help_f1.w16" \
+   W16_AUTOMATION_OUT=help-vant.out W16_DRIVE_C=drive \
+   W16_AUTOMATION_CHILD_WINHELP="$scripts/vant_help_viewer.w16" W16_AUTOMATION_CHILD_WINHELP_OUT=help.out \
+   "$U/bin/vant" 2>"$work/help.err") || { cat "$work/help.err"; fail "VANT with F1 failed"; }
+i=0
+while ! grep -q "^end" "$work/cwd/help.out" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q '"topicTitle":"Looking Up the Postage for an Item"' "$work/cwd/help.out" \
+  || fail "F1 shows no help: $(head -c 400 "$work/cwd/help.out" 2>/dev/null)"
+
 # The editor and setup, the same way.
 printf 'dump\n' >"$work/cwd/dump.w16"
 (cd "$work/cwd" && run W16_BACKEND=headless W16_AUTOMATION=dump.w16 W16_AUTOMATION_OUT=zephed.out \
