@@ -140,7 +140,7 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
     return join(dir, name ? *name : parts.back());
 }
 
-std::string HostToDosPath(std::string_view hostPath) {
+std::string HostToDosPath(std::string_view hostPath, DosCase dosCase) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path path(hostPath);
@@ -169,7 +169,12 @@ std::string HostToDosPath(std::string_view hostPath) {
     }
     std::replace(out.begin(), out.end(), '/', '\\');
     while (out.size() > 3 && out.back() == '\\') out.pop_back();
-    return UpperDos(out);
+    return dosCase == DosCase::Upper ? UpperDos(out) : out;
+}
+
+std::string DosPathAsOnHost(std::string_view dosPath) {
+    std::optional<std::string> host = ResolveDosPath(dosPath);
+    return host ? HostToDosPath(*host, DosCase::AsOnHost) : std::string();
 }
 
 void ForgetResolvedPaths() {

@@ -191,7 +191,7 @@ TEST_F(PrintDialogTest, ThePdfPrinterAsksForTheFileNamedAfterTheDocument) {
     EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
     std::string why;
-    auto pdf = ReadPdf(ReadHostFile(root + "/drive_c/docs/README.PDF"), &why);
+    auto pdf = ReadPdf(ReadHostFile(root + "/drive_c/docs/readme.pdf"), &why);
     ASSERT_TRUE(pdf) << why;
     EXPECT_EQ(pdf->count, 1);
 }
@@ -214,7 +214,7 @@ TEST_F(PrintDialogTest, PrintToFileKeepsAHostPrintersOutput) {
     });
     ASSERT_GT(Escape(pd.hDC, STARTDOC, 6, "Report", nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
-    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/LASER.PDF"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/laser.pdf"));
 }
 
 TEST_F(PrintDialogTest, ReturnDefaultAndBadRecords) {
