@@ -79,11 +79,14 @@ void OnFindReplaceMessage(HWND hwnd, FINDREPLACE* record) {
 }
 
 int FindInText(const char* text, const char* pattern) {
-    std::size_t m = std::strlen(pattern), r = std::strlen(text);
-    for (std::size_t i = 0; text[i] && r >= m; ++i, --r) {
+    std::size_t m = std::strlen(pattern);
+    // The text's end is met in the comparison itself (no pattern byte is zero), so the
+    // text is not measured first: a search that finds its match at once costs no more.
+    for (std::size_t i = 0; text[i]; ++i) {
         std::size_t k = 0;
-        while (k < m && Upper(text[i + k]) == Upper(pattern[k])) ++k;
+        while (k < m && text[i + k] && Upper(text[i + k]) == Upper(pattern[k])) ++k;
         if (k == m) return static_cast<int>(i);
+        if (!text[i + k]) return -1; // fewer than m characters are left
     }
     return -1;
 }
@@ -91,10 +94,11 @@ int FindInText(const char* text, const char* pattern) {
 BOOL FindNextMatch(HWND hwndEdit, WORD& position, const FINDREPLACE* record) {
     EditorState& ed = Ed();
     if (!record || !record->lpstrFindWhat || !record->lpstrFindWhat[0]) return FALSE;
+    int length = GetWindowTextLength(hwndEdit);
     HLOCAL handle = static_cast<HLOCAL>(SendMessage(hwndEdit, EM_GETHANDLE, 0, 0));
     const char* text = static_cast<const char*>(LocalLock(handle));
     int found = -1;
-    if (text && position <= std::strlen(text)) {
+    if (text && position <= length) {
         int at = FindInText(text + position, record->lpstrFindWhat);
         if (at >= 0) found = position + at;
     }

@@ -3,6 +3,7 @@
 #include "control_test_support.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace ctltest;
 using w16::testing::Ctrl;
@@ -196,6 +197,41 @@ TEST_F(Edit, UndoOfAPasteBringsTheSelectionBackAndRedoes) {
     EXPECT_FALSE(SendMessage(e, EM_CANUNDO, 0, 0));
     EXPECT_FALSE(SendMessage(e, EM_UNDO, 0, 0));
     EXPECT_EQ(textOf(e), "keep that");
+}
+
+// One Undo takes back one action as the user sees it: a typed word, a run of Backspace
+// presses; moving the caret ends the run. A second Undo puts it back.
+TEST_F(Edit, UndoTakesBackATypedWordAndRedoesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+        const char* after;  // the text after the action
+        const char* undone; // after one Undo
+    } cases[] = {
+        {"a typed word", [this](HWND) { h.type("hello"); }, "say hello", "say "},
+        {"typing with Enter", [this](HWND) { h.type("a"); h.key(VK_RETURN); h.type("b"); },
+         "say a\r\nb", "say "},
+        {"a run of Backspace", [this](HWND) { for (int i = 0; i < 3; ++i) h.key(VK_BACK); }, "s", "say "},
+        {"typing after moving the caret",
+         [this](HWND) { h.type("ab"); h.key(VK_LEFT); h.type("c"); }, "say acb", "say ab"},
+        {"typing after a paste", [this](HWND e) {
+             h.type("x");
+             putClipboard(parent, "PASTE");
+             SendMessage(e, WM_PASTE, 0, 0);
+             h.type("y");
+         }, "say xPASTEy", "say xPASTE"},
+    };
+    for (const Case& c : cases) {
+        HWND e = multi("say ");
+        setSel(e, 4, 4);
+        c.act(e);
+        EXPECT_EQ(textOf(e), c.after) << c.name;
+        SendMessage(e, WM_UNDO, 0, 0);
+        EXPECT_EQ(textOf(e), c.undone) << c.name;
+        SendMessage(e, WM_UNDO, 0, 0);
+        EXPECT_EQ(textOf(e), c.after) << c.name << ": the second Undo puts it back";
+        DestroyWindow(e);
+    }
 }
 
 TEST_F(Edit, CutCopyClearGoThroughTheClipboard) {
