@@ -416,6 +416,51 @@ TEST_F(EditorTest, TheFindBoxSelectsMatchesAndCountsThem) {
     EXPECT_GT(h.beeps(), beeps);
 }
 
+// The Find box moves off the match it selects, so the match can be seen on the screen.
+TEST_F(EditorTest, TheFindBoxMovesOffTheMatchItSelects) {
+    Run("", [&](HWND main) {
+        EditorState& ed = zephed::Ed();
+        MoveWindow(main, 0, 0, 800, 600, TRUE);
+        std::string text;
+        for (int i = 1; i <= 30; ++i) text += (i == 12 ? "here is the needle\r\n" : "just a line\r\n");
+        SetWindowText(ed.hwndEdit, text.c_str());
+        SendMessage(ed.hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 0));
+        SendMessage(main, WM_COMMAND, IDM_FIND, 0);
+        ASSERT_NE(ed.hDlgFind, 0);
+        // The box over lines 8 to 16 of the text.
+        HDC dc = GetDC(ed.hwndEdit);
+        HGDIOBJ old = SelectObject(dc, ed.hFont);
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(ed.hwndEdit, dc);
+        RECT edit;
+        GetWindowRect(ed.hwndEdit, &edit);
+        SetWindowPos(ed.hDlgFind, 0, edit.left + 4, edit.top + 8 * tm.tmHeight, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        RECT before;
+        GetWindowRect(ed.hDlgFind, &before);
+        std::strcpy(ed.szFindWhat, "needle");
+        ed.frFind.Flags |= FR_FINDNEXT;
+        SendMessage(main, ed.uFindMsg, 0, reinterpret_cast<LPARAM>(&ed.frFind));
+        EXPECT_EQ(SendMessage(ed.hwndEdit, EM_GETSEL, 0, 0), MAKELRESULT(12 + 11 * 13, 18 + 11 * 13));
+        UpdateWindow(main);
+        UpdateWindow(ed.hwndEdit);
+        UpdateWindow(ed.hDlgFind);
+        RECT after;
+        GetWindowRect(ed.hDlgFind, &after);
+        EXPECT_NE(after.top, before.top) << "the box moved";
+        // The selected match shows on the screen in the highlight colour.
+        int lit = 0;
+        for (int y = edit.top; y < edit.bottom; ++y)
+            for (int x = edit.left; x < edit.right; x += 2)
+                lit += h.pixel(x, y) == GetSysColor(COLOR_HIGHLIGHT);
+        EXPECT_GT(lit, 0);
+        DestroyWindow(ed.hDlgFind);
+        ed.hDlgFind = 0;
+        ed.fDirty = FALSE;
+    });
+}
+
 TEST_F(EditorTest, ReplaceAllReplacesEachOldMatchOnce) {
     Run("", [&](HWND main) {
         EditorState& ed = zephed::Ed();
