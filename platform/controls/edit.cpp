@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace w16 {
@@ -49,6 +50,7 @@ struct Edit {
         int pos = 0;
         int x = 0;
     } mutable xCache;
+    Rect marked; // what this control marked for repainting since it last painted
     HFONT font = 0;
     FontMetrics fm;
     CharWidths cw;
@@ -112,11 +114,30 @@ void layout(Edit& e) {
         e.lines = {LineSpan{0, e.text.size(), e.text.size()}};
 }
 
-// The lines after text[pos, pos + removed) became `inserted` characters.
-void relayout(Edit& e, int pos, int removed, int inserted) {
-    if (pos < e.xCache.pos) e.xCache.lineStart = -1;
+// Before text from pos on changes: the measured x stays good up to pos. It is moved back
+// there when no tab lies between (a tab's width depends on where it starts).
+void keepXBefore(Edit& e, int pos) {
+    Edit::XCache& c = e.xCache;
+    if (c.lineStart < 0 || pos >= c.pos) return;
+    if (pos < c.lineStart || std::memchr(e.data() + pos, '\t', static_cast<std::size_t>(c.pos - pos))) {
+        c.lineStart = -1;
+        return;
+    }
+    for (int i = pos; i < c.pos; ++i)
+        c.x -= e.cw.w[static_cast<unsigned char>(e.data()[i])];
+    c.pos = pos;
+}
+
+bool holdsBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The lines after `removed` at pos became `inserted`.
+void relayout(Edit& e, int pos, std::string_view removed, std::string_view inserted) {
     if (e.multi())
-        relayoutLines(e.lines, e.data(), e.text.size(), pos, removed, inserted, wrapWidth(e), e.cw);
+        relayoutLines(e.lines, e.data(), e.text.size(), pos, static_cast<int>(removed.size()),
+                      static_cast<int>(inserted.size()), wrapWidth(e), e.cw,
+                      holdsBreak(removed) || holdsBreak(inserted));
     else
         e.lines = {LineSpan{0, e.text.size(), e.text.size()}};
 }
@@ -163,6 +184,21 @@ int pointToPos(const Edit& e, int x, int y) {
     return charFromX(e.data(), l, lx, e.cw);
 }
 
+// Marks a part of the control (all of it for nullptr) for repainting. A run of changes
+// on one line marks the same band again and again: what is still marked is not marked
+// twice.
+void invalidate(Edit& e, const RECT* part) {
+    RECT c;
+    GetClientRect(e.hwnd, &c);
+    Rect want = part ? Rect(*part) : Rect(c);
+    RECT pending;
+    if (!want.isEmpty() && e.marked.contains(want) && GetUpdateRect(e.hwnd, &pending, FALSE) &&
+        Rect(pending).contains(e.marked))
+        return;
+    InvalidateRect(e.hwnd, part, FALSE);
+    e.marked = want;
+}
+
 void invalidateLines(Edit& e, int from, int to) {
     Rect f = formatRect(e);
     RECT c;
@@ -173,7 +209,7 @@ void invalidateLines(Edit& e, int from, int to) {
     bottom = std::min(bottom, static_cast<int>(c.bottom));
     if (bottom <= top) return;
     RECT r{c.left, top, c.right, bottom};
-    InvalidateRect(e.hwnd, &r, FALSE);
+    invalidate(e, &r);
 }
 
 void invalidateRange(Edit& e, int a, int b) {
@@ -222,7 +258,7 @@ void scrollTo(Edit& e, int firstLine, int xScroll) {
     bool v = firstLine != e.firstLine, h = xScroll != e.xScroll;
     e.firstLine = firstLine;
     e.xScroll = xScroll;
-    InvalidateRect(e.hwnd, nullptr, FALSE);
+    invalidate(e, nullptr);
     updateScrollBars(e);
     placeCaret(e);
     HWND hwnd = e.hwnd;
@@ -291,21 +327,22 @@ void recordUndo(Edit& e, Edit::Action action, int pos, int count, int inserted, 
 bool applyChange(Edit& e, int pos, int count, const std::string& s, Edit::Action action, bool record = true) {
     std::size_t oldLines = e.lines.size();
     std::string removed(e.data() + pos, static_cast<std::size_t>(count));
+    keepXBefore(e, pos);
     if (!e.text.replace(pos, count, s.data(), static_cast<int>(s.size()))) {
         notifyParent(e.hwnd, EN_ERRSPACE);
         return false;
     }
-    if (record) recordUndo(e, action, pos, count, static_cast<int>(s.size()), std::move(removed));
     e.modified = true;
     int firstChanged = lineOf(e, pos);
-    relayout(e, pos, count, static_cast<int>(s.size()));
+    relayout(e, pos, removed, s);
+    if (record) recordUndo(e, action, pos, count, static_cast<int>(s.size()), std::move(removed));
     firstChanged = std::min(firstChanged, lineOf(e, pos));
     if (e.lines.size() == oldLines && e.multi())
         invalidateLines(e, std::max(0, firstChanged - (e.style() & ES_AUTOHSCROLL ? 0 : 1)),
                         lineOf(e, pos + static_cast<int>(s.size())));
     else
         invalidateLines(e, firstChanged, -1);
-    if (!e.multi()) InvalidateRect(e.hwnd, nullptr, FALSE);
+    if (!e.multi()) invalidate(e, nullptr);
     e.firstLine = std::min(e.firstLine, std::max(0, static_cast<int>(e.lines.size()) - 1));
     return true;
 }
@@ -367,7 +404,7 @@ void setText(Edit& e, const char* s) {
     e.firstLine = 0;
     e.xScroll = 0;
     layout(e);
-    InvalidateRect(e.hwnd, nullptr, FALSE);
+    invalidate(e, nullptr);
     updateScrollBars(e);
     placeCaret(e);
     // As on the platform, a multi-line edit does not report text set by WM_SETTEXT: an
@@ -483,6 +520,7 @@ void paintLine(Edit& e, HDC dc, int line, const Rect& f, COLORREF fg, COLORREF b
 
 void paint(Edit& e) {
     PAINTSTRUCT ps;
+    e.marked = Rect{};
     HDC dc = BeginPaint(e.hwnd, &ps);
     if (!dc) return;
     HGDIOBJ oldFont = SelectObject(dc, controlFont(e.font));
@@ -925,7 +963,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         return e.font;
     case WM_SIZE:
         layout(e);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(e, nullptr);
         updateScrollBars(e);
         placeCaret(e);
         return 0;
@@ -945,7 +983,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         notifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(e, nullptr);
         return 0;
     case WM_KEYDOWN:
         onKeyDown(e, wParam);
@@ -1051,7 +1089,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         e.firstLine = 0;
         e.xScroll = 0;
         layout(e);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(e, nullptr);
         updateScrollBars(e);
         placeCaret(e);
         return 0;
@@ -1119,7 +1157,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         layout(*e);
         setSelection(*e, e->anchor, e->caret, false);
         e->firstLine = std::min(e->firstLine, static_cast<int>(e->lines.size()) - 1);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(*e, nullptr);
     }
     return editMessage(*e, msg, wParam, lParam);
 }

@@ -198,13 +198,28 @@ std::vector<LineSpan> layoutLines(const char* text, int size, int wrapWidth, con
 }
 
 void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int pos, int removed,
-                   int inserted, int wrapWidth, const CharWidths& cw) {
+                   int inserted, int wrapWidth, const CharWidths& cw, bool breaksTouched) {
+    const int delta = inserted - removed;
+    // Characters typed or replaced within one line, where no line break came or went
+    // (nor formed where the change closed up a CR and a LF): the line only grows or
+    // shrinks, and the lines after it move.
+    bool joinsCrLf = pos > 0 && pos + inserted < size && text[pos - 1] == '\r' && text[pos + inserted] == '\n';
+    if (wrapWidth == 0 && !breaksTouched && !joinsCrLf && !lines.empty()) {
+        auto line = static_cast<std::size_t>(lineOfChar(lines, pos));
+        lines[line].end += delta;
+        lines[line].next += delta;
+        for (std::size_t i = line + 1; i < lines.size(); ++i) {
+            lines[i].start += delta;
+            lines[i].end += delta;
+            lines[i].next += delta;
+        }
+        return;
+    }
     // The text before pos is as it was: the paragraph holding pos starts where it did.
     int first = lineOfChar(lines, pos);
     while (first > 0 && !isHardStart(text, lines[static_cast<std::size_t>(first)].start))
         --first;
     int from = lines.empty() ? 0 : std::min(lines[static_cast<std::size_t>(first)].start, pos);
-    const int delta = inserted - removed;
     std::vector<LineSpan> fresh;
     // The paragraph break that ends the new lines must lie in the unchanged text after the
     // change, where the old lines broke at it too.

@@ -68,9 +68,10 @@ struct CharWidths {
 std::vector<LineSpan> layoutLines(const char* text, int size, int wrapWidth, const CharWidths& cw);
 // The lines again after text[pos, pos + removed) became `inserted` characters: only the
 // lines from the start of the changed one's paragraph to the first line break after the
-// change are laid out again, the rest are moved.
+// change are laid out again, the rest are moved. breaksTouched: the removed or the
+// inserted characters held a CR or a LF.
 void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int pos, int removed,
-                   int inserted, int wrapWidth, const CharWidths& cw);
+                   int inserted, int wrapWidth, const CharWidths& cw, bool breaksTouched = true);
 // The line that holds character pos (a line's end position belongs to that line).
 int lineOfChar(const std::vector<LineSpan>& lines, int pos);
 // Pixel width of text[from, to) starting at x = 0 of the line.

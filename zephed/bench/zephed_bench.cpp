@@ -102,7 +102,7 @@ void BM_TypeInTheMiddle(benchmark::State& state) {
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
 
 // Replace All of "a" by "b" in documents where every byte matches, 1,000, 8,000 and
-// 32,000 bytes, to the edit control repainted. The work per replacement must not grow
+// 32,000 bytes, pressed in the Replace box, to the edit control repainted. The work per replacement must not grow
 // with the document: 32,000 bytes may take at most five times as long as 8,000.
 struct ReplaceAllTimes {
     double ms[3] = {0, 0, 0};
@@ -117,6 +117,8 @@ ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
         started = true;
         EditorState& ed = zephed::Ed();
         HWND main = h.findByClass("ZephEd");
+        // Replace All is pressed in the Replace box, which then has the focus.
+        SendMessage(main, WM_COMMAND, IDM_REPLACE, 0);
         const int sizes[3] = {1000, 8000, 32000};
         for (auto _ : state) {
             for (int k = 0; k < 3 && out.ok; ++k) {
@@ -125,17 +127,11 @@ ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
                 UpdateWindow(ed.hwndEdit);
                 std::snprintf(ed.szFindWhat, sizeof ed.szFindWhat, "a");
                 std::snprintf(ed.szReplaceWith, sizeof ed.szReplaceWith, "b");
-                FINDREPLACE record = {};
-                record.lStructSize = sizeof record;
-                record.hwndOwner = main;
-                record.Flags = FR_REPLACEALL;
-                record.lpstrFindWhat = ed.szFindWhat;
-                record.wFindWhatLen = sizeof ed.szFindWhat;
-                record.lpstrReplaceWith = ed.szReplaceWith;
-                record.wReplaceWithLen = sizeof ed.szReplaceWith;
+                FINDREPLACE& record = ed.frReplace;
+                record.Flags = (record.Flags & ~(FR_FINDNEXT | FR_REPLACE)) | FR_REPLACEALL;
                 ed.iSearchPos = 0;
                 auto start = std::chrono::steady_clock::now();
-                zephed::OnFindReplaceMessage(main, &record);
+                SendMessage(main, ed.uFindMsg, 0, reinterpret_cast<LPARAM>(&record));
                 UpdateWindow(ed.hwndEdit);
                 out.ms[k] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 char last[2] = "";
@@ -144,6 +140,9 @@ ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
                 ed.nFinds = 0;
             }
         }
+        if (!ed.hDlgFind) out.ok = false;
+        if (ed.hDlgFind) DestroyWindow(ed.hDlgFind);
+        ed.hDlgFind = 0;
         ed.fDirty = FALSE;
         PostMessage(main, WM_CLOSE, 0, 0);
     });

@@ -72,6 +72,9 @@ TEST(Layout, RelayoutAfterAChangeMatchesAFullLayout) {
         {"", 0, 0, "new\r\ntext"},                   // into nothing
         {"aaa bbb ccc\r\nddd eee", 4, 4, "b"},       // a wrapped paragraph rewraps
         {"aaa bbb ccc\r\nddd eee", 9, 0, " xxxx yyy"},
+        {"one\r\ntwo\r\nthree", 7, 1, "WIDE"},      // within a line: the later lines move
+        {"a\rX\nb\r\nc", 2, 1, ""},                   // taking X out joins a CR and a LF
+        {"ab", 1, 0, "\r\n"},
     };
     for (int width : {0, 65}) {
         for (const Change& c : changes) {
@@ -80,8 +83,11 @@ TEST(Layout, RelayoutAfterAChangeMatchesAFullLayout) {
                 layoutLines(text.data(), static_cast<int>(text.size()), width, fixedWidths());
             text.replace(static_cast<std::size_t>(c.pos), static_cast<std::size_t>(c.removed), c.inserted);
             int inserted = static_cast<int>(std::strlen(c.inserted));
+            std::string removed = std::string(c.text).substr(static_cast<std::size_t>(c.pos),
+                                                             static_cast<std::size_t>(c.removed));
+            bool breaks = (removed + c.inserted).find_first_of("\r\n") != std::string::npos;
             relayoutLines(lines, text.data(), static_cast<int>(text.size()), c.pos, c.removed, inserted, width,
-                          fixedWidths());
+                          fixedWidths(), breaks);
             std::vector<LineSpan> all = layoutLines(text.data(), static_cast<int>(text.size()), width, fixedWidths());
             ASSERT_EQ(lines.size(), all.size()) << c.text << " width " << width;
             for (std::size_t i = 0; i < all.size(); ++i) {
