@@ -13,8 +13,10 @@ char* ReadCommandLine(char* cmdLine, BOOL* pfMacroMode) {
     char* blank = nullptr;
     bool quoted = false;
     for (char* p = cmdLine; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == ' ' && !quoted) blank = p;
+        if (*p == '"')
+            quoted = !quoted;
+        else if (*p == ' ' && !quoted)
+            blank = p;
     }
     if (blank) {
         if (::strcasecmp(blank + 1, "27") == 0) *pfMacroMode = TRUE;

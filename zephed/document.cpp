@@ -20,7 +20,11 @@ namespace {
    bytes there are not one (overlong forms, surrogates and values past U+10FFFF included). */
 int Utf8Sequence(const unsigned char* p, std::size_t left, std::uint32_t& cp) {
     unsigned char b = p[0];
-    int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    int len = b < 0x80             ? 1
+              : (b & 0xE0) == 0xC0 ? 2
+              : (b & 0xF0) == 0xE0 ? 3
+              : (b & 0xF8) == 0xF0 ? 4
+                                   : 0;
     if (len == 0 || static_cast<std::size_t>(len) > left) return 0;
     cp = len == 1 ? b : b & (0x7F >> len);
     for (int k = 1; k < len; ++k) {
@@ -53,7 +57,8 @@ std::uint32_t UnicodeOf(unsigned char c) {
 }
 
 unsigned char AnsiOf(std::uint32_t cp) {
-    if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D) return static_cast<unsigned char>(cp);
+    if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D)
+        return static_cast<unsigned char>(cp);
     return cp == 0 ? 0 : w16::ansiFromUnicode(cp);
 }
 
@@ -76,7 +81,8 @@ DOCUMENT DecodeDocument(const char* bytes, std::size_t n) {
     DOCUMENT doc = {};
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     // Earlier versions wrote the text's terminating zero after it.
-    while (n > 0 && p[n - 1] == 0) --n;
+    while (n > 0 && p[n - 1] == 0)
+        --n;
     doc.fUtf8 = IsUtf8Text(p, n) || std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; });
     std::size_t crlf = 0, lf = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -110,8 +116,10 @@ std::string EncodeDocument(const char* text, std::size_t n, BOOL fUtf8, BOOL fLf
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if (fLfLines && c == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
-        if (fUtf8) AppendUtf8(out, UnicodeOf(c));
-        else out += static_cast<char>(c);
+        if (fUtf8)
+            AppendUtf8(out, UnicodeOf(c));
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
