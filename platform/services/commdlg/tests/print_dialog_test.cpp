@@ -232,3 +232,34 @@ TEST_F(PrintDialogTest, ReturnDefaultAndBadRecords) {
     EXPECT_EQ(CommDlgExtendedError(), CDERR_NOHOOK);
     EXPECT_FALSE(PrintDlg(nullptr));
 }
+
+// A program that cannot print a selection or a page range says so, and the box then shows
+// those choices disabled.
+TEST_F(PrintDialogTest, RangesTheProgramDoesNotHandleAreDisabled) {
+    constexpr WORD kPages = 0x0422;
+    struct Case {
+        DWORD flags;
+        bool selection, pages;
+    } cases[] = {
+        {0, true, true},
+        {PD_NOSELECTION, false, true},
+        {PD_NOPAGENUMS, true, false},
+        {PD_NOSELECTION | PD_NOPAGENUMS, false, false},
+    };
+    for (const Case& c : cases) {
+        pd.Flags = PD_RETURNDC | c.flags;
+        bool selection = false, pages = false, from = false, to = false;
+        h.onWait([&] {
+            selection = IsWindowEnabled(GetDlgItem(dialog(), kRad2));
+            pages = IsWindowEnabled(GetDlgItem(dialog(), kPages));
+            from = IsWindowEnabled(GetDlgItem(dialog(), kEdt1));
+            to = IsWindowEnabled(GetDlgItem(dialog(), kEdt2));
+            h.queueKey(VK_ESCAPE);
+        });
+        EXPECT_FALSE(PrintDlg(&pd));
+        EXPECT_EQ(selection, c.selection) << c.flags;
+        EXPECT_EQ(pages, c.pages) << c.flags;
+        EXPECT_EQ(from, c.pages) << c.flags;
+        EXPECT_EQ(to, c.pages) << c.flags;
+    }
+}
