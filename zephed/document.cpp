@@ -4,8 +4,9 @@
  * mostly UTF-8 with LF line breaks, so a file is read in the form it was written and
  * written back in that form: valid UTF-8 with characters beyond ASCII stays UTF-8, any
  * other text with bytes beyond ASCII is the old 8-bit set, and the line breaks the file
- * mostly uses are the ones it keeps. A pure ASCII file, and a new document, are UTF-8
- * with LF, as the rest of the system writes them. */
+ * mostly uses are the ones it keeps (a break of the other kind stays a character of its
+ * line), so every byte the control can hold comes back as it was. A pure ASCII file, and
+ * a new document, are UTF-8 with LF, as the rest of the system writes them. */
 #include "zephed.h"
 
 #include "user/ansi.h"
@@ -94,8 +95,10 @@ DOCUMENT DecodeDocument(const char* bytes, std::size_t n) {
         int len = 1;
         if (doc.fUtf8) len = std::max(1, Utf8Sequence(p + i, n - i, cp));
         i += static_cast<std::size_t>(len);
-        if (cp == '\n' && (doc.text.empty() || doc.text.back() != '\r')) {
-            doc.text += "\r\n"; // the control breaks lines only at CR LF
+        if (cp == '\n' && doc.fLfLines) {
+            // The control breaks lines only at CR LF. A CR before the LF is a character
+            // of the line, so that the file is written back byte for byte.
+            doc.text += "\r\n";
             continue;
         }
         unsigned char c = doc.fUtf8 ? AnsiOf(cp) : static_cast<unsigned char>(cp);

@@ -247,6 +247,8 @@ TEST_F(EditorTest, FilesKeepTheirCharacterSetAndLineBreaks) {
         {"ascii-lf.txt", "one\ntwo\n", "one\r\ntwo\r\n", "one\ntwo\n\xC3\xA8!"},
         {"ansi-crlf.txt", "caf\xE9\r\n", "caf\xE9\r\n", "caf\xE9\r\n\xE8!"},
         {"ansi-lf.txt", "caf\xE9\n", "caf\xE9\r\n", "caf\xE9\n\xE8!"},
+        // Mostly LF: the one CR stays a character of its line and is written back.
+        {"mixed.txt", "a\r\nb\nc\n", "a\r\r\nb\r\nc\r\n", "a\r\nb\nc\n\xC3\xA8!"},
     };
     for (const Case& c : cases) {
         WriteFile(c.name, c.bytes);
