@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,26 +116,33 @@ TEST_F(EditorTest, TheSwitch27TurnsOnMacroModeAndAnyLastWordIsCutOff) {
     }
 }
 
-// Names as Linux keeps them: long, with blanks; the path in quotes is one path.
+// Names as Linux keeps them: long, with blanks; the shell's one argument is one path.
 TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
     WriteFile("my-long-notes-file.txt", "long\n");
     WriteFile("sp ace.txt", "blank\n");
     struct Case {
-        std::string commandLine;
+        std::vector<std::string> args; // as the shell passes them
         const char* caption;
         const char* text;
         bool macro;
     } cases[] = {
-        {LongDos("my-long-notes-file.txt"), "ZephEd - my-long-notes-file.txt", "long\r\n", false},
-        {"\"" + LongDos("sp ace.txt") + "\"", "ZephEd - sp ace.txt", "blank\r\n", false},
-        {"\"" + LongDos("sp ace.txt") + "\" 27", "ZephEd - sp ace.txt", "blank\r\n", true},
+        {{LongDos("my-long-notes-file.txt")}, "ZephEd - my-long-notes-file.txt", "long\r\n", false},
+        {{LongDos("sp ace.txt")}, "ZephEd - sp ace.txt", "blank\r\n", false},
+        {{LongDos("sp ace.txt"), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true},
+        {{(dir / "sp ace.txt").string(), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true}, // a host path
     };
-    for (const Case& c : cases) {
-        Run(c.commandLine, [&](HWND main) {
-            EXPECT_EQ(WindowText(main), c.caption) << c.commandLine;
-            EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), c.text) << c.commandLine;
-            EXPECT_EQ(zephed::Ed().fMacroMode, c.macro) << c.commandLine;
+    for (Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("ZEPHED.EXE")};
+        for (std::string& a : c.args) argv.push_back(a.data());
+        h.onWait([&] {
+            HWND main = h.findByClass("ZephEd");
+            EXPECT_EQ(WindowText(main), c.caption) << c.args[0];
+            EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), c.text) << c.args[0];
+            EXPECT_EQ(zephed::Ed().fMacroMode, c.macro) << c.args[0];
+            PostMessage(main, WM_CLOSE, 0, 0);
         });
+        w16::ProgramStart start = w16::ProgramStartFromArgs(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
     }
 }
 
