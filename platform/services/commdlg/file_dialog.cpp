@@ -367,14 +367,19 @@ bool FileDialog::changeTo(const std::string& dir) {
 
 void FileDialog::takeCurrent() {
     m_drive = _getdrive() - 1;
-    m_dirs.clear();
-    std::string spelled = DosPathAsOnHost(currentDir());
-    std::size_t at = spelled.find('\\');
-    while (at != std::string::npos && at + 1 < spelled.size()) {
-        std::size_t end = spelled.find('\\', at + 1);
-        m_dirs.push_back(spelled.substr(at + 1, end == std::string::npos ? end : end - at - 1));
-        at = end;
+    m_dirs = CurrentDirectory(m_drive);
+    // The folders as the host spells them: the host path below the drive's root.
+    std::optional<std::string> host = ResolveDosPath(currentDir());
+    std::optional<std::string> root = DriveRoot(m_drive);
+    if (!host || !root || host->compare(0, root->size(), *root) != 0) return;
+    std::vector<std::string> spelled;
+    for (std::size_t at = root->size(); at < host->size();) {
+        std::size_t end = host->find('/', at);
+        if (end == std::string::npos) end = host->size();
+        if (end > at) spelled.push_back(host->substr(at, end - at));
+        at = end + 1;
     }
+    if (spelled.size() == m_dirs.size()) m_dirs = std::move(spelled);
 }
 
 std::string FileDialog::shownDir() const {
