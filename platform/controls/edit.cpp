@@ -3,9 +3,10 @@
 // Index: 1. state and layout  2. changing the text  3. painting  4. caret and scrolling
 //        5. keyboard and mouse  6. the clipboard  7. messages
 //
-// The text lives in a moveable local block (EM_GETHANDLE). A change lays the lines out
-// again (a scan for CR LF, cheap next to the memmove of the change itself) and repaints
-// only the lines it touched, unless the number of lines changed or the view scrolled.
+// The text lives in a moveable local block (EM_GETHANDLE), looked through again only
+// after someone locked it. A change lays out again only the lines it touched (the later
+// ones move) and repaints only those, unless the number of lines changed or the view
+// scrolled.
 #include "controls/control_common.h"
 #include "controls/edit_text.h"
 #include "controls/scroll_bar.h"
@@ -705,12 +706,10 @@ void onKeyDown(Edit& e, WPARAM vk) {
             replaceSelection(e, "", 0);
             return;
         }
-        {
-            int to = stepRight(e, e.caret);
-            if (to == e.caret) return;
+        if (int to = stepRight(e, e.caret); to != e.caret) {
             e.anchor = to;
+            replaceSelection(e, "", 0, Edit::Action::Delete);
         }
-        replaceSelection(e, "", 0, Edit::Action::Delete);
         return;
     case VK_INSERT:
         if (shift && !(e.style() & ES_READONLY))

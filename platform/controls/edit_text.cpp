@@ -201,10 +201,10 @@ void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int
                    int inserted, int wrapWidth, const CharWidths& cw, bool breaksTouched) {
     const int delta = inserted - removed;
     // Characters typed or replaced within one line, where no line break came or went
-    // (nor formed where the change closed up a CR and a LF): the line only grows or
-    // shrinks, and the lines after it move.
-    bool joinsCrLf = pos > 0 && pos + inserted < size && text[pos - 1] == '\r' && text[pos + inserted] == '\n';
-    if (wrapWidth == 0 && !breaksTouched && !joinsCrLf && !lines.empty()) {
+    // (nor was made or split where the change meets a CR on its left and a LF on its
+    // right): the line only grows or shrinks, and the lines after it move.
+    bool crLfAtEdges = pos > 0 && pos + inserted < size && text[pos - 1] == '\r' && text[pos + inserted] == '\n';
+    if (wrapWidth == 0 && !breaksTouched && !crLfAtEdges && !lines.empty()) {
         auto line = static_cast<std::size_t>(lineOfChar(lines, pos));
         lines[line].end += delta;
         lines[line].next += delta;

@@ -75,6 +75,7 @@ TEST(Layout, RelayoutAfterAChangeMatchesAFullLayout) {
         {"one\r\ntwo\r\nthree", 7, 1, "WIDE"},      // within a line: the later lines move
         {"a\rX\nb\r\nc", 2, 1, ""},                   // taking X out joins a CR and a LF
         {"ab", 1, 0, "\r\n"},
+        {"ab\r\ncd", 3, 0, "X"},                      // between the CR and the LF: no break
     };
     for (int width : {0, 65}) {
         for (const Change& c : changes) {
