@@ -263,3 +263,24 @@ TEST_F(PrintDialogTest, RangesTheProgramDoesNotHandleAreDisabled) {
         EXPECT_EQ(to, c.pages) << c.flags;
     }
 }
+
+// The PDF file is offered under the document's own name, long and with blanks.
+TEST_F(PrintDialogTest, ThePdfFileTakesTheDocumentsLongName) {
+    SetWindowText(owner, "ZephEd - My Long Notes.txt");
+    h.onWait([&] { h.queueKey(VK_RETURN); });
+    ASSERT_TRUE(PrintDlg(&pd));
+    std::string offered;
+    h.onWait([&] {
+        char buf[80] = "";
+        GetDlgItemText(dialog(), kEdt1, buf, sizeof buf);
+        offered = buf;
+        h.queueKey(VK_RETURN);
+    });
+    char name[40];
+    GetWindowText(owner, name, sizeof name);
+    ASSERT_GT(Escape(pd.hDC, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr), 0);
+    EXPECT_EQ(offered, "My Long Notes.pdf");
+    EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/My Long Notes.pdf"));
+}
