@@ -5,6 +5,10 @@
 // so a file can be created under that name. Both slashes separate, and ".." never leaves the
 // root of its drive. Resolved directories are remembered and checked again on each use, so
 // a hot path costs about one host stat.
+//
+// DOS paths are in Windows-1252 and host names in UTF-8: a DOS name is also matched, and a
+// new one created, in its UTF-8 spelling, and host names come back in Windows-1252 when the
+// set holds their characters (else as their bytes, which still name the file).
 #pragma once
 
 #include <optional>
@@ -27,6 +31,9 @@ std::string HostToDosPath(std::string_view hostPath, DosCase dosCase = DosCase::
 // A DOS path in full (drive, root, every component) with each existing component spelled
 // as the host spells it and a missing last one as given; "" when the path is malformed.
 std::string DosPathAsOnHost(std::string_view dosPath);
+
+// A host file name in its DOS spelling (Windows-1252 when the set holds its characters).
+std::string DosNameOf(std::string_view hostName);
 
 // Forgets the remembered resolutions (after a test rebuilds a tree under the same names).
 void ForgetResolvedPaths();

@@ -120,6 +120,7 @@ TEST_F(EditorTest, TheSwitch27TurnsOnMacroModeAndAnyLastWordIsCutOff) {
 TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
     WriteFile("my-long-notes-file.txt", "long\n");
     WriteFile("sp ace.txt", "blank\n");
+    WriteFile("caf\xC3\xA9 cr\xC3\xA8me.txt", "accents\n"); // a UTF-8 name
     struct Case {
         std::vector<std::string> args; // as the shell passes them
         const char* caption;
@@ -130,6 +131,7 @@ TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
         {{LongDos("sp ace.txt")}, "ZephEd - sp ace.txt", "blank\r\n", false},
         {{LongDos("sp ace.txt"), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true},
         {{(dir / "sp ace.txt").string(), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true}, // a host path
+        {{LongDos("") + "\\caf\xC3\xA9 cr\xC3\xA8me.txt"}, "ZephEd - caf\xE9 cr\xE8me.txt", "accents\r\n", false},
     };
     for (Case& c : cases) {
         std::vector<char*> argv{const_cast<char*>("ZEPHED.EXE")};

@@ -1,6 +1,8 @@
 #include "services/commdlg/host_folder.h"
 #include "services/commdlg/file_names.h"
 
+#include "kernel/dos_paths.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -16,9 +18,9 @@ std::vector<HostEntry> ListHostFolder(const std::string& hostFolder) {
         struct stat st;
         if (::stat((hostFolder + "/" + name).c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode))
-            out.push_back({name, true});
+            out.push_back({DosNameOf(name), true});
         else if (S_ISREG(st.st_mode))
-            out.push_back({name, false});
+            out.push_back({DosNameOf(name), false});
     }
     ::closedir(d);
     return out;

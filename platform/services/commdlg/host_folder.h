@@ -13,9 +13,9 @@ struct HostEntry {
     bool folder = false;
 };
 
-// The regular files and folders of a host folder (through links), without "." and "..",
-// names hidden by a leading dot, and names a DOS path cannot carry; empty when the folder
-// cannot be read.
+// The regular files and folders of a host folder (through links), by their DOS spelling
+// (Windows-1252), without "." and "..", names hidden by a leading dot, and names a DOS
+// path cannot carry; empty when the folder cannot be read.
 std::vector<HostEntry> ListHostFolder(const std::string& hostFolder);
 
 } // namespace w16

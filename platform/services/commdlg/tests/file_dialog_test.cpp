@@ -464,3 +464,23 @@ TEST_F(FileDialogTest, ANewNameKeepsTheCaseItWasTypedIn) {
         SetCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
     }
 }
+
+// Host names are UTF-8; the box lists them, and hands them over, in the platform's own
+// character set, and a name typed with accents is made in UTF-8.
+TEST_F(FileDialogTest, AccentedNamesAreShownAndMadeAsLinuxSpellsThem) {
+    touch("docs/Caf\xC3\xA9.txt");
+    h.onWait([&] {
+        auto listed = files();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "Caf\xE9.txt"), listed.end());
+        typeName("caf\xE9.txt");
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(title, "Caf\xE9.txt");
+    h.onWait([&] { typeName("Cr\xE8me br\xFBl\xE9" "e.txt"); });
+    ASSERT_TRUE(GetSaveFileName(&ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(title, "Cr\xE8me br\xFBl\xE9" "e.txt");
+    W16FILE* out = w16_fopen(file, "wb");
+    ASSERT_NE(out, nullptr);
+    w16_fclose(out);
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e.txt"));
+}
