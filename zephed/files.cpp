@@ -128,11 +128,12 @@ BOOL ReadDocument(HWND hwndEdit, LPCSTR path) {
         _lclose(file);
         return FALSE;
     }
+    // One read of the whole file; it may pass the 64 KB a single _lread takes.
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    UINT got = length ? _lread(file, bytes.data(), static_cast<UINT>(length)) : 0;
+    LONG got = length ? _hread(file, bytes.data(), length) : 0;
     _lclose(file);
-    if (got == static_cast<UINT>(-1)) return FALSE;
-    bytes.resize(got);
+    if (got < 0) return FALSE;
+    bytes.resize(static_cast<std::size_t>(got));
     DOCUMENT doc = DecodeDocument(bytes.data(), bytes.size());
     if (doc.text.size() > MAX_TEXT) return FALSE;
     SetWindowText(hwndEdit, doc.text.c_str());

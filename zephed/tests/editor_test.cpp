@@ -202,6 +202,22 @@ TEST_F(EditorTest, TextsUpToTheLimitSaveAndOpenAgain) {
     }
 }
 
+// 32,000 characters of three UTF-8 bytes each: a 96,000-byte file, read and saved whole.
+TEST_F(EditorTest, AUtf8FileAtTheLimitSavesAndOpensAgain) {
+    std::string euros;
+    for (int i = 0; i < 31999; ++i) euros += "\xE2\x82\xAC";
+    WriteFile("euros.txt", euros);
+    Run(Dos("euros.txt"), [&](HWND main) {
+        HWND edit = zephed::Ed().hwndEdit;
+        EXPECT_EQ(GetWindowTextLength(edit), 31999);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(32767, 32767));
+        SendMessage(edit, WM_CHAR, 0x80, 1); // the euro sign, in the 8-bit set
+        EXPECT_EQ(SendMessage(main, WM_COMMAND, IDM_SAVE, 0), 1);
+    });
+    EXPECT_EQ(ReadFile("euros.txt"), euros + "\xE2\x82\xAC");
+    Run(Dos("euros.txt"), [&](HWND) { EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 32000); });
+}
+
 TEST_F(EditorTest, AFileWhoseTextPassesTheLimitIsRefused) {
     struct Case {
         const char* name;
