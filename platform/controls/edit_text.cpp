@@ -100,9 +100,10 @@ bool EditText::adopt(HLOCAL block) {
 }
 
 bool EditText::refresh() {
-    // Nobody locked the block since the last look: nobody can have written into it.
+    // Nobody locked the block since the last look, nor holds it locked: nobody can have
+    // written into it.
     const MemoryBlock* b = m_block ? FindBlock(Heap::Local, m_block) : nullptr;
-    if (b && !b->discarded && b->lockSerial == m_lockSerial && b->size == m_blockSize &&
+    if (b && !b->discarded && b->locks == 0 && b->lockSerial == m_lockSerial && b->size == m_blockSize &&
         reinterpret_cast<const char*>(b->bytes.get()) == m_data)
         return false;
     UINT bytes = m_block ? LocalSize(m_block) : 0;

@@ -320,6 +320,25 @@ TEST_F(Edit, GetHandleGivesTheWholeTextInAMoveableBlock) {
     LocalUnlock(block);
 }
 
+// The control looks through its block only after someone locked it; a program that
+// keeps it locked across messages and writes in between is still seen.
+TEST_F(Edit, WritesIntoTheHandedOutBlockAreSeenAtTheNextMessage) {
+    HWND e = multi("one\r\ntwo\r\nthree");
+    auto block = static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    auto* p = static_cast<char*>(LocalLock(block));
+    EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
+    p[7] = 0; // "one\r\ntw", written while the block stays locked
+    EXPECT_EQ(SendMessage(e, WM_GETTEXTLENGTH, 0, 0), 7);
+    EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 2);
+    LocalUnlock(block);
+    h.type("x");
+    EXPECT_EQ(textOf(e), "xone\r\ntw");
+    p = static_cast<char*>(LocalLock(block)); // locked and unlocked again, written between
+    p[0] = 'X';
+    LocalUnlock(block);
+    EXPECT_EQ(textOf(e), "Xone\r\ntw");
+}
+
 TEST_F(Edit, ProgramsThatWriteOrFreeTheBlockLeaveASoundControl) {
     HWND e = multi("one\r\ntwo\r\nthree");
     setSel(e, 12, 12);
