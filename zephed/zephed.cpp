@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace zephed {
 
@@ -78,8 +77,10 @@ LRESULT OnCreate(HWND hwnd, LPCREATESTRUCT cs) {
         if (GetFileTitle(ed.szFileName, ed.szFileTitle, sizeof ed.szFileTitle) != 0) ed.szFileTitle[0] = '\0';
         OFSTRUCT of;
         // A path that names no file stays the document's name; a later Save creates it.
-        if (OpenFile(ed.szFileName, &of, OF_EXIST) != HFILE_ERROR && !ReadDocument(ed.hwndEdit, ed.szFileName))
-            FileMessage(hwnd, "Can't open %s!", ed.szFileTitle);
+        if (OpenFile(ed.szFileName, &of, OF_EXIST) != HFILE_ERROR) {
+            if (!ReadDocument(ed.hwndEdit, ed.szFileName)) FileMessage(hwnd, "Can't open %s!", ed.szFileTitle);
+            else WarnLostCharacters(hwnd);
+        }
     }
     UpdateTitle(hwnd, ed.szFileTitle);
     SetTimer(hwnd, TIMER_TIPS, 500, nullptr);
@@ -168,7 +169,7 @@ bool MaySaveChanges(HWND hwnd) {
 } // namespace
 
 void UpdateTitle(HWND hwnd, LPCSTR title) {
-    char caption[78];
+    char caption[16 + FILETITLE_SIZE];
     std::snprintf(caption, sizeof caption, "%s - %s", "ZephEd", title && *title ? title : "(untitled)");
     SetWindowText(hwnd, caption);
 }
@@ -249,6 +250,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     ed.hInst = hInstance;
     ed.iLineShown = -1;
     ed.iTipShown = -1;
+    ResetDocumentForm();
     if (!ImportToolbarLibrary(ed)) {
         MessageBox(0, "ZEPHTB.DLL could not be loaded.", "ZephEd", MB_OK | MB_ICONSTOP);
         return 1;
@@ -265,13 +267,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         wc.lpszClassName = "ZephEd";
         RegisterClass(&wc);
     }
-    // A trailing "27" switches macro mode on; the command line is cut at its last blank.
-    char* cmdLine = lpCmdLine ? lpCmdLine : const_cast<char*>("");
-    char* blank = std::strrchr(cmdLine, ' ');
-    if (blank) {
-        if (::strcasecmp(blank + 1, "27") == 0) ed.fMacroMode = TRUE;
-        if (blank != cmdLine) *blank = '\0';
-    }
+    // A trailing "27" switches macro mode on; the rest is the document's path.
+    char empty[1] = "";
+    char* cmdLine = ReadCommandLine(lpCmdLine ? lpCmdLine : empty, &ed.fMacroMode);
     HWND hwnd = CreateWindow("ZephEd", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, 0, 0, hInstance, cmdLine);
     if (!hwnd) return 1;

@@ -20,6 +20,9 @@
 
 #include "res/resource.h"
 
+#include <cstddef>
+#include <string>
+
 typedef struct tagTIPSPAN {
     WORD xLeft;  /* exclusive bounds, from the tool bar's left outer edge */
     WORD xRight;
@@ -31,6 +34,16 @@ typedef HWND (*CREATETOOLBARPROC)(HWND, DWORD, WORD, int, HINSTANCE, WORD, LPCTB
 typedef WORD (*GETTBRIGHTPROC)(LPTBBUTTON, int);
 typedef HWND (*TBMAKESTATPROC)(HWND, HINSTANCE, WORD, WORD, int);
 
+/* A document file read into the edit control's form: the text (Windows-1252, CR LF
+   line breaks), the form the file had, and how many of its characters the text could
+   not hold (each shown as '?'). */
+typedef struct tagDOCUMENT {
+    std::string text;
+    BOOL fUtf8;
+    BOOL fLfLines;
+    int nLost;
+} DOCUMENT;
+
 typedef struct tagEDITORSTATE {
     HINSTANCE hInst;
     HWND hwndMain;
@@ -41,6 +54,10 @@ typedef struct tagEDITORSTATE {
     char szFileName[FILENAME_SIZE];
     char szFileTitle[FILETITLE_SIZE];
     BOOL fDirty;
+    /* the document file's form, kept for saving it back */
+    BOOL fUtf8;
+    BOOL fLfLines;
+    int nLostChars;
     BOOL fMacroMode;
     TBBUTTON buttons[MAX_BUTTONS];
     int nButtons;
@@ -81,6 +98,9 @@ void UpdateTitle(HWND hwnd, LPCSTR title);
 void FileMessage(HWND hwnd, LPCSTR format, LPCSTR title);
 int QuerySave(HWND hwnd, LPCSTR title);
 
+/* command_line.cpp */
+char* ReadCommandLine(char* cmdLine, BOOL* pfMacroMode);
+
 /* status.cpp */
 void ComputeTipSpans(void);
 void TipHitTest(HWND hwnd);
@@ -93,6 +113,12 @@ void PrepareFileDialog(HWND hwnd);
 LRESULT DoFileCommand(HWND hwnd, WORD id);
 BOOL ReadDocument(HWND hwndEdit, LPCSTR path);
 BOOL WriteDocument(HWND hwndEdit, LPCSTR path);
+void ResetDocumentForm(void);
+void WarnLostCharacters(HWND hwnd);
+
+/* document.cpp */
+DOCUMENT DecodeDocument(const char* bytes, std::size_t n);
+std::string EncodeDocument(const char* text, std::size_t n, BOOL fUtf8, BOOL fLfLines);
 
 /* search.cpp */
 LRESULT DoSearchCommand(HWND hwnd, WORD id);

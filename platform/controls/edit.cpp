@@ -3,9 +3,10 @@
 // Index: 1. state and layout  2. changing the text  3. painting  4. caret and scrolling
 //        5. keyboard and mouse  6. the clipboard  7. messages
 //
-// The text lives in a moveable local block (EM_GETHANDLE). A change lays the lines out
-// again (a scan for CR LF, cheap next to the memmove of the change itself) and repaints
-// only the lines it touched, unless the number of lines changed or the view scrolled.
+// The text lives in a moveable local block (EM_GETHANDLE), looked through again only
+// after someone locked it. A change lays out again only the lines it touched (the later
+// ones move) and repaints only those, unless the number of lines changed or the view
+// scrolled.
 #include "controls/control_common.h"
 #include "controls/edit_text.h"
 #include "controls/scroll_bar.h"
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace w16 {
@@ -30,12 +32,26 @@ struct Edit {
     int anchor = 0, caret = 0;
     int limit = 0;
     bool modified = false;
+    // One level of undo, holding one action as the user sees it: a run of typing, a run
+    // of Backspace or of Delete presses, or one cut, paste or other replacement. A run
+    // stays open until the caret moves another way.
+    enum class Action { Replace, Typing, Backspace, Delete };
     struct Undo {
         bool can = false;
         int pos = 0;
         int inserted = 0;
         std::string removed;
+        Action action = Action::Replace;
+        bool open = false; // the next action of the same kind joins this one
     } undo;
+    // Where the last caret x was measured in its line, so that moving on along the line
+    // measures only the characters passed.
+    struct XCache {
+        int lineStart = -1;
+        int pos = 0;
+        int x = 0;
+    } mutable xCache;
+    Rect marked; // what this control marked for repainting since it last painted
     HFONT font = 0;
     FontMetrics fm;
     CharWidths cw;
@@ -59,12 +75,15 @@ Edit* editOf(HWND hwnd) {
     return controlStates<Edit>().find(hwnd);
 }
 
+constexpr int kMargin = 3;
+
 Rect formatRect(const Edit& e) {
     RECT c;
     GetClientRect(e.hwnd, &c);
     Rect r(c);
-    r.left += 1;
-    r.right -= 1;
+    // A small margin keeps the text off the border, as on the platform.
+    r.left += kMargin;
+    r.right -= kMargin;
     if (!e.multi()) r.top += std::max(0, std::min(1, r.height() - e.fm.height));
     return r;
 }
@@ -83,11 +102,43 @@ void measureFont(Edit& e) {
     e.cw.tabWidth = std::max(1, 8 * e.fm.aveWidth);
 }
 
-void layout(Edit& e) {
+int wrapWidth(const Edit& e) {
     bool wrap = e.multi() && !(e.style() & ES_AUTOHSCROLL);
-    int width = wrap ? std::max(1, formatRect(e).width()) : 0;
+    return wrap ? std::max(1, formatRect(e).width()) : 0;
+}
+
+void layout(Edit& e) {
+    e.xCache.lineStart = -1;
     if (e.multi())
-        e.lines = layoutLines(e.data(), e.text.size(), width, e.cw);
+        e.lines = layoutLines(e.data(), e.text.size(), wrapWidth(e), e.cw);
+    else
+        e.lines = {LineSpan{0, e.text.size(), e.text.size()}};
+}
+
+// Before text from pos on changes: the measured x stays good up to pos. It is moved back
+// there when no tab lies between (a tab's width depends on where it starts).
+void keepXBefore(Edit& e, int pos) {
+    Edit::XCache& c = e.xCache;
+    if (c.lineStart < 0 || pos >= c.pos) return;
+    if (pos < c.lineStart || std::memchr(e.data() + pos, '\t', static_cast<std::size_t>(c.pos - pos))) {
+        c.lineStart = -1;
+        return;
+    }
+    for (int i = pos; i < c.pos; ++i)
+        c.x -= e.cw.w[static_cast<unsigned char>(e.data()[i])];
+    c.pos = pos;
+}
+
+bool holdsBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The lines after `removed` at pos became `inserted`.
+void relayout(Edit& e, int pos, std::string_view removed, std::string_view inserted) {
+    if (e.multi())
+        relayoutLines(e.lines, e.data(), e.text.size(), pos, static_cast<int>(removed.size()),
+                      static_cast<int>(inserted.size()), wrapWidth(e), e.cw,
+                      holdsBreak(removed) || holdsBreak(inserted));
     else
         e.lines = {LineSpan{0, e.text.size(), e.text.size()}};
 }
@@ -96,11 +147,23 @@ int lineOf(const Edit& e, int pos) {
     return lineOfChar(e.lines, pos);
 }
 
+// The x of pos from the start of its line l.
+int xOf(const Edit& e, const LineSpan& l, int pos) {
+    Edit::XCache& c = e.xCache;
+    if (c.lineStart == l.start && pos >= c.pos)
+        c.x = advanceFrom(e.data(), c.pos, pos, c.x, e.cw);
+    else
+        c.x = textWidth(e.data(), l.start, pos, e.cw);
+    c.lineStart = l.start;
+    c.pos = pos;
+    return c.x;
+}
+
 POINT posToPoint(const Edit& e, int pos) {
     Rect f = formatRect(e);
     int line = lineOf(e, pos);
     const LineSpan& l = e.lines[static_cast<std::size_t>(line)];
-    int x = textWidth(e.data(), l.start, std::min(pos, l.end), e.cw);
+    int x = xOf(e, l, std::min(pos, l.end));
     int y = (line - e.firstLine) * e.fm.height;
     if (!e.multi() && (e.style() & (ES_CENTER | ES_RIGHT))) {
         int w = textWidth(e.data(), l.start, l.end, e.cw);
@@ -122,6 +185,21 @@ int pointToPos(const Edit& e, int x, int y) {
     return charFromX(e.data(), l, lx, e.cw);
 }
 
+// Marks a part of the control (all of it for nullptr) for repainting. A run of changes
+// on one line marks the same band again and again: what is still marked is not marked
+// twice.
+void invalidate(Edit& e, const RECT* part) {
+    RECT c;
+    GetClientRect(e.hwnd, &c);
+    Rect want = part ? Rect(*part) : Rect(c);
+    RECT pending;
+    if (!want.isEmpty() && e.marked.contains(want) && GetUpdateRect(e.hwnd, &pending, FALSE) &&
+        Rect(pending).contains(e.marked))
+        return;
+    InvalidateRect(e.hwnd, part, FALSE);
+    e.marked = want;
+}
+
 void invalidateLines(Edit& e, int from, int to) {
     Rect f = formatRect(e);
     RECT c;
@@ -132,7 +210,7 @@ void invalidateLines(Edit& e, int from, int to) {
     bottom = std::min(bottom, static_cast<int>(c.bottom));
     if (bottom <= top) return;
     RECT r{c.left, top, c.right, bottom};
-    InvalidateRect(e.hwnd, &r, FALSE);
+    invalidate(e, &r);
 }
 
 void invalidateRange(Edit& e, int a, int b) {
@@ -181,7 +259,7 @@ void scrollTo(Edit& e, int firstLine, int xScroll) {
     bool v = firstLine != e.firstLine, h = xScroll != e.xScroll;
     e.firstLine = firstLine;
     e.xScroll = xScroll;
-    InvalidateRect(e.hwnd, nullptr, FALSE);
+    invalidate(e, nullptr);
     updateScrollBars(e);
     placeCaret(e);
     HWND hwnd = e.hwnd;
@@ -200,7 +278,7 @@ void scrollCaretIntoView(Edit& e) {
     }
     Rect f = formatRect(e);
     const LineSpan& l = e.lines[static_cast<std::size_t>(lineOf(e, e.caret))];
-    int cx = textWidth(e.data(), l.start, std::min(e.caret, l.end), e.cw);
+    int cx = xOf(e, l, std::min(e.caret, l.end));
     bool hscroll = e.multi() ? (e.style() & ES_AUTOHSCROLL) != 0 : true;
     if (hscroll && !(!e.multi() && (e.style() & (ES_CENTER | ES_RIGHT)))) {
         int jump = std::max(e.fm.aveWidth, f.width() / 3);
@@ -224,25 +302,48 @@ bool notifyChange(HWND hwnd) {
     return editOf(hwnd) != nullptr;
 }
 
+// Keeps what a change took away and put in, joining it to the open action of its kind.
+void recordUndo(Edit& e, Edit::Action action, int pos, int count, int inserted, std::string removed) {
+    Edit::Undo& u = e.undo;
+    if (u.can && u.open && u.action == action) {
+        if (action == Edit::Action::Typing && count == 0 && pos == u.pos + u.inserted) {
+            u.inserted += inserted;
+            return;
+        }
+        if (action == Edit::Action::Backspace && inserted == 0 && pos + count == u.pos && u.inserted == 0) {
+            u.pos = pos;
+            u.removed.insert(0, removed);
+            return;
+        }
+        if (action == Edit::Action::Delete && inserted == 0 && pos == u.pos && u.inserted == 0) {
+            u.removed += removed;
+            return;
+        }
+    }
+    e.undo = {true, pos, inserted, std::move(removed), action, action != Edit::Action::Replace};
+}
+
 // Replaces [pos, pos + count) by s; repaints what changed. False when the block is full.
-bool applyChange(Edit& e, int pos, int count, const std::string& s, bool keepUndo) {
+// An undo's own change (record false) is not recorded as an action.
+bool applyChange(Edit& e, int pos, int count, const std::string& s, Edit::Action action, bool record = true) {
     std::size_t oldLines = e.lines.size();
     std::string removed(e.data() + pos, static_cast<std::size_t>(count));
+    keepXBefore(e, pos);
     if (!e.text.replace(pos, count, s.data(), static_cast<int>(s.size()))) {
         notifyParent(e.hwnd, EN_ERRSPACE);
         return false;
     }
-    if (keepUndo) e.undo = {true, pos, static_cast<int>(s.size()), std::move(removed)};
     e.modified = true;
     int firstChanged = lineOf(e, pos);
-    layout(e);
+    relayout(e, pos, removed, s);
+    if (record) recordUndo(e, action, pos, count, static_cast<int>(s.size()), std::move(removed));
     firstChanged = std::min(firstChanged, lineOf(e, pos));
     if (e.lines.size() == oldLines && e.multi())
         invalidateLines(e, std::max(0, firstChanged - (e.style() & ES_AUTOHSCROLL ? 0 : 1)),
                         lineOf(e, pos + static_cast<int>(s.size())));
     else
         invalidateLines(e, firstChanged, -1);
-    if (!e.multi()) InvalidateRect(e.hwnd, nullptr, FALSE);
+    if (!e.multi()) invalidate(e, nullptr);
     e.firstLine = std::min(e.firstLine, std::max(0, static_cast<int>(e.lines.size()) - 1));
     return true;
 }
@@ -266,7 +367,7 @@ std::string filterInput(const Edit& e, const char* s, int n) {
 
 // Replaces the selection as typing, pasting and EM_REPLACESEL do: what passes the limit
 // is cut off and EN_MAXTEXT sent.
-void replaceSelection(Edit& e, const char* s, int n, bool keepUndo = true) {
+void replaceSelection(Edit& e, const char* s, int n, Edit::Action action = Edit::Action::Replace) {
     std::string in = filterInput(e, s, n);
     int a = e.selStart(), b = e.selEnd();
     int room = e.limit - (e.text.size() - (b - a));
@@ -282,7 +383,7 @@ void replaceSelection(Edit& e, const char* s, int n, bool keepUndo = true) {
         if (cut) notifyParent(e.hwnd, EN_MAXTEXT);
         return;
     }
-    if (!applyChange(e, a, b - a, in, keepUndo)) return;
+    if (!applyChange(e, a, b - a, in, action)) return;
     e.anchor = e.caret = a + static_cast<int>(in.size());
     e.goalX = -1;
     HWND hwnd = e.hwnd;
@@ -304,7 +405,7 @@ void setText(Edit& e, const char* s) {
     e.firstLine = 0;
     e.xScroll = 0;
     layout(e);
-    InvalidateRect(e.hwnd, nullptr, FALSE);
+    invalidate(e, nullptr);
     updateScrollBars(e);
     placeCaret(e);
     // As on the platform, a multi-line edit does not report text set by WM_SETTEXT: an
@@ -318,12 +419,12 @@ void undo(Edit& e) {
     int pos = std::min(u.pos, e.text.size());
     int count = std::min(u.inserted, e.text.size() - pos);
     std::string back(e.data() + pos, static_cast<std::size_t>(count));
-    if (!applyChange(e, pos, count, u.removed, false)) {
+    if (!applyChange(e, pos, count, u.removed, u.action, false)) {
         e.undo = std::move(u);
         return;
     }
-    // Undoing again puts the change back.
-    e.undo = {true, pos, static_cast<int>(u.removed.size()), std::move(back)};
+    // Undoing again puts the change back, as one action.
+    e.undo = {true, pos, static_cast<int>(u.removed.size()), std::move(back), Edit::Action::Replace, false};
     e.anchor = pos;
     e.caret = pos + static_cast<int>(u.removed.size());
     HWND hwnd = e.hwnd;
@@ -341,6 +442,7 @@ void setSelection(Edit& e, int anchor, int caret, bool scroll) {
     };
     anchor = fix(anchor);
     caret = fix(caret);
+    if (anchor != e.anchor || caret != e.caret) e.undo.open = false; // the caret moved another way
     if (selectionShown(e)) {
         invalidateRange(e, e.selStart(), e.selEnd());
         invalidateRange(e, std::min(anchor, caret), std::max(anchor, caret));
@@ -419,6 +521,7 @@ void paintLine(Edit& e, HDC dc, int line, const Rect& f, COLORREF fg, COLORREF b
 
 void paint(Edit& e) {
     PAINTSTRUCT ps;
+    e.marked = Rect{};
     HDC dc = BeginPaint(e.hwnd, &ps);
     if (!dc) return;
     HGDIOBJ oldFont = SelectObject(dc, controlFont(e.font));
@@ -599,12 +702,14 @@ void onKeyDown(Edit& e, WPARAM vk) {
             clear(e);
             return;
         }
-        if (e.anchor == e.caret) {
-            int to = stepRight(e, e.caret);
-            if (to == e.caret) return;
-            e.anchor = to;
+        if (e.anchor != e.caret) {
+            replaceSelection(e, "", 0);
+            return;
         }
-        replaceSelection(e, "", 0);
+        if (int to = stepRight(e, e.caret); to != e.caret) {
+            e.anchor = to;
+            replaceSelection(e, "", 0, Edit::Action::Delete);
+        }
         return;
     case VK_INSERT:
         if (shift && !(e.style() & ES_READONLY))
@@ -640,25 +745,27 @@ void onChar(Edit& e, WPARAM ch) {
     }
     if (ro) return;
     if (ch == '\b') {
-        if (e.anchor == e.caret) {
-            int from = stepLeft(e, e.caret);
-            if (from == e.caret) return;
-            e.anchor = from;
+        if (e.anchor != e.caret) {
+            replaceSelection(e, "", 0);
+            return;
         }
-        replaceSelection(e, "", 0);
+        int from = stepLeft(e, e.caret);
+        if (from == e.caret) return;
+        e.anchor = from;
+        replaceSelection(e, "", 0, Edit::Action::Backspace);
         return;
     }
     if (ch == '\r' || ch == '\n') {
-        if (e.multi()) replaceSelection(e, "\r\n", 2);
+        if (e.multi()) replaceSelection(e, "\r\n", 2, Edit::Action::Typing);
         return;
     }
     if (ch == '\t') {
-        if (e.multi()) replaceSelection(e, "\t", 1);
+        if (e.multi()) replaceSelection(e, "\t", 1, Edit::Action::Typing);
         return;
     }
     if (ch < 32) return;
     char c = static_cast<char>(ch);
-    replaceSelection(e, &c, 1);
+    replaceSelection(e, &c, 1, Edit::Action::Typing);
 }
 
 void selectWordAt(Edit& e, int p) {
@@ -855,7 +962,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         return e.font;
     case WM_SIZE:
         layout(e);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(e, nullptr);
         updateScrollBars(e);
         placeCaret(e);
         return 0;
@@ -875,7 +982,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         notifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(e, nullptr);
         return 0;
     case WM_KEYDOWN:
         onKeyDown(e, wParam);
@@ -981,7 +1088,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
         e.firstLine = 0;
         e.xScroll = 0;
         layout(e);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(e, nullptr);
         updateScrollBars(e);
         placeCaret(e);
         return 0;
@@ -1049,7 +1156,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         layout(*e);
         setSelection(*e, e->anchor, e->caret, false);
         e->firstLine = std::min(e->firstLine, static_cast<int>(e->lines.size()) - 1);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        invalidate(*e, nullptr);
     }
     return editMessage(*e, msg, wParam, lParam);
 }

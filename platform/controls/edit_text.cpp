@@ -1,5 +1,7 @@
 #include "controls/edit_text.h"
 
+#include "kernel/memory_block.h"
+
 #include <w16/kernel.h>
 
 #include <algorithm>
@@ -22,6 +24,13 @@ EditText::~EditText() {
 void EditText::relock() {
     m_data = static_cast<char*>(LocalLock(m_block));
     LocalUnlock(m_block); // the block stays moveable; the address holds until the next resize
+    noteLooked();
+}
+
+void EditText::noteLooked() {
+    const MemoryBlock* b = m_block ? FindBlock(Heap::Local, m_block) : nullptr;
+    m_lockSerial = b ? b->lockSerial : 0;
+    m_blockSize = b ? b->size : 0;
 }
 
 bool EditText::reserve(int bytes) {
@@ -56,8 +65,9 @@ bool EditText::replace(int pos, int count, const char* s, int n) {
     n = std::max(n, 0);
     int newSize = m_size - count + n;
     if (!reserve(newSize + 1)) return false;
-    std::memmove(m_data + pos + n, m_data + pos + count,
-                 static_cast<std::size_t>(m_size - pos - count));
+    if (n != count)
+        std::memmove(m_data + pos + n, m_data + pos + count,
+                     static_cast<std::size_t>(m_size - pos - count));
     if (n) std::memcpy(m_data + pos, s, static_cast<std::size_t>(n));
     m_size = newSize;
     m_data[m_size] = 0;
@@ -85,10 +95,17 @@ bool EditText::adopt(HLOCAL block) {
         }
         m_data[m_size] = 0;
     }
+    noteLooked();
     return true;
 }
 
 bool EditText::refresh() {
+    // Nobody locked the block since the last look, nor holds it locked: nobody can have
+    // written into it.
+    const MemoryBlock* b = m_block ? FindBlock(Heap::Local, m_block) : nullptr;
+    if (b && !b->discarded && b->locks == 0 && b->lockSerial == m_lockSerial && b->size == m_blockSize &&
+        reinterpret_cast<const char*>(b->bytes.get()) == m_data)
+        return false;
     UINT bytes = m_block ? LocalSize(m_block) : 0;
     auto* p = bytes ? static_cast<char*>(LocalLock(m_block)) : nullptr;
     if (!p) {
@@ -108,6 +125,7 @@ bool EditText::refresh() {
     m_data[size] = 0;
     bool changed = size != m_size;
     m_size = size;
+    noteLooked();
     return changed;
 }
 
@@ -118,9 +136,17 @@ void EditText::release() {
     m_capacity = 0;
 }
 
-std::vector<LineSpan> layoutLines(const char* text, int size, int wrapWidth, const CharWidths& cw) {
-    std::vector<LineSpan> lines;
-    int pos = 0;
+namespace {
+
+bool isHardStart(const char* text, int pos) {
+    return pos == 0 || (pos >= 2 && text[pos - 2] == '\r' && text[pos - 1] == '\n');
+}
+
+// Lays out the lines from pos (a paragraph's start) on, until the first paragraph that
+// ends at or after `until` has been laid out; returns where the next paragraph starts
+// (size when the text ended).
+int layoutFrom(std::vector<LineSpan>& lines, const char* text, int size, int pos, int until, int wrapWidth,
+               const CharWidths& cw) {
     while (true) {
         const void* hit = std::memchr(text + pos, '\n', static_cast<std::size_t>(size - pos));
         int nl = size;
@@ -158,10 +184,57 @@ std::vector<LineSpan> layoutLines(const char* text, int size, int wrapWidth, con
         } else {
             lines.push_back({pos, hardEnd, next});
         }
-        if (nl >= size) break;
+        if (nl >= size) return size;
         pos = next;
+        if (nl >= until) return pos;
     }
+}
+
+} // namespace
+
+std::vector<LineSpan> layoutLines(const char* text, int size, int wrapWidth, const CharWidths& cw) {
+    std::vector<LineSpan> lines;
+    layoutFrom(lines, text, size, 0, size, wrapWidth, cw);
     return lines;
+}
+
+void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int pos, int removed,
+                   int inserted, int wrapWidth, const CharWidths& cw, bool breaksTouched) {
+    const int delta = inserted - removed;
+    // Characters typed or replaced within one line, where no line break came or went
+    // (nor was made or split where the change meets a CR on its left and a LF on its
+    // right): the line only grows or shrinks, and the lines after it move.
+    bool crLfAtEdges = pos > 0 && pos + inserted < size && text[pos - 1] == '\r' && text[pos + inserted] == '\n';
+    if (wrapWidth == 0 && !breaksTouched && !crLfAtEdges && !lines.empty()) {
+        auto line = static_cast<std::size_t>(lineOfChar(lines, pos));
+        lines[line].end += delta;
+        lines[line].next += delta;
+        for (std::size_t i = line + 1; i < lines.size(); ++i) {
+            lines[i].start += delta;
+            lines[i].end += delta;
+            lines[i].next += delta;
+        }
+        return;
+    }
+    // The text before pos is as it was: the paragraph holding pos starts where it did.
+    int first = lineOfChar(lines, pos);
+    while (first > 0 && !isHardStart(text, lines[static_cast<std::size_t>(first)].start))
+        --first;
+    int from = lines.empty() ? 0 : std::min(lines[static_cast<std::size_t>(first)].start, pos);
+    std::vector<LineSpan> fresh;
+    // The paragraph break that ends the new lines must lie in the unchanged text after the
+    // change, where the old lines broke at it too.
+    int end = layoutFrom(fresh, text, size, from, pos + inserted, wrapWidth, cw);
+    auto rest = std::lower_bound(lines.begin(), lines.end(), end - delta,
+                                 [](const LineSpan& l, int p) { return l.start < p; });
+    if (end >= size) rest = lines.end();
+    std::vector<LineSpan> out;
+    out.reserve(static_cast<std::size_t>(first) + fresh.size() + static_cast<std::size_t>(lines.end() - rest));
+    out.insert(out.end(), lines.begin(), lines.begin() + first);
+    out.insert(out.end(), fresh.begin(), fresh.end());
+    for (auto it = rest; it != lines.end(); ++it)
+        out.push_back({it->start + delta, it->end + delta, it->next + delta});
+    lines = std::move(out);
 }
 
 int lineOfChar(const std::vector<LineSpan>& lines, int pos) {
@@ -176,7 +249,10 @@ int lineOfChar(const std::vector<LineSpan>& lines, int pos) {
 }
 
 int textWidth(const char* text, int from, int to, const CharWidths& cw) {
-    int x = 0;
+    return advanceFrom(text, from, to, 0, cw);
+}
+
+int advanceFrom(const char* text, int from, int to, int x, const CharWidths& cw) {
     for (int i = from; i < to; ++i)
         x += cw.advance(static_cast<unsigned char>(text[i]), x);
     return x;

@@ -31,13 +31,17 @@ class EditText {
     void release();
     // Catches up with what a program did to the block it got from EM_GETHANDLE: moved
     // it, wrote into it, or freed it (a fresh empty block then takes its place). True
-    // when the text is not what it was.
+    // when the text is not what it was. The text is looked through for its end only when
+    // someone locked the block since the last look.
     bool refresh();
 
   private:
     bool reserve(int bytes);
     void relock();
+    void noteLooked(); // what refresh compares against
     HLOCAL m_block = 0;
+    unsigned long long m_lockSerial = 0;
+    std::size_t m_blockSize = 0;
     char* m_data = nullptr;
     int m_size = 0;
     int m_capacity = 0; // bytes in the block, the zero included
@@ -62,10 +66,18 @@ struct CharWidths {
 // Lines broken at CR LF, and (wrapWidth > 0) at the last space that keeps a line within
 // wrapWidth pixels. An empty text has one empty line.
 std::vector<LineSpan> layoutLines(const char* text, int size, int wrapWidth, const CharWidths& cw);
+// The lines again after text[pos, pos + removed) became `inserted` characters: only the
+// lines from the start of the changed one's paragraph to the first line break after the
+// change are laid out again, the rest are moved. breaksTouched: the removed or the
+// inserted characters held a CR or a LF.
+void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int pos, int removed,
+                   int inserted, int wrapWidth, const CharWidths& cw, bool breaksTouched = true);
 // The line that holds character pos (a line's end position belongs to that line).
 int lineOfChar(const std::vector<LineSpan>& lines, int pos);
 // Pixel width of text[from, to) starting at x = 0 of the line.
 int textWidth(const char* text, int from, int to, const CharWidths& cw);
+// The x reached after text[from, to) when from lies at x (tabs depend on it).
+int advanceFrom(const char* text, int from, int to, int x, const CharWidths& cw);
 // The character position nearest to pixel x within the line.
 int charFromX(const char* text, const LineSpan& line, int x, const CharWidths& cw);
 

@@ -3,6 +3,7 @@
 #include "kernel/drives.h"
 #include "kernel/instance.h"
 #include "kernel/settings.h"
+#include "user/ansi.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -74,13 +75,54 @@ std::optional<std::string> findInListing(PathCache& cache, const std::string& di
     return std::nullopt;
 }
 
+bool isUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size() || (len == 2 && b < 0xC2)) return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Host names are UTF-8, DOS names Windows-1252: the host spelling of a DOS name. A name
+// that is UTF-8 already (a host name given as it is) stays as it is.
+std::string hostSpelling(const std::string& name) {
+    return isAscii(name) || isUtf8(name) ? name : utf8FromAnsi(name);
+}
+
+// The DOS spelling of a host path: its UTF-8 characters in Windows-1252 when the set has
+// them all, else its bytes as they are (they still name the file).
+std::string dosSpelling(const std::string& path) {
+    if (isAscii(path) || !isUtf8(path)) return path;
+    std::string ansi = ansiFromUtf8(path);
+    return utf8FromAnsi(ansi) == path ? ansi : path;
+}
+
+// The host name matching name, as given or in its host spelling, exactly or else without
+// regard to case, in a directory already stat'ed.
+std::optional<std::string> findIn(PathCache& cache, const std::string& dir, const struct stat& st,
+                                  const std::string& name) {
+    const std::string spelled = hostSpelling(name);
+    if (spelled != name && exists(join(dir, spelled))) return spelled;
+    if (auto found = findInListing(cache, dir, st, name)) return found;
+    if (spelled != name) return findInListing(cache, dir, st, spelled);
+    return std::nullopt;
+}
+
 // The host name of one component inside dir, or nullopt when nothing matches.
 std::optional<std::string> matchEntry(PathCache& cache, const std::string& dir,
                                       const std::string& name) {
     if (exists(join(dir, name))) return name;
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return findInListing(cache, dir, st, name);
+    return findIn(cache, dir, st, name);
 }
 
 std::string cacheKey(int drive, const std::vector<std::string>& components, std::size_t count) {
@@ -101,7 +143,7 @@ std::string walk(PathCache& cache, const std::string& root,
         std::optional<std::string> match;
         if (complete) match = matchEntry(cache, dir, components[i]);
         if (!match) complete = false;
-        dir = join(dir, match ? *match : components[i]);
+        dir = join(dir, match ? *match : hostSpelling(components[i]));
     }
     return dir;
 }
@@ -126,21 +168,21 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
         if (exists(exact)) return exact;
         struct stat st;
         if (::stat(hit->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            auto name = findInListing(cache, hit->second, st, parts.back());
-            return join(hit->second, name ? *name : parts.back());
+            auto name = findIn(cache, hit->second, st, parts.back());
+            return join(hit->second, name ? *name : hostSpelling(parts.back()));
         }
         cache.directories.erase(hit);
     }
     bool complete = false;
     std::string dir = walk(cache, *root, parts, dirCount, complete);
-    if (!complete) return join(dir, parts.back());
+    if (!complete) return join(dir, hostSpelling(parts.back()));
     if (cache.directories.size() >= kMaxRemembered) cache.directories.clear();
     cache.directories[key] = dir;
     auto name = matchEntry(cache, dir, parts.back());
-    return join(dir, name ? *name : parts.back());
+    return join(dir, name ? *name : hostSpelling(parts.back()));
 }
 
-std::string HostToDosPath(std::string_view hostPath) {
+std::string HostToDosPath(std::string_view hostPath, DosCase dosCase) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path path(hostPath);
@@ -169,7 +211,17 @@ std::string HostToDosPath(std::string_view hostPath) {
     }
     std::replace(out.begin(), out.end(), '/', '\\');
     while (out.size() > 3 && out.back() == '\\') out.pop_back();
-    return UpperDos(out);
+    out = dosSpelling(out);
+    return dosCase == DosCase::Upper ? UpperDos(out) : out;
+}
+
+std::string DosPathAsOnHost(std::string_view dosPath) {
+    std::optional<std::string> host = ResolveDosPath(dosPath);
+    return host ? HostToDosPath(*host, DosCase::AsOnHost) : std::string();
+}
+
+std::string DosNameOf(std::string_view hostName) {
+    return dosSpelling(std::string(hostName));
 }
 
 void ForgetResolvedPaths() {

@@ -5,6 +5,10 @@
 // so a file can be created under that name. Both slashes separate, and ".." never leaves the
 // root of its drive. Resolved directories are remembered and checked again on each use, so
 // a hot path costs about one host stat.
+//
+// DOS paths are in Windows-1252 and host names in UTF-8: a DOS name is also matched, and a
+// new one created, in its UTF-8 spelling, and host names come back in Windows-1252 when the
+// set holds their characters (else as their bytes, which still name the file).
 #pragma once
 
 #include <optional>
@@ -16,9 +20,20 @@ namespace w16 {
 // The host path a DOS path names; nullopt when the path is malformed or its drive does not exist.
 std::optional<std::string> ResolveDosPath(std::string_view dosPath);
 
+// How HostToDosPath spells the components: upper case as DOS shows names, or as the host
+// spells them (long names, blanks and their own case), for a program that shows them.
+enum class DosCase { Upper, AsOnHost };
+
 // The DOS form of a host path (relative to the process's working directory when not
-// absolute): C:\... inside drive C's directory, Z:\... elsewhere; upper case.
-std::string HostToDosPath(std::string_view hostPath);
+// absolute): C:\... inside drive C's directory, Z:\... elsewhere.
+std::string HostToDosPath(std::string_view hostPath, DosCase dosCase = DosCase::Upper);
+
+// A DOS path in full (drive, root, every component) with each existing component spelled
+// as the host spells it and a missing last one as given; "" when the path is malformed.
+std::string DosPathAsOnHost(std::string_view dosPath);
+
+// A host file name in its DOS spelling (Windows-1252 when the set holds its characters).
+std::string DosNameOf(std::string_view hostName);
 
 // Forgets the remembered resolutions (after a test rebuilds a tree under the same names).
 void ForgetResolvedPaths();

@@ -79,6 +79,7 @@ void* LockBlock(Heap heap, HANDLE h) {
     MemoryBlock* block = FindBlock(heap, h);
     if (!block || block->discarded) return nullptr;
     if (block->moveable && block->locks < 0xFF) ++block->locks;
+    ++block->lockSerial;
     return block->bytes.get();
 }
 

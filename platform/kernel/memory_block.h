@@ -25,6 +25,9 @@ public:
     bool discardable = false;
     bool discarded = false;
     unsigned locks = 0;
+    // Counts every lock, so an owner that hands the handle out can tell whether anyone
+    // may have written into the bytes since it last looked.
+    unsigned long long lockSerial = 0;
 };
 
 // The heap's operations; the API functions translate flags and results.

@@ -1,5 +1,7 @@
 #include "kernel/module_program.h"
 
+#include "kernel/dos_paths.h"
+
 #include "kernel/module_registry.h"
 
 #include <w16/modules.h>
@@ -61,7 +63,8 @@ ProgramStart ProgramStartFromArgs(int argc, char** argv) {
     ProgramStart start = ProgramStartFromProcess();
     for (int i = 1; i < argc; ++i) {
         if (i > 1) start.commandLine += ' ';
-        start.commandLine += quoteIfNeeded(argv[i] ? argv[i] : "");
+        // The host's arguments are UTF-8; a program reads its command line in Windows-1252.
+        start.commandLine += quoteIfNeeded(DosNameOf(argv[i] ? argv[i] : ""));
     }
     return start;
 }

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +100,73 @@ void BM_TypeInTheMiddle(benchmark::State& state) {
     if (!done) state.SkipWithError("the editor did not start");
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
+
+// Replace All of "a" by "b" in documents where every byte matches, 1,000, 8,000 and
+// 32,000 bytes, pressed in the Replace box, to the edit control repainted. The work per replacement must not grow
+// with the document: 32,000 bytes may take at most five times as long as 8,000.
+struct ReplaceAllTimes {
+    double ms[3] = {0, 0, 0};
+    bool ok = true;
+};
+
+ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
+    ReplaceAllTimes out;
+    w16::testing::Harness h;
+    bool started = false;
+    h.onWait([&] {
+        started = true;
+        EditorState& ed = zephed::Ed();
+        HWND main = h.findByClass("ZephEd");
+        // Replace All is pressed in the Replace box, which then has the focus.
+        SendMessage(main, WM_COMMAND, IDM_REPLACE, 0);
+        const int sizes[3] = {1000, 8000, 32000};
+        for (auto _ : state) {
+            for (int k = 0; k < 3 && out.ok; ++k) {
+                std::string text(static_cast<std::size_t>(sizes[k]), 'a');
+                SetWindowText(ed.hwndEdit, text.c_str());
+                UpdateWindow(ed.hwndEdit);
+                std::snprintf(ed.szFindWhat, sizeof ed.szFindWhat, "a");
+                std::snprintf(ed.szReplaceWith, sizeof ed.szReplaceWith, "b");
+                FINDREPLACE& record = ed.frReplace;
+                record.Flags = (record.Flags & ~(FR_FINDNEXT | FR_REPLACE)) | FR_REPLACEALL;
+                ed.iSearchPos = 0;
+                auto start = std::chrono::steady_clock::now();
+                SendMessage(main, ed.uFindMsg, 0, reinterpret_cast<LPARAM>(&record));
+                UpdateWindow(ed.hwndEdit);
+                out.ms[k] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                char last[2] = "";
+                GetWindowText(ed.hwndEdit, last, sizeof last);
+                out.ok = GetWindowTextLength(ed.hwndEdit) == sizes[k] && last[0] == 'b' && ed.nFinds == sizes[k];
+                ed.nFinds = 0;
+            }
+        }
+        if (!ed.hDlgFind) out.ok = false;
+        if (ed.hDlgFind) DestroyWindow(ed.hDlgFind);
+        ed.hDlgFind = 0;
+        ed.fDirty = FALSE;
+        PostMessage(main, WM_CLOSE, 0, 0);
+    });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16::RunProgram(&WinMain, start);
+    if (!started || !out.ok) state.SkipWithError("Replace All did not replace every byte");
+    for (double& ms : out.ms) ms /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    return out;
+}
+
+void ReportReplaceAll(benchmark::State& state, const ReplaceAllTimes& t) {
+    state.counters["ms_1k"] = t.ms[0];
+    state.counters["ms_8k"] = t.ms[1];
+    state.counters["ms_32k"] = t.ms[2];
+    state.counters["ratio"] = t.ms[1] > 0 ? t.ms[2] / t.ms[1] : 0;
+}
+
+// The figure: 32,000 bytes in under 50 ms.
+void BM_ReplaceAllEveryByte(benchmark::State& state) { ReportReplaceAll(state, MeasureReplaceAll(state)); }
+BENCHMARK(BM_ReplaceAllEveryByte)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The growth: 32,000 bytes against 8,000 (linear is 4).
+void BM_ReplaceAllGrowth(benchmark::State& state) { ReportReplaceAll(state, MeasureReplaceAll(state)); }
+BENCHMARK(BM_ReplaceAllGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

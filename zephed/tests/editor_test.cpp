@@ -1,6 +1,7 @@
 // The editor as a user meets it: started with a command line, shown, asked, closed.
 #include "zephed.h"
 
+#include "gdi/text_log.h"
 #include "kernel/dos_paths.h"
 #include "kernel/module_program.h"
 #include "services/commdlg/control_ids.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,10 +26,29 @@ std::string WindowText(HWND hwnd) {
     return text;
 }
 
+// The text a message box shows, without its blanks (the box wraps it as it likes).
+std::string BoxText(HWND box) {
+    w16::TakeTextLog();
+    InvalidateRect(box, nullptr, TRUE);
+    UpdateWindow(box);
+    std::string all;
+    for (const w16::TextRecord& r : w16::TakeTextLog())
+        for (char c : r.text)
+            if (c != ' ' && c != '\n') all += c;
+    return all;
+}
+
 // Types into the edit control as a user would, so it reports the change.
 void Type(HWND hwndEdit, const char* text) {
     SendMessage(hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 32767));
     SendMessage(hwndEdit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// The Save As box: the name typed into it, then OK.
+void AnswerSaveAs(w16::testing::Harness& h, const std::string& dosName) {
+    HWND box = GetActiveWindow();
+    SetDlgItemText(box, w16::kEdt1, dosName.c_str());
+    h.queueKey(VK_RETURN);
 }
 
 class EditorTest : public ::testing::Test {
@@ -40,6 +61,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string Dos(const std::string& name) const { return w16::HostToDosPath((dir / name).string()); }
+    // A DOS path with the name as the host spells it.
+    std::string LongDos(const std::string& name) const {
+        return w16::HostToDosPath((dir / name).string(), w16::DosCase::AsOnHost);
+    }
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
@@ -91,6 +116,65 @@ TEST_F(EditorTest, TheSwitch27TurnsOnMacroModeAndAnyLastWordIsCutOff) {
     }
 }
 
+// Names as Linux keeps them: long, with blanks; the shell's one argument is one path.
+TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
+    WriteFile("my-long-notes-file.txt", "long\n");
+    WriteFile("sp ace.txt", "blank\n");
+    WriteFile("caf\xC3\xA9 cr\xC3\xA8me.txt", "accents\n"); // a UTF-8 name
+    struct Case {
+        std::vector<std::string> args; // as the shell passes them
+        const char* caption;
+        const char* text;
+        bool macro;
+    } cases[] = {
+        {{LongDos("my-long-notes-file.txt")}, "ZephEd - my-long-notes-file.txt", "long\r\n", false},
+        {{LongDos("sp ace.txt")}, "ZephEd - sp ace.txt", "blank\r\n", false},
+        {{LongDos("sp ace.txt"), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true},
+        {{(dir / "sp ace.txt").string(), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true}, // a host path
+        {{LongDos("") + "\\caf\xC3\xA9 cr\xC3\xA8me.txt"}, "ZephEd - caf\xE9 cr\xE8me.txt", "accents\r\n", false},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("ZEPHED.EXE")};
+        for (std::string& a : c.args) argv.push_back(a.data());
+        h.onWait([&] {
+            HWND main = h.findByClass("ZephEd");
+            EXPECT_EQ(WindowText(main), c.caption) << c.args[0];
+            EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), c.text) << c.args[0];
+            EXPECT_EQ(zephed::Ed().fMacroMode, c.macro) << c.args[0];
+            PostMessage(main, WM_CLOSE, 0, 0);
+        });
+        w16::ProgramStart start = w16::ProgramStartFromArgs(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    }
+}
+
+// After a long name from the command line, Save As and Open still work, and a name typed
+// into them keeps its case and blanks on disk.
+TEST_F(EditorTest, SaveAsAndOpenTakeLongNamesWithBlanks) {
+    WriteFile("my-long-notes-file.txt", "long\n");
+    HWND main = 0;
+    h.onWait([&] {
+        main = h.findByClass("ZephEd");
+        Type(zephed::Ed().hwndEdit, "saved under a new name");
+        PostMessage(main, WM_COMMAND, IDM_SAVEAS, 0);
+    });
+    h.onWait([&] { AnswerSaveAs(h, "New Notes (copy).txt"); });
+    h.onWait([&] {
+        EXPECT_EQ(WindowText(main), "ZephEd - New Notes (copy).txt");
+        PostMessage(main, WM_COMMAND, IDM_OPEN, 0);
+    });
+    h.onWait([&] { AnswerSaveAs(h, "my-long-notes-file.txt"); });
+    h.onWait([&] {
+        EXPECT_EQ(WindowText(main), "ZephEd - my-long-notes-file.txt");
+        EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), "long\r\n");
+        PostMessage(main, WM_CLOSE, 0, 0);
+    });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    start.commandLine = LongDos("my-long-notes-file.txt");
+    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_EQ(ReadFile("New Notes (copy).txt"), "saved under a new name");
+}
+
 TEST_F(EditorTest, AMissingFileIsAnEmptyDocumentUnderItsName) {
     Run(Dos("NEW.TXT"), [&](HWND main) {
         EXPECT_EQ(WindowText(main), "ZephEd - NEW.TXT");
@@ -100,28 +184,70 @@ TEST_F(EditorTest, AMissingFileIsAnEmptyDocumentUnderItsName) {
     Run("", [&](HWND main) { EXPECT_EQ(WindowText(main), "ZephEd - (untitled)"); });
 }
 
-TEST_F(EditorTest, LoadsUnder32000BytesAndRefusesMore) {
-    WriteFile("FITS.TXT", std::string(31999, 'a'));
-    Run(Dos("FITS.TXT"), [&](HWND) { EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 31999); });
-
-    WriteFile("BIG.TXT", std::string(32000, 'a'));
-    std::string seen;
-    // The refusal comes as a message box while the window is being made.
-    h.onWait([&] {
-        HWND box = h.findByClass("#32770MB");
-        seen = WindowText(box);
-        h.queueKey(VK_RETURN);
-    });
-    Run(Dos("BIG.TXT"), [&](HWND main) {
-        EXPECT_EQ(WindowText(main), "ZephEd - BIG.TXT");
-        EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 0);
-    });
-    EXPECT_EQ(seen, "ZephEd");
+// The limit is on the text the edit control holds, so whatever was saved opens again.
+TEST_F(EditorTest, TextsUpToTheLimitSaveAndOpenAgain) {
+    for (int n : {31999, 32000}) {
+        std::string name = "FITS" + std::to_string(n) + ".TXT";
+        WriteFile(name, std::string(static_cast<std::size_t>(n - 1), 'a'));
+        Run(Dos(name), [&](HWND main) {
+            SendMessage(zephed::Ed().hwndEdit, EM_SETSEL, 0, MAKELPARAM(32767, 32767));
+            SendMessage(zephed::Ed().hwndEdit, WM_CHAR, 'b', 1);
+            EXPECT_EQ(SendMessage(main, WM_COMMAND, IDM_SAVE, 0), 1);
+        });
+        EXPECT_EQ(ReadFile(name), std::string(static_cast<std::size_t>(n - 1), 'a') + "b");
+        Run(Dos(name), [&](HWND main) {
+            EXPECT_EQ(WindowText(main), "ZephEd - " + name);
+            EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), n);
+        });
+    }
 }
 
-TEST_F(EditorTest, SavingWritesTheTextAndItsZeroByte) {
-    WriteFile("NOTE.TXT", "old");
+// 32,000 characters of three UTF-8 bytes each: a 96,000-byte file, read and saved whole.
+TEST_F(EditorTest, AUtf8FileAtTheLimitSavesAndOpensAgain) {
+    std::string euros;
+    for (int i = 0; i < 31999; ++i) euros += "\xE2\x82\xAC";
+    WriteFile("euros.txt", euros);
+    Run(Dos("euros.txt"), [&](HWND main) {
+        HWND edit = zephed::Ed().hwndEdit;
+        EXPECT_EQ(GetWindowTextLength(edit), 31999);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(32767, 32767));
+        SendMessage(edit, WM_CHAR, 0x80, 1); // the euro sign, in the 8-bit set
+        EXPECT_EQ(SendMessage(main, WM_COMMAND, IDM_SAVE, 0), 1);
+    });
+    EXPECT_EQ(ReadFile("euros.txt"), euros + "\xE2\x82\xAC");
+    Run(Dos("euros.txt"), [&](HWND) { EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 32000); });
+}
+
+TEST_F(EditorTest, AFileWhoseTextPassesTheLimitIsRefused) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"BIG.TXT", std::string(32001, 'a')},
+        // 21334 bytes, but each LF is a CR LF pair in the control: 32001 characters.
+        {"LINES.TXT", [] { std::string s; for (int i = 0; i < 10667; ++i) s += "a\n"; return s; }()},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.name, c.bytes);
+        std::string seen;
+        // The refusal comes as a message box while the window is being made.
+        h.onWait([&] {
+            HWND box = h.findByClass("#32770MB");
+            seen = WindowText(box);
+            h.queueKey(VK_RETURN);
+        });
+        Run(Dos(c.name), [&](HWND main) {
+            EXPECT_EQ(WindowText(main), std::string("ZephEd - ") + c.name);
+            EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 0) << c.name;
+        });
+        EXPECT_EQ(seen, "ZephEd") << c.name;
+    }
+}
+
+TEST_F(EditorTest, SavingWritesExactlyTheText) {
+    WriteFile("NOTE.TXT", std::string("old\0", 4)); // earlier versions ended files with a zero
     Run(Dos("NOTE.TXT"), [&](HWND main) {
+        EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), "old");
         Type(zephed::Ed().hwndEdit, "new text");
         EXPECT_TRUE(zephed::Ed().fDirty);
         EXPECT_EQ(SendMessage(main, WM_COMMAND, IDM_SAVE, 0), 1);
@@ -130,7 +256,75 @@ TEST_F(EditorTest, SavingWritesTheTextAndItsZeroByte) {
         EXPECT_EQ(status.substr(status.size() - 16), "\\NOTE.TXT saved!") << status;
         EXPECT_EQ(status.size() < 80, true);
     });
-    EXPECT_EQ(ReadFile("NOTE.TXT"), std::string("new text\0", 9));
+    EXPECT_EQ(ReadFile("NOTE.TXT"), "new text");
+}
+
+// A file keeps its character set and line breaks; what is typed is stored in them.
+TEST_F(EditorTest, FilesKeepTheirCharacterSetAndLineBreaks) {
+    struct Case {
+        const char* name;
+        std::string bytes;   // the file
+        std::string shown;   // the edit control's text
+        std::string saved;   // the file after typing "\xE8!" (e grave) at the end
+    } cases[] = {
+        {"utf8-lf.txt", "caf\xC3\xA9 \xE2\x82\xAC\nna\xC3\xAFve\n", "caf\xE9 \x80\r\nna\xEFve\r\n",
+         "caf\xC3\xA9 \xE2\x82\xAC\nna\xC3\xAFve\n\xC3\xA8!"},
+        {"utf8-crlf.txt", "\xC3\xA9t\xC3\xA9\r\n", "\xE9t\xE9\r\n", "\xC3\xA9t\xC3\xA9\r\n\xC3\xA8!"},
+        {"ascii-lf.txt", "one\ntwo\n", "one\r\ntwo\r\n", "one\ntwo\n\xC3\xA8!"},
+        {"ansi-crlf.txt", "caf\xE9\r\n", "caf\xE9\r\n", "caf\xE9\r\n\xE8!"},
+        {"ansi-lf.txt", "caf\xE9\n", "caf\xE9\r\n", "caf\xE9\n\xE8!"},
+        // Mostly LF: the one CR stays a character of its line and is written back.
+        {"mixed.txt", "a\r\nb\nc\n", "a\r\r\nb\r\nc\r\n", "a\r\nb\nc\n\xC3\xA8!"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.name, c.bytes);
+        Run(Dos(c.name), [&](HWND main) {
+            HWND edit = zephed::Ed().hwndEdit;
+            EXPECT_EQ(WindowText(edit), c.shown) << c.name;
+            int breaks = 0;
+            for (std::size_t at = c.shown.find("\r\n"); at != std::string::npos; at = c.shown.find("\r\n", at + 2))
+                ++breaks;
+            EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), breaks + 1) << c.name;
+            SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(32767, 32767));
+            h.type("\xE8!");
+            EXPECT_EQ(SendMessage(main, WM_COMMAND, IDM_SAVE, 0), 1) << c.name;
+        });
+        EXPECT_EQ(ReadFile(c.name), c.saved) << c.name;
+    }
+}
+
+// A character the control cannot hold is shown as '?': the user hears of it when the
+// file opens, and a save asks before storing the '?'.
+TEST_F(EditorTest, CharactersTheControlCannotHoldAreNeverLostSilently) {
+    const std::string bytes = "snow \xE2\x98\x83 and \xC3\xA9\n";
+    WriteFile("snow.txt", bytes);
+    std::string warning, question;
+    HWND main = 0;
+    h.onWait([&] {
+        warning = BoxText(h.findByClass("#32770MB"));
+        h.queueKey(VK_RETURN);
+    });
+    h.onWait([&] {
+        main = h.findByClass("ZephEd");
+        EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), "snow ? and \xE9\r\n");
+        PostMessage(main, WM_COMMAND, IDM_SAVE, 0);
+    });
+    h.onWait([&] {
+        question = BoxText(h.findByClass("#32770MB"));
+        h.queueKey('N');
+    });
+    h.onWait([&] {
+        EXPECT_EQ(ReadFile("snow.txt"), bytes) << "No: the file stays as it was";
+        PostMessage(main, WM_COMMAND, IDM_SAVE, 0);
+    });
+    h.onWait([&] { h.queueKey('Y'); });
+    h.onWait([&] { PostMessage(main, WM_CLOSE, 0, 0); });
+    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    start.commandLine = Dos("snow.txt");
+    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_NE(warning.find("holds1character(s)ZephEdcannotshow"), std::string::npos) << warning;
+    EXPECT_NE(question.find("SaveSNOW.TXTanyway?"), std::string::npos) << question;
+    EXPECT_EQ(ReadFile("snow.txt"), "snow ? and \xC3\xA9\n");
 }
 
 TEST_F(EditorTest, AFailedSaveReportsItAndKeepsTheOldFile) {
@@ -250,6 +444,51 @@ TEST_F(EditorTest, TheFindBoxSelectsMatchesAndCountsThem) {
     EXPECT_GT(h.beeps(), beeps);
 }
 
+// The Find box moves off the match it selects, so the match can be seen on the screen.
+TEST_F(EditorTest, TheFindBoxMovesOffTheMatchItSelects) {
+    Run("", [&](HWND main) {
+        EditorState& ed = zephed::Ed();
+        MoveWindow(main, 0, 0, 800, 600, TRUE);
+        std::string text;
+        for (int i = 1; i <= 30; ++i) text += (i == 12 ? "here is the needle\r\n" : "just a line\r\n");
+        SetWindowText(ed.hwndEdit, text.c_str());
+        SendMessage(ed.hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 0));
+        SendMessage(main, WM_COMMAND, IDM_FIND, 0);
+        ASSERT_NE(ed.hDlgFind, 0);
+        // The box over lines 8 to 16 of the text.
+        HDC dc = GetDC(ed.hwndEdit);
+        HGDIOBJ old = SelectObject(dc, ed.hFont);
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(ed.hwndEdit, dc);
+        RECT edit;
+        GetWindowRect(ed.hwndEdit, &edit);
+        SetWindowPos(ed.hDlgFind, 0, edit.left + 4, edit.top + 8 * tm.tmHeight, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        RECT before;
+        GetWindowRect(ed.hDlgFind, &before);
+        std::strcpy(ed.szFindWhat, "needle");
+        ed.frFind.Flags |= FR_FINDNEXT;
+        SendMessage(main, ed.uFindMsg, 0, reinterpret_cast<LPARAM>(&ed.frFind));
+        EXPECT_EQ(SendMessage(ed.hwndEdit, EM_GETSEL, 0, 0), MAKELRESULT(12 + 11 * 13, 18 + 11 * 13));
+        UpdateWindow(main);
+        UpdateWindow(ed.hwndEdit);
+        UpdateWindow(ed.hDlgFind);
+        RECT after;
+        GetWindowRect(ed.hDlgFind, &after);
+        EXPECT_NE(after.top, before.top) << "the box moved";
+        // The selected match shows on the screen in the highlight colour.
+        int lit = 0;
+        for (int y = edit.top; y < edit.bottom; ++y)
+            for (int x = edit.left; x < edit.right; x += 2)
+                lit += h.pixel(x, y) == GetSysColor(COLOR_HIGHLIGHT);
+        EXPECT_GT(lit, 0);
+        DestroyWindow(ed.hDlgFind);
+        ed.hDlgFind = 0;
+        ed.fDirty = FALSE;
+    });
+}
+
 TEST_F(EditorTest, ReplaceAllReplacesEachOldMatchOnce) {
     Run("", [&](HWND main) {
         EditorState& ed = zephed::Ed();
@@ -295,14 +534,7 @@ TEST_F(EditorTest, AMacroTokenReplacesTheSelectionAndLeavesTheClipboardEmpty) {
     EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
 }
 
-// The Save As box: the name typed into it, then OK.
-void AnswerSaveAs(w16::testing::Harness& h, const std::string& dosName) {
-    HWND box = GetActiveWindow();
-    SetDlgItemText(box, w16::kEdt1, dosName.c_str());
-    h.queueKey(VK_RETURN);
-}
-
-TEST_F(EditorTest, SavingAnEmptyUntitledDocumentWritesOneZeroByte) {
+TEST_F(EditorTest, SavingAnEmptyUntitledDocumentWritesAnEmptyFile) {
     HWND main = 0;
     h.onWait([&] {
         main = h.findByClass("ZephEd");
@@ -315,7 +547,7 @@ TEST_F(EditorTest, SavingAnEmptyUntitledDocumentWritesOneZeroByte) {
     });
     w16::ProgramStart start = w16::ProgramStartFromProcess();
     EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
-    EXPECT_EQ(ReadFile("EMPTY.TXT"), std::string(1, '\0'));
+    EXPECT_EQ(ReadFile("EMPTY.TXT"), std::string());
 }
 
 TEST_F(EditorTest, YesInTheSavePromptThenCancelInSaveAsKeepsTheEditorOpen) {

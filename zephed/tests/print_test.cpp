@@ -33,6 +33,8 @@ std::string Order(const PdfFile& file) {
 struct PrintCase {
     int copies;
     bool collate;
+    int fromPage = 0, toPage = 0; // Pages From..To when set
+    int selStart = 0, selEnd = 0; // Selection when not empty
 };
 
 class EditorPrintTest : public ::testing::Test {
@@ -49,20 +51,29 @@ protected:
     }
 
     // Prints a document of `lines` numbered lines and returns the PDF that came out.
-    std::optional<PdfFile> Print(int lines, PrintCase c) {
+    std::optional<PdfFile> Print(int lines, PrintCase c, int firstLine = 1) {
         w16::testing::Harness h; // a fresh platform for each print
         std::string text;
-        for (int i = 1; i <= lines; ++i) text += "Line " + std::to_string(i) + "\r\n";
+        for (int i = firstLine; i < firstLine + lines; ++i) text += "Line " + std::to_string(i) + "\r\n";
         std::string pdf = (dir / "OUT.PDF").string();
         std::filesystem::remove(pdf);
         HWND main = 0;
         h.onWait([&] {
             main = h.findByClass("ZephEd");
             SetWindowText(zephed::Ed().hwndEdit, text.c_str());
+            SendMessage(zephed::Ed().hwndEdit, EM_SETSEL, 0, MAKELPARAM(c.selStart, c.selEnd));
             PostMessage(main, WM_COMMAND, IDM_PRINT, 0);
         });
         h.onWait([&] { // the Print dialog: the PDF printer is the first one offered
             HWND dlg = GetActiveWindow();
+            selectionOffered = IsWindowEnabled(GetDlgItem(dlg, w16::kRad2)) != FALSE;
+            if (c.fromPage) {
+                CheckRadioButton(dlg, w16::kRad1, 0x0422, 0x0422); // Pages
+                SetDlgItemInt(dlg, w16::kEdt1, static_cast<UINT>(c.fromPage), FALSE);
+                SetDlgItemInt(dlg, w16::kEdt2, static_cast<UINT>(c.toPage), FALSE);
+            } else if (c.selStart != c.selEnd) {
+                CheckRadioButton(dlg, w16::kRad1, 0x0422, w16::kRad2); // Selection
+            }
             SetDlgItemInt(dlg, w16::kEdt3, static_cast<UINT>(c.copies), FALSE);
             CheckDlgButton(dlg, w16::kChx2, c.collate ? 1 : 0);
             h.queueKey(VK_RETURN);
@@ -82,6 +93,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    bool selectionOffered = false;
 };
 
 } // namespace
@@ -128,4 +140,30 @@ TEST_F(EditorPrintTest, CancellingThePrintDialogReportsNothing) {
     });
     w16::ProgramStart start = w16::ProgramStartFromProcess();
     EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+}
+
+TEST_F(EditorPrintTest, PagesFromToAndTheSelectionPrintOnlyThat) {
+    auto all = Print(130, {1, true});
+    ASSERT_TRUE(all);
+    ASSERT_GE(all->count, 2);
+    EXPECT_FALSE(selectionOffered) << "nothing selected: no Selection in the box";
+
+    auto second = Print(130, {1, true, 2, 2});
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->count, 1) << "Pages 2 to 2";
+    EXPECT_TRUE(second->pages[0].samples == all->pages[1].samples) << "the second page";
+
+    // Lines 5 to 7 selected print as a document of those three lines does.
+    std::string text;
+    for (int i = 1; i <= 4; ++i) text += "Line " + std::to_string(i) + "\r\n";
+    int from = static_cast<int>(text.size());
+    int to = from + static_cast<int>(std::string("Line 5\r\nLine 6\r\nLine 7").size());
+    auto selected = Print(130, {1, true, 0, 0, from, to});
+    ASSERT_TRUE(selected);
+    EXPECT_TRUE(selectionOffered);
+    auto three = Print(3, {1, true}, 5);
+    ASSERT_TRUE(three);
+    ASSERT_EQ(selected->count, 1);
+    EXPECT_TRUE(selected->pages[0].samples == three->pages[0].samples) << "only the selected lines";
+    EXPECT_TRUE(selected->pages[0].samples != all->pages[0].samples);
 }

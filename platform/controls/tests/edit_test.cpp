@@ -3,6 +3,7 @@
 #include "control_test_support.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace ctltest;
 using w16::testing::Ctrl;
@@ -198,6 +199,41 @@ TEST_F(Edit, UndoOfAPasteBringsTheSelectionBackAndRedoes) {
     EXPECT_EQ(textOf(e), "keep that");
 }
 
+// One Undo takes back one action as the user sees it: a typed word, a run of Backspace
+// presses; moving the caret ends the run. A second Undo puts it back.
+TEST_F(Edit, UndoTakesBackATypedWordAndRedoesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+        const char* after;  // the text after the action
+        const char* undone; // after one Undo
+    } cases[] = {
+        {"a typed word", [this](HWND) { h.type("hello"); }, "say hello", "say "},
+        {"typing with Enter", [this](HWND) { h.type("a"); h.key(VK_RETURN); h.type("b"); },
+         "say a\r\nb", "say "},
+        {"a run of Backspace", [this](HWND) { for (int i = 0; i < 3; ++i) h.key(VK_BACK); }, "s", "say "},
+        {"typing after moving the caret",
+         [this](HWND) { h.type("ab"); h.key(VK_LEFT); h.type("c"); }, "say acb", "say ab"},
+        {"typing after a paste", [this](HWND e) {
+             h.type("x");
+             putClipboard(parent, "PASTE");
+             SendMessage(e, WM_PASTE, 0, 0);
+             h.type("y");
+         }, "say xPASTEy", "say xPASTE"},
+    };
+    for (const Case& c : cases) {
+        HWND e = multi("say ");
+        setSel(e, 4, 4);
+        c.act(e);
+        EXPECT_EQ(textOf(e), c.after) << c.name;
+        SendMessage(e, WM_UNDO, 0, 0);
+        EXPECT_EQ(textOf(e), c.undone) << c.name;
+        SendMessage(e, WM_UNDO, 0, 0);
+        EXPECT_EQ(textOf(e), c.after) << c.name << ": the second Undo puts it back";
+        DestroyWindow(e);
+    }
+}
+
 TEST_F(Edit, CutCopyClearGoThroughTheClipboard) {
     HWND e = multi("one two three");
     setSel(e, 4, 7);
@@ -282,6 +318,25 @@ TEST_F(Edit, GetHandleGivesTheWholeTextInAMoveableBlock) {
         LocalLock(static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0))));
     EXPECT_STREQ(p, "start more\r\nlines");
     LocalUnlock(block);
+}
+
+// The control looks through its block only after someone locked it; a program that
+// keeps it locked across messages and writes in between is still seen.
+TEST_F(Edit, WritesIntoTheHandedOutBlockAreSeenAtTheNextMessage) {
+    HWND e = multi("one\r\ntwo\r\nthree");
+    auto block = static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    auto* p = static_cast<char*>(LocalLock(block));
+    EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
+    p[7] = 0; // "one\r\ntw", written while the block stays locked
+    EXPECT_EQ(SendMessage(e, WM_GETTEXTLENGTH, 0, 0), 7);
+    EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 2);
+    LocalUnlock(block);
+    h.type("x");
+    EXPECT_EQ(textOf(e), "xone\r\ntw");
+    p = static_cast<char*>(LocalLock(block)); // locked and unlocked again, written between
+    p[0] = 'X';
+    LocalUnlock(block);
+    EXPECT_EQ(textOf(e), "Xone\r\ntw");
 }
 
 TEST_F(Edit, ProgramsThatWriteOrFreeTheBlockLeaveASoundControl) {

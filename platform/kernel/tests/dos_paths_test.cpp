@@ -89,6 +89,23 @@ TEST_F(KernelTest, HostPathsShowInDosFormUpperCase) {
     EXPECT_EQ(HostToDosPath("/usr/lib"), "Z:\\USR\\LIB");
 }
 
+// Host names are UTF-8, DOS names Windows-1252: each comes back in the other's spelling.
+TEST_F(KernelTest, NamesBeyondAsciiMeetInTheirOwnCharacterSets) {
+    put("Caf\xC3\xA9/Cr\xC3\xA8me.txt", "");
+    EXPECT_EQ(*ResolveDosPath("C:\\CAF\xE9\\CR\xE8ME.TXT"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"));
+    EXPECT_EQ(*ResolveDosPath("C:\\Caf\xC3\xA9\\Cr\xC3\xA8me.txt"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"))
+        << "a host name given as it is";
+    EXPECT_EQ(HostToDosPath(host("Caf\xC3\xA9/Cr\xC3\xA8me.txt")), "C:\\CAF\xE9\\CR\xE8ME.TXT");
+    EXPECT_EQ(HostToDosPath(host("Caf\xC3\xA9"), DosCase::AsOnHost), "C:\\Caf\xE9");
+    EXPECT_EQ(*ResolveDosPath("C:\\CAF\xE9\\New \x80.txt"), host("Caf\xC3\xA9/New \xE2\x82\xAC.txt"))
+        << "a new name is made in UTF-8";
+    // A name the 8-bit set cannot spell keeps its bytes, and they still name it.
+    put("\xE2\x98\x83.txt", "");
+    std::string snowman = HostToDosPath(host("\xE2\x98\x83.txt"));
+    EXPECT_EQ(snowman, "C:\\\xE2\x98\x83.TXT");
+    EXPECT_EQ(*ResolveDosPath(snowman), host("\xE2\x98\x83.txt"));
+}
+
 TEST_F(KernelTest, EachDriveKeepsItsOwnCurrentDirectory) {
     put("Data/x", "");
     char buffer[260];

@@ -8,6 +8,7 @@
 #include "services/commdlg/control_ids.h"
 #include "services/commdlg/dialog_template.h"
 #include "services/commdlg/file_names.h"
+#include "services/commdlg/host_folder.h"
 
 #include "kernel/dos_paths.h"
 #include "kernel/drives.h"
@@ -19,10 +20,12 @@
 #include <w16/styles.h>
 #include <w16/user.h>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -69,12 +72,6 @@ std::string currentDir() {
     return _getcwd(buf, sizeof buf) ? std::string(buf) : std::string("C:\\");
 }
 
-// "C:\A\B" + "X" with one backslash between.
-std::string join(const std::string& dir, std::string_view name) {
-    if (!dir.empty() && dir.back() != '\\') return dir + "\\" + std::string(name);
-    return dir + std::string(name);
-}
-
 bool isDirectory(const std::string& path) {
     unsigned attributes = 0;
     return _dos_getfileattr(path.c_str(), &attributes) == 0 && (attributes & _A_SUBDIR);
@@ -100,6 +97,7 @@ class FileDialog {
     bool fillLists(); // false when the directory cannot be read
     bool changeTo(const std::string& dir);
     void takeCurrent(); // the platform's current drive and directory become the dialog's
+    std::string shownDir() const;
     void applyPattern(const std::string& pattern);
     void onOk();
     bool accept(const std::string& typed);
@@ -129,7 +127,7 @@ class FileDialog {
     HWND m_dlg = 0;
     std::vector<FilterPair> m_filters;
     std::vector<std::string> m_patterns{"*.*"};
-    std::vector<std::string> m_dirs; // components of the current directory, lower case
+    std::vector<std::string> m_dirs; // components of the current directory, as on the host
     int m_drive = kDriveC;
 };
 
@@ -256,9 +254,15 @@ void FileDialog::init() {
     if (HasWildcards(name)) {
         applyPattern(name);
         fillLists();
+        name = lower(name);
+    } else if (!name.empty()) {
+        // An existing file as the host spells it; a new name as given, except that an
+        // upper-case DOS name is shown, and so created, in lower case as DOS names are.
+        name = std::string(NamePart(DosPathAsOnHost(initial)));
+        if (!exists(initial) && IsValidDosName(name) && UpperDos(name) == name) name = lower(name);
     }
-    SetDlgItemText(m_dlg, kEdt1, name.empty() ? m_patterns.front().c_str() : lower(name).c_str());
-    SendDlgItemMessage(m_dlg, kEdt1, EM_LIMITTEXT, 127, 0);
+    SetDlgItemText(m_dlg, kEdt1, name.empty() ? m_patterns.front().c_str() : name.c_str());
+    SendDlgItemMessage(m_dlg, kEdt1, EM_LIMITTEXT, 259, 0);
     SendDlgItemMessage(m_dlg, kEdt1, EM_SETSEL, 0, MAKELPARAM(0, -1));
     if (m_ofn.Flags & OFN_HIDEREADONLY) ShowWindow(GetDlgItem(m_dlg, kChx1), SW_HIDE);
     CheckDlgButton(m_dlg, kChx1, (m_ofn.Flags & OFN_READONLY) ? BST_CHECKED : 0);
@@ -297,25 +301,19 @@ bool FileDialog::fillLists() {
     const std::string dir = currentDir();
     // A folder we may not read would only list as empty; the user is told instead.
     // (DOS has no unreadable folders, so this asks the host.)
-    if (auto host = ResolveDosPath(dir); !host || ::access(host->c_str(), R_OK | X_OK) != 0)
-        return false;
-    find_t entry{};
+    std::optional<std::string> host = ResolveDosPath(dir);
+    if (!host || ::access(host->c_str(), R_OK | X_OK) != 0) return false;
     std::vector<std::string> files, dirs;
-    for (const std::string& pattern : m_patterns) {
-        unsigned r =
-            _dos_findfirst(join(dir, pattern).c_str(), _A_NORMAL | _A_RDONLY | _A_ARCH, &entry);
-        for (; r == 0; r = _dos_findnext(&entry))
-            if (!(entry.attrib & _A_SUBDIR)) files.push_back(lower(entry.name));
+    for (const HostEntry& entry : ListHostFolder(*host)) {
+        if (entry.folder)
+            dirs.push_back(entry.name);
+        else if (std::any_of(m_patterns.begin(), m_patterns.end(),
+                             [&](const std::string& p) { return MatchesPattern(entry.name, p); }))
+            files.push_back(entry.name);
     }
-    unsigned r = _dos_findfirst(join(dir, "*.*").c_str(), _A_SUBDIR, &entry);
-    if (r != 0 && r != 18 && r != 2) return false;
-    for (; r == 0; r = _dos_findnext(&entry))
-        if ((entry.attrib & _A_SUBDIR) && std::strcmp(entry.name, ".") &&
-            std::strcmp(entry.name, ".."))
-            dirs.push_back(lower(entry.name));
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    std::sort(dirs.begin(), dirs.end());
+    std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) {
+        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
 
     HWND fileList = GetDlgItem(m_dlg, kLst1), dirList = GetDlgItem(m_dlg, kLst2);
     SendMessage(fileList, LB_RESETCONTENT, 0, 0);
@@ -335,7 +333,7 @@ bool FileDialog::fillLists() {
     SendMessage(dirList, LB_SETCURSEL, static_cast<WPARAM>(m_dirs.size()), 0);
     for (const std::string& d : dirs)
         add(std::string(2 * (m_dirs.size() + 1), ' ') + d, m_dirs.size() + 1);
-    SetDlgItemText(m_dlg, kStc1, lower(dir).c_str());
+    SetDlgItemText(m_dlg, kStc1, shownDir().c_str());
     return true;
 }
 
@@ -354,7 +352,7 @@ bool FileDialog::changeTo(const std::string& dir) {
     }
     takeCurrent();
     if (!fillLists()) {
-        warn(lower(currentDir()) + "\nThis folder cannot be read.\nAccess denied.");
+        warn(shownDir() + "\nThis folder cannot be read.\nAccess denied.");
         // Back where we were; that folder was listed before, or is all there is.
         _chdrive(oldDrive);
         _chdir(oldDir.c_str());
@@ -369,9 +367,26 @@ bool FileDialog::changeTo(const std::string& dir) {
 
 void FileDialog::takeCurrent() {
     m_drive = _getdrive() - 1;
-    m_dirs.clear();
-    for (const std::string& c : CurrentDirectory(m_drive))
-        m_dirs.push_back(lower(c));
+    m_dirs = CurrentDirectory(m_drive);
+    // The folders as the host spells them: the host path below the drive's root.
+    std::optional<std::string> host = ResolveDosPath(currentDir());
+    std::optional<std::string> root = DriveRoot(m_drive);
+    if (!host || !root || host->compare(0, root->size(), *root) != 0) return;
+    std::vector<std::string> spelled;
+    for (std::size_t at = root->size(); at < host->size();) {
+        std::size_t end = host->find('/', at);
+        if (end == std::string::npos) end = host->size();
+        if (end > at) spelled.push_back(host->substr(at, end - at));
+        at = end + 1;
+    }
+    if (spelled.size() == m_dirs.size()) m_dirs = std::move(spelled);
+}
+
+std::string FileDialog::shownDir() const {
+    std::string out = std::string(1, static_cast<char>('a' + m_drive)) + ":\\";
+    for (std::size_t i = 0; i < m_dirs.size(); ++i)
+        out += (i ? "\\" : "") + m_dirs[i];
+    return out;
 }
 
 void FileDialog::applyPattern(const std::string& pattern) {
@@ -386,6 +401,12 @@ void FileDialog::onOk() {
         typed.pop_back();
     typed.erase(0, typed.find_first_not_of(' '));
     if (typed.empty()) return;
+    // A host path ("/home/me/notes.txt", "~/notes.txt") names the host's own file.
+    if (typed[0] == '/' || typed.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        std::string hostPath = typed[0] == '~' ? std::string(home ? home : "") + typed.substr(1) : typed;
+        typed = HostToDosPath(hostPath, DosCase::AsOnHost);
+    }
     std::string name(NamePart(typed));
     std::string dir = DirectoryPart(typed);
     // A pattern filters, in its own directory when it names one.
@@ -397,8 +418,8 @@ void FileDialog::onOk() {
         return;
     }
     // A drive or a directory is gone into, keeping the pattern.
-    char full[260];
-    if (!_fullpath(full, typed.c_str(), sizeof full)) {
+    std::string full = DosPathAsOnHost(typed);
+    if (full.empty()) {
         warn(typed + "\nThis filename is not valid.");
         return;
     }
@@ -431,12 +452,12 @@ bool FileDialog::accept(const std::string& chosen) {
     if (name.find('.') == std::string::npos && m_ofn.lpstrDefExt && *m_ofn.lpstrDefExt) {
         std::string ext(m_ofn.lpstrDefExt, strnlen(m_ofn.lpstrDefExt, 3));
         if (!exists(path)) {
-            path += "." + UpperDos(ext);
-            name += "." + UpperDos(ext);
+            path = DosPathAsOnHost(path + "." + ext);
+            name = NamePart(path);
         }
     }
-    std::string shown = lower(name);
-    if (!IsValidDosName(name)) {
+    const std::string& shown = name;
+    if (!IsValidHostName(name)) {
         warn(shown + "\nThis filename is not valid.");
         return false;
     }
@@ -505,10 +526,10 @@ BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
     if ((ofn->Flags & OFN_ENABLEHOOK) && !ofn->lpfnHook) return FailWith(CDERR_NOHOOK, FALSE);
     if (ofn->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
         return FailWith(CDERR_NOTEMPLATE, FALSE);
-    // The initial name must be one a DOS program could give.
+    // The initial name must be one a file can have.
     std::string_view initial(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
     std::string_view name = NamePart(initial);
-    if (!name.empty() && !HasWildcards(name) && !IsValidDosName(name))
+    if (!name.empty() && !HasWildcards(name) && !IsValidHostName(name))
         return FailWith(FNERR_INVALIDFILENAME, FALSE);
     FileDialog dialog(*ofn, save);
     return dialog.run();

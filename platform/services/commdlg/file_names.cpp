@@ -95,6 +95,15 @@ bool IsValidDosName(std::string_view name) {
     return std::count(name.begin(), name.end(), '.') <= 1;
 }
 
+bool IsValidHostName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || std::strchr("\"*/:<>?\\|", c)) return false;
+    }
+    return true;
+}
+
 std::string_view NamePart(std::string_view path) {
     std::size_t at = path.find_last_of("\\/:");
     return at == std::string_view::npos ? path : path.substr(at + 1);
@@ -114,7 +123,7 @@ short GetFileTitle(LPCSTR file, LPSTR title, WORD size) {
     if (!file) return -1;
     std::string_view path(file, strnlen(file, 260));
     std::string_view name = w16::NamePart(path);
-    if (!w16::IsValidDosName(name)) return -1;
+    if (!w16::IsValidHostName(name)) return -1;
     if (!title || size < name.size() + 1) return static_cast<short>(name.size() + 1);
     std::memcpy(title, name.data(), name.size());
     title[name.size()] = '\0';

@@ -32,6 +32,11 @@ bool HasWildcards(std::string_view text);
 // the characters DOS names cannot hold.
 bool IsValidDosName(std::string_view name);
 
+// True for a name a file of the host may have and a DOS path can carry: 1-255
+// characters, long, with blanks and in any case, but none of the path's separators,
+// wildcards or quotes.
+bool IsValidHostName(std::string_view name);
+
 // The last component of a path (after the last '\', '/' or ':').
 std::string_view NamePart(std::string_view path);
 // The path up to (without) its last separator; "" when there is none. A root keeps its

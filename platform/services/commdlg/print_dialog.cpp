@@ -81,25 +81,25 @@ std::vector<PrinterChoice> availablePrinters() {
 }
 
 // The PDF file's default name: the document's name (after the program's "Name - " in a
-// caption), cut to a DOS name, with .PDF, in the current directory.
+// caption) with .pdf for its extension, in the current directory. An upper-case DOS name
+// is offered in lower case, as the file boxes show such names.
 std::string defaultPdfName(const std::string& docName) {
     std::string name = docName;
     if (auto dash = name.rfind(" - "); dash != std::string::npos) name = name.substr(dash + 3);
     name = std::string(NamePart(name));
-    if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-    std::string base;
-    for (char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')
-            if (base.size() < 8)
-                base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return (base.empty() ? std::string("OUTPUT") : base) + ".PDF";
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    if (!IsValidHostName(name + ".pdf") || name == "(untitled)") return "output.pdf";
+    if (IsValidDosName(name) && UpperDos(name) == name)
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + ".pdf";
 }
 
 std::optional<std::string> askOutputFile(const std::string& docName) {
-    char file[128];
+    char file[260];
     std::string initial = defaultPdfName(docName);
     std::snprintf(file, sizeof file, "%s", initial.c_str());
-    char title[16] = "";
+    char title[256] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = GetActiveWindow();

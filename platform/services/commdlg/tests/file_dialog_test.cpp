@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -121,7 +122,7 @@ class FileDialogTest : public ::testing::Test {
     HWND owner = 0;
     OPENFILENAME ofn{};
     char file[80] = "";
-    char title[14] = "";
+    char title[64] = "";
 };
 
 } // namespace
@@ -137,8 +138,8 @@ TEST_F(FileDialogTest, TypingANameOpensIt) {
         typeName("readme.txt");
     });
     ASSERT_TRUE(GetOpenFileName(&ofn));
-    EXPECT_STREQ(file, "C:\\DOCS\\README.TXT");
-    EXPECT_STREQ(title, "README.TXT");
+    EXPECT_STREQ(file, "C:\\docs\\readme.txt"); // as the host spells it
+    EXPECT_STREQ(title, "readme.txt");
     EXPECT_EQ(ofn.nFileOffset, 8u);
     EXPECT_EQ(ofn.nFileExtension, 15u);
     EXPECT_EQ(ofn.nFilterIndex, 1u);
@@ -148,7 +149,7 @@ TEST_F(FileDialogTest, TypingANameOpensIt) {
 TEST_F(FileDialogTest, DoubleClickInTheListOpens) {
     h.onWait([&] { doubleClickItem(kLst1, "notes.asc"); });
     ASSERT_TRUE(GetOpenFileName(&ofn));
-    EXPECT_STREQ(file, "C:\\DOCS\\NOTES.ASC");
+    EXPECT_STREQ(file, "C:\\docs\\notes.asc");
     EXPECT_EQ(ofn.Flags & OFN_EXTENSIONDIFFERENT, OFN_EXTENSIONDIFFERENT);
 }
 
@@ -174,8 +175,8 @@ TEST_F(FileDialogTest, OpensAfterChangingFolderAndDrive) {
     });
     h.onWait([&] { typeName("mother"); }); // the default extension is added
     ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
-    EXPECT_STREQ(title, "MOTHER.TXT");
-    EXPECT_EQ(std::string(file), HostToDosPath(hostDocs + "/letters/mother.txt"));
+    EXPECT_STREQ(title, "mother.txt");
+    EXPECT_EQ(std::string(file), HostToDosPath(hostDocs + "/letters/mother.txt", DosCase::AsOnHost));
 }
 
 TEST_F(FileDialogTest, TheFilterComboAndTypedPatternsFilterTheList) {
@@ -209,6 +210,7 @@ struct PromptCase {
     const char* name;
     char answer; // 'Y' or 'N'
     bool confirmed;
+    const char* title; // a new file as typed, an existing one as the host spells it
 };
 
 class PromptTest : public FileDialogTest, public ::testing::WithParamInterface<PromptCase> {};
@@ -231,17 +233,17 @@ TEST_P(PromptTest, AnswersDecide) {
     EXPECT_EQ(asked, 1) << "one question in a message box";
     EXPECT_EQ(r != 0, c.confirmed);
     if (c.confirmed) {
-        EXPECT_EQ(std::string(title), c.name);
+        EXPECT_EQ(std::string(title), c.title);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, PromptTest,
     ::testing::Values(
-        PromptCase{"create yes", false, OFN_CREATEPROMPT, "NEW.TXT", 'Y', true},
-        PromptCase{"create no", false, OFN_CREATEPROMPT, "NEW.TXT", 'N', false},
-        PromptCase{"overwrite yes", true, OFN_OVERWRITEPROMPT, "README.TXT", 'Y', true},
-        PromptCase{"overwrite no", true, OFN_OVERWRITEPROMPT, "README.TXT", 'N', false}),
+        PromptCase{"create yes", false, OFN_CREATEPROMPT, "NEW.TXT", 'Y', true, "NEW.TXT"},
+        PromptCase{"create no", false, OFN_CREATEPROMPT, "NEW.TXT", 'N', false, ""},
+        PromptCase{"overwrite yes", true, OFN_OVERWRITEPROMPT, "README.TXT", 'Y', true, "readme.txt"},
+        PromptCase{"overwrite no", true, OFN_OVERWRITEPROMPT, "README.TXT", 'N', false, ""}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -315,7 +317,7 @@ TEST_F(FileDialogTest, TheDialogOpensWithTheCurrentNameAndItsFolder) {
         h.queueKey(VK_RETURN);
     });
     ASSERT_TRUE(GetOpenFileName(&ofn));
-    EXPECT_STREQ(file, "C:\\DOCS\\LETTERS\\MOTHER.TXT");
+    EXPECT_STREQ(file, "C:\\docs\\letters\\mother.txt");
     char cwd[80];
     EXPECT_STREQ(_getcwd(cwd, sizeof cwd), "C:\\DOCS") << "OFN_NOCHANGEDIR";
 }
@@ -335,10 +337,12 @@ TEST(FileTitle, NamePartOrTheSizeNeeded) {
         {"C:\\DOCS\\README.TXT", 5, 11, ""},
         {"C:\\DOCS\\", 14, -1, ""},
         {"C:\\DOCS\\A*.TXT", 14, -1, ""},
-        {"C:\\DOCS\\TOOLONGNAME.TXT", 20, -1, ""},
+        {"C:\\DOCS\\A LONG NAME.TEXT", 20, 0, "A LONG NAME.TEXT"},
+        {"Z:\\tmp\\my-long-notes-file.txt", 20, 23, ""},
+        {"C:\\DOCS\\A|B", 20, -1, ""},
     };
     for (const Case& c : cases) {
-        char buf[20] = "";
+        char buf[24] = "";
         EXPECT_EQ(GetFileTitle(c.path, buf, c.size), c.result) << c.path;
         EXPECT_STREQ(buf, c.title) << c.path;
     }
@@ -400,4 +404,83 @@ TEST_F(FileDialogTest, AFullPathThroughALongHostFolderName) {
         h.queueKey(VK_RETURN);
     });
     EXPECT_TRUE(GetSaveFileName(&ofn)) << shown;
+}
+
+// Names as Linux keeps them: long, with blanks, in their own case, in any folder.
+TEST_F(FileDialogTest, LongNamesAndBlanksAreListedAndTaken) {
+    touch("docs/my-long-notes-file.txt");
+    touch("docs/sp ace.txt");
+    touch("docs/.hidden");
+    std::filesystem::create_directories(root + "/drive_c/docs/Dir With Spaces");
+    touch("docs/Dir With Spaces/Inner File.TXT");
+    h.onWait([&] {
+        EXPECT_EQ(files(), (std::vector<std::string>{"my-long-notes-file.txt", "notes.asc", "plan.doc",
+                                                     "readme.txt", "sp ace.txt"}));
+        EXPECT_EQ(dirs(), (std::vector<std::string>{"c:\\", "  docs", "    Dir With Spaces", "    letters"}));
+        doubleClickItem(kLst2, "    Dir With Spaces");
+    });
+    h.onWait([&] {
+        EXPECT_EQ(textOf(kStc1), "c:\\docs\\Dir With Spaces");
+        EXPECT_EQ(files(), (std::vector<std::string>{"Inner File.TXT"}));
+        typeName("inner file.txt");
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(file, "C:\\docs\\Dir With Spaces\\Inner File.TXT");
+    EXPECT_STREQ(title, "Inner File.TXT");
+
+    // A long starting name is no error, and the box opens on it.
+    std::strcpy(file, "C:\\docs\\my-long-notes-file.txt");
+    h.onWait([&] {
+        EXPECT_EQ(textOf(kEdt1), "my-long-notes-file.txt");
+        h.queueKey(VK_RETURN);
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(title, "my-long-notes-file.txt");
+}
+
+TEST_F(FileDialogTest, ANewNameKeepsTheCaseItWasTypedIn) {
+    struct Case {
+        std::string typed;
+        std::string file;  // what the program gets
+        std::string title;
+    } cases[] = {
+        {"big.txt", "C:\\docs\\big.txt", "big.txt"},
+        {"Mixed Case Notes", "C:\\docs\\Mixed Case Notes.txt", "Mixed Case Notes.txt"},
+        {"letters/From Host.md", "C:\\docs\\letters\\From Host.md", "From Host.md"},
+        {root + "/drive_c/docs/letters/abs.txt", "C:\\docs\\letters\\abs.txt", "abs.txt"},
+    };
+    for (const Case& c : cases) {
+        h.onWait([&] { typeName(c.typed); });
+        ASSERT_TRUE(GetSaveFileName(&ofn)) << c.typed << " " << CommDlgExtendedError();
+        EXPECT_EQ(std::string(file), c.file) << c.typed;
+        EXPECT_EQ(std::string(title), c.title) << c.typed;
+        // The program creates the file under the name it was given.
+        W16FILE* out = w16_fopen(file, "wb");
+        ASSERT_NE(out, nullptr);
+        w16_fclose(out);
+        std::string host = c.file.substr(3);
+        std::replace(host.begin(), host.end(), '\\', '/');
+        EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/" + host)) << host;
+        SetCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
+    }
+}
+
+// Host names are UTF-8; the box lists them, and hands them over, in the platform's own
+// character set, and a name typed with accents is made in UTF-8.
+TEST_F(FileDialogTest, AccentedNamesAreShownAndMadeAsLinuxSpellsThem) {
+    touch("docs/Caf\xC3\xA9.txt");
+    h.onWait([&] {
+        auto listed = files();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "Caf\xE9.txt"), listed.end());
+        typeName("caf\xE9.txt");
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(title, "Caf\xE9.txt");
+    h.onWait([&] { typeName("Cr\xE8me br\xFBl\xE9" "e.txt"); });
+    ASSERT_TRUE(GetSaveFileName(&ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(title, "Cr\xE8me br\xFBl\xE9" "e.txt");
+    W16FILE* out = w16_fopen(file, "wb");
+    ASSERT_NE(out, nullptr);
+    w16_fclose(out);
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e.txt"));
 }

@@ -191,7 +191,7 @@ TEST_F(PrintDialogTest, ThePdfPrinterAsksForTheFileNamedAfterTheDocument) {
     EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
     std::string why;
-    auto pdf = ReadPdf(ReadHostFile(root + "/drive_c/docs/README.PDF"), &why);
+    auto pdf = ReadPdf(ReadHostFile(root + "/drive_c/docs/readme.pdf"), &why);
     ASSERT_TRUE(pdf) << why;
     EXPECT_EQ(pdf->count, 1);
 }
@@ -214,7 +214,7 @@ TEST_F(PrintDialogTest, PrintToFileKeepsAHostPrintersOutput) {
     });
     ASSERT_GT(Escape(pd.hDC, STARTDOC, 6, "Report", nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
-    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/LASER.PDF"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/laser.pdf"));
 }
 
 TEST_F(PrintDialogTest, ReturnDefaultAndBadRecords) {
@@ -231,4 +231,56 @@ TEST_F(PrintDialogTest, ReturnDefaultAndBadRecords) {
     EXPECT_FALSE(PrintDlg(&bad));
     EXPECT_EQ(CommDlgExtendedError(), CDERR_NOHOOK);
     EXPECT_FALSE(PrintDlg(nullptr));
+}
+
+// A program that cannot print a selection or a page range says so, and the box then shows
+// those choices disabled.
+TEST_F(PrintDialogTest, RangesTheProgramDoesNotHandleAreDisabled) {
+    constexpr WORD kPages = 0x0422;
+    struct Case {
+        DWORD flags;
+        bool selection, pages;
+    } cases[] = {
+        {0, true, true},
+        {PD_NOSELECTION, false, true},
+        {PD_NOPAGENUMS, true, false},
+        {PD_NOSELECTION | PD_NOPAGENUMS, false, false},
+    };
+    for (const Case& c : cases) {
+        pd.Flags = PD_RETURNDC | c.flags;
+        bool selection = false, pages = false, from = false, to = false;
+        h.onWait([&] {
+            selection = IsWindowEnabled(GetDlgItem(dialog(), kRad2));
+            pages = IsWindowEnabled(GetDlgItem(dialog(), kPages));
+            from = IsWindowEnabled(GetDlgItem(dialog(), kEdt1));
+            to = IsWindowEnabled(GetDlgItem(dialog(), kEdt2));
+            h.queueKey(VK_ESCAPE);
+        });
+        EXPECT_FALSE(PrintDlg(&pd));
+        EXPECT_EQ(selection, c.selection) << c.flags;
+        EXPECT_EQ(pages, c.pages) << c.flags;
+        EXPECT_EQ(from, c.pages) << c.flags;
+        EXPECT_EQ(to, c.pages) << c.flags;
+    }
+}
+
+// The PDF file is offered under the document's own name, long and with blanks.
+TEST_F(PrintDialogTest, ThePdfFileTakesTheDocumentsLongName) {
+    SetWindowText(owner, "ZephEd - My Long Notes.txt");
+    h.onWait([&] { h.queueKey(VK_RETURN); });
+    ASSERT_TRUE(PrintDlg(&pd));
+    std::string offered;
+    h.onWait([&] {
+        char buf[80] = "";
+        GetDlgItemText(dialog(), kEdt1, buf, sizeof buf);
+        offered = buf;
+        h.queueKey(VK_RETURN);
+    });
+    char name[40];
+    GetWindowText(owner, name, sizeof name);
+    ASSERT_GT(Escape(pd.hDC, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr), 0);
+    EXPECT_EQ(offered, "My Long Notes.pdf");
+    EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/My Long Notes.pdf"));
 }
