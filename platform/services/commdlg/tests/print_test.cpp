@@ -1,5 +1,6 @@
 // The printer device: pages drawn through GDI, ended with NEWFRAME and written as a PDF
-// whose page tree and page images are read back here.
+// whose page tree, content and images are read back here, and checked with poppler's
+// tools: the text comes back as text, in its font, inside the printable area.
 #include "pdf_reader.h"
 #include "services/commdlg/print/printer_device.h"
 
@@ -104,8 +105,53 @@ std::optional<PdfFile> readBack(const std::string& hostPath) {
     return pdf;
 }
 
-bool hasPdfinfo() {
-    return std::system("command -v pdfinfo >/dev/null 2>&1") == 0;
+// The standard output of a command (poppler's tools).
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The text poppler finds on one page (1-based), or on every page.
+std::string pdfText(const std::string& host, int page = 0) {
+    std::string range = page ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    return run("pdftotext -layout" + range + " '" + host + "' - 2>&1");
+}
+
+// A page drawn by poppler at dpi, as grey pixels.
+struct Grey {
+    int width = 0, height = 0;
+    std::string pixels;
+    int at(int x, int y) const {
+        return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]);
+    }
+    int dark(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < y1 && y < height; ++y)
+            for (int x = std::max(0, x0); x < x1 && x < width; ++x)
+                n += at(x, y) < 128;
+        return n;
+    }
+};
+Grey renderGrey(const std::string& host, int page, int dpi, const std::string& scratch) {
+    std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile -f " +
+                      std::to_string(page) + " -l " + std::to_string(page) + " '" + host + "' '" +
+                      scratch + "/render'";
+    Grey g;
+    if (std::system(cmd.c_str()) != 0) return g;
+    std::istringstream in(ReadHostFile(scratch + "/render.pgm"));
+    std::string magic;
+    int max = 0;
+    in >> magic >> g.width >> g.height >> max;
+    in.get();
+    g.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    if (magic != "P5" || g.pixels.size() != static_cast<std::size_t>(g.width) * g.height) g = {};
+    return g;
 }
 
 class PrintTest : public ::testing::Test {
@@ -118,20 +164,28 @@ class PrintTest : public ::testing::Test {
 
 // --- the device as programs see it ---
 
-TEST_F(PrintTest, LetterPageAt300DpiWithAPrinterFont) {
+TEST_F(PrintTest, LetterPageAt300DpiInsideQuarterInchMargins) {
     HDC hdc = pdfPrinter(dir.dos("caps.pdf"));
     ASSERT_NE(hdc, 0);
     EXPECT_EQ(GetDeviceCaps(hdc, TECHNOLOGY), DT_RASPRINTER);
-    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2550);
-    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3300);
+    // The printable area: the sheet less a quarter inch (75 pixels) on every side.
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2400);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3150);
+    EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALWIDTH), 2550);
+    EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALHEIGHT), 3300);
+    EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALOFFSETX), 75);
+    EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALOFFSETY), 75);
     EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSX), 300);
     EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 300);
-    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 215);
-    EXPECT_EQ(GetDeviceCaps(hdc, VERTSIZE), 279);
-    POINT size{};
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 203);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTSIZE), 266);
+    POINT size{}, offset{};
     EXPECT_GT(Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &size), 0);
     EXPECT_EQ(size.x, 2550);
     EXPECT_EQ(size.y, 3300);
+    EXPECT_GT(Escape(hdc, GETPRINTINGOFFSET, 0, nullptr, &offset), 0);
+    EXPECT_EQ(offset.x, 75);
+    EXPECT_EQ(offset.y, 75);
     // The printer font is sized for paper: a line printer's 12 points, not screen pixels.
     TEXTMETRIC tm{};
     ASSERT_TRUE(GetTextMetrics(hdc, &tm));
@@ -141,15 +195,22 @@ TEST_F(PrintTest, LetterPageAt300DpiWithAPrinterFont) {
     EXPECT_GE(columns, 75);
     EXPECT_LE(columns, 95);
     DeleteDC(hdc);
+    // Other devices are not paper.
+    HDC screen = GetDC(0);
+    EXPECT_EQ(GetDeviceCaps(screen, PHYSICALWIDTH), 0);
+    EXPECT_EQ(GetDeviceCaps(screen, PHYSICALOFFSETX), 0);
+    ReleaseDC(0, screen);
 }
 
 TEST_F(PrintTest, A4PageSize) {
     PrinterTarget target;
     target.paper = Paper::A4;
     HDC hdc = CreatePrinterDC(target);
-    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2480);
-    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3508);
-    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 209);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2330);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3358);
+    EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALWIDTH), 2480);
+    EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALHEIGHT), 3508);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 197);
     DeleteDC(hdc);
 }
 
@@ -180,55 +241,59 @@ TEST_F(PrintTest, EscapesOnOtherDevicesFail) {
 
 // --- page counts and order ---
 
-TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePages) {
+TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePagesOfText) {
     HDC hdc = pdfPrinter(dir.dos("listing.pdf"));
     ASSERT_GT(printLines(hdc, {}), 0);
     DeleteDC(hdc);
-    auto pdf = readBack(dir.host() + "/listing.pdf");
+    const std::string file = dir.host() + "/listing.pdf";
+    auto pdf = readBack(file);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->count, 3);
     ASSERT_EQ(pdf->pages.size(), 3u);
-    for (const PdfPageImage& page : pdf->pages) {
-        EXPECT_EQ(page.width, 2550);
-        EXPECT_EQ(page.height, 3300);
-        EXPECT_EQ(page.colorSpace, "/DeviceGray");
-        EXPECT_EQ(page.bitsPerComponent, 1);
-        EXPECT_EQ(page.mediaBox, "[0 0 612.00 792.00]");
+    for (const PdfPageRead& page : pdf->pages) {
+        EXPECT_EQ(page.mediaBox, "[0 0 612 792]");
+        EXPECT_TRUE(page.images.empty()) << "text is not a picture";
+        ASSERT_EQ(page.fonts.size(), 1u);
+        EXPECT_NE(page.fonts[0].find("+LiberationMono"), std::string::npos) << page.fonts[0];
+        EXPECT_NE(page.content.find("TJ"), std::string::npos);
     }
-    EXPECT_NE(pdf->pages[0].samples, pdf->pages[1].samples);
-    EXPECT_NE(pdf->pages[1].samples, pdf->pages[2].samples);
+    EXPECT_NE(pdf->pages[0].content, pdf->pages[1].content);
     // W16_PRINT_SAMPLE=FILE keeps a copy for a person to look at.
     if (const char* keep = std::getenv("W16_PRINT_SAMPLE"))
-        std::filesystem::copy_file(dir.host() + "/listing.pdf", keep,
-                                   std::filesystem::copy_options::overwrite_existing);
-    if (hasPdfinfo()) {
-        std::string cmd = "pdfinfo '" + dir.host() + "/listing.pdf' | grep -q '^Pages: *3$'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << "pdfinfo disagrees";
-        // poppler draws the first page: ink where "Line 1" is and down the last line's rows,
-        // white right of the short lines.
-        cmd = "pdftoppm -r 30 -gray -f 1 -l 1 '" + dir.host() + "/listing.pdf' '" + dir.host() +
-              "/p'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        auto ink = [](const std::string& pgm, int x0, int y0, int x1, int y1) {
-            std::istringstream in(pgm);
-            std::string magic;
-            int w = 0, h = 0, max = 0;
-            in >> magic >> w >> h >> max;
-            in.get();
-            std::string pixels((std::istreambuf_iterator<char>(in)), {});
-            int dark = 0;
-            for (int y = y0; y < y1 && y < h; ++y)
-                for (int x = x0; x < x1 && x < w; ++x)
-                    dark += static_cast<unsigned char>(
-                                pixels[static_cast<std::size_t>(y * w + x)]) < 128;
-            return dark;
-        };
-        std::string pgm = ReadHostFile(dir.host() + "/p-1.pgm");
-        ASSERT_EQ(pgm.substr(0, 2), "P5");
-        EXPECT_GT(ink(pgm, 0, 0, 60, 6), 0) << "the first line";
-        EXPECT_GT(ink(pgm, 0, 324, 60, 330), 0) << "the sixtieth line, at the foot of the page";
-        EXPECT_EQ(ink(pgm, 100, 0, 255, 330), 0) << "nothing right of the text";
+        std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
+
+    const std::string info = run("pdfinfo '" + file + "' 2>&1");
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Error"), std::string::npos) << info;
+    // Every line comes back as text, in order, on its page.
+    for (int page = 1; page <= 3; ++page) {
+        std::istringstream text(pdfText(file, page));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);)
+            if (line.find_first_not_of(" \f") != std::string::npos)
+                lines.push_back(line.substr(line.find_first_not_of(" \f")));
+        const int first = (page - 1) * 60 + 1, last = std::min(130, page * 60);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(last - first + 1)) << "page " << page;
+        for (int l = first; l <= last; ++l)
+            EXPECT_EQ(lines[static_cast<std::size_t>(l - first)], "Line " + std::to_string(l));
     }
+    const std::string fonts = run("pdffonts '" + file + "' 2>&1");
+    EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos)
+        << "embedded, subset, with a Unicode map:\n" << fonts;
+
+    // Drawn by poppler at 30 dpi: the first line starts inside the quarter-inch margin
+    // (7.5 pixels), the sixtieth ends at the foot of the printable area, nothing in the
+    // margins and nothing right of the short lines.
+    Grey g = renderGrey(file, 1, 30, dir.host());
+    ASSERT_EQ(g.width, 255);
+    ASSERT_EQ(g.height, 330);
+    EXPECT_EQ(g.dark(0, 0, 255, 7), 0) << "top margin";
+    EXPECT_EQ(g.dark(0, 0, 7, 330), 0) << "left margin";
+    EXPECT_EQ(g.dark(0, 323, 255, 330), 0) << "bottom margin";
+    EXPECT_GT(g.dark(7, 7, 67, 13), 0) << "the first line";
+    EXPECT_GT(g.dark(7, 316, 67, 323), 0) << "the sixtieth line, at the foot of the page";
+    EXPECT_EQ(g.dark(100, 0, 255, 330), 0) << "nothing right of the text";
 }
 
 struct CopiesCase {
@@ -256,8 +321,8 @@ TEST_P(CopiesTest, PagesComeInTheOrderOfTheCollation) {
     ASSERT_EQ(pdf->pages.size(), GetParam().order.size());
     EXPECT_EQ(pdf->count, 6);
     for (std::size_t i = 0; i < pdf->pages.size(); ++i)
-        EXPECT_EQ(pdf->pages[i].samples,
-                  reference->pages[static_cast<std::size_t>(GetParam().order[i] - 1)].samples)
+        EXPECT_EQ(pdf->pages[i].content,
+                  reference->pages[static_cast<std::size_t>(GetParam().order[i] - 1)].content)
             << "printed page " << i + 1;
 }
 
@@ -265,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Collation, CopiesTest,
                          ::testing::Values(CopiesCase{true, {1, 2, 3, 1, 2, 3}},
                                            CopiesCase{false, {1, 1, 2, 2, 3, 3}}));
 
-TEST_F(PrintTest, ColourPagesKeepTheirColours) {
+TEST_F(PrintTest, ColourFillsAreVectorsInTheirColours) {
     HDC hdc = pdfPrinter(dir.dos("colour.pdf"));
     ASSERT_GT(Escape(hdc, STARTDOC, 6, "Colour", nullptr), 0);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -274,18 +339,27 @@ TEST_F(PrintTest, ColourPagesKeepTheirColours) {
     DeleteObject(red);
     ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0); // the drawn page is not lost
     DeleteDC(hdc);
-    auto pdf = readBack(dir.host() + "/colour.pdf");
+    const std::string file = dir.host() + "/colour.pdf";
+    auto pdf = readBack(file);
     ASSERT_TRUE(pdf);
     ASSERT_EQ(pdf->pages.size(), 1u);
-    const PdfPageImage& page = pdf->pages[0];
-    ASSERT_EQ(page.colorSpace, "/DeviceRGB");
-    auto at = [&](int x, int y) {
-        std::size_t i = (static_cast<std::size_t>(y) * page.width + x) * 3;
-        return std::string(page.samples, i, 3);
-    };
-    EXPECT_EQ(at(150, 250), std::string("\xFF\x00\x00", 3));
-    EXPECT_EQ(at(99, 250), std::string("\xFF\xFF\xFF", 3));
-    EXPECT_EQ(at(300, 250), std::string("\xFF\xFF\xFF", 3)); // right edge excluded
+    EXPECT_TRUE(pdf->pages[0].images.empty());
+    EXPECT_NE(pdf->pages[0].content.find("1 0 0 rg\n100 200 m\n300 200 l"), std::string::npos)
+        << pdf->pages[0].content;
+    // At 60 dpi the rectangle is 20..60 by 40..80, moved by the 15-pixel margin.
+    std::string cmd = "pdftoppm -r 60 -singlefile '" + file + "' '" + dir.host() + "/c'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::istringstream in(ReadHostFile(dir.host() + "/c.ppm"));
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::string px((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(w) * h * 3);
+    auto at = [&](int x, int y) { return px.substr((static_cast<std::size_t>(y) * w + x) * 3, 3); };
+    EXPECT_EQ(at(50, 70), std::string("\xFF\x00\x00", 3));
+    EXPECT_EQ(at(33, 70), std::string("\xFF\xFF\xFF", 3));
+    EXPECT_EQ(at(76, 70), std::string("\xFF\xFF\xFF", 3)); // right edge excluded
 }
 
 // --- abort procedure and cancellation ---
