@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -583,4 +584,151 @@ TEST_F(HostPrinterTest, AMissingLpFailsEndDoc) {
     EXPECT_LT(r, 0);
     EXPECT_TRUE(noQueues) << "without lpstat only the PDF printer remains";
     DeleteDC(hdc);
+}
+
+// --- what the PDF shows against what the page's own pixels show ---
+
+namespace {
+
+// The leftmost and rightmost ink columns in rows [top, bottom) of a grey page at 300 dpi
+// (poppler) or of the printer's bitmap; {-1, -1} when the rows are blank.
+struct Extent {
+    int left = -1, right = -1;
+};
+Extent inkOf(const Grey& g, int top, int bottom, int dx, int dy) {
+    Extent e;
+    for (int y = top + dy; y < bottom + dy && y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.at(x, y) < 128) {
+                if (e.left < 0 || x - dx < e.left) e.left = x - dx;
+                e.right = std::max(e.right, x - dx);
+            }
+    return e;
+}
+Extent inkOf(const Surface& s, int top, int bottom) {
+    Extent e;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if ((s.pixel(x, y) & 0xFF) < 128) {
+                if (e.left < 0 || x < e.left) e.left = x;
+                e.right = std::max(e.right, x);
+            }
+    return e;
+}
+
+std::string imageList(const std::string& file) {
+    return run("pdfimages -list '" + file + "' 2>&1");
+}
+
+} // namespace
+
+TEST_F(PrintTest, TextLandsWhereThePagesPixelsPutIt) {
+    const std::string file = dir.host() + "/placed.pdf";
+    HDC hdc = pdfPrinter(dir.dos("placed.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 6, "Placed", nullptr), 0);
+    struct Line {
+        const char* face;
+        int weight;
+        int extra;
+        bool spaced; // ExtTextOut with its own advances
+        const char* text;
+    };
+    const Line lines[] = {
+        {"Times New Roman", FW_NORMAL, 0, false, "Proportional text: WAVE, jiffy, 1995."},
+        {"Arial", FW_BOLD, 0, false, "Bold sans serif, with kerning pairs AV To."},
+        {"Courier New", FW_NORMAL, 6, false, "Spaced out by six pixels"},
+        {"Arial", FW_NORMAL, 0, true, "Own advances"},
+    };
+    const int rowHeight = 120;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const Line& l = lines[i];
+        HFONT font = CreateFont(-50, 0, 0, 0, l.weight, 0, 0, 0, 0, 0, 0, 0, 0, l.face);
+        HGDIOBJ old = SelectObject(hdc, font);
+        SetTextCharacterExtra(hdc, l.extra);
+        const int y = 40 + static_cast<int>(i) * rowHeight;
+        const int n = static_cast<int>(std::strlen(l.text));
+        if (l.spaced) {
+            std::vector<int> dx(static_cast<std::size_t>(n), 45);
+            ExtTextOut(hdc, 100, y, 0, nullptr, l.text, static_cast<UINT>(n), dx.data());
+        } else {
+            TextOut(hdc, 100, y, l.text, n);
+        }
+        SetTextCharacterExtra(hdc, 0);
+        DeleteObject(SelectObject(hdc, old));
+    }
+    const Surface bitmap = *PrinterOf(hdc)->surface();
+    ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(hdc);
+    auto pdf = readBack(file);
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->pages[0].images.empty());
+    EXPECT_EQ(pdf->pages[0].fonts.size(), 4u);
+    Grey g = renderGrey(file, 1, 300, dir.host());
+    ASSERT_EQ(g.width, 2550);
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const int top = 40 + static_cast<int>(i) * rowHeight, bottom = top + rowHeight - 20;
+        Extent want = inkOf(bitmap, top, bottom), got = inkOf(g, top, bottom, 75, 75);
+        ASSERT_GE(want.left, 0) << lines[i].text;
+        EXPECT_NEAR(got.left, want.left, 3) << lines[i].text;
+        EXPECT_NEAR(got.right, want.right, 3) << lines[i].text;
+    }
+    // The text reads back; letters set wide apart may come with spaces between them.
+    const std::string text = pdfText(file);
+    std::string squeezed = text;
+    std::erase(squeezed, ' ');
+    for (const Line& l : lines) {
+        std::string want = l.text;
+        if (l.spaced) std::erase(want, ' ');
+        EXPECT_NE((l.spaced ? squeezed : text).find(want), std::string::npos) << want << " in\n"
+                                                                              << text;
+    }
+}
+
+TEST_F(PrintTest, BitmapsStayImagesAndPageReadingOperationsBecomePictures) {
+    const std::string file = dir.host() + "/pictures.pdf";
+    HDC hdc = pdfPrinter(dir.dos("pictures.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 8, "Pictures", nullptr), 0);
+    // A 16 by 16 bitmap, red above and blue below, stretched ten times onto the page.
+    HDC memory = CreateCompatibleDC(hdc);
+    HBITMAP bitmap = CreateCompatibleBitmap(hdc, 16, 16);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT top{0, 0, 16, 8}, bottom{0, 8, 16, 16};
+    FillRect(memory, &top, red);
+    FillRect(memory, &bottom, blue);
+    ASSERT_TRUE(StretchBlt(hdc, 300, 300, 160, 160, memory, 0, 0, 16, 16, SRCCOPY));
+    // Inverting what is on the page can only be shown as the page's pixels.
+    TextOut(hdc, 300, 600, "Inverted", 8);
+    ASSERT_TRUE(PatBlt(hdc, 290, 590, 300, 80, DSTINVERT));
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(red);
+    DeleteObject(blue);
+    ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(hdc);
+    auto pdf = readBack(file);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->pages[0].images.size(), 2u);
+    EXPECT_EQ(pdf->pages[0].images[0].width, 16) << "the bitmap at its own resolution";
+    EXPECT_EQ(pdf->pages[0].images[0].colorSpace, "/DeviceRGB");
+    EXPECT_EQ(pdf->pages[0].images[1].width, 300) << "the inverted band";
+    EXPECT_EQ(pdf->pages[0].images[1].height, 80);
+    const std::string list = imageList(file);
+    EXPECT_NE(list.find("16    16  rgb"), std::string::npos) << list;
+    // Drawn by poppler at 30 dpi (sheet pixels: page + 75): red over blue, and the band
+    // dark where it was inverted from white.
+    std::string cmd = "pdftoppm -r 30 -singlefile '" + file + "' '" + dir.host() + "/pic'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::istringstream in(ReadHostFile(dir.host() + "/pic.ppm"));
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::string px((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(w) * h * 3);
+    auto at = [&](int x, int y) { return px.substr((static_cast<std::size_t>(y) * w + x) * 3, 3); };
+    EXPECT_EQ(at(45, 41), std::string("\xFF\x00\x00", 3));
+    EXPECT_EQ(at(45, 50), std::string("\x00\x00\xFF", 3));
+    EXPECT_EQ(at(38, 73), std::string("\x00\x00\x00", 3)) << "inverted white";
 }
