@@ -63,9 +63,10 @@ PrinterDevice::PrinterDevice(PrinterTarget target)
 
 void PrinterDevice::clearPage() {
     // Only what was drawn on: a text page touches little of its bitmap.
-    for (int y = m_dirty.top; y < m_dirty.bottom; ++y)
-        std::fill(m_page->row32(y) + m_dirty.left, m_page->row32(y) + m_dirty.right, kXrgbWhite);
-    m_dirty = {};
+    for (const Rect& r : m_dirty.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill(m_page->row32(y) + r.left, m_page->row32(y) + r.right, kXrgbWhite);
+    m_dirty.clear();
     m_pageTouched = false;
     m_content = std::make_unique<PdfPageContent>(*m_fonts, kPrinterDpi, m_size.heightPt,
                                                  POINT{kPrinterMargin, kPrinterMargin});
@@ -78,7 +79,7 @@ void PrinterDevice::dropDocument() {
 }
 
 void PrinterDevice::covered(const Rect& touched) {
-    m_dirty = m_dirty.united(touched.intersected(m_page->bounds()));
+    m_dirty.add(touched.intersected(m_page->bounds()));
     m_pageTouched = true;
 }
 

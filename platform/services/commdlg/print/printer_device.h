@@ -88,7 +88,28 @@ class PrinterDevice final : public Device, private PageRecorder {
     PrinterTarget m_target;
     PaperSize m_size;
     SurfacePtr m_page;
-    Rect m_dirty; // the part of the bitmap drawn on since it was last cleared
+    // The parts of the bitmap drawn on since it was last cleared: the rectangles drawing
+    // calls touched, or their bounding box once there are many.
+    class DirtyRects {
+      public:
+        void add(const Rect& r) {
+            if (r.isEmpty()) return;
+            if (!m_rects.empty() && m_rects.back().contains(r)) return;
+            if (m_rects.size() >= 4096) m_rects = {box(r)};
+            else m_rects.push_back(r);
+        }
+        const std::vector<Rect>& rects() const { return m_rects; }
+        void clear() { m_rects.clear(); }
+
+      private:
+        Rect box(Rect r) const {
+            for (const Rect& x : m_rects)
+                r = r.united(x);
+            return r;
+        }
+        std::vector<Rect> m_rects;
+    };
+    DirtyRects m_dirty;
     bool m_pageTouched = false;
     std::unique_ptr<PdfFontSet> m_fonts;
     std::unique_ptr<PdfPageContent> m_content;
