@@ -184,7 +184,7 @@ bool RecordLines(Drawing& d, const std::vector<POINT>& points, bool closed) {
     PathPaint p;
     p.stroke = resolve(paint, d.value(st.penData.color));
     p.width = std::max(1, st.penData.width);
-    p.squareCaps = p.width > 1; // wide pens are squares stamped along the line
+    p.stamped = p.width > 1; // wide pens are squares stamped along the line
     const std::vector<double>& dashes = dashesOf(st.penData.style);
     if (!dashes.empty()) {
         if (st.bkMode == OPAQUE) {

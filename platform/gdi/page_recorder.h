@@ -54,7 +54,7 @@ struct PathPaint {
     bool evenOdd = false;
     std::optional<std::uint32_t> stroke; // XRGB
     double width = 1;
-    bool squareCaps = false;
+    bool stamped = false; // a wide pen's squares: square caps, round joins
     std::vector<double> dashes; // on, off, ... in pixels; empty: solid
 };
 

@@ -172,11 +172,13 @@ void PdfPageContent::path(const Region& clip, const VectorPath& path, const Path
             m_ops += "w\n";
             m_width = paint.width;
         }
-        if (paint.squareCaps) m_ops += "2 J\n";
+        if (paint.stamped) m_ops += "2 J 1 j\n";
         if (!paint.dashes.empty()) {
             m_ops += '[';
-            for (double d : paint.dashes)
-                n(d);
+            for (std::size_t i = 0; i < paint.dashes.size(); ++i) {
+                if (i) m_ops += ' ';
+                AppendPdfNumber(m_ops, paint.dashes[i]);
+            }
             m_ops += "] 0 d\n";
         }
     }
@@ -207,7 +209,7 @@ void PdfPageContent::path(const Region& clip, const VectorPath& path, const Path
         m_ops += paint.evenOdd ? "f*\n" : "f\n";
     else
         m_ops += "S\n";
-    if (paint.stroke && paint.squareCaps) m_ops += "0 J\n";
+    if (paint.stroke && paint.stamped) m_ops += "0 J 0 j\n";
     if (paint.stroke && !paint.dashes.empty()) m_ops += "[] 0 d\n";
     if (clipped) endClip();
 }

@@ -732,3 +732,83 @@ TEST_F(PrintTest, BitmapsStayImagesAndPageReadingOperationsBecomePictures) {
     EXPECT_EQ(at(45, 50), std::string("\x00\x00\xFF", 3));
     EXPECT_EQ(at(38, 73), std::string("\x00\x00\x00", 3)) << "inverted white";
 }
+
+TEST_F(PrintTest, ShapesAndLinesArePathsThatCoverTheirPixels) {
+    const std::string file = dir.host() + "/shapes.pdf";
+    HDC hdc = pdfPrinter(dir.dos("shapes.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 6, "Shapes", nullptr), 0);
+    HPEN thick = CreatePen(PS_SOLID, 9, RGB(0, 0, 0));
+    HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
+    HBRUSH grey = CreateSolidBrush(RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(hdc, thick);
+    Rectangle(hdc, 100, 100, 700, 400);
+    Ellipse(hdc, 800, 100, 1400, 500);
+    RoundRect(hdc, 1500, 100, 2200, 450, 200, 120);
+    // Thin lines: a wide pen's squares stamped along a slanted line are wider than its
+    // stroke, so those are left out of the comparison.
+    SelectObject(hdc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(hdc, grey);
+    const POINT star[] = {{300, 600}, {450, 1000}, {100, 750}, {500, 750}, {150, 1000}};
+    Polygon(hdc, star, 5);
+    SelectObject(hdc, oldBrush);
+    MoveToEx(hdc, 700, 600, nullptr);
+    LineTo(hdc, 2000, 1100);
+    SelectObject(hdc, dashed);
+    MoveToEx(hdc, 700, 1200, nullptr);
+    LineTo(hdc, 2000, 1200);
+    SelectObject(hdc, oldPen);
+    const Surface bitmap = *PrinterOf(hdc)->surface();
+    ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(hdc);
+    DeleteObject(thick);
+    DeleteObject(dashed);
+    DeleteObject(grey);
+    auto pdf = readBack(file);
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->pages[0].images.empty()) << "no pictures";
+    EXPECT_NE(pdf->pages[0].content.find(" c\n"), std::string::npos) << "curves";
+    EXPECT_NE(pdf->pages[0].content.find("[18 6] 0 d"), std::string::npos) << "the dash";
+    // Poppler's drawing and the page's own pixels agree but for the odd edge pixel.
+    Grey g = renderGrey(file, 1, 300, dir.host());
+    ASSERT_EQ(g.width, 2550);
+    int ink = 0, differ = 0;
+    for (int y = 0; y < 1300; ++y)
+        for (int x = 0; x < 2300; ++x) {
+            const bool want = (bitmap.pixel(x, y) & 0xFF) < 128, got = g.at(x + 75, y + 75) < 128;
+            ink += want;
+            differ += want != got;
+        }
+    ASSERT_GT(ink, 50000);
+    EXPECT_LT(differ, ink / 40) << differ << " of " << ink << " ink pixels differ";
+}
+
+TEST_F(PrintTest, ClippedDrawingStaysInsideItsClip) {
+    const std::string file = dir.host() + "/clip.pdf";
+    HDC hdc = pdfPrinter(dir.dos("clip.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 4, "Clip", nullptr), 0);
+    HFONT font = CreateFont(-100, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(hdc, font);
+    // The left half of the text and of the rectangle stay; a hole is cut in the middle.
+    IntersectClipRect(hdc, 0, 0, 400, 1000);
+    ExcludeClipRect(hdc, 150, 0, 250, 1000);
+    TextOut(hdc, 100, 100, "WWWWWWWW", 8);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RECT r{100, 400, 700, 600};
+    FillRect(hdc, &r, black);
+    DeleteObject(SelectObject(hdc, old));
+    ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(hdc);
+    auto pdf = readBack(file);
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->pages[0].images.empty());
+    EXPECT_NE(pdf->pages[0].content.find("W n"), std::string::npos);
+    EXPECT_NE(pdfText(file).find("WWW"), std::string::npos) << "clipped text is still text";
+    Grey g = renderGrey(file, 1, 100, dir.host()); // page pixel p is sheet pixel (p + 75) / 3
+    ASSERT_EQ(g.width, 850);
+    EXPECT_GT(g.dark(60, 60, 75, 90), 0) << "text left of the hole";
+    EXPECT_EQ(g.dark(77, 55, 106, 95), 0) << "the hole";
+    EXPECT_GT(g.dark(109, 60, 158, 90), 0) << "text right of the hole";
+    EXPECT_EQ(g.dark(160, 30, 850, 330), 0) << "nothing right of the clip";
+    EXPECT_GT(g.dark(60, 160, 75, 215), 100) << "the rectangle's left part";
+    EXPECT_EQ(g.dark(77, 160, 106, 215), 0) << "the hole in the rectangle";
+}
