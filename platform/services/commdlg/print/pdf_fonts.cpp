@@ -58,21 +58,22 @@ int PdfFontSet::resource(const RealFont& font) {
     // One embedded file per path and face, shared by every size.
     std::size_t file = m_files.size();
     for (auto& [k, r] : m_byKey)
-        if (std::get<0>(k) == font.filePath() && std::get<1>(k) == font.faceIndex())
+        if (r >= 0 && std::get<0>(k) == font.filePath() && std::get<1>(k) == font.faceIndex())
             file = m_instances[static_cast<std::size_t>(r)].file;
     if (file == m_files.size()) {
         if (!m_library) m_library = std::make_unique<Library>();
         auto f = std::make_unique<File>();
         if (!m_library->library ||
             FT_New_Face(m_library->library, font.filePath().c_str(), font.faceIndex(), &f->face) !=
-                0) {
+                0)
             f->face = nullptr;
+        // Outlines in glyf and loca, not CFF: only those embed as TrueType. A font that
+        // cannot is remembered, so that its text goes to pictures without asking again.
+        if (!f->face || !FT_IS_SFNT(f->face) ||
+            !SubsetTrueType([&](std::uint32_t tag) { return f->table(tag); }, {0})) {
+            m_byKey.emplace(key, -1);
             return -1;
         }
-        // Outlines in glyf and loca, not CFF: only those embed as TrueType.
-        if (!FT_IS_SFNT(f->face) ||
-            !SubsetTrueType([&](std::uint32_t tag) { return f->table(tag); }, {0}))
-            return -1;
         const char* ps = FT_Get_Postscript_Name(f->face);
         for (const char* p = ps ? ps : "Font"; *p; ++p)
             if (*p > ' ' && *p < 0x7F && !std::strchr("()<>[]{}/%#", *p)) f->postScriptName += *p;

@@ -812,3 +812,28 @@ TEST_F(PrintTest, ClippedDrawingStaysInsideItsClip) {
     EXPECT_GT(g.dark(60, 160, 75, 215), 100) << "the rectangle's left part";
     EXPECT_EQ(g.dark(77, 160, 106, 215), 0) << "the hole in the rectangle";
 }
+
+TEST_F(PrintTest, WithoutAnOutlineFontTextIsAPictureOfTheBuiltInFont) {
+    // A fontconfig that knows no fonts: the platform draws with its built-in glyphs.
+    std::ofstream(dir.host() + "/fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = old ? old : "";
+    setenv("FONTCONFIG_FILE", (dir.host() + "/fonts.conf").c_str(), 1);
+    const std::string file = dir.host() + "/builtin.pdf";
+    HDC hdc = pdfPrinter(dir.dos("builtin.pdf"));
+    ASSERT_GT(Escape(hdc, STARTDOC, 7, "Builtin", nullptr), 0);
+    TextOut(hdc, 100, 100, "Hello", 5);
+    ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(hdc);
+    if (old)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    auto pdf = readBack(file);
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->pages[0].fonts.empty());
+    ASSERT_EQ(pdf->pages[0].images.size(), 1u);
+    EXPECT_EQ(pdf->pages[0].images[0].bitsPerComponent, 1) << "black on white";
+    Grey g = renderGrey(file, 1, 100, dir.host());
+    EXPECT_GT(g.dark(55, 55, 120, 70), 0) << "the word is on the page";
+}
