@@ -266,6 +266,9 @@ TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePagesOfText) {
     const std::string info = run("pdfinfo '" + file + "' 2>&1");
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_EQ(info.find("Error"), std::string::npos) << info;
+    // The file's structure: cross-reference offsets, stream lengths, object syntax.
+    const std::string check = run("qpdf --check '" + file + "' 2>&1");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
     // Every line comes back as text, in order, on its page.
     for (int page = 1; page <= 3; ++page) {
         std::istringstream text(pdfText(file, page));
@@ -714,6 +717,8 @@ TEST_F(PrintTest, BitmapsStayImagesAndPageReadingOperationsBecomePictures) {
     EXPECT_EQ(pdf->pages[0].images[0].colorSpace, "/DeviceRGB");
     EXPECT_EQ(pdf->pages[0].images[1].width, 300) << "the inverted band";
     EXPECT_EQ(pdf->pages[0].images[1].height, 80);
+    const std::string check = run("qpdf --check '" + file + "' 2>&1");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
     const std::string list = imageList(file);
     EXPECT_NE(list.find("16    16  rgb"), std::string::npos) << list;
     // Drawn by poppler at 30 dpi (sheet pixels: page + 75): red over blue, and the band
