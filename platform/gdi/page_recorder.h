@@ -77,6 +77,9 @@ class PageRecorder {
     virtual void image(const Region& clip, const Rect& dest, const Surface& pixels) = 0;
     // The part of the page's pixels a recorded call changed.
     virtual void covered(const Rect& touched) = 0;
+    // True when nothing has been drawn on the rectangle of the page's pixels yet: they
+    // are still white there.
+    virtual bool blank(const Rect& r) const = 0;
 };
 
 } // namespace w16

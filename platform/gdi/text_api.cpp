@@ -125,7 +125,10 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
     }
     Rect cell = d.toSurface(Rect::fromSize(left, top, width, tm.tmHeight));
     if (st.bkMode == OPAQUE && !text.empty()) {
-        RopFill(d.canvas, cell, Pattern::Solid(bk), 0xF0);
+        // A white background on a page still blank there changes no pixel.
+        const PageRecorder* page = d.recorder();
+        if (!page || bk != kXrgbWhite || !page->blank(cell))
+            RopFill(d.canvas, cell, Pattern::Solid(bk), 0xF0);
         call.cellBackground = cell;
     }
     if (text.empty()) return TRUE;

@@ -19,6 +19,7 @@
 
 #include <w16/print.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,7 @@ class PrinterDevice final : public Device, private PageRecorder {
     void path(const Region& clip, const VectorPath& path, const PathPaint& paint) override;
     void image(const Region& clip, const Rect& dest, const Surface& pixels) override;
     void covered(const Rect& touched) override;
+    bool blank(const Rect& r) const override { return !m_dirty.intersects(r); }
 
     enum class Job { Idle, Open, Failed };
     bool writesFile() const { return m_target.hostQueue.empty() || m_target.printToFile; }
@@ -99,6 +101,10 @@ class PrinterDevice final : public Device, private PageRecorder {
             else m_rects.push_back(r);
         }
         const std::vector<Rect>& rects() const { return m_rects; }
+        bool intersects(const Rect& r) const {
+            return std::any_of(m_rects.begin(), m_rects.end(),
+                               [&](const Rect& x) { return x.intersects(r); });
+        }
         void clear() { m_rects.clear(); }
 
       private:

@@ -703,6 +703,11 @@ TEST_F(PrintTest, BitmapsStayImagesAndPageReadingOperationsBecomePictures) {
     // Inverting what is on the page can only be shown as the page's pixels.
     TextOut(hdc, 300, 600, "Inverted", 8);
     ASSERT_TRUE(PatBlt(hdc, 290, 590, 300, 80, DSTINVERT));
+    // Text on its white background over black, inverted: the background turns black.
+    RECT dark{300, 800, 600, 900};
+    FillRect(hdc, &dark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TextOut(hdc, 310, 810, "On black", 8);
+    ASSERT_TRUE(PatBlt(hdc, 300, 800, 300, 100, DSTINVERT));
     SelectObject(memory, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -712,11 +717,22 @@ TEST_F(PrintTest, BitmapsStayImagesAndPageReadingOperationsBecomePictures) {
     DeleteDC(hdc);
     auto pdf = readBack(file);
     ASSERT_TRUE(pdf);
-    ASSERT_EQ(pdf->pages[0].images.size(), 2u);
+    ASSERT_EQ(pdf->pages[0].images.size(), 3u);
     EXPECT_EQ(pdf->pages[0].images[0].width, 16) << "the bitmap at its own resolution";
     EXPECT_EQ(pdf->pages[0].images[0].colorSpace, "/DeviceRGB");
     EXPECT_EQ(pdf->pages[0].images[1].width, 300) << "the inverted band";
     EXPECT_EQ(pdf->pages[0].images[1].height, 80);
+    const PdfPageImage& band = pdf->pages[0].images[2];
+    auto white = [&](int x, int y) {
+        if (band.bitsPerComponent == 1)
+            return ((static_cast<unsigned char>(
+                        band.samples[static_cast<std::size_t>(y * ((band.width + 7) / 8) + x / 8)]) >>
+                     (7 - x % 8)) &
+                    1) != 0;
+        return band.samples[static_cast<std::size_t>((y * band.width + x) * 3)] != 0;
+    };
+    EXPECT_TRUE(white(5, 5)) << "the black rectangle inverted";
+    EXPECT_FALSE(white(12, 12)) << "the text's white background inverted";
     const std::string check = run("qpdf --check '" + file + "' 2>&1");
     EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
     const std::string list = imageList(file);
