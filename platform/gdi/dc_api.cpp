@@ -145,8 +145,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY:
         if (auto sheet = dc->device->sheet())
-            return index == PHYSICALWIDTH    ? sheet->width
-                   : index == PHYSICALHEIGHT ? sheet->height
+            return index == PHYSICALWIDTH     ? sheet->width
+                   : index == PHYSICALHEIGHT  ? sheet->height
                    : index == PHYSICALOFFSETX ? sheet->offset.x
                                               : sheet->offset.y;
         return 0;

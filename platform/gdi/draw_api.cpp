@@ -223,7 +223,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     for (int i = 0; i < count; ++i)
         stroke.line(points[i], points[(i + 1) % count]);
     if (d.recorder()) {
-        const std::vector<POINT> surf = surfacePoints(*dc, std::vector<POINT>(points, points + count));
+        const std::vector<POINT> surf =
+            surfacePoints(*dc, std::vector<POINT>(points, points + count));
         d.recorded = (dc->state.brushData.isNull() || RecordPolygonFill(d, surf)) &&
                      RecordLines(d, surf, true);
     }

@@ -54,17 +54,17 @@ struct PathPaint {
     bool evenOdd = false;
     std::optional<std::uint32_t> stroke; // XRGB
     double width = 1;
-    bool stamped = false; // a wide pen's squares: square caps, round joins
+    bool stamped = false;       // a wide pen's squares: square caps, round joins
     std::vector<double> dashes; // on, off, ... in pixels; empty: solid
 };
 
 struct RecordedText {
     std::shared_ptr<RealFont> font;
-    std::string_view text;   // ANSI characters
-    std::vector<int> penX;   // each character's pen position
+    std::string_view text; // ANSI characters
+    std::vector<int> penX; // each character's pen position
     int baseline = 0;
     std::uint32_t colour = 0; // XRGB
-    Rect bounds;             // the character cells
+    Rect bounds;              // the character cells
 };
 
 class PageRecorder {

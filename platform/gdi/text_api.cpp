@@ -151,8 +151,12 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
     for (const Rect& line : call.lines)
         RopFill(d.canvas, line, Pattern::Solid(fg), 0xF0);
     if (d.recorder()) {
-        call.text = {font, text, penPositions(*font, text, cell.left, o.dx, st.charExtra),
-                     cell.top + tm.tmAscent, fg, cell};
+        call.text = {font,
+                     text,
+                     penPositions(*font, text, cell.left, o.dx, st.charExtra),
+                     cell.top + tm.tmAscent,
+                     fg,
+                     cell};
         RecordText(d, call);
     }
     if (dc->device->kind() == DeviceKind::Display) {

@@ -12,8 +12,7 @@ namespace {
 
 bool isFolder(const std::string& path) {
     struct stat st {};
-    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &st) == 0 &&
-           S_ISDIR(st.st_mode);
+    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string env(const char* name) {

@@ -15,7 +15,6 @@ std::string HostDocumentsFolder();
 
 // The XDG_DOCUMENTS_DIR line of a user-dirs.dirs file ("$HOME/Documents" or an absolute
 // path, quoted), with $HOME replaced; nullopt when the text names no such folder.
-std::optional<std::string> DocumentsDirFromUserDirs(std::string_view text,
-                                                    const std::string& home);
+std::optional<std::string> DocumentsDirFromUserDirs(std::string_view text, const std::string& home);
 
 } // namespace w16

@@ -28,8 +28,8 @@ struct PdfFontSet::Library {
 struct PdfFontSet::File {
     FT_Face face = nullptr;
     std::string postScriptName;
-    std::vector<std::uint16_t> glyphs{0};  // by code: the glyph in the font file
-    std::vector<char32_t> unicode{0};      // by code: the character it shows
+    std::vector<std::uint16_t> glyphs{0};   // by code: the glyph in the font file
+    std::vector<char32_t> unicode{0};       // by code: the character it shows
     std::array<std::uint16_t, 256> codes{}; // by ANSI character; 0: none yet
     ~File() {
         if (face) FT_Done_Face(face);
@@ -52,8 +52,8 @@ PdfFontSet::~PdfFontSet() {
 
 int PdfFontSet::resource(const RealFont& font) {
     if (font.filePath().empty()) return -1;
-    const auto key = std::make_tuple(font.filePath(), font.faceIndex(), font.pixelSize(),
-                                     font.emboldened());
+    const auto key =
+        std::make_tuple(font.filePath(), font.faceIndex(), font.pixelSize(), font.emboldened());
     if (auto it = m_byKey.find(key); it != m_byKey.end()) return it->second;
     // One embedded file per path and face, shared by every size.
     std::size_t file = m_files.size();
@@ -63,9 +63,8 @@ int PdfFontSet::resource(const RealFont& font) {
     if (file == m_files.size()) {
         if (!m_library) m_library = std::make_unique<Library>();
         auto f = std::make_unique<File>();
-        if (!m_library->library ||
-            FT_New_Face(m_library->library, font.filePath().c_str(), font.faceIndex(), &f->face) !=
-                0)
+        if (!m_library->library || FT_New_Face(m_library->library, font.filePath().c_str(),
+                                               font.faceIndex(), &f->face) != 0)
             f->face = nullptr;
         // Outlines in glyf and loca, not CFF: only those embed as TrueType. A font that
         // cannot is remembered, so that its text goes to pictures without asking again.
@@ -170,8 +169,8 @@ std::vector<int> PdfFontSet::write(PdfObjects& pdf) {
         if (!Deflate(*subset, 6, packed)) continue;
         nameOf[i] = subsetTag(f.glyphs, i) + "+" + f.postScriptName;
         const int file = pdf.reserve();
-        pdf.stream(file,
-                   "/Length1 " + std::to_string(subset->size()) + " /Filter /FlateDecode", packed);
+        pdf.stream(file, "/Length1 " + std::to_string(subset->size()) + " /Filter /FlateDecode",
+                   packed);
         FT_Face face = f.face;
         const double em = face->units_per_EM ? face->units_per_EM : 1000;
         auto scaled = [&](double v) { return std::to_string(std::lround(v * 1000 / em)); };
@@ -205,8 +204,10 @@ std::vector<int> PdfFontSet::write(PdfObjects& pdf) {
         std::string widths;
         int next = -1;
         for (const auto& [code, w] : in.widths) {
-            if (code != next) widths += (next < 0 ? "" : "] ") + std::to_string(code) + " [";
-            else widths += ' ';
+            if (code != next)
+                widths += (next < 0 ? "" : "] ") + std::to_string(code) + " [";
+            else
+                widths += ' ';
             widths += PdfNumber(w);
             next = code + 1;
         }

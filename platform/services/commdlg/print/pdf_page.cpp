@@ -107,8 +107,7 @@ bool PdfPageContent::text(const Region& clip, const RecordedText& t) {
     const double size = m_fonts.size(r);
     // Outlines may reach a little beyond the character cells.
     const int slack = static_cast<int>(std::ceil(size / 2));
-    const Rect bounds{t.bounds.left - slack, t.bounds.top, t.bounds.right + slack,
-                      t.bounds.bottom};
+    const Rect bounds{t.bounds.left - slack, t.bounds.top, t.bounds.right + slack, t.bounds.bottom};
     const bool clipped = !clip.containsRect(bounds);
     if (clipped) beginClip(clip, bounds);
     if (!m_inText) {

@@ -44,8 +44,8 @@ std::string PdfObjects::finish(int root, int info) {
         m_out += line;
     }
     m_out += "trailer\n<< /Size " + std::to_string(m_offsets.size()) + " /Root " +
-             std::to_string(root) + " 0 R /Info " + std::to_string(info) +
-             " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+             std::to_string(root) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
+             std::to_string(xref) + "\n%%EOF\n";
     return std::move(m_out);
 }
 
@@ -176,14 +176,15 @@ std::string BuildPdf(const std::vector<PdfPage>& pages, PdfFontSet& fonts, doubl
         std::string fontList;
         for (int f : page.fonts)
             if (f >= 0 && static_cast<std::size_t>(f) < fontObjects.size() && fontObjects[f])
-                fontList += "/F" + std::to_string(f) + " " + std::to_string(fontObjects[f]) + " 0 R ";
+                fontList +=
+                    "/F" + std::to_string(f) + " " + std::to_string(fontObjects[f]) + " 0 R ";
         if (!fontList.empty()) resources += " /Font << " + fontList + ">>";
         std::string imageList;
         std::vector<int> imageObjects;
         for (std::size_t i = 0; i < page.images.size(); ++i) {
             imageObjects.push_back(pdf.reserve());
-            imageList += "/Im" + std::to_string(i) + " " + std::to_string(imageObjects.back()) +
-                         " 0 R ";
+            imageList +=
+                "/Im" + std::to_string(i) + " " + std::to_string(imageObjects.back()) + " 0 R ";
         }
         if (!imageList.empty()) resources += " /XObject << " + imageList + ">>";
         pdf.object(number, "<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox " +

@@ -55,8 +55,8 @@ struct PdfImage {
 PdfImage EncodeImage(const Surface& surface, const Rect& part);
 
 struct PdfPage {
-    std::string content; // deflated
-    std::set<int> fonts; // font resources, F0, F1 ...
+    std::string content;          // deflated
+    std::set<int> fonts;          // font resources, F0, F1 ...
     std::vector<PdfImage> images; // Im0, Im1 ...
 };
 

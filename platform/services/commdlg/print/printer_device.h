@@ -97,8 +97,10 @@ class PrinterDevice final : public Device, private PageRecorder {
         void add(const Rect& r) {
             if (r.isEmpty()) return;
             if (!m_rects.empty() && m_rects.back().contains(r)) return;
-            if (m_rects.size() >= 4096) m_rects = {box(r)};
-            else m_rects.push_back(r);
+            if (m_rects.size() >= 4096)
+                m_rects = {box(r)};
+            else
+                m_rects.push_back(r);
         }
         const std::vector<Rect>& rects() const { return m_rects; }
         bool intersects(const Rect& r) const {

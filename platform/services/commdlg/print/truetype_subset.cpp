@@ -47,9 +47,12 @@ bool componentOffsets(const std::string& g, std::vector<std::size_t>& out) {
         const std::uint32_t flags = get(g, at, 2);
         out.push_back(at + 2);
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-        if (flags & kHaveScale) at += 2;
-        else if (flags & kHaveXYScale) at += 4;
-        else if (flags & kHaveTwoByTwo) at += 8;
+        if (flags & kHaveScale)
+            at += 2;
+        else if (flags & kHaveXYScale)
+            at += 4;
+        else if (flags & kHaveTwoByTwo)
+            at += 8;
         if (at > g.size()) return false;
         if (!(flags & kMoreComponents)) return true;
     }
@@ -96,7 +99,8 @@ class Source {
 
   private:
     std::size_t location(std::uint32_t g) const {
-        return longLoca_ ? get(loca_, 4 * g, 4) : 2 * static_cast<std::size_t>(get(loca_, 2 * g, 2));
+        return longLoca_ ? get(loca_, 4 * g, 4)
+                         : 2 * static_cast<std::size_t>(get(loca_, 2 * g, 2));
     }
     const SfntTableSource& m_table;
     bool longLoca_ = false;

@@ -49,8 +49,7 @@ struct Reader {
 
     // A stream's bytes, inflated when it is deflated.
     std::optional<std::string> streamData(const std::string& obj) {
-        std::size_t length =
-            std::strtoul(value(obj, "/Length").value_or("0").c_str(), nullptr, 10);
+        std::size_t length = std::strtoul(value(obj, "/Length").value_or("0").c_str(), nullptr, 10);
         std::size_t data = obj.find("stream\n");
         if (data == std::string::npos || data + 7 + length > obj.size()) return std::nullopt;
         std::string packed = obj.substr(data + 7, length);
@@ -133,7 +132,8 @@ std::optional<PdfFile> ReadPdf(const std::string& bytes, std::string* why) {
         // Resources: /ImN and /FN names followed by references.
         for (std::size_t at = page->find("/Im"); at != std::string::npos;
              at = page->find("/Im", at + 1)) {
-            if (at + 3 >= page->size() || !std::isdigit(static_cast<unsigned char>((*page)[at + 3])))
+            if (at + 3 >= page->size() ||
+                !std::isdigit(static_cast<unsigned char>((*page)[at + 3])))
                 continue;
             auto imRef = Reader::ref(page->substr(at), page->substr(at, page->find(' ', at) - at));
             auto im = imRef ? r.object(*imRef) : std::nullopt;
@@ -156,9 +156,11 @@ std::optional<PdfFile> ReadPdf(const std::string& bytes, std::string* why) {
         }
         for (std::size_t at = page->find("/F"); at != std::string::npos;
              at = page->find("/F", at + 1)) {
-            if (at + 2 >= page->size() || !std::isdigit(static_cast<unsigned char>((*page)[at + 2])))
+            if (at + 2 >= page->size() ||
+                !std::isdigit(static_cast<unsigned char>((*page)[at + 2])))
                 continue;
-            auto fontRef = Reader::ref(page->substr(at), page->substr(at, page->find(' ', at) - at));
+            auto fontRef =
+                Reader::ref(page->substr(at), page->substr(at, page->find(' ', at) - at));
             auto font = fontRef ? r.object(*fontRef) : std::nullopt;
             if (!font || font->find("/Type /Font") == std::string::npos)
                 return r.fail("font resource is not a font"), std::nullopt;

@@ -16,7 +16,7 @@ struct PdfPageImage {
 
 struct PdfPageRead {
     std::string mediaBox;
-    std::string content;            // the content stream, inflated
+    std::string content;              // the content stream, inflated
     std::vector<PdfPageImage> images; // the page's image resources
     std::vector<std::string> fonts;   // the /BaseFont of each font resource
 };

@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -284,7 +284,8 @@ TEST_F(PrintTest, OneHundredThirtyLinesMakeThreePagesOfText) {
     const std::string fonts = run("pdffonts '" + file + "' 2>&1");
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos)
-        << "embedded, subset, with a Unicode map:\n" << fonts;
+        << "embedded, subset, with a Unicode map:\n"
+        << fonts;
 
     // Drawn by poppler at 30 dpi: the first line starts inside the quarter-inch margin
     // (7.5 pixels), the sixtieth ends at the foot of the printable area, nothing in the
@@ -725,8 +726,8 @@ TEST_F(PrintTest, BitmapsStayImagesAndPageReadingOperationsBecomePictures) {
     const PdfPageImage& band = pdf->pages[0].images[2];
     auto white = [&](int x, int y) {
         if (band.bitsPerComponent == 1)
-            return ((static_cast<unsigned char>(
-                        band.samples[static_cast<std::size_t>(y * ((band.width + 7) / 8) + x / 8)]) >>
+            return ((static_cast<unsigned char>(band.samples[static_cast<std::size_t>(
+                         y * ((band.width + 7) / 8) + x / 8)]) >>
                      (7 - x % 8)) &
                     1) != 0;
         return band.samples[static_cast<std::size_t>((y * band.width + x) * 3)] != 0;
@@ -836,7 +837,8 @@ TEST_F(PrintTest, ClippedDrawingStaysInsideItsClip) {
 
 TEST_F(PrintTest, WithoutAnOutlineFontTextIsAPictureOfTheBuiltInFont) {
     // A fontconfig that knows no fonts: the platform draws with its built-in glyphs.
-    std::ofstream(dir.host() + "/fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    std::ofstream(dir.host() + "/fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     const char* old = std::getenv("FONTCONFIG_FILE");
     const std::string saved = old ? old : "";
     setenv("FONTCONFIG_FILE", (dir.host() + "/fonts.conf").c_str(), 1);
