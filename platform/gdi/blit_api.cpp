@@ -137,10 +137,12 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     RopFill(d.canvas, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, p, 0xF0);
     RopFill(d.canvas, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, p, 0xF0);
     if (d.recorder())
-        d.recorded = RecordFill(d, {r.left, r.top, r.right, r.top + 1}, b->data, 0xF0) &&
-                     RecordFill(d, {r.left, r.bottom - 1, r.right, r.bottom}, b->data, 0xF0) &&
-                     RecordFill(d, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, b->data, 0xF0) &&
-                     RecordFill(d, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, b->data, 0xF0);
+        RecordFill(d,
+                   std::vector<Rect>{{r.left, r.top, r.right, r.top + 1},
+                                     {r.left, r.bottom - 1, r.right, r.bottom},
+                                     {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                                     {r.right - 1, r.top + 1, r.right, r.bottom - 1}},
+                   b->data, 0xF0);
     return 1;
 }
 

@@ -107,6 +107,11 @@ bool finish(Drawing& d) {
 } // namespace
 
 bool RecordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std::uint8_t rop) {
+    return RecordFill(d, std::vector<Rect>{surfaceRect}, brush, rop);
+}
+
+bool RecordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushData& brush,
+                std::uint8_t rop) {
     PageRecorder* rec = d.recorder();
     if (!rec || !d.canDraw()) return false;
     std::uint32_t colour;
@@ -120,8 +125,11 @@ bool RecordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std
         return finish(d); // the page stays as it is
     else
         return false;
-    const Rect r = surfaceRect.normalized();
-    if (!r.isEmpty()) rec->path(*d.canvas.clip, rectPath(r), filled(colour));
+    VectorPath path;
+    for (const Rect& r : surfaceRects)
+        if (const Rect n = r.normalized(); !n.isEmpty())
+            path.rectangle(n.left, n.top, n.right, n.bottom);
+    if (!path.empty()) rec->path(*d.canvas.clip, path, filled(colour));
     return finish(d);
 }
 

@@ -14,6 +14,9 @@ namespace w16 {
 
 // A rectangle filled with a brush through a ternary operation (PatBlt, FillRect).
 bool RecordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std::uint8_t rop);
+// Rectangles filled alike as one shape (a region), so that no seam shows between them.
+bool RecordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushData& brush,
+                std::uint8_t rop);
 // A rectangle, rounded rectangle (corners cw by ch) or ellipse (cw, ch < 0) with the pen
 // and brush; box as the raster fills it (surface coordinates, right and bottom excluded).
 bool RecordShape(Drawing& d, const Rect& box, int cw, int ch);

@@ -779,6 +779,9 @@ TEST_F(PrintTest, ShapesAndLinesArePathsThatCoverTheirPixels) {
     MoveToEx(hdc, 700, 1200, nullptr);
     LineTo(hdc, 2000, 1200);
     SelectObject(hdc, oldPen);
+    HRGN region = CreateEllipticRgn(100, 1100, 500, 1300);
+    FillRgn(hdc, region, grey);
+    DeleteObject(region);
     const Surface bitmap = *PrinterOf(hdc)->surface();
     ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
     DeleteDC(hdc);
