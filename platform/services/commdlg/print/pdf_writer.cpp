@@ -79,7 +79,7 @@ void AppendPdfNumber(std::string& out, double v) {
 std::string PdfNumber(double v) {
     std::string s;
     AppendPdfNumber(s, v);
-    return s == "-0" ? "0" : s;
+    return s;
 }
 
 std::string PdfLiteral(std::string_view text) {

@@ -863,3 +863,26 @@ TEST_F(PrintTest, WithoutAnOutlineFontTextIsAPictureOfTheBuiltInFont) {
     Grey g = renderGrey(file, 1, 100, dir.host());
     EXPECT_GT(g.dark(55, 55, 120, 70), 0) << "the word is on the page";
 }
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+class PdfNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(PdfNumberTest, TwoDecimalsAtMostAndNoTrailingZeros) {
+    EXPECT_EQ(PdfNumber(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PdfNumberTest,
+                         ::testing::Values(NumberCase{0, "0"}, NumberCase{100, "100"},
+                                           NumberCase{0.24, "0.24"}, NumberCase{-0.5, "-0.5"},
+                                           NumberCase{12.345, "12.35"}, NumberCase{-0.001, "0"},
+                                           NumberCase{595.28, "595.28"},
+                                           NumberCase{-131072.1, "-131072.1"}));
+
+TEST(PdfLiteralTest, ParenthesesBackslashesAndOtherBytesAreEscaped) {
+    EXPECT_EQ(PdfLiteral("Help - (a\\b)"), "(Help - \\(a\\\\b\\))");
+    EXPECT_EQ(PdfLiteral(std::string("\xE9\n", 2)), "(\\351\\012)");
+}
