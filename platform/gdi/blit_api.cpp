@@ -3,6 +3,7 @@
 #include "gdi/blit.h"
 #include "gdi/drawing.h"
 #include "gdi/gdi_state.h"
+#include "gdi/page_record.h"
 
 #include <cstdlib>
 
@@ -44,6 +45,7 @@ void BlitScaled(Drawing& d, const Rect& destLogical, const Surface& src, const R
     Rect dest = d.dc.toSurface(destLogical);
     Rect visible = dest.intersected(d.canvas.clip->box());
     if (visible.isEmpty() || srcRect.isEmpty()) return;
+    if (d.recorder()) RecordBlit(d, dest, src, srcRect, source, rop, mirrorX, mirrorY);
     Pattern pattern = d.brushPattern();
     if (!mirrorX && !mirrorY && destLogical.width() == srcRect.width() &&
         destLogical.height() == srcRect.height()) {
@@ -74,7 +76,9 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     Drawing d(*dc);
     if (!d.canDraw()) return TRUE;
     if (RopUsesPattern(index) && dc->state.brushData.isNull()) return TRUE;
-    RopFill(d.canvas, d.toSurface(Rect::fromSize(x, y, width, height)), d.brushPattern(), index);
+    const Rect r = d.toSurface(Rect::fromSize(x, y, width, height));
+    RopFill(d.canvas, r, d.brushPattern(), index);
+    if (d.recorder()) RecordFill(d, r, dc->state.brushData, index);
     return TRUE;
 }
 
@@ -112,8 +116,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     BrushObject* b = FindBrush(brush);
     if (!dc || !rect || !b) return 0;
     Drawing d(*dc);
-    if (!b->data.isNull() && d.canDraw())
-        RopFill(d.canvas, dc->toSurface(Rect(*rect)), d.brushPattern(b->data), 0xF0);
+    if (!b->data.isNull() && d.canDraw()) {
+        const Rect r = dc->toSurface(Rect(*rect));
+        RopFill(d.canvas, r, d.brushPattern(b->data), 0xF0);
+        if (d.recorder()) RecordFill(d, r, b->data, 0xF0);
+    }
     return 1;
 }
 
@@ -129,6 +136,13 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     RopFill(d.canvas, {r.left, r.bottom - 1, r.right, r.bottom}, p, 0xF0);
     RopFill(d.canvas, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, p, 0xF0);
     RopFill(d.canvas, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, p, 0xF0);
+    if (d.recorder())
+        RecordFill(d,
+                   std::vector<Rect>{{r.left, r.top, r.right, r.top + 1},
+                                     {r.left, r.bottom - 1, r.right, r.bottom},
+                                     {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                                     {r.right - 1, r.top + 1, r.right, r.bottom - 1}},
+                   b->data, 0xF0);
     return 1;
 }
 

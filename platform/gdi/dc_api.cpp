@@ -140,6 +140,16 @@ int GetDeviceCaps(HDC hdc, int index) {
         return 20;
     case COLORRES:
         return 24;
+    case PHYSICALWIDTH:
+    case PHYSICALHEIGHT:
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY:
+        if (auto sheet = dc->device->sheet())
+            return index == PHYSICALWIDTH     ? sheet->width
+                   : index == PHYSICALHEIGHT  ? sheet->height
+                   : index == PHYSICALOFFSETX ? sheet->offset.x
+                                              : sheet->offset.y;
+        return 0;
     default:
         return 0;
     }

@@ -17,6 +17,8 @@
 
 namespace w16 {
 
+class PageRecorder;
+
 enum class DeviceKind : std::uint8_t { Display, Memory, Printer, Information };
 
 class Device {
@@ -35,6 +37,15 @@ class Device {
     virtual int dpi() const { return 96; }
     // Called with every surface rectangle a drawing call may have changed.
     virtual void damaged(const Rect&) {}
+    // A device that keeps drawing calls as well as pixels (the printer); nullptr for most.
+    virtual PageRecorder* recorder() { return nullptr; }
+    // The sheet a printer prints on, in device pixels, and where the printable area (the
+    // surface) lies on it; nullopt for devices that are not paper.
+    struct Sheet {
+        int width, height;
+        POINT offset;
+    };
+    virtual std::optional<Sheet> sheet() const { return std::nullopt; }
 
     // Changes whenever origin, visible region or surface change, so that a device
     // context knows its cached clipping is stale.

@@ -1,5 +1,6 @@
 // Pixels, lines and filled shapes.
 #include "gdi/drawing.h"
+#include "gdi/page_record.h"
 #include "gdi/shapes.h"
 
 #include <algorithm>
@@ -75,6 +76,15 @@ class PenStroke {
     int m_dashCount = 0;
 };
 
+// Logical points on the surface, clamped as the raster clamps them.
+std::vector<POINT> surfacePoints(const DcObject& dc, std::vector<POINT> points) {
+    for (POINT& p : points) {
+        p = dc.toSurface(p.x, p.y);
+        p = {ClampCoordinate(p.x), ClampCoordinate(p.y)};
+    }
+    return points;
+}
+
 // Outline with the pen, inside with the brush, both through the DC's binary operation.
 BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch) {
     DcObject* dc = FindDC(hdc);
@@ -92,6 +102,7 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch
         box.bottom -= 1;
     }
     if (box.isEmpty()) return TRUE;
+    if (d.recorder()) RecordShape(d, box, cw, ch);
     if (cw < 0) cw = box.width();
     if (ch < 0) ch = box.height();
     ConvexShape shape(box, cw, ch);
@@ -130,6 +141,11 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (!d.canDraw() || !d.canvas.clip->contains(p.x, p.y)) return CLR_INVALID;
     std::uint32_t v = d.value(color);
     RopPixel(d.canvas, p.x, p.y, v, 0xF0);
+    if (d.recorder()) {
+        BrushData dot;
+        dot.color = color;
+        RecordFill(d, Rect::fromSize(p.x, p.y, 1, 1), dot, 0xF0);
+    }
     return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
 }
 
@@ -164,6 +180,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
     {
         Drawing d(*dc);
         PenStroke(d).line(dc->state.position, {x, y});
+        if (d.recorder())
+            RecordLines(d, surfacePoints(*dc, std::vector<POINT>{dc->state.position, {x, y}}),
+                        false);
     }
     dc->state.position = {x, y};
     return TRUE;
@@ -176,6 +195,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     PenStroke stroke(d);
     for (int i = 0; i + 1 < count; ++i)
         stroke.line(points[i], points[i + 1]);
+    if (d.recorder())
+        RecordLines(d, surfacePoints(*dc, std::vector<POINT>(points, points + count)), false);
     return TRUE;
 }
 
@@ -201,6 +222,12 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     PenStroke stroke(d);
     for (int i = 0; i < count; ++i)
         stroke.line(points[i], points[(i + 1) % count]);
+    if (d.recorder()) {
+        const std::vector<POINT> surf =
+            surfacePoints(*dc, std::vector<POINT>(points, points + count));
+        d.recorded = (dc->state.brushData.isNull() || RecordPolygonFill(d, surf)) &&
+                     RecordLines(d, surf, true);
+    }
     return TRUE;
 }
 

@@ -8,7 +8,11 @@ Drawing::Drawing(DcObject& d) : dc(d) {
 }
 
 Drawing::~Drawing() {
-    if (!canvas.touched.isEmpty()) dc.device->damaged(canvas.touched);
+    if (canvas.touched.isEmpty()) return;
+    if (PageRecorder* r = recorded ? recorder() : nullptr)
+        r->covered(canvas.touched);
+    else
+        dc.device->damaged(canvas.touched);
 }
 
 std::uint32_t Drawing::value(COLORREF c) const {

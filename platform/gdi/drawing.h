@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gdi/dc.h"
+#include "gdi/page_recorder.h"
 #include "gdi/raster.h"
 
 namespace w16 {
@@ -17,6 +18,11 @@ class Drawing {
 
     DcObject& dc;
     Canvas canvas;
+
+    // The recorder of a device that keeps calls as well as pixels; a call that hands its
+    // drawing to it sets `recorded`, so that its pixels are not reported as a picture.
+    PageRecorder* recorder() const { return dc.infoOnly ? nullptr : dc.device->recorder(); }
+    bool recorded = false;
 
     bool canDraw() const { return canvas.surface != nullptr && !canvas.clip->isEmpty(); }
     bool mono() const { return canvas.surface && canvas.surface->isMono(); }

@@ -43,8 +43,9 @@ class FontFace {
              bool bold, bool fixed)
         : m_library(std::move(library)), family(std::move(family)), bold(bold), fixed(fixed) {
         if (m_library->get() && !path.empty() &&
-            FT_New_Face(m_library->get(), path.c_str(), 0, &face) != 0)
+            FT_New_Face(m_library->get(), path.c_str(), index, &face) != 0)
             face = nullptr;
+        if (face) this->path = path;
     }
     ~FontFace() {
         if (face) FT_Done_Face(face);
@@ -53,6 +54,8 @@ class FontFace {
     FontFace& operator=(const FontFace&) = delete;
 
     FT_Face face = nullptr;
+    std::string path; // the file, once it opened
+    int index = 0;    // the face in it
     std::string family;
     bool bold;
     bool fixed;
@@ -209,6 +212,7 @@ RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int h
             FT_Activate_Size(size);
             FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         }
+        m_pixelSize = static_cast<double>(std::lround(em * 64)) / 64;
         m_size = size;
         const double scale = em / upem;
         // Ascent and descent round up (an 11-pixel character gets the familiar 13-pixel
@@ -235,6 +239,14 @@ RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int h
     tm.tmAveCharWidth = (total + 26) / 52;
     tm.tmMaxCharWidth = widest;
     tm.tmOverhang = 0;
+}
+
+const std::string& RealFont::filePath() const {
+    return m_face->path;
+}
+
+int RealFont::faceIndex() const {
+    return m_face->index;
 }
 
 RealFont::~RealFont() {

@@ -53,6 +53,13 @@ class RealFont {
     // The glyph of an ANSI character (rendered on first use).
     const Glyph& glyph(unsigned char c);
     int advance(unsigned char c) { return glyph(c).advance; }
+    // Where the outlines come from, for a device that embeds the font (the printer's
+    // PDF): the file FreeType reads (empty for the built-in font), the face's index in
+    // it, the size in pixels they are scaled to, and whether a missing bold is faked.
+    const std::string& filePath() const;
+    int faceIndex() const;
+    double pixelSize() const { return m_pixelSize; }
+    bool emboldened() const { return m_boldShift != 0; }
 
   private:
     Glyph render(unsigned char c);
@@ -60,6 +67,7 @@ class RealFont {
     TEXTMETRIC m_metrics{};
     std::string m_faceName;
     int m_emPixels;
+    double m_pixelSize = 0;
     void* m_size = nullptr; // FT_Size of this font
     int m_boldShift = 0;    // synthetic emboldening when the face has no bold
     bool m_underline = false;

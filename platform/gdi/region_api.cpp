@@ -1,5 +1,6 @@
 // Regions and clipping.
 #include "gdi/drawing.h"
+#include "gdi/page_record.h"
 #include "gdi/region_handle.h"
 #include "gdi/shapes.h"
 #include "kernel/instance.h"
@@ -186,6 +187,12 @@ BOOL paintRegion(HDC hdc, HRGN region, const BrushData* brush, std::uint8_t rop)
     Pattern p = brush ? d.brushPattern(*brush) : Pattern::Solid(0);
     for (const Rect& rect : r->rects())
         RopFill(d.canvas, dc->toSurface(rect), p, rop);
+    if (brush && d.recorder()) {
+        std::vector<Rect> rects;
+        for (const Rect& rect : r->rects())
+            rects.push_back(dc->toSurface(rect));
+        RecordFill(d, rects, *brush, rop);
+    }
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 #include "gdi/drawing.h"
 #include "gdi/font.h"
 #include "gdi/gdi_state.h"
+#include "gdi/page_record.h"
 #include "gdi/text_log.h"
 
 #include <algorithm>
@@ -45,6 +46,17 @@ void drawGlyphs(Canvas& canvas, RealFont& font, std::string_view text, int x, in
     }
 }
 
+// Where each character's pen stands, as drawGlyphs places them.
+std::vector<int> penPositions(RealFont& font, std::string_view text, int x, const int* dx,
+                              int extra) {
+    std::vector<int> out(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[i] = x;
+        x += dx ? dx[i] : font.advance(static_cast<unsigned char>(text[i])) + extra;
+    }
+    return out;
+}
+
 struct TextOptions {
     UINT eto = 0;
     const RECT* rect = nullptr;
@@ -61,9 +73,14 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         // Only the opaque rectangle: no font is needed (a common way to fill a rectangle).
         if ((o.eto & ETO_OPAQUE) && o.rect) {
             Drawing d(*dc);
-            if (d.canDraw())
-                RopFill(d.canvas, d.toSurface(Rect(*o.rect)),
-                        Pattern::Solid(d.value(dc->state.bkColor)), 0xF0);
+            if (d.canDraw()) {
+                TextCall call;
+                call.opaque = d.toSurface(Rect(*o.rect));
+                call.background = d.value(dc->state.bkColor);
+                call.clip = d.canvas.clip;
+                RopFill(d.canvas, call.opaque, Pattern::Solid(call.background), 0xF0);
+                RecordText(d, call);
+            }
         }
         return TRUE;
     }
@@ -96,22 +113,31 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         d.canvas.clip = &clipped;
     }
     const std::uint32_t bk = d.value(st.bkColor), fg = d.value(st.textColor);
+    TextCall call;
+    call.background = bk;
+    call.clip = d.canvas.clip;
     if ((o.eto & ETO_OPAQUE) && o.rect) {
         // The opaque rectangle is always limited to itself.
         Canvas opaque = d.canvas;
-        RopFill(opaque, d.toSurface(Rect(*o.rect)), Pattern::Solid(bk), 0xF0);
+        call.opaque = d.toSurface(Rect(*o.rect));
+        RopFill(opaque, call.opaque, Pattern::Solid(bk), 0xF0);
         d.canvas.touched = d.canvas.touched.united(opaque.touched);
     }
     Rect cell = d.toSurface(Rect::fromSize(left, top, width, tm.tmHeight));
-    if (st.bkMode == OPAQUE && !text.empty()) RopFill(d.canvas, cell, Pattern::Solid(bk), 0xF0);
+    if (st.bkMode == OPAQUE && !text.empty()) {
+        // A white background on a page still blank there changes no pixel.
+        const PageRecorder* page = d.recorder();
+        if (!page || bk != kXrgbWhite || !page->blank(cell))
+            RopFill(d.canvas, cell, Pattern::Solid(bk), 0xF0);
+        call.cellBackground = cell;
+    }
     if (text.empty()) return TRUE;
     drawGlyphs(d.canvas, *font, text, cell.left, cell.top, o.dx, st.charExtra, fg);
     const int lineY = cell.top + tm.tmAscent + 1;
-    if (font->underline())
-        RopFill(d.canvas, {cell.left, lineY, cell.right, lineY + 1}, Pattern::Solid(fg), 0xF0);
+    if (font->underline()) call.lines.push_back({cell.left, lineY, cell.right, lineY + 1});
     if (font->strikeOut()) {
         const int sy = cell.top + tm.tmAscent - tm.tmAscent / 3;
-        RopFill(d.canvas, {cell.left, sy, cell.right, sy + 1}, Pattern::Solid(fg), 0xF0);
+        call.lines.push_back({cell.left, sy, cell.right, sy + 1});
     }
     if (o.underlineIndex >= 0 && o.underlineIndex < static_cast<int>(text.size())) {
         int ux = cell.left;
@@ -120,7 +146,18 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
                   st.charExtra;
         int uw = font->advance(
             static_cast<unsigned char>(text[static_cast<std::size_t>(o.underlineIndex)]));
-        RopFill(d.canvas, {ux, lineY, ux + uw, lineY + 1}, Pattern::Solid(fg), 0xF0);
+        call.lines.push_back({ux, lineY, ux + uw, lineY + 1});
+    }
+    for (const Rect& line : call.lines)
+        RopFill(d.canvas, line, Pattern::Solid(fg), 0xF0);
+    if (d.recorder()) {
+        call.text = {font,
+                     text,
+                     penPositions(*font, text, cell.left, o.dx, st.charExtra),
+                     cell.top + tm.tmAscent,
+                     fg,
+                     cell};
+        RecordText(d, call);
     }
     if (dc->device->kind() == DeviceKind::Display) {
         const Rect ref = d.toSurface(Rect::fromSize(x, y, 1, 1));

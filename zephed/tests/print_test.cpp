@@ -10,6 +10,7 @@
 #include <w16/vkeys.h>
 #include <w16testing/harness.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,14 +18,14 @@
 
 namespace {
 
-// The pages of a print as letters: the same letter for the same page image.
+// The pages of a print as letters: the same letter for the same page content.
 std::string Order(const PdfFile& file) {
     std::vector<std::string> seen;
     std::string order;
-    for (const PdfPageImage& page : file.pages) {
+    for (const PdfPageRead& page : file.pages) {
         std::size_t i = 0;
-        while (i < seen.size() && seen[i] != page.samples) ++i;
-        if (i == seen.size()) seen.push_back(page.samples);
+        while (i < seen.size() && seen[i] != page.content) ++i;
+        if (i == seen.size()) seen.push_back(page.content);
         order += static_cast<char>('a' + i);
     }
     return order;
@@ -108,7 +109,7 @@ TEST_F(EditorPrintTest, PagesFollowTheLinesAndCopiesTheirOrder) {
     ASSERT_TRUE(three);
     int pages = three->count;
     EXPECT_GE(pages, 2);
-    EXPECT_TRUE(three->pages[0].samples != three->pages[1].samples) << "pages differ";
+    EXPECT_TRUE(three->pages[0].content != three->pages[1].content) << "pages differ";
 
     auto collated = Print(130, {2, true});
     ASSERT_TRUE(collated);
@@ -121,6 +122,49 @@ TEST_F(EditorPrintTest, PagesFollowTheLinesAndCopiesTheirOrder) {
     std::string twice;
     for (char page : Order(*three)) twice += std::string(2, page);
     EXPECT_EQ(Order(*uncollated), twice) << "uncollated: 1, 1, 2, 2, 3, 3";
+}
+
+// What a poppler tool prints for the file.
+std::string Tool(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(EditorPrintTest, AHundredAndFiftyLinesComeBackAsTextPageByPage) {
+    auto file = Print(150, {1, true});
+    ASSERT_TRUE(file);
+    ASSERT_GE(file->count, 2);
+    const std::string pdf = (dir / "OUT.PDF").string();
+    // Every line, in order; each page goes on where the one before it ended.
+    int next = 1;
+    for (int page = 1; page <= file->count; ++page) {
+        std::string text = Tool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                " '" + pdf + "' -");
+        int onPage = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            std::size_t start = line.find_first_not_of(" \f");
+            if (start == std::string::npos) continue;
+            EXPECT_EQ(line.substr(start), "Line " + std::to_string(next)) << "page " << page;
+            ++next;
+            ++onPage;
+        }
+        if (page < file->count) EXPECT_EQ(onPage, (next - 1) / page) << "full pages hold the same number of lines";
+    }
+    EXPECT_EQ(next, 151) << "every line printed once";
+    std::string fonts = Tool("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.find("+LiberationMono"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("yes yes yes"), std::string::npos) << "embedded subset with Unicode:\n" << fonts;
+    EXPECT_LT(std::filesystem::file_size(pdf), 30u * 1024 * static_cast<unsigned>(file->count));
 }
 
 TEST_F(EditorPrintTest, CancellingThePrintDialogReportsNothing) {

@@ -229,6 +229,11 @@ constexpr int LOGPIXELSY = 90;
 constexpr int SIZEPALETTE = 104;
 constexpr int NUMRESERVED = 106;
 constexpr int COLORRES = 108;
+// Printers: the whole sheet and where the printable area lies on it, in device pixels.
+constexpr int PHYSICALWIDTH = 110;
+constexpr int PHYSICALHEIGHT = 111;
+constexpr int PHYSICALOFFSETX = 112;
+constexpr int PHYSICALOFFSETY = 113;
 constexpr int DT_PLOTTER = 0;
 constexpr int DT_RASDISPLAY = 1;
 constexpr int DT_RASPRINTER = 2;

@@ -1,8 +1,9 @@
 // Printing: the printer escapes, the document calls and the abort procedure.
 //
 // A printer DC (from PrintDlg with PD_RETURNDC, or CreateDC with a printer's name) draws
-// each page on a 300 dpi page bitmap through the ordinary GDI calls; NEWFRAME ends the
-// page, ENDDOC writes the document as a PDF file or hands it to a host printer.
+// each page at 300 dpi through the ordinary GDI calls, inside a quarter-inch margin
+// (GETPRINTINGOFFSET, GetDeviceCaps PHYSICALOFFSETX); NEWFRAME ends the page, ENDDOC
+// writes the document as a PDF file, text kept as text, or hands it to a host printer.
 #pragma once
 
 #include <w16/gdi.h>

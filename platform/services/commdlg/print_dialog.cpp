@@ -4,8 +4,10 @@
 #include "services/commdlg/control_ids.h"
 #include "services/commdlg/dialog_template.h"
 #include "services/commdlg/file_names.h"
+#include "services/commdlg/print/documents_folder.h"
 #include "services/commdlg/print/printer_device.h"
 
+#include "kernel/dos_paths.h"
 #include "kernel/drives.h"
 
 #include <w16/commdlg.h>
@@ -81,8 +83,8 @@ std::vector<PrinterChoice> availablePrinters() {
 }
 
 // The PDF file's default name: the document's name (after the program's "Name - " in a
-// caption) with .pdf for its extension, in the current directory. An upper-case DOS name
-// is offered in lower case, as the file boxes show such names.
+// caption) with .pdf for its extension, offered in the user's documents folder. An
+// upper-case DOS name is offered in lower case, as the file boxes show such names.
 std::string defaultPdfName(const std::string& docName) {
     std::string name = docName;
     if (auto dash = name.rfind(" - "); dash != std::string::npos) name = name.substr(dash + 3);
@@ -111,6 +113,10 @@ std::optional<std::string> askOutputFile(const std::string& docName) {
     ofn.lpstrTitle = "Print To File";
     ofn.lpstrDefExt = "pdf";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    // Never the program's own folder, which the file would keep from being removed.
+    const std::string documents = HostDocumentsFolder();
+    const std::string initialDir = documents.empty() ? std::string() : HostToDosPath(documents);
+    if (!initialDir.empty()) ofn.lpstrInitialDir = initialDir.c_str();
     if (!GetSaveFileName(&ofn)) return std::nullopt;
     return std::string(file);
 }

@@ -1,7 +1,9 @@
-// Printing benchmark, with its anchor measured in the same run:
-//   print_500_lines  a 500-line document printed to a PDF file at the printer's own font
-//                    (9 pages), reported per page; against clearing one page bitmap to
-//                    white, the least any page costs. Target: the 9 pages under 1 s.
+// Printing benchmarks, with their anchor measured in the same run:
+//   Print500Lines        a 500-line document printed to a PDF file at the printer's own
+//                        font (10 pages inside the margins), reported per page; against
+//                        clearing one page bitmap to white. Target: under 83 ms, five times
+//                        faster than the 414 ms the page pictures took.
+//   PrintedTextPageSize  the size of that PDF per page. Target: under 30 KB a page.
 #include "kernel/dos_paths.h"
 #include "kernel/instance.h"
 #include "services/commdlg/print/printer_device.h"
@@ -93,6 +95,25 @@ void Print500Lines(benchmark::State& state) {
     state.counters["ratio"] = job / std::max(pages, 1) / anchor;
 }
 BENCHMARK(Print500Lines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void PrintedTextPageSize(benchmark::State& state) {
+    Fixture& f = fixture();
+    w16::PrinterTarget target;
+    target.paper = w16::Paper::Letter;
+    target.outputFile = w16::HostToDosPath(f.root) + "\\size.pdf";
+    HDC hdc = w16::CreatePrinterDC(target);
+    int pages = 0;
+    for (auto _ : state) {
+        pages = printDocument(hdc);
+        if (pages < 0) state.SkipWithError("printing failed");
+    }
+    DeleteDC(hdc);
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(f.root + "/size.pdf", ec);
+    state.counters["pages"] = pages;
+    state.counters["kb_per_page"] = ec ? -1 : bytes / 1024.0 / std::max(pages, 1);
+}
+BENCHMARK(PrintedTextPageSize)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

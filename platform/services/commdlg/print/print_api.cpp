@@ -60,9 +60,8 @@ int Escape(HDC hdc, int escape, int inSize, LPCSTR in, void* out) {
     case GETPHYSPAGESIZE:
     case GETPRINTINGOFFSET: {
         if (!out) return SP_ERROR;
-        POINT p{0, 0}; // the whole sheet is printable
-        if (escape == GETPHYSPAGESIZE)
-            p = {printer->paperSize().widthPx, printer->paperSize().heightPx};
+        const Device::Sheet sheet = *printer->sheet();
+        POINT p = escape == GETPHYSPAGESIZE ? POINT{sheet.width, sheet.height} : sheet.offset;
         std::memcpy(out, &p, sizeof p);
         return 1;
     }

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,13 +54,53 @@ bool writeAll(int fd, const std::string& bytes) {
 
 PrinterDevice::PrinterDevice(PrinterTarget target)
     : m_target(std::move(target)), m_size(PaperSizeOf(m_target.paper)),
-      m_page(std::make_shared<Surface>(m_size.widthPx, m_size.heightPx, PixelFormat::XRGB32)) {
+      m_page(std::make_shared<Surface>(m_size.widthPx - 2 * kPrinterMargin,
+                                       m_size.heightPx - 2 * kPrinterMargin, PixelFormat::XRGB32)),
+      m_fonts(std::make_unique<PdfFontSet>()) {
     m_page->fill(kXrgbWhite);
+    clearPage();
 }
 
 void PrinterDevice::clearPage() {
-    m_page->fill(kXrgbWhite);
+    // Only what was drawn on: a text page touches little of its bitmap.
+    for (const Rect& r : m_dirty.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill(m_page->row32(y) + r.left, m_page->row32(y) + r.right, kXrgbWhite);
+    m_dirty.clear();
     m_pageTouched = false;
+    m_content = std::make_unique<PdfPageContent>(*m_fonts, kPrinterDpi, m_size.heightPt,
+                                                 POINT{kPrinterMargin, kPrinterMargin});
+}
+
+void PrinterDevice::dropDocument() {
+    m_pages.clear();
+    m_fonts = std::make_unique<PdfFontSet>(); // before the page that refers to it
+    clearPage();
+}
+
+void PrinterDevice::covered(const Rect& touched) {
+    m_dirty.add(touched.intersected(m_page->bounds()));
+    m_pageTouched = true;
+}
+
+void PrinterDevice::damaged(const Rect& r) {
+    covered(r);
+    m_content->picture(r.intersected(m_page->bounds()));
+}
+
+bool PrinterDevice::text(const Region& clip, const RecordedText& text) {
+    m_pageTouched = true;
+    return m_content->text(clip, text);
+}
+
+void PrinterDevice::path(const Region& clip, const VectorPath& path, const PathPaint& paint) {
+    m_pageTouched = true;
+    m_content->path(clip, path, paint);
+}
+
+void PrinterDevice::image(const Region& clip, const Rect& dest, const Surface& pixels) {
+    m_pageTouched = true;
+    m_content->image(clip, dest, pixels);
 }
 
 bool PrinterDevice::callAbortProc(int code) {
@@ -69,7 +110,7 @@ bool PrinterDevice::callAbortProc(int code) {
 int PrinterDevice::fail(int code, const std::string& message) {
     if (!message.empty()) ReportPrintFailure(message);
     m_job = Job::Failed;
-    m_pages.clear();
+    dropDocument();
     return code;
 }
 
@@ -77,9 +118,8 @@ int PrinterDevice::startDoc(HDC hdc, const std::string& docName, const char* out
     if (m_job == Job::Open) return SP_ERROR;
     m_hdc = hdc;
     m_docName = docName;
-    m_pages.clear();
     m_outputHost.clear();
-    clearPage();
+    dropDocument();
     if (writesFile()) {
         std::string dos = output && *output ? output : m_target.outputFile;
         if (dos.empty()) {
@@ -111,13 +151,13 @@ int PrinterDevice::endPage() {
     constexpr std::size_t kMaxPages = 10000; // a runaway loop must not fill the memory
     if (m_pages.size() >= kMaxPages)
         return fail(SP_OUTOFMEMORY, "The document has too many pages.");
-    PdfImage image = EncodePageImage(*m_page);
-    if (image.width == 0) return fail(SP_OUTOFMEMORY, "Out of memory while printing.");
-    m_pages.push_back(std::move(image));
+    PdfPage page = m_content->finish(*m_page);
+    if (page.content.empty()) return fail(SP_OUTOFMEMORY, "Out of memory while printing.");
+    m_pages.push_back(std::move(page));
     clearPage();
     if (!callAbortProc(0)) {
         m_job = Job::Failed;
-        m_pages.clear();
+        dropDocument();
         return SP_APPABORT;
     }
     return 1;
@@ -130,8 +170,8 @@ int PrinterDevice::endDoc() {
         int r = endPage();
         if (r < 0) return r;
     }
-    std::string bytes = BuildPdf(m_pages, m_size.widthPt, m_size.heightPt, m_docName);
-    m_pages.clear();
+    std::string bytes = BuildPdf(m_pages, *m_fonts, m_size.widthPt, m_size.heightPt, m_docName);
+    dropDocument();
     m_job = Job::Idle;
     int r = writesFile() ? sendToFile(bytes) : sendToQueue(bytes);
     if (r < 0) m_job = Job::Idle;
@@ -141,8 +181,7 @@ int PrinterDevice::endDoc() {
 int PrinterDevice::abortDoc() {
     if (m_job == Job::Idle) return SP_ERROR;
     m_job = Job::Idle;
-    m_pages.clear();
-    clearPage();
+    dropDocument();
     return 1;
 }
 

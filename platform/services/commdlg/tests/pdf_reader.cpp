@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -44,6 +45,31 @@ struct Reader {
         }
         std::size_t end = dict.find_first_of("/>\n", start);
         return dict.substr(start, end - start);
+    }
+
+    // A stream's bytes, inflated when it is deflated.
+    std::optional<std::string> streamData(const std::string& obj) {
+        std::size_t length = std::strtoul(value(obj, "/Length").value_or("0").c_str(), nullptr, 10);
+        std::size_t data = obj.find("stream\n");
+        if (data == std::string::npos || data + 7 + length > obj.size()) return std::nullopt;
+        std::string packed = obj.substr(data + 7, length);
+        if (obj.find("/FlateDecode") == std::string::npos) return packed;
+        std::string out;
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK) return std::nullopt;
+        z.next_in = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_in = static_cast<uInt>(packed.size());
+        int rc = Z_OK;
+        char buf[65536];
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            rc = inflate(&z, Z_NO_FLUSH);
+            out.append(buf, sizeof buf - z.avail_out);
+        }
+        inflateEnd(&z);
+        if (rc != Z_STREAM_END) return std::nullopt;
+        return out;
     }
 
     static std::optional<int> ref(const std::string& dict, const std::string& key) {
@@ -96,32 +122,51 @@ std::optional<PdfFile> ReadPdf(const std::string& bytes, std::string* why) {
         auto page = r.object(std::atoi(num.c_str()));
         if (!page || page->find("/Type /Page") == std::string::npos)
             return r.fail("kid is not a page"), std::nullopt;
-        PdfPageImage image;
-        image.mediaBox = Reader::value(*page, "/MediaBox").value_or("");
-        auto imRef = Reader::ref(*page, "/Im0");
-        auto im = imRef ? r.object(*imRef) : std::nullopt;
-        if (!im) return r.fail("page without image"), std::nullopt;
-        image.width = std::atoi(Reader::value(*im, "/Width").value_or("0").c_str());
-        image.height = std::atoi(Reader::value(*im, "/Height").value_or("0").c_str());
-        image.colorSpace = Reader::value(*im, "/ColorSpace").value_or("");
-        image.bitsPerComponent =
-            std::atoi(Reader::value(*im, "/BitsPerComponent").value_or("0").c_str());
-        std::size_t length =
-            std::strtoul(Reader::value(*im, "/Length").value_or("0").c_str(), nullptr, 10);
-        std::size_t data = im->find("stream\n");
-        if (data == std::string::npos || data + 7 + length > im->size())
-            return r.fail("bad stream length"), std::nullopt;
-        std::string packed = im->substr(data + 7, length);
-        std::size_t rowBytes = image.bitsPerComponent == 1
-                                   ? (static_cast<std::size_t>(image.width) + 7) / 8
-                                   : static_cast<std::size_t>(image.width) * 3;
-        image.samples.resize(rowBytes * static_cast<std::size_t>(image.height));
-        uLongf size = image.samples.size();
-        if (uncompress(reinterpret_cast<Bytef*>(image.samples.data()), &size,
-                       reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK ||
-            size != image.samples.size())
-            return r.fail("image does not inflate to its size"), std::nullopt;
-        file.pages.push_back(std::move(image));
+        PdfPageRead read;
+        read.mediaBox = Reader::value(*page, "/MediaBox").value_or("");
+        auto contentRef = Reader::ref(*page, "/Contents");
+        auto content = contentRef ? r.object(*contentRef) : std::nullopt;
+        auto inflated = content ? r.streamData(*content) : std::nullopt;
+        if (!inflated) return r.fail("page without a readable content stream"), std::nullopt;
+        read.content = *inflated;
+        // Resources: /ImN and /FN names followed by references.
+        for (std::size_t at = page->find("/Im"); at != std::string::npos;
+             at = page->find("/Im", at + 1)) {
+            if (at + 3 >= page->size() ||
+                !std::isdigit(static_cast<unsigned char>((*page)[at + 3])))
+                continue;
+            auto imRef = Reader::ref(page->substr(at), page->substr(at, page->find(' ', at) - at));
+            auto im = imRef ? r.object(*imRef) : std::nullopt;
+            if (!im || im->find("/Subtype /Image") == std::string::npos)
+                return r.fail("image resource is not an image"), std::nullopt;
+            PdfPageImage image;
+            image.width = std::atoi(Reader::value(*im, "/Width").value_or("0").c_str());
+            image.height = std::atoi(Reader::value(*im, "/Height").value_or("0").c_str());
+            image.colorSpace = Reader::value(*im, "/ColorSpace").value_or("");
+            image.bitsPerComponent =
+                std::atoi(Reader::value(*im, "/BitsPerComponent").value_or("0").c_str());
+            auto samples = r.streamData(*im);
+            std::size_t rowBytes = image.bitsPerComponent == 1
+                                       ? (static_cast<std::size_t>(image.width) + 7) / 8
+                                       : static_cast<std::size_t>(image.width) * 3;
+            if (!samples || samples->size() != rowBytes * static_cast<std::size_t>(image.height))
+                return r.fail("image does not inflate to its size"), std::nullopt;
+            image.samples = *samples;
+            read.images.push_back(std::move(image));
+        }
+        for (std::size_t at = page->find("/F"); at != std::string::npos;
+             at = page->find("/F", at + 1)) {
+            if (at + 2 >= page->size() ||
+                !std::isdigit(static_cast<unsigned char>((*page)[at + 2])))
+                continue;
+            auto fontRef =
+                Reader::ref(page->substr(at), page->substr(at, page->find(' ', at) - at));
+            auto font = fontRef ? r.object(*fontRef) : std::nullopt;
+            if (!font || font->find("/Type /Font") == std::string::npos)
+                return r.fail("font resource is not a font"), std::nullopt;
+            read.fonts.push_back(Reader::value(*font, "/BaseFont").value_or(""));
+        }
+        file.pages.push_back(std::move(read));
     }
     return file;
 }

@@ -1,5 +1,6 @@
 // A small reader of the PDF files the printer writes, for tests: the page tree walked
-// from the trailer through the cross-reference table, and each page's image decoded.
+// from the trailer through the cross-reference table, each page's content stream and
+// images inflated, and the fonts it names.
 #pragma once
 
 #include <optional>
@@ -10,14 +11,20 @@ struct PdfPageImage {
     int width = 0, height = 0;
     std::string colorSpace;
     int bitsPerComponent = 0;
-    std::string mediaBox;
     std::string samples; // inflated
+};
+
+struct PdfPageRead {
+    std::string mediaBox;
+    std::string content;              // the content stream, inflated
+    std::vector<PdfPageImage> images; // the page's image resources
+    std::vector<std::string> fonts;   // the /BaseFont of each font resource
 };
 
 struct PdfFile {
     std::string version;
     int count = 0; // the page tree's /Count
-    std::vector<PdfPageImage> pages;
+    std::vector<PdfPageRead> pages;
 };
 
 // Parses the file's bytes; nullopt (with a reason) when the structure is broken.

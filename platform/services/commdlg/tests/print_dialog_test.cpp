@@ -42,6 +42,10 @@ class PrintDialogTest : public ::testing::Test {
         OverrideSettings(s);
         std::filesystem::create_directories(root + "/drive_c/docs");
         std::filesystem::create_directories(root + "/bin");
+        // Printed files are offered in the user's documents folder, not the current one.
+        std::filesystem::create_directories(root + "/Documents");
+        oldDocuments = std::getenv("XDG_DOCUMENTS_DIR") ? std::getenv("XDG_DOCUMENTS_DIR") : "";
+        setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").c_str(), 1);
         ASSERT_TRUE(SetCurrentDrive(kDriveC));
         SetCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
         // CUPS's lpstat as this machine would answer it.
@@ -58,6 +62,10 @@ class PrintDialogTest : public ::testing::Test {
     }
     void TearDown() override {
         setenv("PATH", oldPath.c_str(), 1);
+        if (oldDocuments.empty())
+            unsetenv("XDG_DOCUMENTS_DIR");
+        else
+            setenv("XDG_DOCUMENTS_DIR", oldDocuments.c_str(), 1);
         if (pd.hDC) DeleteDC(pd.hDC);
         if (pd.hDevNames) GlobalFree(pd.hDevNames);
         std::error_code ec;
@@ -98,7 +106,7 @@ class PrintDialogTest : public ::testing::Test {
     }
 
     w16::testing::Harness h;
-    std::string root, oldPath;
+    std::string root, oldPath, oldDocuments;
     HWND owner = 0;
     PRINTDLG pd{};
 };
@@ -168,7 +176,7 @@ TEST_F(PrintDialogTest, PrintSetupChoosesThePaper) {
         h.queueKey(VK_RETURN);
     });
     ASSERT_TRUE(PrintDlg(&pd));
-    EXPECT_EQ(GetDeviceCaps(pd.hDC, HORZRES), 2480);
+    EXPECT_EQ(GetDeviceCaps(pd.hDC, PHYSICALWIDTH), 2480);
     EXPECT_EQ(devName(1), "PDF file");
 }
 
@@ -191,7 +199,9 @@ TEST_F(PrintDialogTest, ThePdfPrinterAsksForTheFileNamedAfterTheDocument) {
     EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
     std::string why;
-    auto pdf = ReadPdf(ReadHostFile(root + "/drive_c/docs/readme.pdf"), &why);
+    EXPECT_FALSE(std::filesystem::exists(root + "/drive_c/docs/readme.pdf"))
+        << "not in the current (the program's) folder";
+    auto pdf = ReadPdf(ReadHostFile(root + "/Documents/readme.pdf"), &why);
     ASSERT_TRUE(pdf) << why;
     EXPECT_EQ(pdf->count, 1);
 }
@@ -214,7 +224,7 @@ TEST_F(PrintDialogTest, PrintToFileKeepsAHostPrintersOutput) {
     });
     ASSERT_GT(Escape(pd.hDC, STARTDOC, 6, "Report", nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
-    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/laser.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/Documents/laser.pdf"));
 }
 
 TEST_F(PrintDialogTest, ReturnDefaultAndBadRecords) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -198,3 +200,40 @@ TEST_F(ViewerTest, HelpOnHelpAndRequestsFromOtherPrograms) {
 }
 
 } // namespace
+
+namespace {
+
+std::string pdfToText(const fs::path& pdf) {
+    std::string out;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>&1").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ViewerTest, PrintTopicPrintsItsTextIntoTheDocumentsFolder) {
+    std::string file = write("SAMPLE.HLP", kSample);
+    const fs::path docs = dir / "Docs";
+    fs::create_directories(docs);
+    const char* old = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    ASSERT_TRUE(open({"-c", "2", file}));
+    h.onWait([&] { h.queueKey(VK_RETURN); }); // Print: the PDF printer
+    h.onWait([&] { h.queueKey(VK_RETURN); }); // Print To File: the name offered
+    SendMessage(s().frame, WM_COMMAND, IDM_PRINT, 0);
+    if (old)
+        setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
+    ASSERT_TRUE(fs::exists(docs / "WEIGHTS.PDF"));
+    EXPECT_FALSE(fs::exists(dir / "WEIGHTS.PDF")) << "not beside the help file";
+    const std::string text = pdfToText(docs / "WEIGHTS.PDF");
+    EXPECT_NE(text.find("Weights"), std::string::npos) << text;
+    EXPECT_NE(text.find("Type the weight in pounds and ounces."), std::string::npos) << text;
+}
