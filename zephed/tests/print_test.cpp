@@ -31,6 +31,23 @@ std::string Order(const PdfFile& file) {
     return order;
 }
 
+// Each page's text as pdftotext reads it back; glyph numbers differ between subsets, so
+// pages of two prints are compared by what they say.
+std::vector<std::string> PageTexts(const std::string& pdf, int pages) {
+    std::vector<std::string> texts;
+    for (int page = 1; page <= pages; ++page) {
+        std::string out;
+        std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            pclose(p);
+        }
+        texts.push_back(out);
+    }
+    return texts;
+}
+
 struct PrintCase {
     int copies;
     bool collate;
@@ -90,11 +107,13 @@ protected:
         std::string why;
         auto file = ReadPdf(ReadHostFile(pdf), &why);
         EXPECT_TRUE(file) << why;
+        if (file) texts = PageTexts(pdf, file->count);
         return file;
     }
 
     std::filesystem::path dir;
     bool selectionOffered = false;
+    std::vector<std::string> texts; // of the last print, page by page
 };
 
 } // namespace
@@ -190,12 +209,13 @@ TEST_F(EditorPrintTest, PagesFromToAndTheSelectionPrintOnlyThat) {
     auto all = Print(130, {1, true});
     ASSERT_TRUE(all);
     ASSERT_GE(all->count, 2);
+    const std::vector<std::string> allTexts = texts;
     EXPECT_FALSE(selectionOffered) << "nothing selected: no Selection in the box";
 
     auto second = Print(130, {1, true, 2, 2});
     ASSERT_TRUE(second);
     ASSERT_EQ(second->count, 1) << "Pages 2 to 2";
-    EXPECT_TRUE(second->pages[0].samples == all->pages[1].samples) << "the second page";
+    EXPECT_EQ(texts[0], allTexts[1]) << "the second page";
 
     // Lines 5 to 7 selected print as a document of those three lines does.
     std::string text;
@@ -204,10 +224,13 @@ TEST_F(EditorPrintTest, PagesFromToAndTheSelectionPrintOnlyThat) {
     int to = from + static_cast<int>(std::string("Line 5\r\nLine 6\r\nLine 7").size());
     auto selected = Print(130, {1, true, 0, 0, from, to});
     ASSERT_TRUE(selected);
+    const std::vector<std::string> selectedTexts = texts;
     EXPECT_TRUE(selectionOffered);
     auto three = Print(3, {1, true}, 5);
     ASSERT_TRUE(three);
     ASSERT_EQ(selected->count, 1);
-    EXPECT_TRUE(selected->pages[0].samples == three->pages[0].samples) << "only the selected lines";
-    EXPECT_TRUE(selected->pages[0].samples != all->pages[0].samples);
+    EXPECT_EQ(selectedTexts[0], texts[0]) << "only the selected lines";
+    EXPECT_NE(selectedTexts[0].find("Line 7"), std::string::npos);
+    EXPECT_EQ(selectedTexts[0].find("Line 8"), std::string::npos);
+    EXPECT_NE(selectedTexts[0], allTexts[0]);
 }

@@ -292,5 +292,5 @@ TEST_F(PrintDialogTest, ThePdfFileTakesTheDocumentsLongName) {
     EXPECT_EQ(offered, "My Long Notes.pdf");
     EXPECT_GT(Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr), 0);
     EXPECT_GT(Escape(pd.hDC, ENDDOC, 0, nullptr, nullptr), 0);
-    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/My Long Notes.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/Documents/My Long Notes.pdf"));
 }

@@ -231,9 +231,9 @@ TEST_F(ViewerTest, PrintTopicPrintsItsTextIntoTheDocumentsFolder) {
         setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
     else
         unsetenv("XDG_DOCUMENTS_DIR");
-    ASSERT_TRUE(fs::exists(docs / "WEIGHTS.PDF"));
-    EXPECT_FALSE(fs::exists(dir / "WEIGHTS.PDF")) << "not beside the help file";
-    const std::string text = pdfToText(docs / "WEIGHTS.PDF");
+    ASSERT_TRUE(fs::exists(docs / "Weights.pdf")) << "the topic's title as the name";
+    EXPECT_FALSE(fs::exists(dir / "Weights.pdf")) << "not beside the help file";
+    const std::string text = pdfToText(docs / "Weights.pdf");
     EXPECT_NE(text.find("Weights"), std::string::npos) << text;
     EXPECT_NE(text.find("Type the weight in pounds and ounces."), std::string::npos) << text;
 }
