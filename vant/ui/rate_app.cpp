@@ -2,6 +2,7 @@
 
 #include "main_frame.h"
 #include "rate_program.h"
+#include "saved_lookup.h"
 #include "settings.h"
 
 #include "kernel/instance.h"
@@ -117,15 +118,16 @@ void CRateApp::FinishStartup(StartupOrder order) {
     if (order == kPaletteFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
     ReplaySelections();
     if (order == kSelectionsFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
+    // The user's next move is a weight: the focus waits in Ounces, Tab leads to Pounds.
+    if (CWnd* ounces = Frame()->m_wndWeightBar.GetDlgItem(IDC_OUNCES)) ounces->SetFocus();
 }
 
 void CRateApp::ReplaySelections() {
     CMainFrame* frame = Frame();
-    const WORD where = ReadVantNumber("m_whrTyp", "0");
-    frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_DOMESTIC + where), 0);
-    const WORD cls =
-        where == 0 ? ReadVantNumber("m_lstDom", "601") : ReadVantNumber("m_lstFor", "34013");
-    frame->SendMessage(WM_COMMAND, cls, 0);
+    // Only selections VANT knows are replayed: anything else has become its default.
+    const CSavedLookup saved = ReadSavedLookup();
+    frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_DOMESTIC + saved.m_whrTyp), 0);
+    frame->SendMessage(WM_COMMAND, saved.m_whrTyp == 0 ? saved.m_lstDom : saved.m_lstFor, 0);
 }
 
 void CRateApp::OnAppAbout() {
