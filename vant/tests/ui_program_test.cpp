@@ -90,16 +90,30 @@ TEST_F(VantTest, AKeyPressEndsTheBannerAtOnceAndStillReachesTheFocus) {
         false);
 }
 
-TEST_F(VantTest, WithoutTheRateDataTheProgramRunsOnEmptyTables) {
+TEST_F(VantTest, WithoutTheRateDataTheProgramSaysSoOnceThenRunsOnEmptyTables) {
     fs::remove(root / "work" / "VANT.DTA");
-    Run({[&] {
-        CMainFrame& f = Frame();
-        HWND bar = f.m_wndWeightBar.m_hWnd;
-        EXPECT_FALSE(RateProgram().m_bStarting);
-        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), "Not available...");
-        EXPECT_TRUE(RateProgram().m_data.m_dataStatus.empty());
-        EXPECT_EQ(MenuBarTexts(f.m_hWnd).size(), 5u); // the saved selection still replays
-    }});
+    int boxes = 0;
+    Run({[&] { h->queueKey(VK_SHIFT); }, // ends the banner
+         [&] {
+             HWND box = GetActiveWindow();
+             ASSERT_NE(box, Frame().m_hWnd) << "a message is up";
+             EXPECT_EQ(Text(box), "Quorvane");
+             EXPECT_EQ(RateProgram().m_data.m_problem, "the file cannot be opened");
+             ++boxes;
+             h->queueKey(VK_RETURN);
+         },
+         [&] {
+             EXPECT_EQ(boxes, 1);
+             EXPECT_EQ(GetActiveWindow(), Frame().m_hWnd) << "one message only";
+             CMainFrame& f = Frame();
+             HWND bar = f.m_wndWeightBar.m_hWnd;
+             EXPECT_FALSE(RateProgram().m_bStarting);
+             EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), "Not available...");
+             EXPECT_TRUE(RateProgram().m_data.m_dataStatus.empty());
+             EXPECT_EQ(MenuBarTexts(f.m_hWnd).size(), 5u); // the saved selection still replays
+             EXPECT_EQ(GetFocus(), GetDlgItem(bar, IDC_OUNCES));
+         }},
+        false);
 }
 
 TEST_F(VantTest, AMenuPromptGivesWayToTheSelectionAtTheNextIdlePass) {

@@ -11,6 +11,7 @@
 #include <w16/kernel.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 // The banner's time is idle time, measured with the tick count: VANT runs no timer.
@@ -120,6 +121,16 @@ void CRateApp::FinishStartup(StartupOrder order) {
     if (order == kSelectionsFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
     // The user's next move is a weight: the focus waits in Ounces, Tab leads to Pounds.
     if (CWnd* ounces = Frame()->m_wndWeightBar.GetDlgItem(IDC_OUNCES)) ounces->SetFocus();
+    ReportDataProblem();
+}
+
+// A missing or damaged rate data file is named once, so that "Not available..." is not
+// read as a service that is not offered.
+void CRateApp::ReportDataProblem() {
+    const std::string& problem = RateProgram().m_data.m_problem;
+    if (problem.empty()) return;
+    const std::string text = "Rate data file VANT.DTA: " + problem + ".";
+    m_pMainWnd->MessageBox(text.c_str(), "Quorvane", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CRateApp::ReplaySelections() {
