@@ -120,7 +120,10 @@ void CRateApp::FinishStartup(StartupOrder order) {
     ReplaySelections();
     if (order == kSelectionsFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
     // The user's next move is a weight: the focus waits in Ounces, Tab leads to Pounds.
-    if (CWnd* ounces = Frame()->m_wndWeightBar.GetDlgItem(IDC_OUNCES)) ounces->SetFocus();
+    if (CWnd* ounces = Frame()->m_wndWeightBar.GetDlgItem(IDC_OUNCES)) {
+        ounces->SetFocus();
+        ounces->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+    }
     ReportDataProblem();
 }
 
