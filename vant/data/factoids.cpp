@@ -1,6 +1,5 @@
 #include "factoids.h"
 
-
 namespace {
 
 // Narrows [begin, end) as TrimText trims a text.

@@ -98,6 +98,8 @@ inline constexpr int kFactoidLinePiece = 98;
 template <int Capacity> class CFixedLine {
 public:
     static_assert(Capacity < 256);
+    // Only the terminator is set: a block of factoids is not cleared byte by byte.
+    CFixedLine() { m_text[0] = '\0'; }
     bool empty() const { return m_length == 0; }
     std::size_t size() const { return m_length; }
     const char* c_str() const { return m_text; }
@@ -114,7 +116,7 @@ public:
     void clear() { assign(m_text, m_text); }
 
 private:
-    char m_text[Capacity + 1] = {};
+    char m_text[Capacity + 1];
     unsigned char m_length = 0;
 };
 

@@ -23,5 +23,6 @@ public:
 // cannot be opened.
 std::unique_ptr<CRateFile> OpenRateFile(const char* name);
 
-// A reader over bytes in memory (tests, fuzzing, and tools that already hold the file).
+// A reader over bytes in memory (tests, fuzzing, tools that already hold the file, and
+// the factoid text once read whole). The bytes are not copied: they must outlive it.
 std::unique_ptr<CRateFile> OpenRateBytes(const void* bytes, std::size_t size);

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <bit>
+#include <memory>
+#include <new>
 
 CRateHeader ParseRateHeader(const BYTE8 (&image)[kHeaderBytes]) {
     CRateHeader header;
@@ -76,6 +81,22 @@ bool ReadNoteRecords(CRateData& data, CRateFile& file, int count, std::string& p
     return true;
 }
 
+// The rest of the file.
+// The rest of the file, in a buffer that is not cleared first; `size` tells how much.
+std::unique_ptr<char[]> ReadToEnd(CRateFile& file, std::size_t& size) {
+    std::unique_ptr<char[]> text;
+    size = 0;
+    for (std::size_t capacity = 16384;; capacity *= 2) {
+        std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity]);
+        if (!bigger) return text; // what was read so far
+        if (size) std::memcpy(bigger.get(), text.get(), size);
+        text = std::move(bigger);
+        const std::size_t got = file.Read(text.get() + size, capacity - size);
+        size += got;
+        if (size < capacity) return text;
+    }
+}
+
 void ReadFactoids(CRateData& data, CRateFile& file, int factoidsToRead) {
     // One call more than the count: the first call may only skip a blank line.
     for (long call = 0; call < long(factoidsToRead) + 1; ++call)
@@ -84,9 +105,35 @@ void ReadFactoids(CRateData& data, CRateFile& file, int factoidsToRead) {
 
 bool SaneValue(double value, double ceiling) { return std::isfinite(value) && value >= 0 && value < ceiling; }
 
+// Whether every single-precision value of a byte image lies in [0, ceiling). For values
+// of sign 0 the order of the bit patterns is the order of the values, and infinities and
+// NaNs lie above every finite value, so one compare of the bits per value does (minus
+// zero passes too). Runs over the whole image without a branch, so it vectorizes.
+bool AllSane(const BYTE8* image, int values, float ceiling) {
+    std::uint32_t limit;
+    std::memcpy(&limit, &ceiling, sizeof limit);
+    std::uint32_t insane = 0;
+    for (int i = 0; i < values; ++i) {
+        const BYTE8* p = image + 4 * i;
+        std::uint32_t bits;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, p, sizeof bits);
+        } else {
+            bits = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                   (std::uint32_t(p[3]) << 24);
+        }
+        insane |= static_cast<std::uint32_t>((bits & 0x7FFFFFFFu) != 0) & static_cast<std::uint32_t>(bits >= limit);
+    }
+    return insane == 0;
+}
+
 // The first value of a table that is no price or no weight step, named in `problem`.
 template <class Table>
 bool CheckTable(const Table& table, const char* kind, int index, std::string& problem) {
+    const int stepValues = Table::kRows;
+    if (AllSane(table.Bytes(), stepValues, float(kStepCeiling)) &&
+        AllSane(table.Bytes() + 4 * stepValues, Table::kBytes / 4 - stepValues, float(kPriceCeiling)))
+        return true;
     for (int column = 0; column < Table::kColumns; ++column)
         for (int row = 0; row < Table::kRows; ++row) {
             const double value = table.Value(column, row);
@@ -101,7 +148,8 @@ bool CheckTable(const Table& table, const char* kind, int index, std::string& pr
 }
 
 bool CheckTables(const CRateData& data, std::string& problem) {
-    for (int row = 0; row < CRateData::kPostCardRows; ++row)
+    for (int row = 0; row < CRateData::kPostCardRows; ++row) {
+        if (AllSane(data.m_postCard[row].Bytes(), 9, float(kPriceCeiling))) continue;
         for (int k = 0; k < 9; ++k) {
             const double price = data.m_postCard[row].Price(k);
             if (SaneValue(price, kPriceCeiling)) continue;
@@ -110,6 +158,7 @@ bool CheckTables(const CRateData& data, std::string& problem) {
             problem = text;
             return false;
         }
+    }
     for (int t = 0; t < CRateData::kDomesticTables; ++t)
         if (!CheckTable(data.m_domestic[t], "domestic", t, problem)) return false;
     for (int t = 0; t < CRateData::kForeignTables; ++t)
@@ -165,8 +214,11 @@ void LoadRateDataFrom(CRateData& data, CRateFile& file) {
         std::snprintf(text, sizeof text, "the file ends inside its header: %zu of %d bytes are there", got, kHeaderBytes);
         data.m_problem = text;
     } else if (LoadSections(data, file, header, data.m_problem)) {
-        // A file that ends early stops loading where it ends; what was read stays.
-        ReadFactoids(data, file, header.m_factoidsToRead);
+        // The factoid text is read whole, then line by line in memory.
+        std::size_t size = 0;
+        const std::unique_ptr<char[]> text = ReadToEnd(file, size);
+        std::unique_ptr<CRateFile> lines = OpenRateBytes(text.get(), size);
+        ReadFactoids(data, *lines, header.m_factoidsToRead);
     }
     data.m_dataStatus = FormatDataStatus(header);
 }

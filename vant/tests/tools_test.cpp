@@ -50,6 +50,13 @@ TEST(VantQuote, QuotesTheShippedSchedule) {
         {{"601", "40000", "2", "0", "1"}, "Applied: \nPostage Due: \n"},
         {{"606", "33000", "3", "-3", "-2"}, "Applied: 2.0 lbs.\nPostage Due: $2.12\n"},
         {{"parcel-post", "local", "parcel", "80", "0"}, "Applied: Not available...\nPostage Due: Not available...\n"},
+        // Air post cards: 50 cents to every group but Canada and Mexico.
+        {{"air-mail", "canada", "card", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.40\n"},
+        {{"air-mail", "mexico", "card", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.35\n"},
+        {{"34013", "33002", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
+        {{"34013", "33003", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
+        {{"34013", "33004", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
+        {{"34013", "33005", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
     };
     for (const Case& c : cases) {
         std::string joined;
