@@ -22,6 +22,8 @@ ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_MOVE()
+ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop)
+ON_MESSAGE(WM_ENABLE, OnEnable)
 ON_COMMAND_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnMailClass)
 ON_COMMAND_RANGE(ID_GROUND, ID_AIRMAIL, OnMailClass)
 ON_UPDATE_COMMAND_UI_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnUpdateMailClass)
@@ -552,6 +554,23 @@ void CMainFrame::PlacePalette() {
 void CMainFrame::OnMove(int x, int y) {
     CFrameWnd::OnMove(x, y);
     PlacePalette();
+}
+
+LRESULT CMainFrame::OnEnterMenuLoop(WPARAM wParam, LPARAM lParam) {
+    KillTips();
+    return CFrameWnd::OnEnterMenuLoop(wParam, lParam);
+}
+
+// A modal dialog or message box disables the main window while it is up.
+LRESULT CMainFrame::OnEnable(WPARAM wParam, LPARAM) {
+    if (!wParam) KillTips();
+    return Default();
+}
+
+void CMainFrame::KillTips() {
+    if (m_bToolBarCreated) m_wndToolBar.KillTip(TRUE);
+    if (m_bZoneBarCreated) m_wndZoneBar.KillTip(TRUE);
+    if (m_bPaletteCreated) m_wndPalette.KillTip(TRUE);
 }
 
 void CMainFrame::OnShowPalette() {
