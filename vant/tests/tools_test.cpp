@@ -182,3 +182,42 @@ TEST(VantData, SourceErrorsNameFileAndLineAndWriteNothing) {
     }
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// The texts VANT.HLP quotes, in double quotes.
+std::vector<std::string> QuotedInHelp() {
+    std::string help = ReadText(BuildDir() + "/suite/VANT.HLP");
+    std::vector<std::string> quoted;
+    for (std::size_t at = help.find('"'); at != std::string::npos;) {
+        std::size_t end = help.find('"', at + 1);
+        if (end == std::string::npos) break;
+        std::string text = help.substr(at + 1, end - at - 1);
+        for (char& c : text)
+            if (c == '\n' || c == '\r') c = ' ';
+        quoted.push_back(text);
+        at = help.find('"', end + 1);
+    }
+    return quoted;
+}
+
+} // namespace
+
+// Every text the help quotes is one the program shows: an answer of the engine for the
+// cases the help describes, or a text of VANT's resources.
+TEST(VantHelp, QuotesOnlyWhatTheProgramShows) {
+    const std::string answers =
+        Quote({"first-class", "regular", "letter", "0", "1.5"}) +
+        Quote({"priority", "zone-1", "parcel", "1", "10"}) +
+        Quote({"first-class", "regular", "letter", "0", "14"}) +
+        Quote({"ground", "canada", "letter", "0", "1"}) + Quote({"parcel-post", "local", "parcel", "80", "0"});
+    EXPECT_NE(answers.find("Applied: 2.0 ozs."), std::string::npos) << answers;
+    EXPECT_NE(answers.find("Applied: 2.0 lbs."), std::string::npos) << answers;
+    const std::string resources = ReadText(std::string(W16_SOURCE_DIR) + "/vant/res/vant.rc");
+    const std::vector<std::string> quoted = QuotedInHelp();
+    EXPECT_GE(quoted.size(), 6u);
+    for (const std::string& text : quoted)
+        EXPECT_TRUE(answers.find(": " + text + "\n") != std::string::npos ||
+                    resources.find('"' + text + '"') != std::string::npos)
+            << "VANT.HLP quotes \"" << text << "\", which the program does not show";
+}
