@@ -236,6 +236,16 @@ TEST(ReadFactoid, SplitsLongLinesIn98CharacterPieces) {
     EXPECT_EQ(data.m_factoids.First()->m_line[1].view(), std::string(52, 'b'));
 }
 
+TEST(ReadFactoid, ANulEndsTheTextOfItsLine) {
+    DtaBuilder b = DtaBuilder::Standard(0, 1);
+    b.Text(std::string("Stamps\0 hidden\nsecond line\n", 27));
+    CRateData data;
+    Load(data, b.Bytes());
+    ASSERT_EQ(data.m_factoids.Count(), 1);
+    EXPECT_EQ(data.m_factoids.First()->m_line[0].view(), "Stamps");
+    EXPECT_EQ(data.m_factoids.First()->m_line[1].view(), "second line");
+}
+
 TEST(CurrentFactoid, WrapsToTheFirstPastTheEnd) {
     CRateData data;
     for (int i = 0; i < 5; ++i) {
