@@ -1,7 +1,5 @@
 #include "factoids.h"
 
-#include <cstring>
-
 namespace {
 
 // Narrows [begin, end) as TrimText trims a text.
@@ -17,9 +15,8 @@ bool ReadTrimmedLine(CRateFile& file, CFactoidLine& line) {
     char buffer[kFactoidLinePiece + 1];
     int length = file.ReadLine(buffer, sizeof buffer);
     if (length < 0) return false;
-    // A NUL in the text ends the line's text, as for any C string read with fgets.
     const char* begin = buffer;
-    const char* end = buffer + strnlen(buffer, static_cast<std::size_t>(length));
+    const char* end = buffer + length;
     TrimRange(begin, end, kTrimBoth);
     line.assign(begin, end);
     return true;

@@ -8,7 +8,8 @@ namespace {
 // Reads bytes that stay where they are: nothing is copied.
 class CMemoryRateFile final : public CRateFile {
 public:
-    CMemoryRateFile(const void* bytes, std::size_t size) : m_bytes(static_cast<const char*>(bytes)), m_size(size) {}
+    CMemoryRateFile(const void* bytes, std::size_t size)
+        : m_bytes(static_cast<const char*>(bytes)), m_size(size), m_hasNul(size && std::memchr(bytes, '\0', size) != nullptr) {}
 
     std::size_t Read(void* buffer, std::size_t bytes) override {
         std::size_t n = std::min(bytes, m_size - m_pos);
@@ -26,13 +27,15 @@ public:
         std::memcpy(buffer, start, n);
         buffer[n] = '\0';
         m_pos += n;
-        return static_cast<int>(n);
+        // Only text that holds a NUL anywhere pays for looking for it line by line.
+        return static_cast<int>(m_hasNul ? std::strlen(buffer) : n);
     }
 
 private:
     const char* m_bytes;
     std::size_t m_size;
     std::size_t m_pos = 0;
+    bool m_hasNul;
 };
 
 } // namespace
