@@ -19,8 +19,8 @@ struct Combo {
     HWND edit = 0;
     HWND list = 0;
     int droppedHeight = 100;
-    int simpleHeight = 0;  // CBS_SIMPLE: the height last asked for, before the list was fitted
-    bool fitting = false;  // the box is being cut to its list's whole rows
+    int simpleHeight = 0; // CBS_SIMPLE: the height last asked for, before the list was fitted
+    bool fitting = false; // the box is being cut to its list's whole rows
     bool dropped = false;
     bool focused = false;
     bool buttonDown = false;
@@ -167,14 +167,16 @@ void layout(HWND hwnd, Combo& c) {
     if (kindOf(hwnd) == CBS_SIMPLE) {
         RECT cr;
         GetClientRect(hwnd, &cr);
-        MoveWindow(c.list, 0, f.bottom + 1, cr.right, std::max(0, c.simpleHeight - f.bottom - 1), TRUE);
+        MoveWindow(c.list, 0, f.bottom + 1, cr.right, std::max(0, c.simpleHeight - f.bottom - 1),
+                   TRUE);
         // A list cut to whole rows leaves no strip under it: the box ends with the list.
         RECT lr;
         GetWindowRect(c.list, &lr);
         const int bottom = f.bottom + 1 + static_cast<int>(lr.bottom - lr.top);
         if (bottom != cr.bottom && !c.fitting) {
             c.fitting = true;
-            SetWindowPos(hwnd, 0, 0, 0, cr.right, bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd, 0, 0, 0, cr.right, bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             c.fitting = false;
         }
     }

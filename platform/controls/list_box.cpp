@@ -75,7 +75,8 @@ int integralHeight(HWND hwnd, const ListBox& l, int height) {
     if (style & LBS_NOINTEGRALHEIGHT) return height;
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, FALSE, static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
-    const int edges = (frame.bottom - frame.top) + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const int edges =
+        (frame.bottom - frame.top) + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
     const int rows = (height - edges) / itemHeight(l);
     return rows >= 1 ? edges + rows * itemHeight(l) : height;
 }
@@ -84,7 +85,8 @@ int integralHeight(HWND hwnd, const ListBox& l, int height) {
 void refitHeight(HWND hwnd, const ListBox& l) {
     RECT w;
     GetWindowRect(hwnd, &w);
-    SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, l.askedHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, l.askedHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void notify(HWND hwnd, const ListBox& l, WORD code) {

@@ -193,7 +193,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     // A changed frame (a menu bar added or swapped) may leave the client area where it
     // was: then there is no WM_MOVE or WM_SIZE to send either.
     const Rect& newClient = w->client;
-    if (newClient.left == oldClient.left && newClient.top == oldClient.top) wp.flags |= kSwpNoClientMove;
+    if (newClient.left == oldClient.left && newClient.top == oldClient.top)
+        wp.flags |= kSwpNoClientMove;
     if (newClient.width() == oldClient.width() && newClient.height() == oldClient.height())
         wp.flags |= kSwpNoClientSize;
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));

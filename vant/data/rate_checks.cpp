@@ -12,7 +12,9 @@ namespace {
 constexpr double kPriceCeiling = 10000.0;
 constexpr double kStepCeiling = 100000.0;
 
-bool SaneValue(double value, double ceiling) { return std::isfinite(value) && value >= 0 && value < ceiling; }
+bool SaneValue(double value, double ceiling) {
+    return std::isfinite(value) && value >= 0 && value < ceiling;
+}
 
 // Whether every single-precision value of a byte image lies in [0, ceiling). For values
 // of sign 0 the order of the bit patterns is the order of the values, and infinities and
@@ -31,7 +33,8 @@ bool AllSane(const BYTE8* image, int values, float ceiling) {
             bits = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
                    (std::uint32_t(p[3]) << 24);
         }
-        insane |= static_cast<std::uint32_t>((bits & 0x7FFFFFFFu) != 0) & static_cast<std::uint32_t>(bits >= limit);
+        insane |= static_cast<std::uint32_t>((bits & 0x7FFFFFFFu) != 0) &
+                  static_cast<std::uint32_t>(bits >= limit);
     }
     return insane == 0;
 }
@@ -41,15 +44,17 @@ template <class Table>
 bool CheckTable(const Table& table, const char* kind, int index, std::string& problem) {
     const int stepValues = Table::kRows;
     if (AllSane(table.Bytes(), stepValues, float(kStepCeiling)) &&
-        AllSane(table.Bytes() + 4 * stepValues, Table::kBytes / 4 - stepValues, float(kPriceCeiling)))
+        AllSane(table.Bytes() + 4 * stepValues, Table::kBytes / 4 - stepValues,
+                float(kPriceCeiling)))
         return true;
     for (int column = 0; column < Table::kColumns; ++column)
         for (int row = 0; row < Table::kRows; ++row) {
             const double value = table.Value(column, row);
             if (SaneValue(value, column == 0 ? kStepCeiling : kPriceCeiling)) continue;
             char text[160];
-            std::snprintf(text, sizeof text, "%s rate table %d holds an impossible %s (%g) in row %d",
-                          kind, index + 1, column == 0 ? "weight step" : "price", value, row + 1);
+            std::snprintf(text, sizeof text,
+                          "%s rate table %d holds an impossible %s (%g) in row %d", kind, index + 1,
+                          column == 0 ? "weight step" : "price", value, row + 1);
             problem = text;
             return false;
         }
@@ -65,7 +70,8 @@ bool CheckRateTables(const CRateData& data, std::string& problem) {
             const double price = data.m_postCard[row].Price(k);
             if (SaneValue(price, kPriceCeiling)) continue;
             char text[128];
-            std::snprintf(text, sizeof text, "post-card row %d holds an impossible price (%g)", row + 1, price);
+            std::snprintf(text, sizeof text, "post-card row %d holds an impossible price (%g)",
+                          row + 1, price);
             problem = text;
             return false;
         }
@@ -76,4 +82,3 @@ bool CheckRateTables(const CRateData& data, std::string& problem) {
         if (!CheckTable(data.m_foreign[t], "foreign", t, problem)) return false;
     return true;
 }
-

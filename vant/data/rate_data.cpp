@@ -6,8 +6,10 @@ CFactoid* CFactoidList::Add() {
     if (!m_lastBlock || m_usedInLastBlock == kBlockFactoids) {
         Block* block = new (std::nothrow) Block;
         if (!block) return nullptr;
-        if (m_lastBlock) m_lastBlock->next = block;
-        else m_firstBlock = block;
+        if (m_lastBlock)
+            m_lastBlock->next = block;
+        else
+            m_firstBlock = block;
         m_lastBlock = block;
         m_usedInLastBlock = 0;
     }

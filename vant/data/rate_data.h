@@ -96,7 +96,7 @@ inline constexpr int kFactoidLinePiece = 98;
 // A line of text of at most Capacity characters, kept in place: loading a file of
 // factoids fills fixed slots instead of allocating a string per line.
 template <int Capacity> class CFixedLine {
-public:
+  public:
     static_assert(Capacity < 256);
     // Only the terminator is set: a block of factoids is not cleared byte by byte.
     CFixedLine() { m_text[0] = '\0'; }
@@ -115,7 +115,7 @@ public:
     void assign(std::string_view text) { assign(text.data(), text.data() + text.size()); }
     void clear() { assign(m_text, m_text); }
 
-private:
+  private:
     char m_text[Capacity + 1];
     unsigned char m_length = 0;
 };
@@ -146,11 +146,11 @@ public:
     int Count() const;
 
 private:
-    static constexpr int kBlockFactoids = 64;
-    struct Block {
-        CFactoid factoids[kBlockFactoids];
-        Block* next = nullptr;
-    };
+  static constexpr int kBlockFactoids = 64;
+  struct Block {
+      CFactoid factoids[kBlockFactoids];
+      Block* next = nullptr;
+  };
     CFactoid* m_first = nullptr;
     CFactoid* m_last = nullptr;
     Block* m_firstBlock = nullptr;

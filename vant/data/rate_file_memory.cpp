@@ -8,14 +8,15 @@ namespace {
 // Reads bytes that stay where they are: nothing is copied.
 class CMemoryRateFile final : public CRateFile {
 public:
-    CMemoryRateFile(const void* bytes, std::size_t size)
-        : m_bytes(static_cast<const char*>(bytes)), m_size(size), m_hasNul(size && std::memchr(bytes, '\0', size) != nullptr) {}
+  CMemoryRateFile(const void* bytes, std::size_t size)
+      : m_bytes(static_cast<const char*>(bytes)), m_size(size),
+        m_hasNul(size && std::memchr(bytes, '\0', size) != nullptr) {}
 
-    std::size_t Read(void* buffer, std::size_t bytes) override {
-        std::size_t n = std::min(bytes, m_size - m_pos);
-        if (n) std::memcpy(buffer, m_bytes + m_pos, n);
-        m_pos += n;
-        return n;
+  std::size_t Read(void* buffer, std::size_t bytes) override {
+      std::size_t n = std::min(bytes, m_size - m_pos);
+      if (n) std::memcpy(buffer, m_bytes + m_pos, n);
+      m_pos += n;
+      return n;
     }
 
     int ReadLine(char* buffer, int size) override {
@@ -23,7 +24,8 @@ public:
         const std::size_t room = std::min(static_cast<std::size_t>(size - 1), m_size - m_pos);
         const char* start = m_bytes + m_pos;
         const void* feed = std::memchr(start, '\n', room);
-        const std::size_t n = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1 : room;
+        const std::size_t n =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1 : room;
         std::memcpy(buffer, start, n);
         buffer[n] = '\0';
         m_pos += n;
@@ -32,10 +34,10 @@ public:
     }
 
 private:
-    const char* m_bytes;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-    bool m_hasNul;
+  const char* m_bytes;
+  std::size_t m_size;
+  std::size_t m_pos = 0;
+  bool m_hasNul;
 };
 
 } // namespace

@@ -44,13 +44,15 @@ bool ReadSection(CRateFile& file, Item* items, int used, int count, const char* 
     const long promised = std::max(used, count);
     auto shortRead = [&](long item, std::size_t got) {
         char text[160];
-        std::snprintf(text, sizeof text, "the file ends inside the %s: %ld bytes promised, %ld there", section,
+        std::snprintf(text, sizeof text,
+                      "the file ends inside the %s: %ld bytes promised, %ld there", section,
                       promised * Item::kBytes, item * Item::kBytes + static_cast<long>(got));
         problem = text;
         return false;
     };
     for (int i = 0; i < used; ++i)
-        if (std::size_t got = file.Read(items[i].Bytes(), Item::kBytes); got != std::size_t(Item::kBytes))
+        if (std::size_t got = file.Read(items[i].Bytes(), Item::kBytes);
+            got != std::size_t(Item::kBytes))
             return shortRead(i, got);
     BYTE8 discard[Item::kBytes];
     for (long i = used; i < count; ++i)
@@ -65,8 +67,10 @@ bool ReadNoteRecords(CRateData& data, CRateFile& file, int count, std::string& p
         // A record cut short by the end of the file is dropped.
         if (std::size_t got = file.Read(record, sizeof record); got != sizeof record) {
             char text[160];
-            std::snprintf(text, sizeof text, "the file ends inside the note records: %ld bytes promised, %ld there",
-                          long(count) * kNoteRecordBytes, long(number - 1) * kNoteRecordBytes + static_cast<long>(got));
+            std::snprintf(text, sizeof text,
+                          "the file ends inside the note records: %ld bytes promised, %ld there",
+                          long(count) * kNoteRecordBytes,
+                          long(number - 1) * kNoteRecordBytes + static_cast<long>(got));
             problem = text;
             return false;
         }
@@ -98,19 +102,25 @@ void ReadFactoids(CRateData& data, CRateFile& file, int factoidsToRead) {
 
 // Damaged tables are not quoted from: every lookup then answers as with no file.
 void EmptyTables(CRateData& data) {
-    for (CPostCardRates& row : data.m_postCard) row = CPostCardRates();
-    for (CDomesticTable& table : data.m_domestic) table = CDomesticTable();
-    for (CForeignTable& table : data.m_foreign) table = CForeignTable();
+    for (CPostCardRates& row : data.m_postCard)
+        row = CPostCardRates();
+    for (CDomesticTable& table : data.m_domestic)
+        table = CDomesticTable();
+    for (CForeignTable& table : data.m_foreign)
+        table = CForeignTable();
 }
 
 // The rate tables whole and sane, then the note records; false with `problem` set at
 // the first fault.
-bool LoadSections(CRateData& data, CRateFile& file, const CRateHeader& header, std::string& problem) {
-    const bool tables =
-        ReadSection(file, data.m_postCard, CRateData::kPostCardRows, header.m_postCardRows, "post-card price rows", problem) &&
-        ReadSection(file, data.m_domestic, CRateData::kDomesticTables, header.m_domesticTables, "domestic rate tables", problem) &&
-        ReadSection(file, data.m_foreign, CRateData::kForeignTables, header.m_foreignTables, "foreign rate tables", problem) &&
-        CheckRateTables(data, problem);
+bool LoadSections(CRateData& data, CRateFile& file, const CRateHeader& header,
+                  std::string& problem) {
+    const bool tables = ReadSection(file, data.m_postCard, CRateData::kPostCardRows,
+                                    header.m_postCardRows, "post-card price rows", problem) &&
+                        ReadSection(file, data.m_domestic, CRateData::kDomesticTables,
+                                    header.m_domesticTables, "domestic rate tables", problem) &&
+                        ReadSection(file, data.m_foreign, CRateData::kForeignTables,
+                                    header.m_foreignTables, "foreign rate tables", problem) &&
+                        CheckRateTables(data, problem);
     if (!tables) {
         EmptyTables(data);
         return false;
@@ -141,7 +151,9 @@ void LoadRateDataFrom(CRateData& data, CRateFile& file) {
         data.m_problem = "the file is empty";
     } else if (got < sizeof image) {
         char text[96];
-        std::snprintf(text, sizeof text, "the file ends inside its header: %zu of %d bytes are there", got, kHeaderBytes);
+        std::snprintf(text, sizeof text,
+                      "the file ends inside its header: %zu of %d bytes are there", got,
+                      kHeaderBytes);
         data.m_problem = text;
     } else if (LoadSections(data, file, header, data.m_problem)) {
         // The factoid text is read whole, then line by line in memory.

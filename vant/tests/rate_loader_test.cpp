@@ -12,9 +12,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -86,14 +86,16 @@ TEST(LoadRateData, AShortFileStopsWhereItEndsAndSaysSo) {
     EXPECT_TRUE(data.m_factoids.IsEmpty());
     EXPECT_FALSE(data.m_dataStatus.empty());
     EXPECT_EQ(data.m_domestic[0].Step(0), 200) << "whole tables before the cut are kept";
-    EXPECT_EQ(data.m_problem, "the file ends inside the note records: 21000000 bytes promised, 714 there");
+    EXPECT_EQ(data.m_problem,
+              "the file ends inside the note records: 21000000 bytes promised, 714 there");
 
     // Cut inside the second domestic table: no price of the cut tables is quoted.
     std::vector<std::uint8_t> cut = DtaBuilder::Standard(0, 0).Take();
     cut.resize(208 + 3 * 36 + 2840 + 4);
     CRateData partial;
     Load(partial, cut);
-    EXPECT_EQ(partial.m_problem, "the file ends inside the domestic rate tables: 14200 bytes promised, 2844 there");
+    EXPECT_EQ(partial.m_problem,
+              "the file ends inside the domestic rate tables: 14200 bytes promised, 2844 there");
     EXPECT_EQ(partial.m_postCard[0].Price(0), 0);
     EXPECT_EQ(partial.m_domestic[0].Step(0), 0);
     EXPECT_EQ(partial.m_domestic[1].Step(0), 0);
@@ -115,10 +117,16 @@ TEST(LoadRateData, DamagedFilesAreNamed) {
     } cases[] = {
         {"whole", DtaBuilder::Standard(0, 0).Take(), "", true},
         {"empty", {}, "the file is empty", false},
-        {"header cut", std::vector<std::uint8_t>(100, 0), "the file ends inside its header: 100 of 208 bytes are there", false},
+        {"header cut", std::vector<std::uint8_t>(100, 0),
+         "the file ends inside its header: 100 of 208 bytes are there", false},
         {"post cards cut", std::vector<std::uint8_t>(208 + 40, 0),
          "the file ends inside the post-card price rows: 108 bytes promised, 40 there", false},
-        {"foreign cut", [] { auto b = DtaBuilder::Standard(0, 0).Take(); b.pop_back(); return b; }(),
+        {"foreign cut",
+         [] {
+             auto b = DtaBuilder::Standard(0, 0).Take();
+             b.pop_back();
+             return b;
+         }(),
          "the file ends inside the foreign rate tables: 10752 bytes promised, 10751 there", false},
         {"negative price", withValue(domestic + 2840 * 2 + 284 * 3 + 8, -1.5f),
          "domestic rate table 3 holds an impossible price (-1.5) in row 3", false},
@@ -126,7 +134,8 @@ TEST(LoadRateData, DamagedFilesAreNamed) {
          "foreign rate table 1 holds an impossible price (1e+12) in row 2", false},
         {"infinite post card", withValue(208 + 36 + 8, std::numeric_limits<float>::infinity()),
          "post-card row 2 holds an impossible price (inf)", false},
-        {"nan step", withValue(foreign + 2688 * 3 + 4 * 95, std::numeric_limits<float>::quiet_NaN()),
+        {"nan step",
+         withValue(foreign + 2688 * 3 + 4 * 95, std::numeric_limits<float>::quiet_NaN()),
          "foreign rate table 4 holds an impossible weight step (nan) in row 96", false},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,12 @@ bool IsDomesticClass(WORD v) {
     return v == ID_FIRSTCLASS || v == ID_PRIORITY || v == ID_BOOKRATE || v == ID_PARCELPOST ||
            v == ID_EXPRESS;
 }
-bool IsForeignClass(WORD v) { return v == ID_GROUND || v == ID_AIRMAIL; }
-bool IsChoiceUpTo(WORD v, int count) { return v >= ID_CHOICE_FIRST && v < ID_CHOICE_FIRST + count; }
+bool IsForeignClass(WORD v) {
+    return v == ID_GROUND || v == ID_AIRMAIL;
+}
+bool IsChoiceUpTo(WORD v, int count) {
+    return v >= ID_CHOICE_FIRST && v < ID_CHOICE_FIRST + count;
+}
 
 struct LookupKey {
     const char* name;
@@ -29,11 +33,14 @@ const LookupKey kLookupKeys[] = {
     {"m_lstDom", "601", &CSavedLookup::m_lstDom, IsDomesticClass},
     {"m_lstFirst", "33000", &CSavedLookup::m_lstFirst, [](WORD v) { return IsChoiceUpTo(v, 9); }},
     {"m_lstFourth", "33000", &CSavedLookup::m_lstFourth, [](WORD v) { return IsChoiceUpTo(v, 9); }},
-    {"m_lstExpress", "33000", &CSavedLookup::m_lstExpress, [](WORD v) { return IsChoiceUpTo(v, 4); }},
-    {"m_lstPriority", "33000", &CSavedLookup::m_lstPriority, [](WORD v) { return IsChoiceUpTo(v, 8); }},
+    {"m_lstExpress", "33000", &CSavedLookup::m_lstExpress,
+     [](WORD v) { return IsChoiceUpTo(v, 4); }},
+    {"m_lstPriority", "33000", &CSavedLookup::m_lstPriority,
+     [](WORD v) { return IsChoiceUpTo(v, 8); }},
     {"m_lstCntry", "33000", &CSavedLookup::m_lstCntry, [](WORD v) { return IsChoiceUpTo(v, 6); }},
     {"m_lstFor", "34013", &CSavedLookup::m_lstFor, IsForeignClass},
-    {"m_clsTyp", "601", &CSavedLookup::m_clsTyp, [](WORD v) { return IsDomesticClass(v) || IsForeignClass(v); }},
+    {"m_clsTyp", "601", &CSavedLookup::m_clsTyp,
+     [](WORD v) { return IsDomesticClass(v) || IsForeignClass(v); }},
 };
 
 const LookupKey* FindKey(const char* name) {

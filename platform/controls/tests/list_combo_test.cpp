@@ -199,14 +199,16 @@ TEST_F(ListCombo, ListBoxesKeepWholeRowsUnlessToldNotTo) {
     };
     for (const Case& c : cases) {
         HWND list = make("LISTBOX", "", c.style, 10, 10, 120, c.asked, 8);
-        for (int i = 0; i < 20; ++i) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        for (int i = 0; i < 20; ++i)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
         RECT client;
         GetClientRect(list, &client);
         EXPECT_EQ(client.bottom, c.clientHeight) << c.style << " asked " << c.asked;
         // Resized later, it is cut to whole rows again.
         SetWindowPos(list, 0, 0, 0, 120, c.asked + row, SWP_NOMOVE | SWP_NOZORDER);
         GetClientRect(list, &client);
-        if (!(c.style & LBS_NOINTEGRALHEIGHT) && c.asked > row) EXPECT_EQ(client.bottom % row, 0) << c.style;
+        if (!(c.style & LBS_NOINTEGRALHEIGHT) && c.asked > row)
+            EXPECT_EQ(client.bottom % row, 0) << c.style;
         DestroyWindow(list);
     }
 

@@ -208,11 +208,15 @@ TEST_F(Input, ModalLoopWithADisabledOwnerBeepsAtClicksOnTheOwner) {
 }
 
 TEST_F(Input, AWindowActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
-    HWND a = CreateWindow("Test", "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
+    HWND a = CreateWindow("Test", "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0,
+                          nullptr);
     HWND panel = CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, a, 0, 0, nullptr);
-    HWND field = CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, panel, 0, 0, nullptr);
-    HWND other = CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, panel, 0, 0, nullptr);
-    HWND b = CreateWindow("Test", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300, 0, 0, 0, nullptr);
+    HWND field =
+        CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, panel, 0, 0, nullptr);
+    HWND other =
+        CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, panel, 0, 0, nullptr);
+    HWND b = CreateWindow("Test", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300, 0, 0, 0,
+                          nullptr);
     h.runUntilIdle();
     SetFocus(field);
     ASSERT_EQ(GetActiveWindow(), a);
@@ -225,7 +229,8 @@ TEST_F(Input, AWindowActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
 
     // A modal box: the owner is disabled (which takes its focus), then enabled again
     // and activated when the box goes.
-    HWND box = CreateWindow("Test", "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 200, 100, a, 0, 0, nullptr);
+    HWND box = CreateWindow("Test", "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 200, 100,
+                            a, 0, 0, nullptr);
     EnableWindow(a, FALSE);
     EXPECT_EQ(GetFocus(), box);
     EnableWindow(a, TRUE);
