@@ -50,6 +50,30 @@ key alt+F4
 SCRIPT
 run "$B/suite" "$work/vant.w16" ./VANT.EXE
 
+# VANT's glyphs: the first-class categories and the palette, Express Mail's services,
+# Priority Mail's zones, the country groups and the foreign palette.
+cat >"$work/vant-glyphs.w16" <<SCRIPT
+advance 2500
+key alt+t
+key 1
+advance 100
+screenshot $OUT/vant-glyphs-firstclass.png
+key alt+t
+key e
+advance 100
+screenshot $OUT/vant-glyphs-express.png
+key alt+t
+key p
+advance 100
+screenshot $OUT/vant-glyphs-zones.png
+key alt+t
+key f
+advance 100
+screenshot $OUT/vant-glyphs-foreign.png
+key alt+F4
+SCRIPT
+run "$B/suite" "$work/vant-glyphs.w16" ./VANT.EXE
+
 # The help viewer on VANT's help, opened with F1.
 { echo "advance 2500"; echo "key F1"; rounds 50; echo "key alt+F4"; } >"$work/vant-help.w16"
 printf 'advance 100\nscreenshot %s\n' "$OUT/vant-help.png" >"$work/winhelp.w16"

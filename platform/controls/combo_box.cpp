@@ -19,6 +19,8 @@ struct Combo {
     HWND edit = 0;
     HWND list = 0;
     int droppedHeight = 100;
+    int simpleHeight = 0; // CBS_SIMPLE: the height last asked for, before the list was fitted
+    bool fitting = false; // the box is being cut to its list's whole rows
     bool dropped = false;
     bool focused = false;
     bool buttonDown = false;
@@ -95,7 +97,10 @@ void dropDown(HWND hwnd, Combo& c) {
     if (!IsWindow(hwnd)) return;
     RECT w;
     GetWindowRect(hwnd, &w);
-    int h = std::max(c.fm.height + 2, c.droppedHeight - fieldHeight(c));
+    // As tall as the template asks, but no taller than the items need.
+    const int items = std::max(1, static_cast<int>(toList(c, LB_GETCOUNT, 0, 0)));
+    const int need = items * static_cast<int>(toList(c, LB_GETITEMHEIGHT, 0, 0)) + 2;
+    int h = std::min(std::max(c.fm.height + 2, c.droppedHeight - fieldHeight(c)), need);
     int top = w.bottom;
     if (top + h > GetSystemMetrics(SM_CYSCREEN)) top = std::max(0, static_cast<int>(w.top) - h);
     int width = kindOf(hwnd) == CBS_DROPDOWN ? fieldRect(hwnd, c).width() : w.right - w.left;
@@ -162,8 +167,18 @@ void layout(HWND hwnd, Combo& c) {
     if (kindOf(hwnd) == CBS_SIMPLE) {
         RECT cr;
         GetClientRect(hwnd, &cr);
-        MoveWindow(c.list, 0, f.bottom + 1, cr.right,
-                   std::max(0, static_cast<int>(cr.bottom) - f.bottom - 1), TRUE);
+        MoveWindow(c.list, 0, f.bottom + 1, cr.right, std::max(0, c.simpleHeight - f.bottom - 1),
+                   TRUE);
+        // A list cut to whole rows leaves no strip under it: the box ends with the list.
+        RECT lr;
+        GetWindowRect(c.list, &lr);
+        const int bottom = f.bottom + 1 + static_cast<int>(lr.bottom - lr.top);
+        if (bottom != cr.bottom && !c.fitting) {
+            c.fitting = true;
+            SetWindowPos(hwnd, 0, 0, 0, cr.right, bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            c.fitting = false;
+        }
     }
 }
 
@@ -177,8 +192,10 @@ LRESULT create(HWND hwnd, LPARAM lParam) {
     }
     c.fm = fontMetrics(0);
     c.droppedHeight = cs ? cs->cy : 100;
+    c.simpleHeight = cs ? cs->cy : 0;
     auto inst = static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
-    DWORD listStyle = LBS_NOTIFY | WS_BORDER | WS_VSCROLL | ((st & CBS_SORT) ? LBS_SORT : 0);
+    DWORD listStyle = LBS_NOTIFY | WS_BORDER | WS_VSCROLL | ((st & CBS_SORT) ? LBS_SORT : 0) |
+                      ((st & CBS_NOINTEGRALHEIGHT) ? LBS_NOINTEGRALHEIGHT : 0);
     if (kind == CBS_SIMPLE) {
         c.list = CreateWindow("LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | listStyle, 0, 0, 0, 0,
                               hwnd, static_cast<HMENU>(kListId), inst, nullptr);
@@ -274,6 +291,11 @@ LRESULT message(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (wp && !(wp->flags & SWP_NOSIZE) && !c.fitting) c.simpleHeight = wp->cy;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     case WM_SIZE:
         layout(hwnd, c);
         return 0;

@@ -51,6 +51,7 @@ struct ListBox {
     HWND combo = 0; // set for the list of a combo box: notifications go there
     bool comboDropped = false;
     bool wantsBar = false; // made with WS_VSCROLL: the bar comes and goes with the need
+    int askedHeight = 0;   // the window height last asked for, before it was cut to whole rows
 };
 
 DWORD styleOf(HWND h) {
@@ -65,6 +66,27 @@ int visibleRows(HWND hwnd, const ListBox& l) {
     RECT c;
     GetClientRect(hwnd, &c);
     return std::max(1, (c.bottom - c.top) / itemHeight(l));
+}
+
+// The window height a list takes when `height` is asked for: whole rows, so no row shows
+// cut in half, unless LBS_NOINTEGRALHEIGHT or the height holds less than one row.
+int integralHeight(HWND hwnd, const ListBox& l, int height) {
+    const DWORD style = styleOf(hwnd);
+    if (style & LBS_NOINTEGRALHEIGHT) return height;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
+    const int edges =
+        (frame.bottom - frame.top) + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const int rows = (height - edges) / itemHeight(l);
+    return rows >= 1 ? edges + rows * itemHeight(l) : height;
+}
+
+// Fits the window to whole rows of the current font, from the height last asked for.
+void refitHeight(HWND hwnd, const ListBox& l) {
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, l.askedHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void notify(HWND hwnd, const ListBox& l, WORD code) {
@@ -257,11 +279,20 @@ LRESULT message(HWND hwnd, ListBox& l, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         l.font = static_cast<HFONT>(wParam);
         l.fm = fontMetrics(l.font);
+        refitHeight(hwnd, l);
         updateScroll(hwnd, l);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
         return l.font;
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (wp && !(wp->flags & SWP_NOSIZE)) {
+            l.askedHeight = wp->cy;
+            wp->cy = integralHeight(hwnd, l, wp->cy);
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     case WM_SIZE:
         updateScroll(hwnd, l);
         setTop(hwnd, l, l.top);
@@ -506,6 +537,9 @@ LRESULT listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (!l) return DefWindowProc(hwnd, msg, wParam, lParam);
     if (msg == WM_CREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        l->askedHeight = cs ? cs->cy : 0;
+        refitHeight(hwnd, *l);
         updateScroll(hwnd, *l);
         return 0;
     }

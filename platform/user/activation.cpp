@@ -12,6 +12,7 @@ bool focusInside(HWND focus, HWND top) { return focus && topLevelOf(focus) == to
 void killFocusIn(HWND top, HWND next) {
     UserState& us = userState();
     if (!focusInside(us.focus, top)) return;
+    rememberFocus(top);
     HWND old = us.focus;
     us.focus = 0;
     SendMessage(old, WM_KILLFOCUS, next, 0);
@@ -75,6 +76,20 @@ void activateOtherThan(HWND leaving) {
         for (HWND h : tops)
             if (windowFromHandle(h)) SendMessage(h, WM_ACTIVATEAPP, FALSE, 0);
     }
+}
+
+void rememberFocus(HWND top) {
+    HWND focus = userState().focus;
+    Window* w = windowFromHandle(top);
+    if (w && windowFromHandle(focus) && topLevelOf(focus) == top) w->lastFocus = focus;
+}
+
+HWND focusToRestore(HWND top) {
+    Window* w = windowFromHandle(top);
+    if (!w || !windowFromHandle(w->lastFocus) || topLevelOf(w->lastFocus) != top) return 0;
+    for (HWND h = w->lastFocus; h != top; h = windowFromHandle(h)->parent)
+        if (!(windowFromHandle(h)->style & WS_VISIBLE) || !windowEnabled(h)) return 0;
+    return w->lastFocus;
 }
 
 void forgetWindow(HWND hwnd) {

@@ -11,6 +11,12 @@ void activateWindow(HWND top, WPARAM how);
 // The window going away (hidden, destroyed) hands the activation on: to its owner, else
 // to the highest visible enabled top-level window.
 void activateOtherThan(HWND leaving);
+// Notes which window inside the top-level window `top` has the focus, so that it gets the
+// focus back when `top` is activated again; nothing is noted when the focus is elsewhere.
+void rememberFocus(HWND top);
+// The window that had the focus when `top` last lost it, while it is still inside `top`,
+// visible and enabled; 0 otherwise.
+HWND focusToRestore(HWND top);
 // Forgets focus, capture and activation held by a window being destroyed.
 void forgetWindow(HWND hwnd);
 

@@ -1,5 +1,6 @@
 // DefWindowProc: the platform's default answer to every message it owns.
 #include "kernel/instance.h"
+#include "user/activation.h"
 #include "user/cursor.h"
 #include "user/menu_tracking.h"
 #include "user/move_size.h"
@@ -177,7 +178,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return MA_ACTIVATE;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && w->show != ShowState::Minimized) SetFocus(hwnd);
+        // Activated again, the window gives the focus back to the control that had it.
+        if (LOWORD(wParam) != WA_INACTIVE && w->show != ShowState::Minimized) {
+            HWND back = focusToRestore(hwnd);
+            SetFocus(back ? back : hwnd);
+        }
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION:
@@ -209,11 +214,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: {
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!wp) return 0;
-        if (!(wp->flags & SWP_NOMOVE) || (wp->flags & SWP_FRAMECHANGED))
+        const bool frameChanged = (wp->flags & SWP_FRAMECHANGED) != 0;
+        if (!(wp->flags & kSwpNoClientMove) && (!(wp->flags & SWP_NOMOVE) || frameChanged))
             SendMessage(hwnd, WM_MOVE, 0,
                         MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
         w = windowFromHandle(hwnd);
-        if (w && (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED))) {
+        if (w && !(wp->flags & kSwpNoClientSize) && (!(wp->flags & SWP_NOSIZE) || frameChanged)) {
             WPARAM kind = w->show == ShowState::Minimized   ? SIZE_MINIMIZED
                           : w->show == ShowState::Maximized ? SIZE_MAXIMIZED
                                                             : SIZE_RESTORED;

@@ -1,4 +1,5 @@
 // DefDlgProc: the dialog procedure first, then the dialog manager's own handling.
+#include "user/activation.h"
 #include "user/dialog.h"
 
 #include <w16/gdi.h>
@@ -76,7 +77,9 @@ LRESULT defaults(HWND dlg, DialogState* s, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATE:
         if (!s) break;
         if (LOWORD(wParam) == WA_INACTIVE) {
+            // The focus is already taken away when the deactivation is announced.
             HWND f = GetFocus();
+            if (!f) f = focusToRestore(dlg);
             if (f && IsChild(dlg, f)) s->focusSave = f;
         } else {
             restoreFocus(dlg, *s);

@@ -55,9 +55,15 @@ struct Window final : HandleObject {
 
     bool hiddenWithOwner = false; // hidden because its owner became an icon
     bool ncActive = false; // the frame shows the active colours (WM_NCACTIVATE)
+    HWND lastFocus = 0;    // top-level windows: the focus inside when it was last taken away
     bool destroying = false;
     bool created = false; // WM_CREATE answered
 };
+
+// Flags SetWindowPos adds to the WINDOWPOS it reports when the client area kept its place
+// or its size, so DefWindowProc sends WM_MOVE and WM_SIZE only for real changes.
+constexpr UINT kSwpNoClientSize = 0x0800;
+constexpr UINT kSwpNoClientMove = 0x1000;
 
 // The live window behind a handle, or nullptr.
 Window* windowFromHandle(HWND hwnd);

@@ -1,4 +1,5 @@
 // Relations, text, words and longs, coordinates and lookups of windows.
+#include "user/activation.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
 #include "user/user_state.h"
@@ -134,7 +135,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style |= WS_DISABLED;
         UserState& us = userState();
         if (us.capture == hwnd) us.capture = 0;
-        if (us.focus && (us.focus == hwnd || IsChild(hwnd, us.focus))) SetFocus(0);
+        if (us.focus && (us.focus == hwnd || IsChild(hwnd, us.focus))) {
+            // A window disabled under a modal dialog gets its focus back afterwards.
+            rememberFocus(topLevelOf(hwnd));
+            SetFocus(0);
+        }
     }
     if (windowFromHandle(hwnd)) SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;

@@ -190,6 +190,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     // for real changes (a window that re-fits itself on WM_SIZE settles at once).
     if (!moved) wp.flags |= SWP_NOMOVE;
     if (!sized) wp.flags |= SWP_NOSIZE;
+    // A changed frame (a menu bar added or swapped) may leave the client area where it
+    // was: then there is no WM_MOVE or WM_SIZE to send either.
+    const Rect& newClient = w->client;
+    if (newClient.left == oldClient.left && newClient.top == oldClient.top)
+        wp.flags |= kSwpNoClientMove;
+    if (newClient.width() == oldClient.width() && newClient.height() == oldClient.height())
+        wp.flags |= kSwpNoClientSize;
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     w = windowFromHandle(hwnd);
     if (!w) return TRUE;

@@ -1,7 +1,5 @@
 #include "factoids.h"
 
-#include <new>
-
 namespace {
 
 // Narrows [begin, end) as TrimText trims a text.
@@ -13,7 +11,7 @@ void TrimRange(const char*& begin, const char*& end, int mode) {
 }
 
 // One trimmed line into `line`, or false at the end of the file.
-bool ReadTrimmedLine(CRateFile& file, std::string& line) {
+bool ReadTrimmedLine(CRateFile& file, CFactoidLine& line) {
     char buffer[kFactoidLinePiece + 1];
     int length = file.ReadLine(buffer, sizeof buffer);
     if (length < 0) return false;
@@ -34,14 +32,13 @@ void TrimText(std::string& text, int mode) {
 }
 
 bool ReadFactoid(CRateData& data, CRateFile& file) {
-    std::string line;
+    CFactoidLine line;
     if (!ReadTrimmedLine(file, line)) return false;
     if (line.empty()) return true;
 
-    CFactoid* factoid = new (std::nothrow) CFactoid;
+    CFactoid* factoid = data.m_factoids.Add();
     if (!factoid) return false;
-    data.m_factoids.Append(factoid);
-    factoid->m_line[0] = std::move(line);
+    factoid->m_line[0] = line;
 
     // Further lines are read straight into their place; a blank one ends the factoid.
     for (int i = 1; i < 3; ++i) {

@@ -6,9 +6,6 @@
 
 #include <string>
 
-// Factoid lines are read in pieces of at most this many characters.
-inline constexpr int kFactoidLinePiece = 98;
-
 enum TrimMode { kTrimStart = 1, kTrimEnd = 2, kTrimBoth = 3 };
 
 // Trims text in place: mode 1 leading blanks, mode 2 trailing blanks, CR and LF, mode 3

@@ -1,20 +1,34 @@
 #include "rate_data.h"
 
-void CFactoidList::Append(CFactoid* factoid) {
-    factoid->m_next = nullptr;
+#include <new>
+
+CFactoid* CFactoidList::Add() {
+    if (!m_lastBlock || m_usedInLastBlock == kBlockFactoids) {
+        Block* block = new (std::nothrow) Block;
+        if (!block) return nullptr;
+        if (m_lastBlock)
+            m_lastBlock->next = block;
+        else
+            m_firstBlock = block;
+        m_lastBlock = block;
+        m_usedInLastBlock = 0;
+    }
+    CFactoid* factoid = &m_lastBlock->factoids[m_usedInLastBlock++];
     if (m_last) m_last->m_next = factoid;
     else m_first = factoid;
     m_last = factoid;
+    return factoid;
 }
 
 void CFactoidList::Empty() {
     // Iterative, so a long list cannot exhaust the stack.
-    CFactoid* factoid = m_first;
-    while (factoid) {
-        CFactoid* next = factoid->m_next;
-        delete factoid;
-        factoid = next;
+    for (Block* block = m_firstBlock; block;) {
+        Block* next = block->next;
+        delete block;
+        block = next;
     }
+    m_firstBlock = m_lastBlock = nullptr;
+    m_usedInLastBlock = 0;
     m_first = m_last = nullptr;
 }
 

@@ -5,9 +5,11 @@
 // value on the fly, whatever the host's byte order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 using BYTE8 = std::uint8_t;
 
@@ -88,13 +90,46 @@ struct CNoteSet {
     }
 };
 
+// Factoid lines are read in pieces of at most this many characters.
+inline constexpr int kFactoidLinePiece = 98;
+
+// A line of text of at most Capacity characters, kept in place: loading a file of
+// factoids fills fixed slots instead of allocating a string per line.
+template <int Capacity> class CFixedLine {
+  public:
+    static_assert(Capacity < 256);
+    // Only the terminator is set: a block of factoids is not cleared byte by byte.
+    CFixedLine() { m_text[0] = '\0'; }
+    bool empty() const { return m_length == 0; }
+    std::size_t size() const { return m_length; }
+    const char* c_str() const { return m_text; }
+    std::string_view view() const { return {m_text, m_length}; }
+    std::string str() const { return std::string(view()); }
+    // Keeps [begin, end), cut to Capacity characters.
+    void assign(const char* begin, const char* end) {
+        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - begin), Capacity);
+        std::memcpy(m_text, begin, n);
+        m_text[n] = '\0';
+        m_length = static_cast<unsigned char>(n);
+    }
+    void assign(std::string_view text) { assign(text.data(), text.data() + text.size()); }
+    void clear() { assign(m_text, m_text); }
+
+  private:
+    char m_text[Capacity + 1];
+    unsigned char m_length = 0;
+};
+
+using CFactoidLine = CFixedLine<kFactoidLinePiece>;
+
 // One postal factoid of one to three lines; lines 1 to 3 are m_line[0] to m_line[2].
 struct CFactoid {
-    std::string m_line[3];
+    CFactoidLine m_line[3];
     CFactoid* m_next = nullptr;
 };
 
-// Singly linked list of factoids in file order, with both ends at hand.
+// Singly linked list of factoids in file order, with both ends at hand. The factoids
+// live in blocks the list owns, so a load makes a few allocations, not one per factoid.
 class CFactoidList {
 public:
     CFactoidList() = default;
@@ -102,7 +137,8 @@ public:
     CFactoidList& operator=(const CFactoidList&) = delete;
     ~CFactoidList() { Empty(); }
 
-    void Append(CFactoid* factoid);
+    // A new factoid with empty lines, appended; null when no memory is left for it.
+    CFactoid* Add();
     void Empty();
     bool IsEmpty() const { return m_first == nullptr; }
     const CFactoid* First() const { return m_first; }
@@ -110,8 +146,16 @@ public:
     int Count() const;
 
 private:
+  static constexpr int kBlockFactoids = 64;
+  struct Block {
+      CFactoid factoids[kBlockFactoids];
+      Block* next = nullptr;
+  };
     CFactoid* m_first = nullptr;
     CFactoid* m_last = nullptr;
+    Block* m_firstBlock = nullptr;
+    Block* m_lastBlock = nullptr;
+    int m_usedInLastBlock = 0;
 };
 
 struct CRateData {
@@ -130,6 +174,10 @@ struct CRateData {
     CNoteSet m_noteSets[kNoteSets];
     CFactoidList m_factoids;
     std::string m_dataStatus;
+    // What is wrong with the file the last load read, empty when it held everything its
+    // header promises and every value is a price or a weight step. The tables of a file
+    // whose tables are damaged are left empty.
+    std::string m_problem;
 };
 
 // Indexes of the tables in file order.
@@ -141,7 +189,7 @@ enum PostCardRowIndex { kFirstClassCards = 0, kAirMailCards, kGroundCards };
 inline constexpr const char* kRateDataFileName = "vant.dta";
 
 // Reads the rate data file into data. False when the file cannot be opened (data then
-// stays empty); true otherwise, whatever the file held.
+// stays empty); true otherwise, whatever the file held: m_problem says what was wrong.
 bool LoadRateData(CRateData& data, const char* fileName = kRateDataFileName);
 
 class CRateFile;

@@ -13,8 +13,9 @@ public:
     // Reads up to `bytes` bytes; returns how many were read (fewer at the end of the file).
     virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;
     // Reads a line as C's fgets does: at most size - 1 characters, up to and including
-    // a line feed, always terminated. Returns the number of characters stored, or -1 at
-    // the end of the file when nothing was read.
+    // a line feed, always terminated. Returns the length of the text stored, as strlen
+    // gives it (a NUL read from the file ends it), or -1 at the end of the file when
+    // nothing was read.
     virtual int ReadLine(char* buffer, int size) = 0;
 };
 
@@ -23,5 +24,6 @@ public:
 // cannot be opened.
 std::unique_ptr<CRateFile> OpenRateFile(const char* name);
 
-// A reader over bytes in memory (tests, fuzzing, and tools that already hold the file).
+// A reader over bytes in memory (tests, fuzzing, tools that already hold the file, and
+// the factoid text once read whole). The bytes are not copied: they must outlive it.
 std::unique_ptr<CRateFile> OpenRateBytes(const void* bytes, std::size_t size);

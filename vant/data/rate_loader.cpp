@@ -1,9 +1,14 @@
 #include "factoids.h"
 #include "notes.h"
+#include "rate_checks.h"
 #include "rate_file.h"
 #include "rate_header.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 
 CRateHeader ParseRateHeader(const BYTE8 (&image)[kHeaderBytes]) {
     CRateHeader header;
@@ -30,26 +35,63 @@ std::string FormatDataStatus(const CRateHeader& header) {
 
 namespace {
 
-// Reads `used` items into place, then reads past the rest up to `count`.
-// False when the file ended: the item being read keeps only the bytes that arrived.
+// Reads `used` items into place, then reads past the rest up to `count`. Names the
+// section in `problem` when the file ends inside it: the item being read keeps only the
+// bytes that arrived.
 template <class Item>
-bool ReadSection(CRateFile& file, Item* items, int used, int count) {
+bool ReadSection(CRateFile& file, Item* items, int used, int count, const char* section,
+                 std::string& problem) {
+    const long promised = std::max(used, count);
+    auto shortRead = [&](long item, std::size_t got) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the file ends inside the %s: %ld bytes promised, %ld there", section,
+                      promised * Item::kBytes, item * Item::kBytes + static_cast<long>(got));
+        problem = text;
+        return false;
+    };
     for (int i = 0; i < used; ++i)
-        if (file.Read(items[i].Bytes(), Item::kBytes) != std::size_t(Item::kBytes)) return false;
+        if (std::size_t got = file.Read(items[i].Bytes(), Item::kBytes);
+            got != std::size_t(Item::kBytes))
+            return shortRead(i, got);
     BYTE8 discard[Item::kBytes];
-    for (int i = used; i < count; ++i)
-        if (file.Read(discard, Item::kBytes) != std::size_t(Item::kBytes)) return false;
+    for (long i = used; i < count; ++i)
+        if (std::size_t got = file.Read(discard, Item::kBytes); got != std::size_t(Item::kBytes))
+            return shortRead(i, got);
     return true;
 }
 
-bool ReadNoteRecords(CRateData& data, CRateFile& file, int count) {
+bool ReadNoteRecords(CRateData& data, CRateFile& file, int count, std::string& problem) {
     BYTE8 record[kNoteRecordBytes];
     for (int number = 1; number <= count; ++number) {
         // A record cut short by the end of the file is dropped.
-        if (file.Read(record, sizeof record) != sizeof record) return false;
+        if (std::size_t got = file.Read(record, sizeof record); got != sizeof record) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the file ends inside the note records: %ld bytes promised, %ld there",
+                          long(count) * kNoteRecordBytes,
+                          long(number - 1) * kNoteRecordBytes + static_cast<long>(got));
+            problem = text;
+            return false;
+        }
         BuildNoteSet(data, record, number);
     }
     return true;
+}
+
+// The rest of the file, in a buffer that is not cleared first; `size` tells how much.
+std::unique_ptr<char[]> ReadToEnd(CRateFile& file, std::size_t& size) {
+    std::unique_ptr<char[]> text;
+    size = 0;
+    for (std::size_t capacity = 16384;; capacity *= 2) {
+        std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity]);
+        if (!bigger) return text; // what was read so far
+        if (size) std::memcpy(bigger.get(), text.get(), size);
+        text = std::move(bigger);
+        const std::size_t got = file.Read(text.get() + size, capacity - size);
+        size += got;
+        if (size < capacity) return text;
+    }
 }
 
 void ReadFactoids(CRateData& data, CRateFile& file, int factoidsToRead) {
@@ -58,11 +100,32 @@ void ReadFactoids(CRateData& data, CRateFile& file, int factoidsToRead) {
         if (!ReadFactoid(data, file)) break;
 }
 
-bool LoadSections(CRateData& data, CRateFile& file, const CRateHeader& header) {
-    return ReadSection(file, data.m_postCard, CRateData::kPostCardRows, header.m_postCardRows) &&
-           ReadSection(file, data.m_domestic, CRateData::kDomesticTables, header.m_domesticTables) &&
-           ReadSection(file, data.m_foreign, CRateData::kForeignTables, header.m_foreignTables) &&
-           ReadNoteRecords(data, file, header.m_noteRecords);
+// Damaged tables are not quoted from: every lookup then answers as with no file.
+void EmptyTables(CRateData& data) {
+    for (CPostCardRates& row : data.m_postCard)
+        row = CPostCardRates();
+    for (CDomesticTable& table : data.m_domestic)
+        table = CDomesticTable();
+    for (CForeignTable& table : data.m_foreign)
+        table = CForeignTable();
+}
+
+// The rate tables whole and sane, then the note records; false with `problem` set at
+// the first fault.
+bool LoadSections(CRateData& data, CRateFile& file, const CRateHeader& header,
+                  std::string& problem) {
+    const bool tables = ReadSection(file, data.m_postCard, CRateData::kPostCardRows,
+                                    header.m_postCardRows, "post-card price rows", problem) &&
+                        ReadSection(file, data.m_domestic, CRateData::kDomesticTables,
+                                    header.m_domesticTables, "domestic rate tables", problem) &&
+                        ReadSection(file, data.m_foreign, CRateData::kForeignTables,
+                                    header.m_foreignTables, "foreign rate tables", problem) &&
+                        CheckRateTables(data, problem);
+    if (!tables) {
+        EmptyTables(data);
+        return false;
+    }
+    return ReadNoteRecords(data, file, header.m_noteRecords, problem);
 }
 
 } // namespace
@@ -70,17 +133,34 @@ bool LoadSections(CRateData& data, CRateFile& file, const CRateHeader& header) {
 bool LoadRateData(CRateData& data, const char* fileName) {
     data.m_factoids.Empty();
     std::unique_ptr<CRateFile> file = OpenRateFile(fileName);
-    if (!file) return false;
+    if (!file) {
+        data.m_problem = "the file cannot be opened";
+        return false;
+    }
     LoadRateDataFrom(data, *file);
     return true;
 }
 
 void LoadRateDataFrom(CRateData& data, CRateFile& file) {
     data.m_factoids.Empty();
+    data.m_problem.clear();
     BYTE8 image[kHeaderBytes] = {};
-    bool complete = file.Read(image, sizeof image) == sizeof image;
+    const std::size_t got = file.Read(image, sizeof image);
     CRateHeader header = ParseRateHeader(image);
-    // A file that ends early stops loading where it ends; what was read stays.
-    if (complete && LoadSections(data, file, header)) ReadFactoids(data, file, header.m_factoidsToRead);
+    if (got == 0) {
+        data.m_problem = "the file is empty";
+    } else if (got < sizeof image) {
+        char text[96];
+        std::snprintf(text, sizeof text,
+                      "the file ends inside its header: %zu of %d bytes are there", got,
+                      kHeaderBytes);
+        data.m_problem = text;
+    } else if (LoadSections(data, file, header, data.m_problem)) {
+        // The factoid text is read whole, then line by line in memory.
+        std::size_t size = 0;
+        const std::unique_ptr<char[]> text = ReadToEnd(file, size);
+        std::unique_ptr<CRateFile> lines = OpenRateBytes(text.get(), size);
+        ReadFactoids(data, *lines, header.m_factoidsToRead);
+    }
     data.m_dataStatus = FormatDataStatus(header);
 }

@@ -11,8 +11,10 @@
 #include <w16/kernel.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +27,7 @@ void Load(CRateData& data, const std::vector<std::uint8_t>& bytes) {
 std::vector<std::string> FactoidLines(const CRateData& data) {
     std::vector<std::string> out;
     for (const CFactoid* f = data.m_factoids.First(); f; f = f->m_next)
-        out.push_back(f->m_line[0] + "|" + f->m_line[1] + "|" + f->m_line[2]);
+        out.push_back(f->m_line[0].str() + "|" + f->m_line[1].str() + "|" + f->m_line[2].str());
     return out;
 }
 
@@ -72,7 +74,7 @@ TEST(LoadRateData, FormatsTheDataStatus) {
     EXPECT_EQ(data.m_dataStatus, "Data Date: 12/31/95   Issue: 3   Facts: 120");
 }
 
-TEST(LoadRateData, AShortFileStopsWhereItEnds) {
+TEST(LoadRateData, AShortFileStopsWhereItEndsAndSaysSo) {
     DtaBuilder b;
     b.Pair(0, 1, 3).Pair(1, 2, 5).Pair(2, 3, 4).Pair(3, 4, 30000).Pair(4, 5, 30000);
     b.Items(3, 36, 100).Items(5, 2840, 200).Items(4, 2688, 300);
@@ -83,15 +85,66 @@ TEST(LoadRateData, AShortFileStopsWhereItEnds) {
     EXPECT_EQ(data.m_noteSets[0].m_lines[0], "kept");
     EXPECT_TRUE(data.m_factoids.IsEmpty());
     EXPECT_FALSE(data.m_dataStatus.empty());
+    EXPECT_EQ(data.m_domestic[0].Step(0), 200) << "whole tables before the cut are kept";
+    EXPECT_EQ(data.m_problem,
+              "the file ends inside the note records: 21000000 bytes promised, 714 there");
 
-    // Cut inside the second domestic table: its first bytes arrived, the rest stays zero.
+    // Cut inside the second domestic table: no price of the cut tables is quoted.
     std::vector<std::uint8_t> cut = DtaBuilder::Standard(0, 0).Take();
     cut.resize(208 + 3 * 36 + 2840 + 4);
     CRateData partial;
     Load(partial, cut);
-    EXPECT_EQ(partial.m_domestic[0].Step(0), 200);
-    EXPECT_EQ(partial.m_domestic[1].Step(0), 201);
-    EXPECT_EQ(partial.m_domestic[2].Step(0), 0);
+    EXPECT_EQ(partial.m_problem,
+              "the file ends inside the domestic rate tables: 14200 bytes promised, 2844 there");
+    EXPECT_EQ(partial.m_postCard[0].Price(0), 0);
+    EXPECT_EQ(partial.m_domestic[0].Step(0), 0);
+    EXPECT_EQ(partial.m_domestic[1].Step(0), 0);
+}
+
+// Damage of every kind is named, and the tables of a file with damaged tables stay empty.
+TEST(LoadRateData, DamagedFilesAreNamed) {
+    auto withValue = [](std::size_t offset, float value) {
+        std::vector<std::uint8_t> bytes = DtaBuilder::Standard(0, 0).Take();
+        std::memcpy(&bytes[offset], &value, 4);
+        return bytes;
+    };
+    const std::size_t domestic = 208 + 3 * 36, foreign = domestic + 5 * 2840;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+        bool tablesKept;
+    } cases[] = {
+        {"whole", DtaBuilder::Standard(0, 0).Take(), "", true},
+        {"empty", {}, "the file is empty", false},
+        {"header cut", std::vector<std::uint8_t>(100, 0),
+         "the file ends inside its header: 100 of 208 bytes are there", false},
+        {"post cards cut", std::vector<std::uint8_t>(208 + 40, 0),
+         "the file ends inside the post-card price rows: 108 bytes promised, 40 there", false},
+        {"foreign cut",
+         [] {
+             auto b = DtaBuilder::Standard(0, 0).Take();
+             b.pop_back();
+             return b;
+         }(),
+         "the file ends inside the foreign rate tables: 10752 bytes promised, 10751 there", false},
+        {"negative price", withValue(domestic + 2840 * 2 + 284 * 3 + 8, -1.5f),
+         "domestic rate table 3 holds an impossible price (-1.5) in row 3", false},
+        {"price past the ceiling", withValue(foreign + 384 + 4, 1e12f),
+         "foreign rate table 1 holds an impossible price (1e+12) in row 2", false},
+        {"infinite post card", withValue(208 + 36 + 8, std::numeric_limits<float>::infinity()),
+         "post-card row 2 holds an impossible price (inf)", false},
+        {"nan step",
+         withValue(foreign + 2688 * 3 + 4 * 95, std::numeric_limits<float>::quiet_NaN()),
+         "foreign rate table 4 holds an impossible weight step (nan) in row 96", false},
+    };
+    for (const Case& c : cases) {
+        CRateData data;
+        Load(data, c.bytes);
+        EXPECT_EQ(data.m_problem, c.problem) << c.name;
+        EXPECT_EQ(data.m_domestic[0].Step(0), c.tablesKept ? 200 : 0) << c.name;
+        EXPECT_EQ(data.m_foreign[3].Step(0), c.tablesKept ? 303 : 0) << c.name;
+    }
 }
 
 TEST(LoadRateData, MissingFileLeavesEverythingEmpty) {
@@ -188,25 +241,33 @@ TEST(ReadFactoid, SplitsLongLinesIn98CharacterPieces) {
     CRateData data;
     Load(data, b.Bytes());
     ASSERT_EQ(data.m_factoids.Count(), 1);
-    EXPECT_EQ(data.m_factoids.First()->m_line[0], std::string(98, 'a'));
-    EXPECT_EQ(data.m_factoids.First()->m_line[1], std::string(52, 'b'));
+    EXPECT_EQ(data.m_factoids.First()->m_line[0].view(), std::string(98, 'a'));
+    EXPECT_EQ(data.m_factoids.First()->m_line[1].view(), std::string(52, 'b'));
+}
+
+TEST(ReadFactoid, ANulEndsTheTextOfItsLine) {
+    DtaBuilder b = DtaBuilder::Standard(0, 1);
+    b.Text(std::string("Stamps\0 hidden\nsecond line\n", 27));
+    CRateData data;
+    Load(data, b.Bytes());
+    ASSERT_EQ(data.m_factoids.Count(), 1);
+    EXPECT_EQ(data.m_factoids.First()->m_line[0].view(), "Stamps");
+    EXPECT_EQ(data.m_factoids.First()->m_line[1].view(), "second line");
 }
 
 TEST(CurrentFactoid, WrapsToTheFirstPastTheEnd) {
     CRateData data;
     for (int i = 0; i < 5; ++i) {
-        CFactoid* f = new CFactoid;
-        f->m_line[0] = std::to_string(i);
-        data.m_factoids.Append(f);
+        data.m_factoids.Add()->m_line[0].assign(std::to_string(i));
     }
     short index = 4;
-    EXPECT_EQ(CurrentFactoid(data, index)->m_line[0], "4");
+    EXPECT_EQ(CurrentFactoid(data, index)->m_line[0].view(), "4");
     EXPECT_EQ(index, 4);
     index = 5;
-    EXPECT_EQ(CurrentFactoid(data, index)->m_line[0], "0");
+    EXPECT_EQ(CurrentFactoid(data, index)->m_line[0].view(), "0");
     EXPECT_EQ(index, 0);
     index = -3;
-    EXPECT_EQ(CurrentFactoid(data, index)->m_line[0], "0");
+    EXPECT_EQ(CurrentFactoid(data, index)->m_line[0].view(), "0");
     EXPECT_EQ(index, 0);
 
     FreeRateData(data);

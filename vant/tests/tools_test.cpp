@@ -39,17 +39,30 @@ TEST(VantQuote, QuotesTheShippedSchedule) {
     } cases[] = {
         {{"601", "33000", "2", "0", "1"}, "Applied: 1.0 ozs.\nPostage Due: $0.32\n"},
         {{"601", "33000", "2", "", "2.5"}, "Applied: 3.0 ozs.\nPostage Due: $0.78\n"},
-        {{"first-class", "regular", "card", "abc", "99"}, "Applied: Post Card...\nPostage Due: $0.20\n"},
-        {{"601", "33000", "2", "0", "12"}, "Applied: Use Priority Mail\nPostage Due: Not available...\n"},
+        {{"first-class", "regular", "card", "abc", "99"},
+         "Applied: Post Card...\nPostage Due: $0.20\n"},
+        {{"601", "33000", "2", "0", "12"},
+         "Applied: Use Priority Mail\nPostage Due: Not available...\n"},
         {{"605", "33000", "3", "1", "0"}, "Applied: 1.0 lbs.\nPostage Due: $1.24\n"},
         {{"priority", "zone-8", "parcel", "1", "15"}, "Applied: 2.0 lbs.\nPostage Due: $3.00\n"},
-        {{"express", "po-to-addressee", "letter", "0", "7"}, "Applied: 0.5 lbs.\nPostage Due: $10.75\n"},
-        {{"express", "po-to-addressee", "letter", "0", "8"}, "Applied: 2.0 lbs.\nPostage Due: $15.00\n"},
+        {{"express", "po-to-addressee", "letter", "0", "7"},
+         "Applied: 0.5 lbs.\nPostage Due: $10.75\n"},
+        {{"express", "po-to-addressee", "letter", "0", "8"},
+         "Applied: 2.0 lbs.\nPostage Due: $15.00\n"},
         {{"34012", "33000", "2", "0", "1"}, "Applied: 1.0 ozs.\nPostage Due: Use Air Mail...\n"},
-        {{"602", "33000", "2", "0", "1"}, "Applied: Not available...\nPostage Due: Not available...\n"},
+        {{"602", "33000", "2", "0", "1"},
+         "Applied: Not available...\nPostage Due: Not available...\n"},
         {{"601", "40000", "2", "0", "1"}, "Applied: \nPostage Due: \n"},
         {{"606", "33000", "3", "-3", "-2"}, "Applied: 2.0 lbs.\nPostage Due: $2.12\n"},
-        {{"parcel-post", "local", "parcel", "80", "0"}, "Applied: Not available...\nPostage Due: Not available...\n"},
+        {{"parcel-post", "local", "parcel", "80", "0"},
+         "Applied: Not available...\nPostage Due: Not available...\n"},
+        // Air post cards: 50 cents to every group but Canada and Mexico.
+        {{"air-mail", "canada", "card", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.40\n"},
+        {{"air-mail", "mexico", "card", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.35\n"},
+        {{"34013", "33002", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
+        {{"34013", "33003", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
+        {{"34013", "33004", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
+        {{"34013", "33005", "1", "0", "1"}, "Applied: Post Card...\nPostage Due: $0.50\n"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -174,4 +187,43 @@ TEST(VantData, SourceErrorsNameFileAndLineAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(dir + "/out.dta"));
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The texts VANT.HLP quotes, in double quotes.
+std::vector<std::string> QuotedInHelp() {
+    std::string help = ReadText(BuildDir() + "/suite/VANT.HLP");
+    std::vector<std::string> quoted;
+    for (std::size_t at = help.find('"'); at != std::string::npos;) {
+        std::size_t end = help.find('"', at + 1);
+        if (end == std::string::npos) break;
+        std::string text = help.substr(at + 1, end - at - 1);
+        for (char& c : text)
+            if (c == '\n' || c == '\r') c = ' ';
+        quoted.push_back(text);
+        at = help.find('"', end + 1);
+    }
+    return quoted;
+}
+
+} // namespace
+
+// Every text the help quotes is one the program shows: an answer of the engine for the
+// cases the help describes, or a text of VANT's resources.
+TEST(VantHelp, QuotesOnlyWhatTheProgramShows) {
+    const std::string answers = Quote({"first-class", "regular", "letter", "0", "1.5"}) +
+                                Quote({"priority", "zone-1", "parcel", "1", "10"}) +
+                                Quote({"first-class", "regular", "letter", "0", "14"}) +
+                                Quote({"ground", "canada", "letter", "0", "1"}) +
+                                Quote({"parcel-post", "local", "parcel", "80", "0"});
+    EXPECT_NE(answers.find("Applied: 2.0 ozs."), std::string::npos) << answers;
+    EXPECT_NE(answers.find("Applied: 2.0 lbs."), std::string::npos) << answers;
+    const std::string resources = ReadText(std::string(W16_SOURCE_DIR) + "/vant/res/vant.rc");
+    const std::vector<std::string> quoted = QuotedInHelp();
+    EXPECT_GE(quoted.size(), 6u);
+    for (const std::string& text : quoted)
+        EXPECT_TRUE(answers.find(": " + text + "\n") != std::string::npos ||
+                    resources.find('"' + text + '"') != std::string::npos)
+            << "VANT.HLP quotes \"" << text << "\", which the program does not show";
 }

@@ -90,16 +90,30 @@ TEST_F(VantTest, AKeyPressEndsTheBannerAtOnceAndStillReachesTheFocus) {
         false);
 }
 
-TEST_F(VantTest, WithoutTheRateDataTheProgramRunsOnEmptyTables) {
+TEST_F(VantTest, WithoutTheRateDataTheProgramSaysSoOnceThenRunsOnEmptyTables) {
     fs::remove(root / "work" / "VANT.DTA");
-    Run({[&] {
-        CMainFrame& f = Frame();
-        HWND bar = f.m_wndWeightBar.m_hWnd;
-        EXPECT_FALSE(RateProgram().m_bStarting);
-        EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), "Not available...");
-        EXPECT_TRUE(RateProgram().m_data.m_dataStatus.empty());
-        EXPECT_EQ(MenuBarTexts(f.m_hWnd).size(), 5u); // the saved selection still replays
-    }});
+    int boxes = 0;
+    Run({[&] { h->queueKey(VK_SHIFT); }, // ends the banner
+         [&] {
+             HWND box = GetActiveWindow();
+             ASSERT_NE(box, Frame().m_hWnd) << "a message is up";
+             EXPECT_EQ(Text(box), "Quorvane");
+             EXPECT_EQ(RateProgram().m_data.m_problem, "the file cannot be opened");
+             ++boxes;
+             h->queueKey(VK_RETURN);
+         },
+         [&] {
+             EXPECT_EQ(boxes, 1);
+             EXPECT_EQ(GetActiveWindow(), Frame().m_hWnd) << "one message only";
+             CMainFrame& f = Frame();
+             HWND bar = f.m_wndWeightBar.m_hWnd;
+             EXPECT_FALSE(RateProgram().m_bStarting);
+             EXPECT_EQ(ItemText(bar, IDC_POSTAGEDUE), "Not available...");
+             EXPECT_TRUE(RateProgram().m_data.m_dataStatus.empty());
+             EXPECT_EQ(MenuBarTexts(f.m_hWnd).size(), 5u); // the saved selection still replays
+             EXPECT_EQ(GetFocus(), GetDlgItem(bar, IDC_OUNCES));
+         }},
+        false);
 }
 
 TEST_F(VantTest, AMenuPromptGivesWayToTheSelectionAtTheNextIdlePass) {
@@ -258,15 +272,64 @@ TEST_F(VantTest, CloseSavesTheStateAndTheNextStartRestoresIt) {
     }});
 }
 
-TEST_F(VantTest, GarbageSettingsTakeDefaultsAndAnUnknownClassGivesTheSimpleMenu) {
+TEST_F(VantTest, GarbageSettingsTakeDefaultsAndOnlyTRUEInCapitalsIsSimple) {
     WriteIni("[VANT]\r\nm_lstDom=zzz\r\nSimpleFg=true\r\nm_pkgTyp=-\r\n");
     Run({[&] {
         CMainFrame& f = Frame();
-        EXPECT_EQ(f.m_clsTyp, 0);
-        EXPECT_FALSE(RateProgram().m_bSimple); // only "TRUE" in capitals counts
-        EXPECT_EQ(f.m_pkgTyp, 0);
-        EXPECT_EQ(MenuBarTexts(f.m_hWnd),
-                  (std::vector<std::string>{"&File", "&Type", "&Mail", "&Help"}));
+        EXPECT_EQ(f.m_clsTyp, ID_FIRSTCLASS) << "no digits read as 0, which is no class";
+        EXPECT_FALSE(RateProgram().m_bSimple);
+        EXPECT_EQ(f.m_pkgTyp, 0) << "no digits read as 0, a post card";
+    }});
+}
+
+// Values VANT does not know, each alone in VANT.INI: the start goes on with that key's
+// default, and what the close saves starts again the same way.
+TEST_F(VantTest, SavedValuesVantDoesNotKnowGiveTheirKeysDefaults) {
+    struct Case {
+        const char* ini;
+        WORD CMainFrame::*member;
+        WORD expected;
+        WORD expectedClass;
+    } cases[] = {
+        {"m_lstDom=57665", &CMainFrame::m_lstDom, ID_FIRSTCLASS, ID_FIRSTCLASS}, // Exit
+        {"m_lstDom=602", &CMainFrame::m_lstDom, ID_FIRSTCLASS, ID_FIRSTCLASS},   // a notes dialog
+        {"m_lstDom=34012", &CMainFrame::m_lstDom, ID_FIRSTCLASS, ID_FIRSTCLASS}, // foreign
+        {"m_lstDom=0", &CMainFrame::m_lstDom, ID_FIRSTCLASS, ID_FIRSTCLASS},
+        {"m_whrTyp=1\r\nm_lstFor=57664", &CMainFrame::m_lstFor, ID_AIRMAIL, ID_AIRMAIL}, // About
+        {"m_whrTyp=1\r\nm_lstFor=606", &CMainFrame::m_lstFor, ID_AIRMAIL, ID_AIRMAIL},
+        {"m_whrTyp=2", &CMainFrame::m_whrTyp, 0, ID_FIRSTCLASS},
+        {"m_whrTyp=-1", &CMainFrame::m_whrTyp, 0, ID_FIRSTCLASS},
+        {"m_pkgTyp=3", &CMainFrame::m_pkgTyp, 1, ID_FIRSTCLASS},
+        {"m_clsTyp=57665", &CMainFrame::m_clsTyp, ID_FIRSTCLASS, ID_FIRSTCLASS},
+        {"m_lstDom=607\r\nm_lstExpress=33004", &CMainFrame::m_curChoice, ID_CHOICE0, ID_EXPRESS},
+        {"m_lstDom=604\r\nm_lstPriority=33008", &CMainFrame::m_curChoice, ID_CHOICE0, ID_PRIORITY},
+        {"m_lstDom=606\r\nm_lstFourth=33009", &CMainFrame::m_curChoice, ID_CHOICE0, ID_PARCELPOST},
+        {"m_lstFirst=32999", &CMainFrame::m_curChoice, ID_CHOICE0, ID_FIRSTCLASS},
+        {"m_whrTyp=1\r\nm_lstCntry=33006", &CMainFrame::m_curChoice, ID_CHOICE0, ID_AIRMAIL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteIni(std::string("[VANT]\r\n") + c.ini + "\r\n");
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "first start" : "next start");
+            Run({[&] {
+                CMainFrame& f = Frame();
+                EXPECT_EQ(f.*c.member, c.expected);
+                EXPECT_EQ(f.m_clsTyp, c.expectedClass);
+                EXPECT_EQ(ItemText(f.m_wndWeightBar.m_hWnd, IDC_POSTAGEDUE).rfind("$", 0), 0u)
+                    << "a quote for the default selection";
+            }});
+            EXPECT_EQ(IniText().find("=57665"), std::string::npos) << "the close saved no stranger";
+        }
+    }
+}
+
+TEST_F(VantTest, AWeightTextWithAControlCharacterGivesTheDefaultWeight) {
+    WriteIni("[VANT]\r\ninitoz=4\x01\r\ninitlb=2\r\n");
+    Run({[&] {
+        HWND bar = Frame().m_wndWeightBar.m_hWnd;
+        EXPECT_EQ(ItemText(bar, IDC_OUNCES), "1");
+        EXPECT_EQ(ItemText(bar, IDC_POUNDS), "2") << "each key falls back alone";
     }});
 }
 

@@ -160,6 +160,11 @@ int main(int argc, char** argv) {
                      shown.c_str());
         return 2;
     }
+    if (!data.m_problem.empty()) {
+        std::fprintf(stderr, "vant-quote: %s: %s\n", shown.c_str(), data.m_problem.c_str());
+        FreeRateData(data);
+        return 2;
+    }
     int status = compare ? Compare(data, args) : Quote(data, args);
     FreeRateData(data);
     return status;

@@ -5,6 +5,7 @@
 #include "fees_dlg.h"
 #include "prefs_dlg.h"
 #include "rate_program.h"
+#include "saved_lookup.h"
 #include "settings.h"
 
 #include "data/notes.h"
@@ -21,6 +22,8 @@ ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_MOVE()
+ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop)
+ON_MESSAGE(WM_ENABLE, OnEnable)
 ON_COMMAND_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnMailClass)
 ON_COMMAND_RANGE(ID_GROUND, ID_AIRMAIL, OnMailClass)
 ON_UPDATE_COMMAND_UI_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnUpdateMailClass)
@@ -145,27 +148,26 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMainFrame::LoadLookupState() {
     CRateProgram& prog = RateProgram();
-    m_pkgTyp = ReadVantNumber("m_pkgTyp", "1");
-    m_whrTyp = ReadVantNumber("m_whrTyp", "0");
-    m_lstDom = ReadVantNumber("m_lstDom", "601");
-    m_lstFirst = ReadVantNumber("m_lstFirst", "33000");
-    m_lstFourth = ReadVantNumber("m_lstFourth", "33000");
-    m_lstExpress = ReadVantNumber("m_lstExpress", "33000");
-    m_lstPriority = ReadVantNumber("m_lstPriority", "33000");
-    m_lstCntry = ReadVantNumber("m_lstCntry", "33000");
-    m_lstFor = ReadVantNumber("m_lstFor", "34013");
-    m_clsTyp = ReadVantNumber("m_clsTyp", "601");
+    const CSavedLookup saved = ReadSavedLookup();
+    m_pkgTyp = saved.m_pkgTyp;
+    m_whrTyp = saved.m_whrTyp;
+    m_lstDom = saved.m_lstDom;
+    m_lstFirst = saved.m_lstFirst;
+    m_lstFourth = saved.m_lstFourth;
+    m_lstExpress = saved.m_lstExpress;
+    m_lstPriority = saved.m_lstPriority;
+    m_lstCntry = saved.m_lstCntry;
+    m_lstFor = saved.m_lstFor;
+    m_clsTyp = saved.m_clsTyp;
     prog.m_factoidFg = ReadVantNumber("FactoidFg", "1");
     prog.m_factoid = ReadVantNumber("m_factoid", "1");
     prog.m_toolBarTip = ReadVantNumber("m_ToolBarTip", "1");
     prog.m_zoneBarTip = ReadVantNumber("m_ZoneBarTip", "1");
     prog.m_paletteTip = ReadVantNumber("m_Palettetip", "1");
-    // A saved item kind past the last one would leave the engine without a kind.
-    if (m_pkgTyp > 2) m_pkgTyp = 1;
 
     const bool lastWeight = ReadVantNumber("LastWeight", "1") != 0;
-    std::string ounces = ReadVantText(lastWeight ? "initoz" : "definitoz", "1", 14);
-    std::string pounds = ReadVantText(lastWeight ? "initlb" : "definitlb", "0", 14);
+    std::string ounces = ReadSavedWeightText(lastWeight ? "initoz" : "definitoz", "1");
+    std::string pounds = ReadSavedWeightText(lastWeight ? "initlb" : "definitlb", "0");
     m_wndWeightBar.SetDlgItemText(IDC_OUNCES, ounces.c_str());
     m_wndWeightBar.SetDlgItemText(IDC_POUNDS, pounds.c_str());
 }
@@ -552,6 +554,23 @@ void CMainFrame::PlacePalette() {
 void CMainFrame::OnMove(int x, int y) {
     CFrameWnd::OnMove(x, y);
     PlacePalette();
+}
+
+LRESULT CMainFrame::OnEnterMenuLoop(WPARAM wParam, LPARAM lParam) {
+    KillTips();
+    return CFrameWnd::OnEnterMenuLoop(wParam, lParam);
+}
+
+// A modal dialog or message box disables the main window while it is up.
+LRESULT CMainFrame::OnEnable(WPARAM wParam, LPARAM) {
+    if (!wParam) KillTips();
+    return Default();
+}
+
+void CMainFrame::KillTips() {
+    if (m_bToolBarCreated) m_wndToolBar.KillTip(TRUE);
+    if (m_bZoneBarCreated) m_wndZoneBar.KillTip(TRUE);
+    if (m_bPaletteCreated) m_wndPalette.KillTip(TRUE);
 }
 
 void CMainFrame::OnShowPalette() {

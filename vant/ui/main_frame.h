@@ -94,6 +94,10 @@ class CMainFrame : public CFrameWnd {
     void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
     void OnMove(int x, int y);
+    LRESULT OnEnterMenuLoop(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
+    // Takes down the tip of every bar: a menu or a modal window covers what it points at.
+    void KillTips();
 
     // The texts of the weight bar's fields as typed (48 characters read).
     CString WeightFieldText(int nID) const;

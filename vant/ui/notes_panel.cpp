@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,8 +29,8 @@ std::string FactoidHeading() {
     return text;
 }
 
-void Draw(HDC hdc, int x, int y, const std::string& text) {
-    ::TextOut(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
+void Draw(HDC hdc, int x, int y, std::string_view text) {
+    ::TextOut(hdc, x, y, text.data(), static_cast<int>(text.size()));
 }
 
 } // namespace
@@ -96,10 +97,10 @@ void CMainFrame::OnPaint() {
     prog.m_factoid = static_cast<WORD>(index);
     if (!factoid) return;
     dc.SetTextColor(kFactoidColours[prog.m_factoid % 5]);
-    for (const std::string& line : factoid->m_line) {
+    for (const CFactoidLine& line : factoid->m_line) {
         if (line.empty()) break;
         y += h;
-        Draw(dc, x, y, line);
+        Draw(dc, x, y, line.view());
     }
 }
 

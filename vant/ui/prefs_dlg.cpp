@@ -1,6 +1,7 @@
 #include "prefs_dlg.h"
 
 #include "rate_program.h"
+#include "saved_lookup.h"
 #include "settings.h"
 
 #include "res/resource.h"
@@ -40,8 +41,8 @@ BOOL CPrefsDlg::OnInitDialog() {
         ::CheckDlgButton(m_hWnd, box.id, ReadVantNumber(box.key, "1") != 0 ? 1 : 0);
     // Unlike the program's start, a missing LastWeight shows unchecked here.
     if (ReadVantNumber("LastWeight", "") == 1) ::CheckDlgButton(m_hWnd, IDC_LASTWEIGHT, 1);
-    SetDlgItemText(IDC_DEFOUNCES, ReadVantText("definitoz", "1", kWeightTextChars).c_str());
-    SetDlgItemText(IDC_DEFPOUNDS, ReadVantText("definitlb", "0", kWeightTextChars).c_str());
+    SetDlgItemText(IDC_DEFOUNCES, ReadSavedWeightText("definitoz", "1").c_str());
+    SetDlgItemText(IDC_DEFPOUNDS, ReadSavedWeightText("definitlb", "0").c_str());
     // Its template places it at the screen's corner; over the main window is where one looks.
     CenterWindow();
     return TRUE;

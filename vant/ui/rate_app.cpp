@@ -2,6 +2,7 @@
 
 #include "main_frame.h"
 #include "rate_program.h"
+#include "saved_lookup.h"
 #include "settings.h"
 
 #include "kernel/instance.h"
@@ -10,6 +11,7 @@
 #include <w16/kernel.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 // The banner's time is idle time, measured with the tick count: VANT runs no timer.
@@ -117,15 +119,29 @@ void CRateApp::FinishStartup(StartupOrder order) {
     if (order == kPaletteFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
     ReplaySelections();
     if (order == kSelectionsFirst) m_pMainWnd->SendMessage(WM_COMMAND, ID_SHOWPALETTE, 0);
+    // The user's next move is a weight: the focus waits in Ounces, Tab leads to Pounds.
+    if (CWnd* ounces = Frame()->m_wndWeightBar.GetDlgItem(IDC_OUNCES)) {
+        ounces->SetFocus();
+        ounces->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+    }
+    ReportDataProblem();
+}
+
+// A missing or damaged rate data file is named once, so that "Not available..." is not
+// read as a service that is not offered.
+void CRateApp::ReportDataProblem() {
+    const std::string& problem = RateProgram().m_data.m_problem;
+    if (problem.empty()) return;
+    const std::string text = "Rate data file VANT.DTA: " + problem + ".";
+    m_pMainWnd->MessageBox(text.c_str(), "Quorvane", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CRateApp::ReplaySelections() {
     CMainFrame* frame = Frame();
-    const WORD where = ReadVantNumber("m_whrTyp", "0");
-    frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_DOMESTIC + where), 0);
-    const WORD cls =
-        where == 0 ? ReadVantNumber("m_lstDom", "601") : ReadVantNumber("m_lstFor", "34013");
-    frame->SendMessage(WM_COMMAND, cls, 0);
+    // Only selections VANT knows are replayed: anything else has become its default.
+    const CSavedLookup saved = ReadSavedLookup();
+    frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(ID_DOMESTIC + saved.m_whrTyp), 0);
+    frame->SendMessage(WM_COMMAND, saved.m_whrTyp == 0 ? saved.m_lstDom : saved.m_lstFor, 0);
 }
 
 void CRateApp::OnAppAbout() {

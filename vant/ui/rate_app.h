@@ -27,6 +27,7 @@ class CRateApp : public CWinApp {
   private:
     void ReplaySelections();
     void KeepOwnedPopupsUpdated();
+    void ReportDataProblem();
 };
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -135,7 +135,7 @@ TEST_F(ListCombo, EditingAndSelectingNotify) {
     EXPECT_GE(parentLog().count(CBN_SELCHANGE), 1);
 }
 
-TEST_F(ListCombo, DropDownListOpensAPopupOfTheGivenHeight) {
+TEST_F(ListCombo, DropDownListOpensAPopupNoTallerThanItsItemsNeed) {
     HWND cb = make("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 150, 120, 9);
     add(cb, CB_ADDSTRING, {"Small", "Medium", "Large"});
     RECT w;
@@ -151,9 +151,10 @@ TEST_F(ListCombo, DropDownListOpensAPopupOfTheGivenHeight) {
     RECT pr;
     GetWindowRect(popup, &pr);
     EXPECT_EQ(pr.top, w.bottom);
-    EXPECT_EQ(pr.bottom - pr.top + (w.bottom - w.top), 120);
-    // Clicking an item takes it and closes the list.
+    // Three items in a list given room for more: the list ends under the third.
     LRESULT itemH = SendMessage(popup, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(pr.bottom - pr.top, 3 * itemH + 2);
+    // Clicking an item takes it and closes the list.
     POINT p = h.toScreen(popup, 5, static_cast<int>(itemH * 2 + 1));
     h.click(p.x, p.y);
     EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
@@ -175,6 +176,55 @@ TEST_F(ListCombo, DropDownListOpensAPopupOfTheGivenHeight) {
     EXPECT_EQ(parentLog().count(CBN_EDITCHANGE), 0);
     h.type("s");
     EXPECT_EQ(textOf(cb), "Small");
+}
+
+// A list box shows whole rows: asked for five and a half, it is five rows tall, and it
+// fits again from the height asked for when its font changes; LBS_NOINTEGRALHEIGHT keeps
+// the height as given.
+TEST_F(ListCombo, ListBoxesKeepWholeRowsUnlessToldNotTo) {
+    HWND probe = make("LISTBOX", "", WS_BORDER, 0, 0, 100, 100, 7);
+    const int row = static_cast<int>(SendMessage(probe, LB_GETITEMHEIGHT, 0, 0));
+    DestroyWindow(probe);
+    ASSERT_GT(row, 0);
+    struct Case {
+        DWORD style;
+        int asked;
+        int clientHeight;
+    } cases[] = {
+        {WS_BORDER | WS_VSCROLL, 2 + row * 11 / 2, 5 * row},
+        {WS_BORDER, 2 + row * 5, 5 * row},
+        {0, row * 3 + 1, 3 * row},
+        {WS_BORDER | LBS_NOINTEGRALHEIGHT, 2 + row * 11 / 2, row * 11 / 2},
+        {WS_BORDER, row / 2, row / 2 - 2}, // less than one row: left as asked
+    };
+    for (const Case& c : cases) {
+        HWND list = make("LISTBOX", "", c.style, 10, 10, 120, c.asked, 8);
+        for (int i = 0; i < 20; ++i)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        RECT client;
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.bottom, c.clientHeight) << c.style << " asked " << c.asked;
+        // Resized later, it is cut to whole rows again.
+        SetWindowPos(list, 0, 0, 0, 120, c.asked + row, SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(list, &client);
+        if (!(c.style & LBS_NOINTEGRALHEIGHT) && c.asked > row)
+            EXPECT_EQ(client.bottom % row, 0) << c.style;
+        DestroyWindow(list);
+    }
+
+    HWND list = make("LISTBOX", "", WS_BORDER, 10, 10, 120, 2 + row * 4, 8);
+    HFONT big = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+    const int bigRow = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(bigRow, row);
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom, (row * 4) / bigRow * bigRow);
+    SendMessage(list, WM_SETFONT, 0, TRUE);
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom, 4 * row) << "back to the height asked for";
+    DestroyWindow(list);
+    DeleteObject(big);
 }
 
 TEST_F(ListCombo, ListKeyboardSelectsAndNotifies) {

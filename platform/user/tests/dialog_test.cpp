@@ -3,6 +3,8 @@
 // helpers. Modeless dialogs are driven through IsDialogMessage; modal ones by steps.
 #include "dialog_test_support.h"
 
+#include <string>
+
 #include <w16/hooks.h>
 #include <algorithm>
 
@@ -106,7 +108,21 @@ TEST_P(DialogLayout, EveryControlSitsWhereItsDialogUnitsSay) {
         EXPECT_EQ(got.left, at.left) << i.id;
         EXPECT_EQ(got.top, at.top) << i.id;
         EXPECT_EQ(got.right - got.left, at.right) << i.id;
-        if (i.cls != kComboBox || (i.style & 3) == CBS_SIMPLE) {
+        const bool simpleCombo = i.cls == kComboBox && (i.style & 3) == CBS_SIMPLE;
+        if (i.cls == kListBox || simpleCombo) {
+            // Lists keep whole rows: the height asked for is cut by less than one row.
+            HWND list = c;
+            for (HWND k = GetWindow(c, GW_CHILD); simpleCombo && k; k = GetWindow(k, GW_HWNDNEXT))
+                if (SendMessage(k, LB_GETITEMHEIGHT, 0, 0) > 0) list = k; // the edit answers 0
+            ASSERT_NE(list, 0) << i.id;
+            const int row = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+            const int cut = at.bottom - (got.bottom - got.top);
+            EXPECT_GE(cut, 0) << i.id;
+            EXPECT_LT(cut, row) << i.id;
+            RECT client;
+            GetClientRect(list, &client);
+            EXPECT_EQ(client.bottom % row, 0) << i.id << ": no row shows cut in half";
+        } else if (i.cls != kComboBox) {
             EXPECT_EQ(got.bottom - got.top, at.bottom) << i.id;
         }
         if (f.face && i.cls != kScrollBar) {

@@ -207,6 +207,50 @@ TEST_F(Input, ModalLoopWithADisabledOwnerBeepsAtClicksOnTheOwner) {
     EXPECT_EQ(GetActiveWindow(), owner) << "the owner takes the activation back";
 }
 
+TEST_F(Input, AWindowActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
+    HWND a = CreateWindow("Test", "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0,
+                          nullptr);
+    HWND panel = CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, a, 0, 0, nullptr);
+    HWND field =
+        CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, panel, 0, 0, nullptr);
+    HWND other =
+        CreateWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, panel, 0, 0, nullptr);
+    HWND b = CreateWindow("Test", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300, 0, 0, 0,
+                          nullptr);
+    h.runUntilIdle();
+    SetFocus(field);
+    ASSERT_EQ(GetActiveWindow(), a);
+
+    // Another program's window comes forward, then the user clicks back on a's frame.
+    SetActiveWindow(b);
+    EXPECT_EQ(GetFocus(), b);
+    SetActiveWindow(a);
+    EXPECT_EQ(GetFocus(), field) << "back from another window";
+
+    // A modal box: the owner is disabled (which takes its focus), then enabled again
+    // and activated when the box goes.
+    HWND box = CreateWindow("Test", "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 200, 100,
+                            a, 0, 0, nullptr);
+    EnableWindow(a, FALSE);
+    EXPECT_EQ(GetFocus(), box);
+    EnableWindow(a, TRUE);
+    DestroyWindow(box);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), field) << "back from a modal box";
+
+    // A control that went away, or was disabled meanwhile, leaves the focus to the frame.
+    SetActiveWindow(b);
+    EnableWindow(field, FALSE);
+    SetActiveWindow(a);
+    EXPECT_EQ(GetFocus(), a);
+    EnableWindow(field, TRUE);
+    SetFocus(other);
+    SetActiveWindow(b);
+    DestroyWindow(other);
+    SetActiveWindow(a);
+    EXPECT_EQ(GetFocus(), a);
+}
+
 TEST_F(Input, SetCursorFollowsTheHitAndTheClassCursor) {
     HWND w = CreateWindow("Test", "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0, nullptr);
     h.runUntilIdle();

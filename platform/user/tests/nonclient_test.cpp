@@ -164,6 +164,44 @@ TEST_F(NonClient, PositionChangesCanBeAdjustedAndTextRedrawsTheCaption) {
     EXPECT_EQ(GetWindowTextLength(w), 21);
 }
 
+TEST_F(NonClient, AMenuSwapThatKeepsTheBarHeightSendsNoMoveOrSize) {
+    HWND w = frame("Menus", 100, 100, 300, 200, kRed);
+    auto bar = [](const char* title) {
+        HMENU m = CreateMenu();
+        AppendMenu(m, MF_STRING, 1, title);
+        return m;
+    };
+    SetMenu(w, bar("&One"));
+    h.runUntilIdle();
+    RECT before;
+    GetClientRect(w, &before);
+    rec().log.clear();
+    HMENU old = GetMenu(w);
+    SetMenu(w, bar("&Two"));
+    DestroyMenu(old);
+    h.runUntilIdle();
+    EXPECT_EQ(rec().count(w, WM_MOVE), 0) << "the client area kept its place";
+    EXPECT_EQ(rec().count(w, WM_SIZE), 0) << "the client area kept its size";
+    EXPECT_EQ(rec().count(w, WM_WINDOWPOSCHANGED), 1);
+
+    // Taking the bar away moves the client area up and makes it taller.
+    rec().log.clear();
+    old = GetMenu(w);
+    SetMenu(w, 0);
+    DestroyMenu(old);
+    RECT after;
+    GetClientRect(w, &after);
+    EXPECT_GT(after.bottom, before.bottom);
+    EXPECT_EQ(rec().count(w, WM_MOVE), 1);
+    EXPECT_EQ(rec().count(w, WM_SIZE), 1);
+
+    // Moving the window without resizing it is a move and no size.
+    rec().log.clear();
+    SetWindowPos(w, 0, 120, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(rec().count(w, WM_MOVE), 1);
+    EXPECT_EQ(rec().count(w, WM_SIZE), 0);
+}
+
 TEST_F(NonClient, CaptionButtonsLookPressedWhileHeldAndActOnlyWhenReleasedOverThem) {
     HWND w = frame("Buttons", 100, 100, 300, 200, kRed);
     const int f = GetSystemMetrics(SM_CXFRAME);

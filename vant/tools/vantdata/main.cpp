@@ -80,6 +80,11 @@ int Dump(const char* path) {
         std::fprintf(stderr, "vantdata: cannot open %s\n", path);
         return 2;
     }
+    if (!data.m_problem.empty()) {
+        std::fprintf(stderr, "vantdata: %s: %s\n", path, data.m_problem.c_str());
+        FreeRateData(data);
+        return 2;
+    }
     std::printf("status: %s\n", data.m_dataStatus.c_str());
     for (int s = 0; s < CRateData::kNoteSets; ++s)
         for (int i = 0; i < data.m_noteSets[s].m_numLines; ++i)
