@@ -34,6 +34,7 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         if (!wait) {
             q.present();
             if (q.runWaitHook(WaitKind::EmptyPeek)) continue;
+            if (waitServices().run(0)) continue;
             q.noteEmptyPeek();
             return false;
         }

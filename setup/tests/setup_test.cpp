@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +52,7 @@ struct Answer {
     std::function<void(HWND)> act;
     int absent = 0;            // a control the dialog must not have
     const char* cls = nullptr; // or: the window class of the active window
+    std::set<HWND>* answered = nullptr; // windows already answered, not to match again
 };
 
 bool Matches(const Answer& a, HWND active, const w16::testing::Harness& h) {
@@ -58,7 +60,7 @@ bool Matches(const Answer& a, HWND active, const w16::testing::Harness& h) {
     if (a.cls) {
         char name[64] = "";
         GetClassName(active, name, sizeof name);
-        return std::string(name) == a.cls;
+        return std::string(name) == a.cls && !(a.answered && a.answered->count(active));
     }
     return h.findById(active, a.id) && !(a.absent && h.findById(active, a.absent));
 }
@@ -75,10 +77,13 @@ class SetupTest : public ::testing::Test {
         ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        ::setenv("W16_PROGRAMS", (root / "none").c_str(), 1); // no Program Manager to start
+        ::setenv("W16_BACKEND", "headless", 1);
+        // Program Manager as the platform ships it, started by setup through WinExec.
+        ::setenv("W16_PROGRAMS", PROGMAN_DIR, 1);
         h.emplace();
     }
     void TearDown() override {
+        ExitProgman();
         h.reset();
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -153,6 +158,22 @@ class SetupTest : public ::testing::Test {
     Answer Enter(int dialogControl) {
         return {dialogControl, [this](HWND) { h->queueKey(VK_RETURN); }};
     }
+    // Answers a message box with the key of one of its buttons (a mnemonic letter, RETURN
+    // for the default, ESCAPE for Cancel); said gets the box's texts.
+    Answer Box(int key, std::string* said = nullptr) {
+        Answer a = {0, [this, key, said](HWND dlg) {
+                        UpdateWindow(dlg);
+                        std::string texts;
+                        for (const w16::TextRecord& t : w16::TakeTextLog())
+                            texts += t.text + " ";
+                        if (said) *said += texts + "|";
+                        answeredBoxes.insert(dlg);
+                        h->queueKey(key);
+                    }};
+        a.cls = "#32770MB";
+        a.answered = &answeredBoxes;
+        return a;
+    }
     Answer TypeDest(const std::string& text) {
         return {IDC_DESTDIR, [this, text](HWND dlg) {
                     SetDlgItemText(dlg, IDC_DESTDIR, text.c_str());
@@ -160,11 +181,66 @@ class SetupTest : public ::testing::Test {
                 }};
     }
 
+    std::string RecordedFiles() const {
+        char value[300];
+        GetPrivateProfileString("REMOVE", "Files", "", value, sizeof value,
+                                "C:\\WINDOWS\\VANT.INI");
+        return value;
+    }
+    static void TakeTextLogNow() { w16::TakeTextLog(); }
+
     std::string Record() const {
         char value[300];
         GetPrivateProfileString("REMOVE", "RemoveFrom", "", value, sizeof value,
                                 "C:\\WINDOWS\\VANT.INI");
         return value;
+    }
+
+    // Ends the Program Manager that setup started, if one answers.
+    void ExitProgman() {
+        DWORD id = 0;
+        if (DdeInitialize(&id, &Callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR) return;
+        HSZ hsz = DdeCreateStringHandle(id, "PROGMAN", CP_WINANSI);
+        if (HCONV conv = DdeConnect(id, hsz, hsz, nullptr)) {
+            const char command[] = "[ExitProgman(0)]";
+            DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
+                                 sizeof command, conv, 0, 0, XTYP_EXECUTE, 1000, nullptr);
+            DdeDisconnect(conv);
+            // It saves its groups as it ends: wait until it is gone before the drive goes.
+            for (int i = 0; i < 100; ++i) {
+                HCONV again = DdeConnect(id, hsz, hsz, nullptr);
+                if (!again) break;
+                DdeDisconnect(again);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        DdeFreeStringHandle(id, hsz);
+        DdeUninitialize(id);
+    }
+    static HDDEDATA Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+
+    std::optional<w16::progman::ProgramGroup> Group() {
+        w16::progman::GroupStore store;
+        store.load();
+        w16::progman::ProgramGroup* g = store.find("Quorvane");
+        if (!g) return std::nullopt;
+        return *g;
+    }
+
+    // Desktop entries of the host that start something in C:\QVN.
+    int DesktopEntries() const {
+        int n = 0;
+        if (fs::exists(root / "xdg" / "applications"))
+            for (const auto& e : fs::recursive_directory_iterator(root / "xdg" / "applications"))
+                n += e.is_regular_file() && ReadHost(e.path()).find("QVN") != std::string::npos;
+        return n;
+    }
+
+    int Install() { return Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)}); }
+    std::vector<Answer> Uninstall(std::vector<Answer> more) {
+        std::vector<Answer> a = {Press(IDC_INSTALL, IDC_UNINSTALL), Enter(IDC_INSTALL)};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
     }
 
     static int& counter() {
@@ -174,6 +250,7 @@ class SetupTest : public ::testing::Test {
 
     fs::path root, diskDir;
     std::optional<w16::testing::Harness> h;
+    std::set<HWND> answeredBoxes;
 };
 
 } // namespace
@@ -259,16 +336,42 @@ TEST_F(SetupTest, InstallingIntoTheDiskItselfCopiesNothingButRecords) {
     EXPECT_EQ(Record(), "C:\\D");
 }
 
-TEST_F(SetupTest, AnUnreadableOrDamagedFileIsSkippedAndTheOthersInstall) {
+TEST_F(SetupTest, EveryFileThatCannotBeInstalledIsNamedAndNothingIsCalledComplete) {
     MakeDisk();
+    std::string packedHelp = ReadHost(Disk() / "VANT.HL_");
     fs::remove(Disk() / "VANT.HL_");
     std::string packed = ReadHost(Disk() / "README.DO_");
     WriteHost(Disk() / "README.DO_", packed.substr(0, packed.size() / 2)); // cut in the middle
-    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)});
-    EXPECT_FALSE(fs::exists(Drive() / "QVN" / "VANT.HLP"));
+    fs::create_directories(Drive() / "QVN" / "ZEPHTB.DLL"); // a folder where a file must go
+    std::string said;
+    // The missing file is put back before Retry; the other two are given up with Ignore.
+    Answer retry = Box('R', &said);
+    auto press = retry.act;
+    retry.act = [&, press](HWND dlg) {
+        WriteHost(Disk() / "VANT.HL_", packedHelp);
+        press(dlg);
+    };
+    TakeTextLogNow();
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), retry, Box('I', &said),
+                 Box('I', &said), Box(VK_RETURN, &said)});
+    EXPECT_NE(said.find("Setup could not install VANT.HLP: it cannot be read from the disk."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Setup could not install README.DOC: its copy on the disk is damaged."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("ZEPHTB.DLL: a directory of that name is in the way."), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Quorvane is not completely installed"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Is Complete!"), std::string::npos) << said;
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "VANT.HLP"), Content("VANT.HLP")); // the retry worked
     EXPECT_FALSE(fs::exists(Drive() / "QVN" / "README.DOC"));
-    EXPECT_EQ(ReadHost(Drive() / "QVN" / "ZEPHTB.DLL"), Content("ZEPHTB.DLL"));
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "ZEPHED.EXE"), Content("ZEPHED.EXE"));
     EXPECT_EQ(Record(), "C:\\QVN");
+    EXPECT_EQ(RecordedFiles().find("README.DOC"), std::string::npos);
+    EXPECT_EQ(RecordedFiles().find("ZEPHTB.DLL"), std::string::npos);
+    for (const fs::directory_entry& e : fs::directory_iterator(Drive() / "QVN"))
+        EXPECT_EQ(e.path().filename().string().find("~SETUP"), std::string::npos) << e.path();
 }
 
 TEST_F(SetupTest, CancelThenContinueGoesOnAndCancelThenAbortStops) {
@@ -295,7 +398,12 @@ TEST_F(SetupTest, CancelThenContinueGoesOnAndCancelThenAbortStops) {
         } else {
             EXPECT_GT(copied, 0);
             EXPECT_LT(copied, setup::nSetupFiles);
-            EXPECT_EQ(Record(), "");
+            // The record names what was copied, so Uninstall can take it away again.
+            EXPECT_EQ(Record(), "C:\\QVN");
+            for (int i = 0; i < setup::nSetupFiles; ++i)
+                EXPECT_EQ(fs::exists(Drive() / "QVN" / setup::aszSetupFiles[i]),
+                          RecordedFiles().find(setup::aszSetupFiles[i]) != std::string::npos)
+                    << setup::aszSetupFiles[i];
         }
     }
 }
@@ -323,88 +431,43 @@ TEST_F(SetupTest, TheCompletionDialogsShowTheirLines) {
     }
 }
 
-TEST_F(SetupTest, ADestinationTooLongForTheGroupCommandsIsRefusedNotCut) {
+TEST_F(SetupTest, ADestinationBreakingARuleIsRefusedWithTheRuleNamed) {
     MakeDisk();
-    std::string refused;
-    Answer box = {IDOK, [&](HWND dlg) {
-                      char text[200];
-                      GetWindowText(dlg, text, sizeof text);
-                      refused = text;
-                      h->queueKey(VK_RETURN);
-                  }};
-    box.cls = "#32770MB";
-    Answer cancel = Press(IDC_DESTDIR, IDCANCEL);
-    Run(Disk(), {Enter(IDC_INSTALL), TypeDest("C:\\A_RATHER_LONG_DIRECTORY"), box, cancel,
-                 Press(IDC_INSTALL, IDCANCEL)});
-    EXPECT_EQ(refused, "Velmora Installation");
-    EXPECT_FALSE(fs::exists(Drive() / "A_RATHER_LONG_DIRECTORY"));
-    EXPECT_EQ(Record(), "");
+    struct Case {
+        std::string entry;
+        const char* rule;
+        fs::path made; // what must not be made
+    } cases[] = {
+        {"C:\\My Programs\\QVN", "may not contain blanks", Drive() / "My Programs"},
+        {"C:QVN", "whole path of the directory with its drive", Drive() / "QVN"},
+        {"\\QVN", "whole path of the directory with its drive", Drive() / "QVN"},
+        {"C:\\" + std::string(125, 'L'), "at most 124 characters", Drive() / std::string(125, 'L')},
+    };
+    for (const Case& c : cases) {
+        std::string said;
+        TakeTextLogNow();
+        Run(Disk(), {Enter(IDC_INSTALL), TypeDest(c.entry), Box(VK_RETURN, &said),
+                     Press(IDC_DESTDIR, IDCANCEL), Press(IDC_INSTALL, IDCANCEL)});
+        EXPECT_NE(said.find(c.rule), std::string::npos) << c.entry << ": " << said;
+        EXPECT_FALSE(fs::exists(c.made)) << c.entry;
+        EXPECT_EQ(Record(), "") << c.entry;
+    }
+}
+
+TEST_F(SetupTest, ADestinationAsLongAsTheFieldTakesInstalls) {
+    MakeDisk();
+    std::string dir = "C:\\" + std::string(60, 'A') + "\\" + std::string(60, 'B'); // 124
+    ASSERT_EQ(dir.size(), 124u);
+    Run(Disk(), {Enter(IDC_INSTALL), TypeDest(dir), Enter(IDC_ICON)});
+    EXPECT_EQ(ReadHost(Drive() / std::string(60, 'A') / std::string(60, 'B') / "VANT.EXE"),
+              Content("VANT.EXE"));
+    EXPECT_EQ(Record(), dir);
 }
 
 namespace {
 
-// Program Manager as the platform ships it, started by setup through WinExec.
-class SetupWithProgmanTest : public SetupTest {
-  protected:
-    void SetUp() override {
-        ::setenv("W16_BACKEND", "headless", 1);
-        SetupTest::SetUp();
-        ::setenv("W16_PROGRAMS", PROGMAN_DIR, 1);
-        h.reset(); // settings are read when the instance is made
-        h.emplace();
-    }
-    void TearDown() override {
-        ExitProgman();
-        SetupTest::TearDown();
-    }
-
-    // Ends the Program Manager that setup started, if one answers.
-    void ExitProgman() {
-        DWORD id = 0;
-        if (DdeInitialize(&id, &Callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR) return;
-        HSZ hsz = DdeCreateStringHandle(id, "PROGMAN", CP_WINANSI);
-        if (HCONV conv = DdeConnect(id, hsz, hsz, nullptr)) {
-            const char command[] = "[ExitProgman(0)]";
-            DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
-                                 sizeof command, conv, 0, 0, XTYP_EXECUTE, 1000, nullptr);
-            DdeDisconnect(conv);
-            // It saves its groups as it ends: wait until it is gone before the drive goes.
-            for (int i = 0; i < 100; ++i) {
-                HCONV again = DdeConnect(id, hsz, hsz, nullptr);
-                if (!again) break;
-                DdeDisconnect(again);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        DdeFreeStringHandle(id, hsz);
-        DdeUninitialize(id);
-    }
-    static HDDEDATA Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
-
-    std::optional<w16::progman::ProgramGroup> Group() {
-        w16::progman::GroupStore store;
-        store.load();
-        w16::progman::ProgramGroup* g = store.find("Quorvane");
-        if (!g) return std::nullopt;
-        return *g;
-    }
-
-    // Desktop entries of the host that start something in C:\QVN.
-    int DesktopEntries() const {
-        int n = 0;
-        if (fs::exists(root / "xdg" / "applications"))
-            for (const auto& e : fs::recursive_directory_iterator(root / "xdg" / "applications"))
-                n += e.is_regular_file() && ReadHost(e.path()).find("QVN") != std::string::npos;
-        return n;
-    }
-
-    int Install() { return Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)}); }
-    std::vector<Answer> Uninstall(std::vector<Answer> more) {
-        std::vector<Answer> a = {Press(IDC_INSTALL, IDC_UNINSTALL), Enter(IDC_INSTALL)};
-        a.insert(a.end(), more.begin(), more.end());
-        return a;
-    }
-};
+// The same, named for what its tests look at: the group setup made in Program Manager.
+class SetupWithProgmanTest : public SetupTest {};
 
 } // namespace
 
@@ -485,7 +548,7 @@ TEST_F(SetupTest, UninstallWithoutARecordOrWithAnUnsafeOneSaysItCanNot) {
     fs::create_directories(Drive() / "QVN");
     WriteHost(Drive() / "QVN" / "VANT.EXE", "kept");
     WriteHost(Drive() / "WINDOWS" / "VANT.DTA", "kept");
-    for (const char* value : {"", "C:\\", "C:\\WINDOWS", "C:\\NOSUCH", "QVN"}) {
+    for (const char* value : {"", "C:\\", "C:\\WINDOWS", "C:\\QVN\\VANT.EXE", "QVN"}) {
         if (*value)
             WritePrivateProfileString("REMOVE", "RemoveFrom", value, "C:\\WINDOWS\\VANT.INI");
         bool cannot = false;

@@ -312,6 +312,7 @@ TEST(LocalConversation, APeerOfAnotherUserIsRefused) {
     ::chmod(env.scratch().path().c_str(), 0755);
     ::chmod((env.scratch().path() + "/run").c_str(), 0755);
     ::chmod((env.scratch().path() + "/run/w16").c_str(), 0755);
+    ::chmod((env.scratch().path() + "/run/w16/dde").c_str(), 0755);
     ::chmod(env.runtimeDir().c_str(), 0755);
     ::chmod(path->c_str(), 0666);
     auto attempt = [&](const char* uid) {
