@@ -11,7 +11,7 @@ namespace {
 
 const char kGroupCreate[] = "[creategroup(Quorvane, qvn)]";
 const char kGroupDelete[] = "[DeleteGroup(Quorvane)]";
-const char kItemDelete[] = "[DeleteItem(";
+const char kDelete[] = "[Delete";
 
 HDDEDATA ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
     return 0;
@@ -70,8 +70,8 @@ const char* TalkToProgman(const char* const* commands, int count, char* why, int
                         "names it)."
                       : "Program Manager does not answer.";
     }
-    /* Every command is sent, as a failed one does not stop the others; a DeleteItem finding
-     * no item of that name (a first installation) is no failure. */
+    /* Every command is sent, as a failed one does not stop the others. A delete refused
+     * finds nothing of that name (a first installation, a group never made): no failure. */
     for (int i = 0; hConv && i < count; ++i) {
         DWORD cb = static_cast<DWORD>(std::strlen(commands[i]) + 1);
         HDDEDATA hData = DdeCreateDataHandle(
@@ -80,8 +80,10 @@ const char* TalkToProgman(const char* const* commands, int count, char* why, int
             hData ? DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF, hConv, 0, 0,
                                          XTYP_EXECUTE, 1000, nullptr)
                   : 0;
-        if (!done && !problem && std::strncmp(commands[i], kItemDelete, sizeof kItemDelete - 1)) {
-            UINT err = DdeGetLastError(idInst);
+        UINT err = done ? DMLERR_NO_ERROR : DdeGetLastError(idInst);
+        BOOL nothingToDelete = err == DMLERR_NOTPROCESSED &&
+                               std::strncmp(commands[i], kDelete, sizeof kDelete - 1) == 0;
+        if (!done && !problem && !nothingToDelete) {
             std::snprintf(why, size, "Program Manager %s the step %s.",
                           err == DMLERR_EXECACKTIMEOUT ? "did not answer in time to"
                           : err == DMLERR_NOTPROCESSED ? "refused"

@@ -620,3 +620,81 @@ TEST_F(SetupTest, TheBuiltDiskInstallsTheSuiteByteForByteAndTheEditorRunsFromThe
     if (runBitMissing)
         GTEST_SKIP() << "installed .EXE and .DLL files lack their run bit (set by hand here)";
 }
+
+TEST_F(SetupTest, AFileOfTheUsersIsReplacedOnlyWhenTheUserSaysSo) {
+    MakeDisk();
+    WriteHost(Drive() / "QVN" / "README.DOC", "my own notes");
+    WriteHost(Drive() / "QVN" / "SETUP.EXE", "my own setup");
+    std::string said;
+    // README.DOC comes first in the list: keep it; SETUP.EXE: replace it.
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box('N', &said), Box('Y', &said),
+                 Enter(IDC_ICON)});
+    EXPECT_NE(said.find("C:\\QVN\\README.DOC is already there and was not installed by Setup."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "README.DOC"), "my own notes");
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "SETUP.EXE"), Content("SETUP.EXE"));
+    EXPECT_EQ(RecordedFiles().find("README.DOC"), std::string::npos);
+
+    // Installing again asks nothing about the files setup put there; the kept one is still
+    // the user's, so it is asked about again.
+    said.clear();
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box('N', &said), Enter(IDC_ICON)});
+    EXPECT_NE(said.find("README.DOC is already there"), std::string::npos) << said;
+    EXPECT_EQ(said.find("SETUP.EXE is already there"), std::string::npos) << said;
+
+    // Uninstall leaves the user's file, and says so in the directory message.
+    Run(Disk(), Uninstall({Box(VK_RETURN), Enter(IDC_ICON)}));
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "README.DOC"), "my own notes");
+    EXPECT_FALSE(fs::exists(Drive() / "QVN" / "SETUP.EXE"));
+}
+
+TEST_F(SetupWithProgmanTest, UninstallAfterTheDirectoryWasDeletedRemovesGroupEntriesAndRecord) {
+    MakeDisk();
+    Install();
+    ASSERT_EQ(DesktopEntries(), 3);
+    fs::remove_all(Drive() / "QVN");
+    bool complete = false;
+    Answer look = {IDC_ICON, [&](HWND) {
+                       complete = h->findByText("Quorvane De-Installation") != 0;
+                       h->queueKey(VK_RETURN);
+                   }};
+    EXPECT_EQ(Run(Disk(), Uninstall({look})), 0);
+    ExitProgman();
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(Group());
+    EXPECT_EQ(DesktopEntries(), 0);
+    EXPECT_EQ(Record(), "");
+}
+
+TEST_F(SetupWithProgmanTest, AnInstallCutOffDuringTheCopyCanBeUninstalled) {
+    MakeDisk();
+    // setup as a program of its own, ended in the middle of the copying: a folder in the
+    // place of ZEPHED.EXE stops the copy with a question, and there the script has run out,
+    // so the process ends at once, as if killed.
+    fs::create_directories(Drive() / "QVN" / "ZEPHED.EXE");
+    WriteHost(root / "cut.w16", "advance 500\nkey RETURN\nadvance 500\nkey RETURN\n");
+    fs::copy_file(SETUP_EXE, Disk() / "SETUP.EXE", fs::copy_options::overwrite_existing);
+    std::string cmd = "cd '" + Disk().string() + "' && W16_BACKEND=headless W16_CLOCK=manual " +
+                      "W16_AUTOMATION=" + (root / "cut.w16").string() +
+                      " W16_AUTOMATION_OUT=/dev/null ./SETUP.EXE > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    fs::remove(Drive() / "QVN" / "ZEPHED.EXE");
+    int copied = 0;
+    for (int i = 0; i < setup::nSetupFiles; ++i)
+        copied += fs::exists(Drive() / "QVN" / setup::aszSetupFiles[i]);
+    ASSERT_GT(copied, 0);
+    ASSERT_LT(copied, setup::nSetupFiles) << "the copy was not cut off";
+    ASSERT_EQ(Record(), "C:\\QVN");
+    WriteHost(Drive() / "QVN" / "~SETUP07.EXE", "half a copy"); // as a kill leaves it
+
+    bool complete = false;
+    Answer look = {IDC_ICON, [&](HWND) {
+                       complete = h->findByText("Quorvane De-Installation") != 0;
+                       h->queueKey(VK_RETURN);
+                   }};
+    EXPECT_EQ(Run(Disk(), Uninstall({look})), 0);
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(fs::exists(Drive() / "QVN"));
+    EXPECT_EQ(Record(), "");
+}
