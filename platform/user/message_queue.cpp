@@ -135,9 +135,10 @@ bool WaitServices::run(DWORD waitMs) {
 
 bool MessageQueue::wait() {
     present();
-    if (runWaitHook(WaitKind::Blocking)) return true;
+    // Other programs' requests first: a script driving this one must not starve them.
     WaitServices& services = waitServices();
-    if (services.run(0)) return true;
+    bool served = services.run(0);
+    if (runWaitHook(WaitKind::Blocking) || served) return true;
     Backend& backend = userState().backend();
     std::optional<DWORD> next = nextWakeTick();
     if (host::manualClock()) {

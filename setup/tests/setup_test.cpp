@@ -6,6 +6,8 @@
 #include "kernel/module_program.h"
 #include "services/progman/group_store.h"
 #include "user/message_queue.h"
+#include "child_process.h"
+#include "services/dde/transport.h"
 
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +24,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -236,7 +242,28 @@ class SetupTest : public ::testing::Test {
         return n;
     }
 
-    int Install() { return Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)}); }
+    int Install() { return Install(Disk()); }
+    int Install(const fs::path& disk) {
+        return Run(disk, {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Enter(IDC_ICON)});
+    }
+    // Waits (at most 20 s) until a Program Manager of this drive C answers.
+    bool AwaitProgman() {
+        DWORD id = 0;
+        if (DdeInitialize(&id, &Callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR) return false;
+        HSZ hsz = DdeCreateStringHandle(id, "PROGMAN", CP_WINANSI);
+        bool answered = false;
+        for (int i = 0; i < 400 && !answered; ++i) {
+            if (HCONV conv = DdeConnect(id, hsz, hsz, nullptr)) {
+                DdeDisconnect(conv);
+                answered = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        DdeFreeStringHandle(id, hsz);
+        DdeUninitialize(id);
+        return answered;
+    }
     std::vector<Answer> Uninstall(std::vector<Answer> more) {
         std::vector<Answer> a = {Press(IDC_INSTALL, IDC_UNINSTALL), Enter(IDC_INSTALL)};
         a.insert(a.end(), more.begin(), more.end());
@@ -697,4 +724,154 @@ TEST_F(SetupWithProgmanTest, AnInstallCutOffDuringTheCopyCanBeUninstalled) {
     EXPECT_TRUE(complete);
     EXPECT_FALSE(fs::exists(Drive() / "QVN"));
     EXPECT_EQ(Record(), "");
+}
+
+namespace {
+
+using w16::testing::ChildProcess;
+
+// Waits (at most 20 s) until the host file holds the text; its content then.
+std::string AwaitText(const fs::path& file, const std::string& text, int count = 1) {
+    std::string content;
+    for (int i = 0; i < 2000; ++i) {
+        content = ReadHost(file);
+        int found = 0;
+        for (std::size_t at = content.find(text); at != std::string::npos;
+             at = content.find(text, at + 1))
+            ++found;
+        if (found >= count) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return content;
+}
+
+ino_t Inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Program Manager as a program of its own, beside the one setup would start.
+std::string ProgmanProgram() {
+    return std::string(PROGMAN_DIR) + "/progman";
+}
+
+} // namespace
+
+TEST_F(SetupTest, AReinstallLeavesARunningProgramItsFilesAndTheNextStartGetsTheNewOnes) {
+    fs::path disk = fs::path(W16_BUILD_DIR) / "disk";
+    if (!fs::exists(disk / "SETUP.EXE") || !fs::exists(disk / "ZEPHED.EX_"))
+        GTEST_SKIP() << "the distribution disk is not built";
+    Install(disk);
+    fs::path qvn = Drive() / "QVN";
+    ASSERT_TRUE(fs::exists(qvn / "ZEPHTB.DLL"));
+
+    // The editor on the read-me, driven line by line through a pipe: it waits for each.
+    fs::path pipe = root / "zephed.pipe", out = root / "zephed.out";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ChildProcess editor((qvn / "ZEPHED.EXE").string(), {"C:\\QVN\\README.DOC"},
+                        {{"W16_BACKEND", "headless"},
+                         {"W16_AUTOMATION", pipe.string()},
+                         {"W16_AUTOMATION_OUT", out.string()}});
+    ASSERT_TRUE(editor.started());
+    int script = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(script, 0);
+    auto say = [&](const char* line) {
+        return ::write(script, line, std::strlen(line)) == static_cast<ssize_t>(std::strlen(line));
+    };
+    ASSERT_TRUE(say("dump\n"));
+    ASSERT_NE(AwaitText(out, "ZephEd - README.DOC").find("ZephEd - README.DOC"), std::string::npos);
+    ino_t oldLibrary = Inode(qvn / "ZEPHTB.DLL"), oldProgram = Inode(qvn / "ZEPHED.EXE");
+
+    Install(disk); // the same files again, over the running editor's
+    EXPECT_NE(Inode(qvn / "ZEPHTB.DLL"), oldLibrary);
+    EXPECT_NE(Inode(qvn / "ZEPHED.EXE"), oldProgram);
+    std::string maps = ReadHost("/proc/" + std::to_string(editor.pid()) + "/maps");
+    EXPECT_NE(maps.find("ZEPHTB.DLL (deleted)"), std::string::npos) << "still maps the old library";
+
+    // The running editor goes on with its old files: its tool bar still answers a dump.
+    ASSERT_TRUE(say("dump\n"));
+    EXPECT_NE(AwaitText(out, "ZephEd - README.DOC", 2).find("ZephEd - README.DOC"),
+              std::string::npos);
+    ::close(script); // the end of its script ends it
+    std::optional<int> status = editor.wait(std::chrono::seconds(20));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << "the running editor did not survive the reinstall";
+
+    // The next start runs the new files.
+    fs::path suite = fs::path(W16_BUILD_DIR) / "suite";
+    if (fs::exists(suite / "ZEPHTB.DLL"))
+        EXPECT_TRUE(ReadHost(qvn / "ZEPHTB.DLL") == ReadHost(suite / "ZEPHTB.DLL"));
+    WriteHost(root / "again.w16", "dump\n");
+    ChildProcess next((qvn / "ZEPHED.EXE").string(), {"C:\\QVN\\README.DOC"},
+                      {{"W16_BACKEND", "headless"},
+                       {"W16_AUTOMATION", (root / "again.w16").string()},
+                       {"W16_AUTOMATION_OUT", (root / "again.out").string()}});
+    status = next.wait(std::chrono::seconds(20));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(ReadHost(root / "again.out").find("ZephEd - README.DOC"), std::string::npos);
+}
+
+TEST_F(SetupWithProgmanTest, AHungProgramManagerIsReportedAndNothingIsCalledComplete) {
+    MakeDisk();
+    ChildProcess progman(ProgmanProgram(), {});
+    ASSERT_TRUE(AwaitProgman());
+    ::kill(progman.pid(), SIGSTOP);
+    std::string said;
+    TakeTextLogNow();
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said),
+                 Box(VK_RETURN, &said)});
+    ::kill(progman.pid(), SIGCONT);
+    EXPECT_NE(said.find("Setup could not create the program group Quorvane: Program Manager "
+                        "does not answer."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("its program group was not created."), std::string::npos) << said;
+    EXPECT_EQ(said.find("Is Complete!"), std::string::npos) << said;
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "VANT.EXE"), Content("VANT.EXE"));
+    EXPECT_EQ(Record(), "C:\\QVN");
+}
+
+TEST_F(SetupWithProgmanTest, AMenuOpenInProgramManagerDoesNotKeepSetupWaiting) {
+    MakeDisk();
+    // Program Manager opens its File menu and keeps it open for a long while: each command
+    // of its script is one wait of the menu's loop, and a picture of the screen takes a
+    // few milliseconds (the process is ended when the test is done).
+    std::string script = "advance 100\nkey alt+f\nadvance 100\necho menu\ndump\n";
+    for (int i = 0; i < 5000; ++i)
+        script += "screenshot /dev/null\n";
+    WriteHost(root / "progman.w16", script);
+    fs::path out = root / "progman.out";
+    ChildProcess progman(ProgmanProgram(), {},
+                         {{"W16_CLOCK", "manual"},
+                          {"W16_AUTOMATION", (root / "progman.w16").string()},
+                          {"W16_AUTOMATION_OUT", out.string()}});
+    std::string shown = AwaitText(out, "\"#32768\"");
+    ASSERT_NE(shown.find("\"#32768\""), std::string::npos) << "no menu opened: " << shown;
+    ASSERT_TRUE(AwaitProgman());
+    // setup's group commands are answered from inside the menu's loop.
+    EXPECT_EQ(Install(), 0);
+    EXPECT_EQ(DesktopEntries(), 3);
+    EXPECT_FALSE(progman.wait(std::chrono::milliseconds(0))) << "the menu closed too early";
+}
+
+TEST_F(SetupWithProgmanTest, AProgramManagerOfAnotherDriveCIsNotTheOneSetupTalksTo) {
+    MakeDisk();
+    fs::path other = root / "other";
+    fs::create_directories(other);
+    ChildProcess progman(ProgmanProgram(), {}, {{"W16_DRIVE_C", other.string()}});
+    fs::path socket = root / "run" / "w16" / "dde" / w16::dde::DriveNamespace(other.string()) /
+                      "PROGMAN";
+    for (int i = 0; i < 2000 && !fs::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(socket));
+    EXPECT_EQ(Install(), 0); // starts a Program Manager of its own drive C
+    ExitProgman();
+    std::optional<w16::progman::ProgramGroup> g = Group();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->items.size(), 3u);
+    for (const auto& e : fs::recursive_directory_iterator(other))
+        if (e.is_regular_file())
+            EXPECT_EQ(ReadHost(e.path()).find("VANT.EXE"), std::string::npos) << e.path();
+    EXPECT_FALSE(progman.wait(std::chrono::milliseconds(0))) << "the other one ended";
 }
