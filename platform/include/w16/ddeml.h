@@ -160,7 +160,8 @@ UINT DdeServe(DWORD idInst, DWORD dwTimeout);
 
 // ---- conversations ----
 // Connects to a server of that service and topic; 0 when none accepts
-// (DMLERR_NO_CONV_ESTABLISHED). pCC may be NULL.
+// (DMLERR_NO_CONV_ESTABLISHED) or the runtime folder cannot be used (DMLERR_SYS_ERROR).
+// pCC may be NULL.
 HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT pCC);
 // Ends the conversation; FALSE for a bad handle.
 BOOL DdeDisconnect(HCONV hConv);
