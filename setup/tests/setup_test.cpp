@@ -875,3 +875,25 @@ TEST_F(SetupWithProgmanTest, AProgramManagerOfAnotherDriveCIsNotTheOneSetupTalks
             EXPECT_EQ(ReadHost(e.path()).find("VANT.EXE"), std::string::npos) << e.path();
     EXPECT_FALSE(progman.wait(std::chrono::milliseconds(0))) << "the other one ended";
 }
+
+TEST_F(SetupTest, AnUnusableRuntimeFolderIsNamedAndTheGroupReportedMissing) {
+    if (::getuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
+    MakeDisk();
+    fs::path taken = root / "run" / "w16";
+    fs::create_directories(taken);
+    ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+    std::string said;
+    TakeTextLogNow();
+    ::testing::internal::CaptureStderr();
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said),
+                 Box(VK_RETURN, &said)});
+    std::string stderrText = ::testing::internal::GetCapturedStderr();
+    ::chown(taken.c_str(), 0, 0);
+    EXPECT_NE(stderrText.find(taken.string() + " belongs to another user"), std::string::npos)
+        << stderrText;
+    EXPECT_NE(said.find("Setup could not create the program group Quorvane: the folder programs "
+                        "talk through cannot be used"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Is Complete!"), std::string::npos) << said;
+}
