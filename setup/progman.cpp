@@ -181,9 +181,10 @@ BOOL RemoveInstalledFiles() {
     /* A directory deleted by hand leaves only the group and the record to remove. */
     for (int i = 0; exists && i < nSetupFiles; ++i)
         RemoveInstalledFile(i);
-    /* Told already when it fails; the record goes all the same, as the files did. */
-    DeleteProgramGroup();
-    w16_remove(s.szIniPath);
+    /* A group that could not be removed (told already) keeps the record, so that running
+     * Uninstall again once Program Manager answers finishes the job. */
+    s.fGroupFailed = !DeleteProgramGroup();
+    if (!s.fGroupFailed) w16_remove(s.szIniPath);
     return TRUE;
 }
 

@@ -181,7 +181,13 @@ void RunSetup() {
         if (s.iSetupChoice == CHOICE_UNINSTALL) {
             if (RemoveInstalledFiles()) {
                 RemoveInstallDir();
-                RunDialog(IDD_UNINSTALLED, &DONEDLGPROC);
+                if (!s.fGroupFailed)
+                    RunDialog(IDD_UNINSTALLED, &DONEDLGPROC);
+                else
+                    MessageBox(s.hwndSetup,
+                               "Quorvane is not completely removed: its program group is still "
+                               "there. Run Uninstall again when Program Manager answers.",
+                               "Velmora Installation", MB_OK | MB_ICONSTOP);
             } else {
                 RunDialog(IDD_CANNOTUNINSTALL, &DONEDLGPROC);
             }

@@ -821,7 +821,6 @@ TEST_F(SetupWithProgmanTest, AHungProgramManagerIsReportedAndNothingIsCalledComp
     TakeTextLogNow();
     Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said),
                  Box(VK_RETURN, &said)});
-    ::kill(progman.pid(), SIGCONT);
     EXPECT_NE(said.find("Setup could not create the program group Quorvane: Program Manager "
                         "does not answer."),
               std::string::npos)
@@ -830,6 +829,25 @@ TEST_F(SetupWithProgmanTest, AHungProgramManagerIsReportedAndNothingIsCalledComp
     EXPECT_EQ(said.find("Is Complete!"), std::string::npos) << said;
     EXPECT_EQ(ReadHost(Drive() / "QVN" / "VANT.EXE"), Content("VANT.EXE"));
     EXPECT_EQ(Record(), "C:\\QVN");
+
+    // Uninstalling while it still hangs removes the files but keeps the record for the group,
+    // and a second Uninstall, once it answers, finishes.
+    said.clear();
+    Run(Disk(), Uninstall({Box(VK_ESCAPE, &said), Box(VK_RETURN, &said)}));
+    EXPECT_NE(said.find("Setup could not remove the program group Quorvane"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Quorvane is not completely removed"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(Drive() / "QVN"));
+    EXPECT_EQ(Record(), "C:\\QVN");
+    ::kill(progman.pid(), SIGCONT);
+    bool complete = false;
+    Answer look = {IDC_ICON, [&](HWND) {
+                       complete = h->findByText("Quorvane De-Installation") != 0;
+                       h->queueKey(VK_RETURN);
+                   }};
+    Run(Disk(), Uninstall({look}));
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(Record(), "");
 }
 
 TEST_F(SetupWithProgmanTest, AMenuOpenInProgramManagerDoesNotKeepSetupWaiting) {
