@@ -61,7 +61,7 @@ const char* DestinationProblem(const char* entry) {
     if (std::strlen(entry) > DESTENTRY_LIMIT || !DestFits(entry))
         return "The directory name is too long: Setup takes at most 124 characters.";
     if (std::strchr(entry, ' '))
-        return "The directory name may not contain blanks. Please choose one without.";
+        return "The directory name may not contain blanks, as a DOS name cannot hold one.";
     BOOL letter = (entry[0] >= 'A' && entry[0] <= 'Z') || (entry[0] >= 'a' && entry[0] <= 'z');
     if (!letter || entry[1] != ':' || entry[2] != '\\')
         return "Please give the whole path of the directory with its drive, such as C:\\QVN.";
