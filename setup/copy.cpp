@@ -111,7 +111,8 @@ BOOL InstallOneFile(HWND hDlg, int i) {
         std::snprintf(text, sizeof text, "Setup could not install %s: %s", aszSetupFiles[i],
                       CopyProblemText(problem));
         MessageBeep(MB_ICONSTOP);
-        int answer = MessageBox(hDlg, text, "Velmora Installation", MB_ABORTRETRYIGNORE | MB_ICONSTOP);
+        int answer =
+            MessageBox(hDlg, text, "Velmora Installation", MB_ABORTRETRYIGNORE | MB_ICONSTOP);
         if (answer == IDRETRY) continue;
         ++s.nFailed;
         return answer != IDABORT;
@@ -242,8 +243,8 @@ int CopyOneFile(int i) {
     LZClose(hDst);
     int problem = 0;
     if (copied < 0)
-        problem = copied == LZERROR_WRITE || copied == LZERROR_BADOUTHANDLE ? COPY_WRITE
-                                                                            : COPY_DAMAGED;
+        problem =
+            copied == LZERROR_WRITE || copied == LZERROR_BADOUTHANDLE ? COPY_WRITE : COPY_DAMAGED;
     else if (w16_replace(tmp, dst) != 0)
         problem = COPY_REPLACE;
     if (problem) w16_remove(tmp); /* the old file, if any, is untouched */
@@ -295,8 +296,8 @@ BOOL ASKABOUTUSERFILES(HWND hwndOwner) {
                       "%s is already there and was not installed by Setup. Replace it with the "
                       "file of Quorvane?",
                       dst);
-        int answer = MessageBox(hwndOwner, text, "Velmora Installation",
-                                MB_YESNOCANCEL | MB_ICONQUESTION);
+        int answer =
+            MessageBox(hwndOwner, text, "Velmora Installation", MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return FALSE;
         s.afInstall[i] = answer == IDYES;
     }

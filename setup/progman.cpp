@@ -76,10 +76,9 @@ const char* TalkToProgman(const char* const* commands, int count, char* why, int
         DWORD cb = static_cast<DWORD>(std::strlen(commands[i]) + 1);
         HDDEDATA hData = DdeCreateDataHandle(
             idInst, reinterpret_cast<LPBYTE>(const_cast<char*>(commands[i])), cb, 0, 0, 0, 0);
-        HDDEDATA done =
-            hData ? DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF, hConv, 0, 0,
-                                         XTYP_EXECUTE, 1000, nullptr)
-                  : 0;
+        HDDEDATA done = hData ? DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF,
+                                                     hConv, 0, 0, XTYP_EXECUTE, 1000, nullptr)
+                              : 0;
         UINT err = done ? DMLERR_NO_ERROR : DdeGetLastError(idInst);
         BOOL nothingToDelete = err == DMLERR_NOTPROCESSED &&
                                std::strncmp(commands[i], kDelete, sizeof kDelete - 1) == 0;
@@ -105,8 +104,8 @@ BOOL GroupCommands(const char* const* commands, int count, const char* what) {
         const char* problem = TalkToProgman(commands, count, why, sizeof why);
         if (!problem) return TRUE;
         char text[MESSAGE_SIZE + 80];
-        std::snprintf(text, sizeof text, "Setup could not %s the program group Quorvane: %s",
-                      what, problem);
+        std::snprintf(text, sizeof text, "Setup could not %s the program group Quorvane: %s", what,
+                      problem);
         MessageBeep(MB_ICONSTOP);
         if (MessageBox(St().hwndSetup, text, "Velmora Installation",
                        MB_RETRYCANCEL | MB_ICONSTOP) != IDRETRY)

@@ -54,9 +54,9 @@ typedef struct tagSETUPSTATE {
     BOOL fCopyStarted;
     BOOL fCopyGoOn;
     HWND hwndBar;
-    int iPercent;     /* what the bar shows, so that it repaints the same */
-    HWND hwndCopy;    /* the copying box while it runs, so its keys work while we pump */
-    DWORD idInstLock; /* DDE instance that holds the name "SETUP" while setup runs */
+    int iPercent;                /* what the bar shows, so that it repaints the same */
+    HWND hwndCopy;               /* the copying box while it runs, so its keys work while we pump */
+    DWORD idInstLock;            /* DDE instance that holds the name "SETUP" while setup runs */
     BOOL afOurs[SETUP_FILES];    /* in the destination from an earlier install of ours */
     BOOL afInstall[SETUP_FILES]; /* to be installed: not a file of the user's kept at its asking */
     BOOL afCopied[SETUP_FILES];  /* put in place by this run */

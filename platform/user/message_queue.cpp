@@ -157,8 +157,8 @@ bool MessageQueue::wait() {
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
     }
     if (services.present()) { // look at the services again soon
-        auto slice = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(WaitServices::kSliceMs);
+        auto slice =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitServices::kSliceMs);
         if (!deadline || *deadline > slice) deadline = slice;
     }
     backend.waitForInput(deadline);

@@ -1,22 +1,23 @@
 // The installer as a user meets it: started from a disk, answered dialog by dialog.
 #include "setup.h"
 
+#include "child_process.h"
 #include "gdi/text_log.h"
 #include "kernel/dos_paths.h"
 #include "kernel/module_program.h"
+#include "services/dde/transport.h"
 #include "services/progman/group_store.h"
 #include "user/message_queue.h"
-#include "child_process.h"
-#include "services/dde/transport.h"
 
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
 
 #include <chrono>
-#include <thread>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,9 +25,8 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <csignal>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,8 +56,8 @@ std::string Content(const std::string& name) {
 struct Answer {
     int id;
     std::function<void(HWND)> act;
-    int absent = 0;            // a control the dialog must not have
-    const char* cls = nullptr; // or: the window class of the active window
+    int absent = 0;                     // a control the dialog must not have
+    const char* cls = nullptr;          // or: the window class of the active window
     std::set<HWND>* answered = nullptr; // windows already answered, not to match again
 };
 
@@ -249,7 +249,8 @@ class SetupTest : public ::testing::Test {
     // Waits (at most 20 s) until a Program Manager of this drive C answers.
     bool AwaitProgman() {
         DWORD id = 0;
-        if (DdeInitialize(&id, &Callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR) return false;
+        if (DdeInitialize(&id, &Callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR)
+            return false;
         HSZ hsz = DdeCreateStringHandle(id, "PROGMAN", CP_WINANSI);
         bool answered = false;
         for (int i = 0; i < 400 && !answered; ++i) {
@@ -379,8 +380,8 @@ TEST_F(SetupTest, EveryFileThatCannotBeInstalledIsNamedAndNothingIsCalledComplet
         press(dlg);
     };
     TakeTextLogNow();
-    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), retry, Box('I', &said),
-                 Box('I', &said), Box(VK_RETURN, &said)});
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), retry, Box('I', &said), Box('I', &said),
+                 Box(VK_RETURN, &said)});
     EXPECT_NE(said.find("Setup could not install VANT.HLP: it cannot be read from the disk."),
               std::string::npos)
         << said;
@@ -819,8 +820,8 @@ TEST_F(SetupWithProgmanTest, AHungProgramManagerIsReportedAndNothingIsCalledComp
     ::kill(progman.pid(), SIGSTOP);
     std::string said;
     TakeTextLogNow();
-    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said),
-                 Box(VK_RETURN, &said)});
+    Run(Disk(),
+        {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said), Box(VK_RETURN, &said)});
     EXPECT_NE(said.find("Setup could not create the program group Quorvane: Program Manager "
                         "does not answer."),
               std::string::npos)
@@ -878,8 +879,8 @@ TEST_F(SetupWithProgmanTest, AProgramManagerOfAnotherDriveCIsNotTheOneSetupTalks
     fs::path other = root / "other";
     fs::create_directories(other);
     ChildProcess progman(ProgmanProgram(), {}, {{"W16_DRIVE_C", other.string()}});
-    fs::path socket = root / "run" / "w16" / "dde" / w16::dde::DriveNamespace(other.string()) /
-                      "PROGMAN";
+    fs::path socket =
+        root / "run" / "w16" / "dde" / w16::dde::DriveNamespace(other.string()) / "PROGMAN";
     for (int i = 0; i < 2000 && !fs::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(socket));
@@ -903,8 +904,8 @@ TEST_F(SetupTest, AnUnusableRuntimeFolderIsNamedAndTheGroupReportedMissing) {
     std::string said;
     TakeTextLogNow();
     ::testing::internal::CaptureStderr();
-    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said),
-                 Box(VK_RETURN, &said)});
+    Run(Disk(),
+        {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box(VK_ESCAPE, &said), Box(VK_RETURN, &said)});
     std::string stderrText = ::testing::internal::GetCapturedStderr();
     ::chown(taken.c_str(), 0, 0);
     EXPECT_NE(stderrText.find(taken.string() + " belongs to another user"), std::string::npos)

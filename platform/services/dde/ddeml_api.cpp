@@ -175,7 +175,8 @@ HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT) {
     }
     HCONV h = Connect(*inst, service->text, topic->text);
     // No server, or no folder to find one in (named on the error output already).
-    if (!h) fail(ownerOf(idInst), RuntimeDirectory() ? DMLERR_NO_CONV_ESTABLISHED : DMLERR_SYS_ERROR);
+    if (!h)
+        fail(ownerOf(idInst), RuntimeDirectory() ? DMLERR_NO_CONV_ESTABLISHED : DMLERR_SYS_ERROR);
     return h;
 }
 

@@ -263,8 +263,8 @@ UINT Serve(DWORD idInst, DWORD timeoutMs) {
         auto now = Clock::now();
         auto until = served ? std::min(deadline, now + kLinger) : deadline;
         std::vector<pollfd> fds;
-        std::vector<HCONV> owners;       // 0 for a listener
-        std::vector<std::string> names;  // the listener's service
+        std::vector<HCONV> owners;      // 0 for a listener
+        std::vector<std::string> names; // the listener's service
         for (const Service& s : inst->services) {
             if (now < s.acceptPausedUntil) {
                 until = std::min(until, s.acceptPausedUntil);

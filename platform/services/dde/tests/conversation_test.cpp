@@ -5,13 +5,13 @@
 #include <w16/ddeml.h>
 #include <w16testing/harness.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
 #include <sys/un.h>
-#include <fcntl.h>
 
 #include <cstring>
 
@@ -402,7 +402,7 @@ TEST(LocalConversation, OutOfDescriptorsTheWaitingClientIsRefusedAndTheServerRes
     }
     double before = cpuSeconds();
     bool refused = refusedByPeer(waiting.get()); // the reserve takes it and closes it
-    DdeServe(recorder().inst, 500);             // listener readable, accept failing: rest
+    DdeServe(recorder().inst, 500);              // listener readable, accept failing: rest
     double used = cpuSeconds() - before;
     filler.clear();
     ::setrlimit(RLIMIT_NOFILE, &old);
