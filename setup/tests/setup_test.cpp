@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -915,4 +916,31 @@ TEST_F(SetupTest, AnUnusableRuntimeFolderIsNamedAndTheGroupReportedMissing) {
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("Is Complete!"), std::string::npos) << said;
+}
+
+TEST_F(SetupWithProgmanTest, AFullDiskIsNamedAndTheOldFilesStayWhole) {
+    MakeDisk();
+    Install();
+    std::string old = ReadHost(Drive() / "QVN" / "VANT.EXE");
+    WriteHost(Disk() / "VANT.EX_", ReadHost(Disk() / "ZEPHED.EX_")); // a new version
+    // Files may grow to 3000 bytes only, as on a disk with that much room left.
+    rlimit before{}, full{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    full = before;
+    full.rlim_cur = 3000;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    std::string said;
+    TakeTextLogNow();
+    Run(Disk(), {Enter(IDC_INSTALL), Enter(IDC_DESTDIR), Box('A', &said)});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(said.find("Setup could not install VANT.EXE: it could not be written whole (is the "
+                        "disk full?)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(ReadHost(Drive() / "QVN" / "VANT.EXE"), old);
+    for (const fs::directory_entry& e : fs::directory_iterator(Drive() / "QVN"))
+        EXPECT_EQ(e.path().filename().string().find("~SETUP"), std::string::npos) << e.path();
+    EXPECT_EQ(Record(), "C:\\QVN");
 }
