@@ -11,6 +11,7 @@ const char* const aszSetupFiles[] = {"VANT.EXE",    "VANT.HLP",   "VANT.DTA",   
                                      "VANTHLP.ICO", "VANTRM.ICO", "README.DOC", "ZEPHED.EXE",
                                      "ZEPHED.HLP",  "ZEPHTB.DLL", "SETUP.EXE"};
 const int nSetupFiles = sizeof aszSetupFiles / sizeof aszSetupFiles[0];
+static_assert(sizeof aszSetupFiles / sizeof aszSetupFiles[0] == SETUP_FILES);
 
 namespace {
 
@@ -53,13 +54,26 @@ BOOL DestFits(const char* entry) {
     return FitsGroupCommands(probe);
 }
 
+/* The rule a destination breaks, or nullptr: it must be a whole path with its drive, as
+ * "C:\QVN", hold no blank (a DOS name cannot, and Program Manager's commands would cut the
+ * path there), and fit the field. */
+const char* DestinationProblem(const char* entry) {
+    if (std::strlen(entry) > DESTENTRY_LIMIT || !DestFits(entry))
+        return "The directory name is too long: Setup takes at most 124 characters.";
+    if (std::strchr(entry, ' '))
+        return "The directory name may not contain blanks, as a DOS name cannot hold one.";
+    BOOL letter = (entry[0] >= 'A' && entry[0] <= 'Z') || (entry[0] >= 'a' && entry[0] <= 'z');
+    if (!letter || entry[1] != ':' || entry[2] != '\\')
+        return "Please give the whole path of the directory with its drive, such as C:\\QVN.";
+    return nullptr;
+}
+
 void OnDestinationOk(HWND hDlg) {
     SetupState& s = St();
-    char entry[DESTENTRY_LIMIT + 1];
+    char entry[2 * DESTENTRY_LIMIT]; /* more than the field takes, so nothing is cut unseen */
     GetDlgItemText(hDlg, IDC_DESTDIR, entry, sizeof entry);
-    if (!DestFits(entry)) {
-        MessageBox(hDlg, "The directory name is too long. Please choose a shorter one.",
-                   "Velmora Installation", MB_OK | MB_ICONSTOP);
+    if (const char* problem = DestinationProblem(entry)) {
+        MessageBox(hDlg, problem, "Velmora Installation", MB_OK | MB_ICONSTOP);
         SetFocus(GetDlgItem(hDlg, IDC_DESTDIR));
         return;
     }
@@ -76,6 +90,35 @@ void OnDestinationOk(HWND hDlg) {
     EndDialog(hDlg, 1);
 }
 
+/* "D\NAME" for file i of the destination. */
+void DestPath(char* path, int size, int i) {
+    std::snprintf(path, size, "%s", St().szDestDir);
+    AddBackslash(path, size);
+    std::strncat(path, aszSetupFiles[i], size - std::strlen(path) - 1);
+}
+
+/* Copies file i until it is in place or the user gives up on it; FALSE when the user
+ * chose to abort the installation. */
+BOOL InstallOneFile(HWND hDlg, int i) {
+    SetupState& s = St();
+    for (;;) {
+        int problem = CopyOneFile(i);
+        if (problem == 0) {
+            s.afCopied[i] = TRUE;
+            return TRUE;
+        }
+        char text[MESSAGE_SIZE];
+        std::snprintf(text, sizeof text, "Setup could not install %s: %s", aszSetupFiles[i],
+                      CopyProblemText(problem));
+        MessageBeep(MB_ICONSTOP);
+        int answer =
+            MessageBox(hDlg, text, "Velmora Installation", MB_ABORTRETRYIGNORE | MB_ICONSTOP);
+        if (answer == IDRETRY) continue;
+        ++s.nFailed;
+        return answer != IDABORT;
+    }
+}
+
 void CopyAllFiles(HWND hDlg) {
     SetupState& s = St();
     if (LZStart() < 0) {
@@ -87,7 +130,7 @@ void CopyAllFiles(HWND hDlg) {
     DrawProgress(s.hwndBar, 0);
     for (int i = 0; i < nSetupFiles; ++i) {
         SetDlgItemText(hDlg, IDC_FILENAME, aszSetupFiles[i]);
-        CopyOneFile(i);
+        if (s.afInstall[i] && !InstallOneFile(hDlg, i)) s.fCopyGoOn = FALSE;
         DrawProgress(s.hwndBar, (i + 1) * 100 / nSetupFiles);
         PumpMessages();
         if (!s.fCopyGoOn) break;
@@ -172,30 +215,93 @@ BOOL ABORTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-void CopyOneFile(int i) {
+/* Copies file i to a new file beside its destination and, once that is complete, puts it
+ * in place of the old one in one step: a program running the old file keeps its image, and
+ * an interrupted copy leaves the old file whole. 0, or the COPY_ problem. */
+int CopyOneFile(int i) {
     SetupState& s = St();
-    if (i < 0 || i >= nSetupFiles) return;
-    char src[SRCDIR_SIZE + 14], dst[DESTDIR_SIZE + 14];
+    if (i < 0 || i >= nSetupFiles) return COPY_NOSOURCE;
+    char src[SRCDIR_SIZE + 14], dst[DESTDIR_SIZE + 14], tmp[DESTDIR_SIZE + 14];
     std::snprintf(src, sizeof src, "%s", s.szSrcDir);
     AddBackslash(src, sizeof src);
     std::strncat(src, aszSetupFiles[i], sizeof src - std::strlen(src) - 1);
-    std::snprintf(dst, sizeof dst, "%s", s.szDestDir);
-    AddBackslash(dst, sizeof dst);
-    std::strncat(dst, aszSetupFiles[i], sizeof dst - std::strlen(dst) - 1);
+    DestPath(dst, sizeof dst, i);
+    TempPath(tmp, sizeof tmp, s.szDestDir, i);
 
+    unsigned attributes = 0;
+    if (_dos_getfileattr(dst, &attributes) == 0 && (attributes & _A_SUBDIR)) return COPY_INTHEWAY;
     OFSTRUCT ofSrc, ofDst;
     HFILE hSrc = LZOpenFile(src, &ofSrc, OF_READ);
-    if (hSrc < 0) return;
-    HFILE hDst = LZOpenFile(dst, &ofDst, OF_CREATE);
+    if (hSrc < 0) return COPY_NOSOURCE;
+    HFILE hDst = LZOpenFile(tmp, &ofDst, OF_CREATE);
     if (hDst < 0) {
         LZClose(hSrc);
-        return;
+        return COPY_NOTWRITABLE;
     }
     LONG copied = CopyLZFile(hSrc, hDst);
     LZClose(hSrc);
     LZClose(hDst);
-    /* A damaged source leaves half a file: drop it, so the file counts as skipped. */
-    if (copied < 0) w16_remove(dst);
+    int problem = 0;
+    if (copied < 0)
+        problem =
+            copied == LZERROR_WRITE || copied == LZERROR_BADOUTHANDLE ? COPY_WRITE : COPY_DAMAGED;
+    else if (w16_replace(tmp, dst) != 0)
+        problem = COPY_REPLACE;
+    if (problem) w16_remove(tmp); /* the old file, if any, is untouched */
+    return problem;
+}
+
+void TempPath(char* path, int size, const char* dir, int i) {
+    /* the file's own extension, so that a program's file is made runnable like the program */
+    const char* dot = std::strrchr(aszSetupFiles[i], '.');
+    std::snprintf(path, size, "%s", dir);
+    AddBackslash(path, size);
+    size_t len = std::strlen(path);
+    std::snprintf(path + len, size - len, "~SETUP%02d%s", i, dot ? dot : "");
+}
+
+const char* CopyProblemText(int problem) {
+    switch (problem) {
+    case COPY_NOSOURCE:
+        return "it cannot be read from the disk. Make sure the disk is in its drive.";
+    case COPY_NOTWRITABLE:
+        return "no file can be made in the destination directory.";
+    case COPY_WRITE:
+        return "it could not be written whole (is the disk full?).";
+    case COPY_DAMAGED:
+        return "its copy on the disk is damaged.";
+    case COPY_INTHEWAY:
+        return "a directory of that name is in the way.";
+    default:
+        return "the old file could not be replaced.";
+    }
+}
+
+/* Before anything is written: a file already in the destination that setup did not install
+ * there is the user's. It is replaced only when the user says so. FALSE: the user cancelled
+ * the installation. */
+BOOL ASKABOUTUSERFILES(HWND hwndOwner) {
+    SetupState& s = St();
+    for (int i = 0; i < nSetupFiles; ++i) {
+        char dst[DESTDIR_SIZE + 14];
+        DestPath(dst, sizeof dst, i);
+        unsigned attributes = 0;
+        BOOL present = _dos_getfileattr(dst, &attributes) == 0 && !(attributes & _A_SUBDIR);
+        s.afOurs[i] = present && RecordedHere(s.szDestDir, aszSetupFiles[i]);
+        s.afInstall[i] = TRUE;
+        s.afCopied[i] = FALSE;
+        if (!present || s.afOurs[i]) continue;
+        char text[MESSAGE_SIZE];
+        std::snprintf(text, sizeof text,
+                      "%s is already there and was not installed by Setup. Replace it with the "
+                      "file of Quorvane?",
+                      dst);
+        int answer =
+            MessageBox(hwndOwner, text, "Velmora Installation", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL) return FALSE;
+        s.afInstall[i] = answer == IDYES;
+    }
+    return TRUE;
 }
 
 /* The progress bar: a window of its own, so that a repaint shows the last percentage

@@ -11,6 +11,7 @@ namespace {
 
 const char kGroupCreate[] = "[creategroup(Quorvane, qvn)]";
 const char kGroupDelete[] = "[DeleteGroup(Quorvane)]";
+const char kDelete[] = "[Delete";
 
 HDDEDATA ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
     return 0;
@@ -46,13 +47,14 @@ BOOL FormatInstallCommands(const char* dir, char commands[7][COMMAND_SIZE]) {
     return TRUE;
 }
 
-/* One conversation with Program Manager running the commands in order; failures are silent. */
-void TalkToProgman(const char* const* commands, int count) {
+/* One conversation with Program Manager running the commands in order. nullptr when every
+ * command was carried out, else what went wrong, in why (which names the step). */
+const char* TalkToProgman(const char* const* commands, int count, char* why, int size) {
     PFNCALLBACK callback = MakeProcInstance(&ClientCallback, St().hInst);
     DWORD idInst = 0;
     if (DdeInitialize(&idInst, callback, CBF_FAIL_ALLSVRXACTIONS, 0) != DMLERR_NO_ERROR) {
         FreeProcInstance(callback);
-        return;
+        return "DDE could not be started.";
     }
     HCONV hConv = 0;
     for (int attempt = 0; attempt < 2 && !hConv; ++attempt) {
@@ -61,24 +63,59 @@ void TalkToProgman(const char* const* commands, int count) {
         DdeFreeStringHandle(idInst, hsz);
         if (!hConv && attempt == 0) WinExec("Progman", SW_SHOWNORMAL);
     }
-    if (hConv) {
-        for (int i = 0; i < count; ++i) {
-            DWORD cb = static_cast<DWORD>(std::strlen(commands[i]) + 1);
-            HDDEDATA hData = DdeCreateDataHandle(
-                idInst, reinterpret_cast<LPBYTE>(const_cast<char*>(commands[i])), cb, 0, 0, 0, 0);
-            if (hData)
-                DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF, hConv, 0, 0,
-                                     XTYP_EXECUTE, 1000, nullptr);
-        }
-        DdeDisconnect(hConv);
+    const char* problem = nullptr;
+    if (!hConv) {
+        problem = DdeGetLastError(idInst) == DMLERR_SYS_ERROR
+                      ? "the folder programs talk through cannot be used (the error output "
+                        "names it)."
+                      : "Program Manager does not answer.";
     }
+    /* Every command is sent, as a failed one does not stop the others. A delete refused
+     * finds nothing of that name (a first installation, a group never made): no failure. */
+    for (int i = 0; hConv && i < count; ++i) {
+        DWORD cb = static_cast<DWORD>(std::strlen(commands[i]) + 1);
+        HDDEDATA hData = DdeCreateDataHandle(
+            idInst, reinterpret_cast<LPBYTE>(const_cast<char*>(commands[i])), cb, 0, 0, 0, 0);
+        HDDEDATA done = hData ? DdeClientTransaction(reinterpret_cast<LPBYTE>(hData), 0xFFFFFFFF,
+                                                     hConv, 0, 0, XTYP_EXECUTE, 1000, nullptr)
+                              : 0;
+        UINT err = done ? DMLERR_NO_ERROR : DdeGetLastError(idInst);
+        BOOL nothingToDelete = err == DMLERR_NOTPROCESSED &&
+                               std::strncmp(commands[i], kDelete, sizeof kDelete - 1) == 0;
+        if (!done && !problem && !nothingToDelete) {
+            std::snprintf(why, size, "Program Manager %s the step %s.",
+                          err == DMLERR_EXECACKTIMEOUT ? "did not answer in time to"
+                          : err == DMLERR_NOTPROCESSED ? "refused"
+                                                       : "stopped answering at",
+                          commands[i]);
+            problem = why;
+        }
+    }
+    if (hConv) DdeDisconnect(hConv);
     DdeUninitialize(idInst);
     FreeProcInstance(callback);
+    return problem;
 }
 
-/* The recorded directory is one setup may empty: a full path to an existing directory that
- * is neither a drive root nor the Windows directory. */
-BOOL IsRemovableDir(const char* dir) {
+/* Runs the commands until they are all carried out or the user gives up; FALSE then. */
+BOOL GroupCommands(const char* const* commands, int count, const char* what) {
+    for (;;) {
+        char why[MESSAGE_SIZE];
+        const char* problem = TalkToProgman(commands, count, why, sizeof why);
+        if (!problem) return TRUE;
+        char text[MESSAGE_SIZE + 80];
+        std::snprintf(text, sizeof text, "Setup could not %s the program group Quorvane: %s", what,
+                      problem);
+        MessageBeep(MB_ICONSTOP);
+        if (MessageBox(St().hwndSetup, text, "Velmora Installation",
+                       MB_RETRYCANCEL | MB_ICONSTOP) != IDRETRY)
+            return FALSE;
+    }
+}
+
+/* The recorded directory is one setup may empty: a full path to a directory (or to nothing
+ * any more: *exists tells) that is neither a drive root nor the Windows directory. */
+BOOL IsRemovableDir(const char* dir, BOOL* exists) {
     char full[REMOVEDIR_SIZE + 16], windows[REMOVEDIR_SIZE + 16];
     if (!((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')) || dir[1] != ':' ||
         dir[2] != '\\')
@@ -89,7 +126,8 @@ BOOL IsRemovableDir(const char* dir) {
         full[--len] = '\0';
     if (len <= 3) return FALSE; /* "C:\" */
     unsigned attributes = 0;
-    if (_dos_getfileattr(full, &attributes) != 0 || !(attributes & _A_SUBDIR)) return FALSE;
+    *exists = _dos_getfileattr(full, &attributes) == 0;
+    if (*exists && !(attributes & _A_SUBDIR)) return FALSE;
     UINT n = GetWindowsDirectory(windows, sizeof windows);
     if (n > 0 && n < sizeof windows) {
         UpperCase(full);
@@ -111,19 +149,19 @@ BOOL FitsGroupCommands(const char* dir) {
     return std::strlen(dir) + 1 + 12 < REMOVEPATH_SIZE && std::strlen(dir) < REMOVEDIR_SIZE - 1;
 }
 
-void CreateProgramGroup() {
+BOOL CreateProgramGroup() {
     char commands[7][COMMAND_SIZE];
     if (!FormatInstallCommands(St().szDestDir, commands))
-        return; /* refused at the dialog already */
+        return FALSE; /* refused at the dialog already */
     const char* list[7];
     for (int i = 0; i < 7; ++i)
         list[i] = commands[i];
-    TalkToProgman(list, 7);
+    return GroupCommands(list, 7, "create");
 }
 
-void DeleteProgramGroup() {
+BOOL DeleteProgramGroup() {
     const char* list[1] = {kGroupDelete};
-    TalkToProgman(list, 1);
+    return GroupCommands(list, 1, "remove");
 }
 
 BOOL RemoveInstalledFiles() {
@@ -136,12 +174,16 @@ BOOL RemoveInstalledFiles() {
                    "Uninstall Error", MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    if (!IsRemovableDir(value)) return FALSE;
+    BOOL exists = FALSE;
+    if (!IsRemovableDir(value, &exists)) return FALSE;
     std::memcpy(s.szRemoveDir, value, static_cast<size_t>(n) + 1); /* fits: checked above */
-    for (int i = 0; i < nSetupFiles; ++i)
+    /* A directory deleted by hand leaves only the group and the record to remove. */
+    for (int i = 0; exists && i < nSetupFiles; ++i)
         RemoveInstalledFile(i);
-    DeleteProgramGroup();
-    w16_remove(s.szIniPath);
+    /* A group that could not be removed (told already) keeps the record, so that running
+     * Uninstall again once Program Manager answers finishes the job. */
+    s.fGroupFailed = !DeleteProgramGroup();
+    if (!s.fGroupFailed) w16_remove(s.szIniPath);
     return TRUE;
 }
 
@@ -153,6 +195,10 @@ void RemoveInstalledFile(int i) {
     AddBackslash(path, sizeof path);
     size_t len = std::strlen(path);
     if (len + std::strlen(aszSetupFiles[i]) + 1 > sizeof path) return;
+    char tmp[REMOVEPATH_SIZE];
+    TempPath(tmp, sizeof tmp, s.szRemoveDir, i); /* left by an interrupted copy */
+    w16_remove(tmp);
+    if (!RecordedHere(s.szRemoveDir, aszSetupFiles[i])) return; /* the user's own */
     std::strcat(path, aszSetupFiles[i]);
     w16_remove(path);
     if (std::strstr(aszSetupFiles[i], ".EXE")) {
@@ -168,6 +214,8 @@ void RemoveInstalledFile(int i) {
 
 void RemoveInstallDir() {
     SetupState& s = St();
+    unsigned attributes = 0;
+    if (_dos_getfileattr(s.szRemoveDir, &attributes) != 0) return; /* gone already */
     int drive = _getdrive();
     char letter = s.szRemoveDir[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');

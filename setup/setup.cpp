@@ -181,7 +181,13 @@ void RunSetup() {
         if (s.iSetupChoice == CHOICE_UNINSTALL) {
             if (RemoveInstalledFiles()) {
                 RemoveInstallDir();
-                RunDialog(IDD_UNINSTALLED, &DONEDLGPROC);
+                if (!s.fGroupFailed)
+                    RunDialog(IDD_UNINSTALLED, &DONEDLGPROC);
+                else
+                    MessageBox(s.hwndSetup,
+                               "Quorvane is not completely removed: its program group is still "
+                               "there. Run Uninstall again when Program Manager answers.",
+                               "Velmora Installation", MB_OK | MB_ICONSTOP);
             } else {
                 RunDialog(IDD_CANNOTUNINSTALL, &DONEDLGPROC);
             }
@@ -197,15 +203,44 @@ void RunSetup() {
     }
     UpperCase(s.szSrcDir);
     UpperCase(s.szDestDir);
-    if (std::strcmp(s.szSrcDir, s.szDestDir) != 0) {
-        if (RunDialog(IDD_COPYING, &COPYDLGPROC) != 1) {
+    s.nFailed = 0;
+    BOOL copying = std::strcmp(s.szSrcDir, s.szDestDir) != 0;
+    if (copying && !ASKABOUTUSERFILES(s.hwndSetup)) {
+        PostQuitMessage(0);
+        return;
+    }
+    if (!copying) /* the disk itself: what is there under the listed names is the suite */
+        for (int i = 0; i < nSetupFiles; ++i) {
+            char path[DESTDIR_SIZE + 14];
+            std::snprintf(path, sizeof path, "%s\\%s", s.szDestDir, aszSetupFiles[i]);
+            unsigned attributes = 0;
+            s.afInstall[i] = _dos_getfileattr(path, &attributes) == 0;
+            s.afCopied[i] = FALSE;
+        }
+    /* The record comes first, so that even an interrupted copy can be uninstalled. */
+    WriteInstallRecord();
+    if (copying) {
+        BOOL finished = RunDialog(IDD_COPYING, &COPYDLGPROC) == 1;
+        for (int i = 0; i < nSetupFiles; ++i) /* now only what is really ours */
+            s.afInstall[i] = s.afCopied[i] || s.afOurs[i];
+        WriteInstallRecord();
+        if (!finished) {
             PostQuitMessage(0);
             return;
         }
     }
-    CreateProgramGroup();
-    WritePrivateProfileString("REMOVE", "RemoveFrom", s.szDestDir, s.szIniPath);
-    RunDialog(IDD_COMPLETE, &DONEDLGPROC);
+    s.fGroupFailed = !CreateProgramGroup();
+    if (s.nFailed == 0 && !s.fGroupFailed) {
+        RunDialog(IDD_COMPLETE, &DONEDLGPROC);
+    } else {
+        char text[MESSAGE_SIZE];
+        std::snprintf(text, sizeof text,
+                      "Quorvane is not completely installed:%s%s Setup's Uninstall removes what "
+                      "was installed.",
+                      s.nFailed ? " some of its files are missing." : "",
+                      s.fGroupFailed ? " its program group was not created." : "");
+        MessageBox(s.hwndSetup, text, "Velmora Installation", MB_OK | MB_ICONSTOP);
+    }
     PostMessage(s.hwndSetup, WM_CLOSE, 0, 0);
 }
 

@@ -24,8 +24,12 @@
 #define REMOVEDIR_SIZE 239
 #define MODULEPATH_SIZE 80  /* the program path, at most 79 characters */
 #define DESTENTRY_LIMIT 124 /* characters the destination field takes */
-#define COMMAND_SIZE 100    /* one Program Manager command */
-#define PROGPATH_SIZE 126   /* a program path inside a command */
+/* The command buffers hold every destination the field takes: two paths of 124 characters. */
+#define COMMAND_SIZE 320    /* one Program Manager command */
+#define PROGPATH_SIZE 160   /* a program path inside a command */
+#define FILELIST_SIZE 160   /* the record's list of installed files */
+#define MESSAGE_SIZE 400    /* a failure message, with a path and a command in it */
+#define SETUP_FILES 11      /* entries of aszSetupFiles */
 #define REMOVEPATH_SIZE 240 /* a file to delete on uninstall */
 #define UNINSTALLMSG_SIZE 168
 
@@ -50,9 +54,14 @@ typedef struct tagSETUPSTATE {
     BOOL fCopyStarted;
     BOOL fCopyGoOn;
     HWND hwndBar;
-    int iPercent;     /* what the bar shows, so that it repaints the same */
-    HWND hwndCopy;    /* the copying box while it runs, so its keys work while we pump */
-    DWORD idInstLock; /* DDE instance that holds the name "SETUP" while setup runs */
+    int iPercent;                /* what the bar shows, so that it repaints the same */
+    HWND hwndCopy;               /* the copying box while it runs, so its keys work while we pump */
+    DWORD idInstLock;            /* DDE instance that holds the name "SETUP" while setup runs */
+    BOOL afOurs[SETUP_FILES];    /* in the destination from an earlier install of ours */
+    BOOL afInstall[SETUP_FILES]; /* to be installed: not a file of the user's kept at its asking */
+    BOOL afCopied[SETUP_FILES];  /* put in place by this run */
+    int nFailed;                 /* files that could not be installed */
+    BOOL fGroupFailed;           /* the program group could not be made */
 } SetupState;
 
 namespace setup {
@@ -77,15 +86,26 @@ void UpperCase(char* text);
 BOOL DESTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL COPYDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL ABORTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-void CopyOneFile(int i);
+/* Why a file could not be installed. */
+enum { COPY_NOSOURCE = 1, COPY_NOTWRITABLE, COPY_WRITE, COPY_DAMAGED, COPY_INTHEWAY, COPY_REPLACE };
+BOOL ASKABOUTUSERFILES(HWND hwndOwner);
+int CopyOneFile(int i);
+const char* CopyProblemText(int problem);
+/* The new file of file i while it is being copied, beside its place in dir. */
+void TempPath(char* path, int size, const char* dir, int i);
 void DrawProgress(HWND hwndBar, int percent);
 LRESULT BARWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PumpMessages();
 
+/* record.cpp */
+BOOL SameDir(const char* a, const char* b);
+BOOL RecordedHere(const char* dir, const char* name);
+void WriteInstallRecord();
+
 /* progman.cpp */
 BOOL FitsGroupCommands(const char* dir);
-void CreateProgramGroup();
-void DeleteProgramGroup();
+BOOL CreateProgramGroup();
+BOOL DeleteProgramGroup();
 BOOL RemoveInstalledFiles();
 void RemoveInstalledFile(int i);
 void RemoveInstallDir();

@@ -7,6 +7,7 @@
 #include "kernel/windows_directory.h"
 #include <w16/kernel.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,27 @@ int w16_rename(LPCSTR oldPath, LPCSTR newPath) {
             return -1;
     }
     return ::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
+}
+
+int w16_replace(LPCSTR newFile, LPCSTR target) {
+    auto from = newFile ? ResolveDosPath(newFile) : std::nullopt;
+    auto to = target ? ResolveDosPath(target) : std::nullopt;
+    if (!from || !to) return -1;
+    struct stat st;
+    if (::lstat(from->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (::lstat(to->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+    int fd = ::open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(from->c_str(), to->c_str()) != 0) return -1;
+    std::string folder = to->substr(0, to->find_last_of('/') + 1);
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
 }
 
 int _access(LPCSTR path, int mode) {

@@ -33,7 +33,8 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         }
         if (!wait) {
             q.present();
-            if (q.runWaitHook(WaitKind::EmptyPeek)) continue;
+            bool served = waitServices().run(0);
+            if (q.runWaitHook(WaitKind::EmptyPeek) || served) continue;
             q.noteEmptyPeek();
             return false;
         }

@@ -121,13 +121,33 @@ void MessageQueue::noteEmptyPeek() {
     userState().backend().waitForInput(until);
 }
 
+WaitServices& waitServices() {
+    return Instance::the<WaitServices>();
+}
+
+bool WaitServices::run(DWORD waitMs) {
+    if (!serve || running) return false;
+    running = true;
+    bool did = serve(waitMs);
+    running = false;
+    return did;
+}
+
 bool MessageQueue::wait() {
     present();
-    if (runWaitHook(WaitKind::Blocking)) return true;
+    // Other programs' requests first: a script driving this one must not starve them.
+    WaitServices& services = waitServices();
+    bool served = services.run(0);
+    if (runWaitHook(WaitKind::Blocking) || served) return true;
     Backend& backend = userState().backend();
     std::optional<DWORD> next = nextWakeTick();
     if (host::manualClock()) {
-        // Time moves only when someone moves it: without input, nothing can wake us.
+        // Time moves only when someone moves it: without input, nothing can wake us, except
+        // another program asking one of our services.
+        if (services.present() && !inputState().hasRawInput()) {
+            services.run(WaitServices::kSliceMs);
+            return true;
+        }
         return inputState().hasRawInput();
     }
     std::optional<HostTime> deadline;
@@ -135,6 +155,11 @@ bool MessageQueue::wait() {
         DWORD now = host::tickCount();
         auto ms = static_cast<std::int32_t>(*next - now);
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    }
+    if (services.present()) { // look at the services again soon
+        auto slice =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitServices::kSliceMs);
+        if (!deadline || *deadline > slice) deadline = slice;
     }
     backend.waitForInput(deadline);
     return true;

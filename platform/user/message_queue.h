@@ -77,6 +77,20 @@ private:
 
 MessageQueue& messageQueue();
 
+// What the program serves to other programs (its DDE services) while it waits: run at every
+// wait of every message loop, modal ones included, so a menu or a message box being open
+// never leaves a client without an answer. The hook answers what is waiting, waiting at
+// most waitMs for it, and returns true when it answered something.
+struct WaitServices {
+    std::function<bool(DWORD waitMs)> serve;
+    bool running = false;
+    // How long a wait sleeps at most between two looks at the services.
+    static constexpr DWORD kSliceMs = 10;
+    bool run(DWORD waitMs);
+    bool present() const { return static_cast<bool>(serve); }
+};
+WaitServices& waitServices();
+
 // Time and position stamps of a message made now.
 void stampMessage(MSG& m);
 // Calls a window procedure with the sender bookkeeping.

@@ -8,6 +8,7 @@
 #include <w16testing/harness.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,21 +31,28 @@ void FreshDrive() {
     ::setenv("W16_PROGRAMS", (kRoot / "none").c_str(), 1);
 }
 
-// Welcome, destination and completion answered with Enter as soon as each is active.
+// Welcome and destination answered with Enter as soon as each is active. No Program
+// Manager is there to make the group: its question (Retry or Cancel) gets Escape, and the
+// closing note that the group is missing ends the run, as a completion dialog would.
 void Install() {
     w16::testing::Harness h;
-    const int dialogs[] = {IDC_INSTALL, IDC_DESTDIR, IDC_ICON};
+    const int dialogs[] = {IDC_INSTALL, IDC_DESTDIR};
     std::size_t next = 0;
+    HWND answered = 0;
     w16::messageQueue().setWaitHook([&](w16::WaitKind kind) {
-        if (next == 3) {
-            if (kind == w16::WaitKind::EmptyPeek) return false;
-            PostQuitMessage(0);
-            return true;
-        }
         HWND active = GetActiveWindow();
-        if (active && IsWindowVisible(active) && h.findById(active, dialogs[next])) {
+        if (!active || !IsWindowVisible(active)) return kind == w16::WaitKind::Blocking;
+        char cls[16] = "";
+        GetClassName(active, cls, sizeof cls);
+        if (next < 2 && h.findById(active, dialogs[next])) {
             ++next;
             h.queueKey(VK_RETURN);
+            return true;
+        }
+        if (next == 2 && active != answered &&
+            (std::strcmp(cls, "#32770MB") == 0 || h.findById(active, IDC_ICON))) {
+            answered = active;
+            h.queueKey(VK_ESCAPE);
             return true;
         }
         return kind == w16::WaitKind::Blocking;

@@ -5,14 +5,17 @@
 // execute commands, pokes and requests. The server's callback answers them.
 //
 // Between processes a conversation is a Unix-domain socket in the user's runtime directory
-// ($XDG_RUNTIME_DIR/w16/dde/, readable by the user alone), one listening socket per
-// registered service. Both ends check that the peer runs as the same user; frames carry a
-// length and are bounded in size; a garbled or oversized frame ends that conversation only.
+// ($XDG_RUNTIME_DIR/w16/dde/<drive C>/, readable by the user alone; programs of another
+// drive C never meet), one listening socket per registered service. A server holds at most
+// 64 conversations; a connection that does not ask for its topic within 5 s is dropped.
+// Both ends check that the peer runs as the same user; frames carry a length and are
+// bounded in size; a garbled or oversized frame ends that conversation only.
 //
 // A client transaction waits at most its time-out and keeps the program's windows painted
 // meanwhile (it dispatches the program's messages). A server answers in DdeServe, which its
-// message loop calls when the queue is empty; DdeClientTransaction is synchronous only
-// (TIMEOUT_ASYNC is refused). Advise loops are not offered.
+// message loop calls when the queue is empty, and at every wait of any message loop of the
+// program (modal dialogs, message boxes, menus, moving and sizing). DdeClientTransaction
+// is synchronous only (TIMEOUT_ASYNC is refused). Advise loops are not offered.
 //
 // HSZ, HCONV and HDDEDATA are 32-bit values as on the 16-bit platform; 0 is never valid.
 #pragma once
@@ -157,7 +160,8 @@ UINT DdeServe(DWORD idInst, DWORD dwTimeout);
 
 // ---- conversations ----
 // Connects to a server of that service and topic; 0 when none accepts
-// (DMLERR_NO_CONV_ESTABLISHED). pCC may be NULL.
+// (DMLERR_NO_CONV_ESTABLISHED) or the runtime folder cannot be used (DMLERR_SYS_ERROR).
+// pCC may be NULL.
 HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT pCC);
 // Ends the conversation; FALSE for a bad handle.
 BOOL DdeDisconnect(HCONV hConv);

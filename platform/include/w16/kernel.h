@@ -145,6 +145,11 @@ int w16_remove(LPCSTR path);
 int _unlink(LPCSTR path);
 // Renames a file or directory; 0 or -1 (an existing target fails, as in DOS).
 int w16_rename(LPCSTR oldPath, LPCSTR newPath);
+// Puts a finished file in place of target in one step, the target's old content staying
+// whole until then: a program that runs the old file keeps it, the next start gets the new
+// one. The file is synced first, the folder after. 0, or -1 (newFile stays) when either is
+// not a plain file or the rename fails.
+int w16_replace(LPCSTR newFile, LPCSTR target);
 
 // 0 when the file or directory exists and allows mode (0 exists, 2 write, 4 read, 6 both), else -1.
 int _access(LPCSTR path, int mode);

@@ -10,6 +10,7 @@
 #include "services/dde/frame.h"
 #include <w16/ddeml.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,12 +47,18 @@ struct Conversation : HandleObject {
     bool connected = false; // the server accepted the topic
     bool busy = false;      // a transaction is waiting on it
     bool dead = false;
+    // A server end that has not asked for its topic by then is dropped.
+    std::chrono::steady_clock::time_point helloBy{};
 };
 
 struct Service {
     std::string name;
     std::string path;
     UniqueFd listener;
+    // Held so that one connection can still be taken and refused when the process runs
+    // out of descriptors; the listener is left alone until acceptPausedUntil then.
+    UniqueFd reserve;
+    std::chrono::steady_clock::time_point acceptPausedUntil{};
 };
 
 struct DdeInstanceState {
@@ -66,6 +73,7 @@ struct DdeInstanceState {
 struct DdeProcessState {
     std::map<DWORD, std::unique_ptr<DdeInstanceState>> instances;
     DWORD nextId = 1;
+    int serving = 0; // Serve calls under way: a callback's own waits do not serve again
     ~DdeProcessState();
 };
 

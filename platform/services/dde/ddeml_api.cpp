@@ -3,6 +3,7 @@
 #include "services/dde/client.h"
 #include "services/dde/dde_state.h"
 #include "services/dde/server.h"
+#include "services/dde/transport.h"
 
 #include "kernel/instance.h"
 
@@ -173,7 +174,9 @@ HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT) {
         return 0;
     }
     HCONV h = Connect(*inst, service->text, topic->text);
-    if (!h) fail(ownerOf(idInst), DMLERR_NO_CONV_ESTABLISHED);
+    // No server, or no folder to find one in (named on the error output already).
+    if (!h)
+        fail(ownerOf(idInst), RuntimeDirectory() ? DMLERR_NO_CONV_ESTABLISHED : DMLERR_SYS_ERROR);
     return h;
 }
 

@@ -1,7 +1,9 @@
 #include "services/dde/server.h"
 
 #include "services/dde/transport.h"
+#include "user/message_queue.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
 
@@ -14,6 +16,12 @@ using Clock = std::chrono::steady_clock;
 // How long a server keeps listening after an answer before it gives the program back its
 // message queue: a client sending a series of commands gets them answered back to back.
 constexpr auto kLinger = std::chrono::milliseconds(2);
+// Conversations one server instance holds at once; a client beyond them is refused.
+constexpr int kMaxConversations = 64;
+// How long a new connection may take to ask for its topic.
+constexpr auto kHelloDeadline = std::chrono::seconds(5);
+// How long the listener rests after the process ran out of descriptors.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
@@ -127,15 +135,77 @@ bool serveConversation(DdeInstanceState& inst, HCONV h, UINT& served) {
     }
 }
 
-void acceptClients(DdeInstanceState& inst, int listener) {
+int serverConversations(const DdeInstanceState& inst) {
+    int n = 0;
+    for (HANDLE raw : inst.conversations)
+        if (Conversation* c = FindConversation(MakePublic(Tag::Conversation, raw)); c && c->server)
+            ++n;
+    return n;
+}
+
+UniqueFd openReserve() {
+    return UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
+
+// Out of descriptors: the waiting client is taken with the reserve and refused, so it
+// hears an answer instead of waiting; then the listener rests a while instead of being
+// polled readable again and again.
+void refuseForLackOfDescriptors(Service& service) {
+    service.reserve.reset();
+    if (UniqueFd fd = AcceptPeer(service.listener.get())) fd.reset();
+    service.reserve = openReserve();
+    service.acceptPausedUntil = Clock::now() + kAcceptPause;
+}
+
+void acceptClients(DdeInstanceState& inst, Service& service) {
     for (;;) {
-        UniqueFd fd = AcceptPeer(listener);
+        bool exhausted = false;
+        UniqueFd fd = AcceptPeer(service.listener.get(), &exhausted);
+        if (exhausted) {
+            refuseForLackOfDescriptors(service);
+            return;
+        }
         if (!fd) return;
+        if (serverConversations(inst) >= kMaxConversations) continue; // closing refuses it
         auto conv = std::make_unique<Conversation>();
         conv->server = true;
         conv->fd = std::move(fd);
+        conv->helloBy = Clock::now() + kHelloDeadline;
         AddConversation(inst, std::move(conv));
     }
+}
+
+// Connections that never asked for a topic go, so they cannot hold the slots.
+void dropSilentConnections(DdeInstanceState& inst) {
+    auto now = Clock::now();
+    std::vector<HCONV> silent;
+    for (HANDLE raw : inst.conversations) {
+        HCONV h = MakePublic(Tag::Conversation, raw);
+        Conversation* c = FindConversation(h);
+        if (c && c->server && !c->connected && now >= c->helloBy) silent.push_back(h);
+    }
+    for (HCONV h : silent)
+        CloseConversation(h, false);
+}
+
+// Every instance of the process that offers a service answers what is waiting.
+bool serveEveryInstance(DWORD waitMs) {
+    if (ProcessState().serving) return false;
+    std::vector<DWORD> ids;
+    for (auto& [id, inst] : ProcessState().instances)
+        if (!inst->services.empty()) ids.push_back(id);
+    UINT served = 0;
+    for (DWORD id : ids) {
+        served += Serve(id, waitMs);
+        waitMs = 0;
+    }
+    return served > 0;
+}
+
+// From the first service on, every wait of the program's message loops serves them too.
+void serveWhileWaiting() {
+    WaitServices& services = waitServices();
+    if (!services.present()) services.serve = &serveEveryInstance;
 }
 
 } // namespace
@@ -149,9 +219,11 @@ UINT RegisterService(DdeInstanceState& inst, const std::string& name) {
     Service service;
     service.name = name;
     service.path = *path;
+    service.reserve = openReserve();
     switch (ListenService(*path, service.listener)) {
     case ListenResult::Listening:
         inst.services.push_back(std::move(service));
+        serveWhileWaiting();
         return DMLERR_NO_ERROR;
     case ListenResult::InUse:
         return DMLERR_DLL_USAGE;
@@ -176,17 +248,31 @@ bool UnregisterService(DdeInstanceState& inst, const std::string& name) {
 }
 
 UINT Serve(DWORD idInst, DWORD timeoutMs) {
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(++d) {}
+        ~Depth() { --n; }
+    } depth(ProcessState().serving);
     UINT served = 0;
     auto start = Clock::now();
     auto deadline = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         DdeInstanceState* inst = FindInstance(idInst);
         if (!inst) return served;
+        dropSilentConnections(*inst);
+        auto now = Clock::now();
+        auto until = served ? std::min(deadline, now + kLinger) : deadline;
         std::vector<pollfd> fds;
-        std::vector<HCONV> owners; // 0 for a listener
+        std::vector<HCONV> owners;      // 0 for a listener
+        std::vector<std::string> names; // the listener's service
         for (const Service& s : inst->services) {
+            if (now < s.acceptPausedUntil) {
+                until = std::min(until, s.acceptPausedUntil);
+                continue;
+            }
             fds.push_back({s.listener.get(), POLLIN, 0});
             owners.push_back(0);
+            names.push_back(s.name);
         }
         for (HANDLE raw : inst->conversations) {
             HCONV h = MakePublic(Tag::Conversation, raw);
@@ -194,18 +280,22 @@ UINT Serve(DWORD idInst, DWORD timeoutMs) {
             if (!c || !c->server || !c->fd) continue;
             fds.push_back({c->fd.get(), POLLIN, 0});
             owners.push_back(h);
+            names.emplace_back();
         }
-        auto now = Clock::now();
-        auto until = served ? std::min(deadline, now + kLinger) : deadline;
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
         int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0)));
-        if (n <= 0) return served;
+        if (n < 0) return served;
+        if (n == 0) {
+            if (served || Clock::now() >= deadline) return served;
+            continue; // a listener's rest ended before the deadline
+        }
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
             inst = FindInstance(idInst); // a callback may have ended the instance
             if (!inst) return served;
             if (!owners[i]) {
-                acceptClients(*inst, fds[i].fd);
+                for (Service& s : inst->services)
+                    if (s.name == names[i]) acceptClients(*inst, s);
             } else if (!serveConversation(*inst, owners[i], served)) {
                 CloseConversation(owners[i], true);
             }

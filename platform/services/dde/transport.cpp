@@ -1,11 +1,16 @@
 #include "services/dde/transport.h"
 
+#include "kernel/drives.h"
+#include "kernel/instance.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,14 +20,30 @@ namespace w16::dde {
 
 namespace {
 
-// Makes one directory level (mode 0700) or accepts an existing one we own.
-bool privateDirectory(const std::string& path, bool tighten) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Makes one directory level (mode 0700) or accepts an existing one we own, tightening its
+// mode; the reason when it cannot be used, else nullptr.
+const char* privateDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return "cannot be made";
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    if (tighten && (st.st_mode & 0077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
-    return true;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "is not a folder";
+    if (st.st_uid != ::getuid()) return "belongs to another user";
+    if ((st.st_mode & 0077) != 0 && ::chmod(path.c_str(), 0700) != 0)
+        return "is open to other users and cannot be made private";
+    return nullptr;
+}
+
+// Names a runtime folder that cannot be used on the error output, once per folder, so the
+// user learns why no program answers.
+struct ReportedFolders {
+    std::set<std::string> folders;
+};
+
+void reportUnusable(const std::string& folder, const char* why) {
+    auto& reported = Instance::the<ReportedFolders>().folders;
+    if (!reported.insert(folder).second) return;
+    std::fprintf(stderr, "w16: the DDE folder %s %s; programs cannot talk to each other\n",
+                 folder.c_str(), why);
+    std::fflush(stderr);
 }
 
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
@@ -52,19 +73,51 @@ int millisUntil(Deadline deadline) {
 
 } // namespace
 
+std::string DriveNamespace(const std::string& hostDriveC) {
+    // FNV-1a over the real path: the same drive C by any spelling gives the same name.
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(hostDriveC, ec).string();
+    if (ec || key.empty()) key = hostDriveC;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "c-%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 std::optional<std::string> RuntimeDirectory() {
+    // The base is ours alone: the session's runtime folder, else one under our own cache
+    // folder, which no other user can make before us as they could in the shared /tmp.
     std::string base;
-    bool tightenBase = false;
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg == '/') {
         base = std::string(xdg) + "/w16";
     } else {
-        base = "/tmp/w16-" + std::to_string(::getuid());
-        tightenBase = true;
+        std::string cache;
+        if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c == '/')
+            cache = c;
+        else if (const char* home = std::getenv("HOME"); home && *home == '/')
+            cache = std::string(home) + "/.cache";
+        if (cache.empty()) {
+            reportUnusable("(none)", "neither XDG_RUNTIME_DIR nor HOME is set");
+            return std::nullopt;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(cache, ec);
+        base = cache + "/w16-run";
     }
-    if (!privateDirectory(base, tightenBase)) return std::nullopt;
+    auto drive = DriveRoot(kDriveC);
     std::string dir = base + "/dde";
-    if (!privateDirectory(dir, true)) return std::nullopt;
-    return dir;
+    std::string sub = dir + "/" + DriveNamespace(drive ? *drive : std::string());
+    for (const std::string& level : {base, dir, sub}) {
+        if (const char* why = privateDirectory(level)) {
+            reportUnusable(level, why);
+            return std::nullopt;
+        }
+    }
+    return sub;
 }
 
 std::optional<std::string> ServiceSocketPath(const std::string& service) {
@@ -128,11 +181,15 @@ UniqueFd ConnectService(const std::string& path) {
     return fd;
 }
 
-UniqueFd AcceptPeer(int listenFd) {
+UniqueFd AcceptPeer(int listenFd, bool* outOfDescriptors) {
+    if (outOfDescriptors) *outOfDescriptors = false;
     for (;;) {
         int raw = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (raw < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
+                outOfDescriptors)
+                *outOfDescriptors = true;
             return {};
         }
         UniqueFd fd(raw);

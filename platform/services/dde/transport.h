@@ -14,9 +14,13 @@ namespace w16::dde {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// $XDG_RUNTIME_DIR/w16/dde (else /tmp/w16-<uid>/dde), made mode 0700 and owned by us;
-// nullopt when it cannot be made or someone else owns a part of it.
+// The folder of this drive C's services: $XDG_RUNTIME_DIR/w16/dde/<drive> (else the same
+// under $XDG_CACHE_HOME/w16-run or ~/.cache/w16-run), each level mode 0700 and owned by us.
+// Programs of different drives C never meet. nullopt, with the folder and the reason on
+// the error output, when a level cannot be made or someone else owns it.
 std::optional<std::string> RuntimeDirectory();
+// The name of a drive C's folder of services: the same for the same real folder.
+std::string DriveNamespace(const std::string& hostDriveC);
 // The socket path of a service (its name upper-cased, unusual bytes escaped); nullopt when
 // the name is empty or the path would be too long.
 std::optional<std::string> ServiceSocketPath(const std::string& service);
@@ -34,8 +38,10 @@ ListenResult ListenService(const std::string& path, UniqueFd& out);
 // Connects to the service's socket, which must be a socket we own, served by our user.
 UniqueFd ConnectService(const std::string& path);
 // The next connection of a listening socket whose peer is our user; an invalid fd when
-// none is waiting. Peers of other users are closed here.
-UniqueFd AcceptPeer(int listenFd);
+// none is waiting or none can be taken, and then *outOfDescriptors tells whether the
+// process ran out of descriptors (the listener stays readable). Peers of other users are
+// closed here.
+UniqueFd AcceptPeer(int listenFd, bool* outOfDescriptors = nullptr);
 
 // Writes all bytes before the deadline; false on failure or time-out.
 bool SendAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline);

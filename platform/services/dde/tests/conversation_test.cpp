@@ -5,8 +5,10 @@
 #include <w16/ddeml.h>
 #include <w16testing/harness.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -302,6 +304,114 @@ TEST(LocalConversation, GarbledBytesEndThatConversationOnly) {
     EXPECT_EQ(recorder().executes.size(), cases.size());
 }
 
+namespace {
+
+// A client's hello on a raw socket: the topic it asks for.
+bool sayHello(int fd, const char* service) {
+    w16::dde::Frame f;
+    f.type = w16::dde::FrameType::Connect;
+    f.name = service;
+    f.topic = service;
+    auto bytes = w16::dde::EncodeFrame(f);
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+}
+
+// Serves until the server answered on fd (true) or closed it (false).
+bool answeredByPeer(int fd) {
+    for (int i = 0; i < 100; ++i) {
+        DdeServe(recorder().inst, 10);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            char c;
+            return ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) > 0;
+        }
+    }
+    return false;
+}
+
+// Serves until the server ended the connection on fd: closed, or reset because the hello
+// it never read was still waiting.
+bool refusedByPeer(int fd) {
+    for (int i = 0; i < 100; ++i) {
+        DdeServe(recorder().inst, 10);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            char c;
+            ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+            return n == 0 || (n < 0 && errno == ECONNRESET);
+        }
+    }
+    return false;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+TEST(LocalConversation, AServerHoldsSixtyFourConversationsAndRefusesTheNextAtOnce) {
+    DdeEnvironment env;
+    LocalServer server("LOCAL");
+    auto path = w16::dde::ServiceSocketPath("LOCAL");
+    std::vector<w16::UniqueFd> held;
+    for (int i = 0; i < 64; ++i) {
+        held.push_back(rawSocket(*path));
+        ASSERT_TRUE(held.back() && sayHello(held.back().get(), "LOCAL")) << i;
+        ASSERT_TRUE(answeredByPeer(held.back().get())) << i;
+    }
+    w16::UniqueFd extra = rawSocket(*path);
+    ASSERT_TRUE(extra && sayHello(extra.get(), "LOCAL"));
+    EXPECT_TRUE(refusedByPeer(extra.get()));
+    held.pop_back(); // one conversation ends: its place is free again
+    DdeServe(recorder().inst, 20);
+    Client client("LOCAL");
+    EXPECT_TRUE(client.conv);
+}
+
+TEST(LocalConversation, AConnectionThatNeverAsksForATopicIsDropped) {
+    DdeEnvironment env;
+    LocalServer server("LOCAL");
+    w16::UniqueFd silent = rawSocket(*w16::dde::ServiceSocketPath("LOCAL"));
+    ASSERT_TRUE(silent);
+    bool closed = false;
+    for (int i = 0; i < 1000 && !closed; ++i) // the deadline is 5 s
+        closed = closedByPeer(silent.get());
+    EXPECT_TRUE(closed);
+}
+
+TEST(LocalConversation, OutOfDescriptorsTheWaitingClientIsRefusedAndTheServerRests) {
+    DdeEnvironment env;
+    LocalServer server("LOCAL");
+    w16::UniqueFd waiting = rawSocket(*w16::dde::ServiceSocketPath("LOCAL"));
+    ASSERT_TRUE(waiting && sayHello(waiting.get(), "LOCAL"));
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<w16::UniqueFd> filler;
+    for (;;) {
+        int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) break;
+        filler.emplace_back(fd);
+    }
+    double before = cpuSeconds();
+    bool refused = refusedByPeer(waiting.get()); // the reserve takes it and closes it
+    DdeServe(recorder().inst, 500);              // listener readable, accept failing: rest
+    double used = cpuSeconds() - before;
+    filler.clear();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_TRUE(refused);
+    EXPECT_LT(used, 0.3) << "the server spun while out of descriptors";
+    Client client("LOCAL"); // and it serves again once descriptors are back
+    EXPECT_TRUE(client.conv);
+}
+
 TEST(LocalConversation, APeerOfAnotherUserIsRefused) {
     DdeEnvironment env;
     if (::getuid() != 0) GTEST_SKIP() << "running a peer as another user needs root";
@@ -312,6 +422,7 @@ TEST(LocalConversation, APeerOfAnotherUserIsRefused) {
     ::chmod(env.scratch().path().c_str(), 0755);
     ::chmod((env.scratch().path() + "/run").c_str(), 0755);
     ::chmod((env.scratch().path() + "/run/w16").c_str(), 0755);
+    ::chmod((env.scratch().path() + "/run/w16/dde").c_str(), 0755);
     ::chmod(env.runtimeDir().c_str(), 0755);
     ::chmod(path->c_str(), 0666);
     auto attempt = [&](const char* uid) {

@@ -4,6 +4,7 @@
 #include "child_process.h"
 #include "kernel/instance.h"
 #include "kernel/settings.h"
+#include "services/dde/transport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -22,7 +23,9 @@ class DdeEnvironment {
         ::unsetenv("XDG_RUNTIME_DIR");
     }
     const ScratchDir& scratch() const { return m_scratch; }
-    std::string runtimeDir() const { return m_scratch.path() + "/run/w16/dde"; }
+    std::string runtimeDir() const {
+        return m_scratch.path() + "/run/w16/dde/" + dde::DriveNamespace(m_scratch.path() + "/c");
+    }
 
   private:
     ScratchDir m_scratch;

@@ -31,6 +31,36 @@ TEST(RuntimeDirectory, TightensAnOpenDirectory) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+TEST(RuntimeDirectory, WithoutASessionFolderIsUnderTheUsersOwnCacheFolder) {
+    DdeEnvironment env;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_CACHE_HOME", (env.scratch().path() + "/cache").c_str(), 1);
+    auto dir = RuntimeDirectory();
+    ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(dir, env.scratch().path() + "/cache/w16-run/dde/" +
+                       DriveNamespace(env.scratch().path() + "/c"));
+}
+
+TEST(RuntimeDirectory, EachDriveCHasItsOwnWhateverItIsCalled) {
+    DdeEnvironment env;
+    std::string c = env.scratch().sub("c"), d = env.scratch().sub("d");
+    EXPECT_NE(DriveNamespace(c), DriveNamespace(d));
+    EXPECT_EQ(DriveNamespace(c), DriveNamespace(env.scratch().path() + "/./d/../c/"));
+}
+
+TEST(RuntimeDirectory, AFolderOfAnotherUserIsNamedAndNotUsed) {
+    DdeEnvironment env;
+    if (::getuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
+    std::string taken = env.scratch().path() + "/run/w16";
+    ASSERT_EQ(::mkdir(taken.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(RuntimeDirectory());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(taken + " belongs to another user"), std::string::npos) << said;
+    ::chown(taken.c_str(), 0, 0);
+}
+
 TEST(ServiceSocketPath, NamesTheServiceInUpperCaseWithOddBytesEscaped) {
     DdeEnvironment env;
     EXPECT_EQ(ServiceSocketPath("Progman"), env.runtimeDir() + "/PROGMAN");

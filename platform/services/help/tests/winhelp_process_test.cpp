@@ -132,6 +132,27 @@ TEST_F(WinHelpProcess, StartsTheViewerReusesItForTheSameFileAndQuitsIt) {
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_QUIT, 0)); // nothing left to close
 }
 
+TEST_F(WinHelpProcess, AViewerWithItsMenuOpenStillTakesTheNextRequest) {
+    // The viewer opens its File menu and keeps it open for its whole script: each command
+    // is one wait of the menu's loop, and a picture of the screen takes a few milliseconds.
+    std::string script = "advance 100\nkey alt+f\nadvance 100\ndump\n";
+    for (int i = 0; i < 400; ++i)
+        script += "screenshot /dev/null\n";
+    std::ofstream(root / "viewer.script") << script;
+    ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
+    ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", (root / "viewer.out").c_str(), 1);
+    ::setenv("W16_CLOCK", "manual", 1);
+    ASSERT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 2));
+    ::unsetenv("W16_CLOCK");
+    ASSERT_TRUE(within(10s, [&] { return dumped("\"class\":\"#32768\""); }))
+        << readAll(root / "viewer.out");
+    // Answered from inside the menu's loop: no second viewer is started for it.
+    EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 3));
+    EXPECT_EQ(viewerShows(file), "topic\t3\tThree");
+    EXPECT_EQ(w16::WaitForProgram(33), -1);
+    EXPECT_EQ(w16::WaitForProgram(32), 0); // it ends with its script
+}
+
 #ifdef W16_ZEPHED_PATH
 // F1 in the editor: ZephEd asks for zephed.hlp (a bare name, so beside ZEPHED.EXE) at
 // context 101, and the viewer it starts shows that topic.
