@@ -1,5 +1,6 @@
 #include "services/progman/icon_image.h"
 
+#include "host_io/replace_file.h"
 #include "kernel/resource_images.h"
 #include <w16/gdi.h>
 
@@ -36,11 +37,18 @@ HICON CreateIconFromImage(const RgbaImage& image) {
 
 namespace {
 
+void writeToReplacement(png_structp png, png_bytep data, png_size_t size) {
+    auto* file = static_cast<host::Replacement*>(png_get_io_ptr(png));
+    if (!file->write(data, size)) png_error(png, "write failed");
+}
+
+void flushNothing(png_structp) {}
+
 // libpng reports errors by a long jump; nothing with a destructor lives in this frame.
-bool writeRows(png_structp png, png_infop info, FILE* f, const RgbaImage& image,
+bool writeRows(png_structp png, png_infop info, host::Replacement* file, const RgbaImage& image,
                std::uint8_t* row) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, f);
+    png_set_write_fn(png, file, writeToReplacement, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -66,18 +74,14 @@ bool WritePngFile(const RgbaImage& image, const std::string& hostPath) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
         return false;
-    std::string temp = hostPath + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
+    auto file = host::Replacement::Begin(hostPath, host::ModeAfterUmask(0666));
+    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
-    bool ok = png && info && writeRows(png, info, f, image, row.data());
+    bool ok = png && info && writeRows(png, info, &*file, image, row.data());
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), hostPath.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return ok && file->commit();
 }
 
 } // namespace w16::progman
