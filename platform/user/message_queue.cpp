@@ -2,6 +2,7 @@
 
 #include "gdi/screen.h"
 #include "kernel/instance.h"
+#include "kernel/winexec.h"
 #include "user/cursor.h"
 #include "user/host_services.h"
 #include "user/input.h"
@@ -14,6 +15,13 @@
 #include <thread>
 
 namespace w16 {
+
+namespace {
+
+// How soon a waiting program looks for ended children while some run.
+constexpr auto kChildCheckInterval = std::chrono::seconds(1);
+
+} // namespace
 
 MessageQueue& messageQueue() { return Instance::the<MessageQueue>(); }
 
@@ -123,6 +131,7 @@ void MessageQueue::noteEmptyPeek() {
 
 bool MessageQueue::wait() {
     present();
+    bool children = ReapFinishedPrograms();
     if (runWaitHook(WaitKind::Blocking)) return true;
     Backend& backend = userState().backend();
     std::optional<DWORD> next = nextWakeTick();
@@ -135,6 +144,11 @@ bool MessageQueue::wait() {
         DWORD now = host::tickCount();
         auto ms = static_cast<std::int32_t>(*next - now);
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    }
+    // A child that ends wakes nobody: while some run, look again within a second.
+    if (children) {
+        auto soon = std::chrono::steady_clock::now() + kChildCheckInterval;
+        if (!deadline || *deadline > soon) deadline = soon;
     }
     backend.waitForInput(deadline);
     return true;
