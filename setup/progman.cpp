@@ -76,6 +76,8 @@ void TalkToProgman(const char* const* commands, int count) {
     FreeProcInstance(callback);
 }
 
+} // namespace
+
 /* The recorded directory is one setup may empty: a full path to an existing directory that
  * is neither a drive root nor the Windows directory. */
 BOOL IsRemovableDir(const char* dir) {
@@ -101,8 +103,6 @@ BOOL IsRemovableDir(const char* dir) {
     }
     return TRUE;
 }
-
-} // namespace
 
 BOOL FitsGroupCommands(const char* dir) {
     char commands[7][COMMAND_SIZE];

@@ -87,6 +87,7 @@ BOOL FitsGroupCommands(const char* dir);
 void CreateProgramGroup();
 void DeleteProgramGroup();
 BOOL RemoveInstalledFiles();
+BOOL IsRemovableDir(const char* dir);
 void RemoveInstalledFile(int i);
 void RemoveInstallDir();
 
