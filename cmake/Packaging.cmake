@@ -55,23 +55,16 @@ include(\"${W16_PKG_SOURCE}/record_folders.cmake\")" COMPONENT runtime)
 set(W16_PKG_DEFAULT_PLATFORM progman winhelp w16-launch)
 set(W16_PKG_DEFAULT_TOOLS vant-quote vantdata lzcompress lzexpand)
 
-# Room kept in every installed suite program's run path, so the install step can write the
-# absolute library folder of the final prefix, whatever its length (see fix_rpath.cmake).
-string(REPEAT "/" 320 W16_PKG_RPATH_ROOM)
-set(W16_PKG_RPATH_ROOM "/w16-room${W16_PKG_RPATH_ROOM}")
-
+# Binaries are installed as files and their run path is written by fix_rpath.cmake, into
+# the room the build keeps in every run path (W16_BUILD_RPATH_ROOM_LENGTH in W16.cmake).
+# An install(TARGETS) rule would make CMake end the build tree's run path with an empty
+# entry, which the loader reads as the current folder.
 function(w16_pkg_install_binary target destination origin_to_lib absolute)
-  if(absolute)
-    set(rpath "$ORIGIN" "$ORIGIN/${origin_to_lib}" "${W16_PKG_RPATH_ROOM}")
-  else()
-    set(rpath "$ORIGIN/${origin_to_lib}" "${W16_PKG_RPATH_ROOM}")
-  endif()
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
-    install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT runtime)
+    install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${destination} COMPONENT runtime)
   else()
-    install(TARGETS ${target} LIBRARY DESTINATION ${destination} COMPONENT runtime)
+    install(FILES $<TARGET_FILE:${target}> DESTINATION ${destination} COMPONENT runtime)
   endif()
   set_property(GLOBAL APPEND PROPERTY W16_PKG_BINARIES "${destination}/$<TARGET_FILE_NAME:${target}>")
   install(CODE "set(W16_FILE \"${destination}/$<TARGET_FILE_NAME:${target}>\")
@@ -112,9 +105,7 @@ function(w16_pkg_collect)
     if(rundir STREQUAL W16_SUITE_DIR OR libdir STREQUAL W16_SUITE_DIR)
       w16_pkg_install_binary(${t} ${W16_PKG_SUITE} ../lib TRUE)
     elseif(type MATCHES "LIBRARY$" AND libdir STREQUAL "${CMAKE_BINARY_DIR}/lib")
-      set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN")
-      install(TARGETS ${t} LIBRARY DESTINATION ${W16_PKG_LIB} COMPONENT runtime)
-      set_property(GLOBAL APPEND PROPERTY W16_PKG_BINARIES "${W16_PKG_LIB}/$<TARGET_FILE_NAME:${t}>")
+      w16_pkg_install_binary(${t} ${W16_PKG_LIB} "" FALSE)
     elseif(role STREQUAL "platform")
       w16_pkg_install_binary(${t} ${W16_PKG_PROGRAMS} ../lib FALSE)
     elseif(role STREQUAL "tool")

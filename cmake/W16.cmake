@@ -47,3 +47,29 @@ if(W16_FUZZ AND NOT TARGET fuzz-all)
   add_custom_target(fuzz-all)
 endif()
 include(W16Resources)
+
+# No run path of the build may search the current folder, which the loader does for an empty
+# entry: CMake pads the run path of a target with an install rule with empty entries (and
+# always ends it with one), so the installed binaries are installed as files instead (see
+# Packaging.cmake). The room the install step needs to write the final run path (see
+# packaging/fix_rpath.cmake) is one absolute entry of every binary's own, last: the build's
+# library folder written with trailing slashes. tests/run_paths checks the result.
+set(W16_BUILD_RPATH_ROOM_LENGTH 512)
+function(w16_pad_build_rpaths dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    w16_pad_build_rpaths(${d})
+  endforeach()
+  set(room "${CMAKE_BINARY_DIR}/lib")
+  string(LENGTH "${room}" used)
+  math(EXPR slashes "${W16_BUILD_RPATH_ROOM_LENGTH} - ${used}")
+  string(REPEAT "/" ${slashes} padding)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      set_property(TARGET ${t} APPEND PROPERTY BUILD_RPATH "${room}${padding}")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL w16_pad_build_rpaths ${CMAKE_SOURCE_DIR})

@@ -113,6 +113,8 @@ BOOL GroupCommands(const char* const* commands, int count, const char* what) {
     }
 }
 
+} // namespace
+
 /* The recorded directory is one setup may empty: a full path to a directory (or to nothing
  * any more: *exists tells) that is neither a drive root nor the Windows directory. */
 BOOL IsRemovableDir(const char* dir, BOOL* exists) {
@@ -139,8 +141,6 @@ BOOL IsRemovableDir(const char* dir, BOOL* exists) {
     }
     return TRUE;
 }
-
-} // namespace
 
 BOOL FitsGroupCommands(const char* dir) {
     char commands[7][COMMAND_SIZE];

@@ -107,6 +107,7 @@ BOOL FitsGroupCommands(const char* dir);
 BOOL CreateProgramGroup();
 BOOL DeleteProgramGroup();
 BOOL RemoveInstalledFiles();
+BOOL IsRemovableDir(const char* dir, BOOL* exists);
 void RemoveInstalledFile(int i);
 void RemoveInstallDir();
 

@@ -1,37 +1,27 @@
 #include "gdi/png_writer.h"
 
+#include "host_io/replace_file.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace w16 {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+void writeToReplacement(png_structp png, png_bytep data, png_size_t size) {
+    auto* file = static_cast<host::Replacement*>(png_get_io_ptr(png));
+    if (!file->write(data, size)) png_error(png, "write failed");
+}
 
-} // namespace
+void flushNothing(png_structp) {}
 
-bool WritePng(const Surface& surface, const std::string& hostPath) {
-    if (surface.width() == 0 || surface.height() == 0) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(hostPath.c_str(), "wb"));
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> line(static_cast<std::size_t>(surface.width()) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
+// libpng reports errors by a long jump; nothing with a destructor lives in this frame.
+bool writeImage(png_structp png, png_infop info, host::Replacement* file, const Surface& surface,
+                png_bytep line) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, file, writeToReplacement, flushNothing);
     const bool mono = surface.isMono();
     png_set_IHDR(png, info, surface.width(), surface.height(), mono ? 1 : 8,
                  mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -49,11 +39,25 @@ bool WritePng(const Surface& surface, const std::string& hostPath) {
             line[x * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
             line[x * 3 + 2] = static_cast<png_byte>(src[x]);
         }
-        png_write_row(png, line.data());
+        png_write_row(png, line);
     }
     png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return true;
+}
+
+} // namespace
+
+// The picture appears under its name only when complete, synced to the disk.
+bool WritePng(const Surface& surface, const std::string& hostPath) {
+    if (surface.width() == 0 || surface.height() == 0) return false;
+    std::optional<host::Replacement> file = host::Replacement::Begin(hostPath, host::ModeAfterUmask(0666));
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> line(static_cast<std::size_t>(surface.width()) * 3);
+    bool ok = png && info && writeImage(png, info, &*file, surface, line.data());
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return ok && file->commit();
 }
 
 } // namespace w16

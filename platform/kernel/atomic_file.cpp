@@ -3,6 +3,7 @@
 #include "kernel/dos_error.h"
 #include "kernel/host_file.h"
 #include "kernel/instance.h"
+#include "host_io/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +109,8 @@ bool ReplacementFile::commit() {
     ok = m_fd.reset() && ok;
     if (ok) ok = ::rename(m_temp.c_str(), m_target.c_str()) == 0;
     if (!ok) ::unlink(m_temp.c_str());
+    // The new name is on the disk only once its folder is synced.
+    if (ok) ok = host::SyncFolderOf(m_target);
     m_done = true;
     return ok;
 }

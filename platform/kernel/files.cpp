@@ -5,6 +5,7 @@
 #include "kernel/file_table.h"
 #include "kernel/host_file.h"
 #include "kernel/windows_directory.h"
+#include "host_io/regular_file.h"
 #include <w16/kernel.h>
 
 #include <fcntl.h>
@@ -23,19 +24,21 @@ using namespace w16;
 
 constexpr UINT kAccessMask = 0x0003;
 
-// Opens a host file as DOS would: directories and, for writing, read-only files are refused.
+// Opens a host file as DOS would: anything but a regular file (a directory, a FIFO, a
+// device) and, for writing, read-only files are refused, and the open never waits.
 UniqueFd openHost(const std::string& host, int flags, unsigned& error) {
     bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
     struct stat st;
     if (::stat(host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || (writing && IsReadOnly(st))) {
+        if (!S_ISREG(st.st_mode) || (writing && IsReadOnly(st))) {
             error = kDosAccessDenied;
             return UniqueFd();
         }
     }
-    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC, NewFileMode(host)));
-    if (!fd) error = DosErrorFromErrno(errno);
-    return fd;
+    w16::host::OpenedFile file = w16::host::OpenRegularFile(host, flags, NewFileMode(host));
+    if (!file)
+        error = file.error == w16::host::kNotRegularFile ? kDosAccessDenied : DosErrorFromErrno(file.error);
+    return std::move(file.fd);
 }
 
 int accessFlags(UINT mode) {

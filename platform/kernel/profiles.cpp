@@ -8,6 +8,7 @@
 #include "kernel/instance.h"
 #include "kernel/profile.h"
 #include "kernel/windows_directory.h"
+#include "host_io/regular_file.h"
 #include <w16/kernel.h>
 
 #include <fcntl.h>
@@ -65,8 +66,9 @@ std::optional<std::string> profilePath(LPCSTR fileName) {
 }
 
 std::shared_ptr<const Profile> readProfile(const std::string& host, const struct stat& st) {
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    UniqueFd file = w16::host::OpenRegularFile(host, O_RDONLY).fd;
+    if (!file) return nullptr;
+    int fd = file.get();
     std::string bytes;
     std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), kMaxProfileBytes);
     bytes.resize(want);
@@ -77,7 +79,6 @@ std::shared_ptr<const Profile> readProfile(const std::string& host, const struct
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     bytes.resize(got);
     return std::make_shared<const Profile>(Profile::Parse(bytes));
 }

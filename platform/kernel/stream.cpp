@@ -8,6 +8,7 @@
 #include "kernel/dos_paths.h"
 #include "kernel/host_file.h"
 #include "kernel/instance.h"
+#include "host_io/regular_file.h"
 #include <w16/kernel.h>
 
 #include <fcntl.h>
@@ -171,11 +172,11 @@ std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode) {
     }
     struct stat st;
     bool exists = ::stat(host.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || (stream->canWrite && w16::IsReadOnly(st))))
+    if (exists && (!S_ISREG(st.st_mode) || (stream->canWrite && w16::IsReadOnly(st))))
         return nullptr;
     int flags = stream->canRead && stream->canWrite ? O_RDWR : stream->canWrite ? O_WRONLY : O_RDONLY;
     if (mode.kind == 'a') flags |= O_CREAT | O_APPEND;
-    stream->file = w16::UniqueFd(::open(host.c_str(), flags | O_CLOEXEC, w16::NewFileMode(host)));
+    stream->file = w16::host::OpenRegularFile(host, flags, w16::NewFileMode(host)).fd;
     return stream->file ? std::move(stream) : nullptr;
 }
 

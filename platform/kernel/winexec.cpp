@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,17 +31,37 @@ constexpr UINT kFileNotFound = 2;
 constexpr UINT kPathNotFound = 3;
 constexpr UINT kNotAProgram = 11;
 
+// The exit statuses of ended children kept for WaitForProgram, the latest ones.
+constexpr std::size_t kKeptStatuses = 64;
+
 struct Children {
     std::unordered_map<UINT, pid_t> running;
+    std::deque<std::pair<UINT, int>> ended; // id and exit status, oldest first
     UINT next = 32;
     ~Children() {
         for (auto& [id, pid] : running) ::waitpid(pid, nullptr, WNOHANG);
     }
     void reap() {
         for (auto it = running.begin(); it != running.end();) {
-            pid_t done = ::waitpid(it->second, nullptr, WNOHANG);
-            it = done == it->second ? running.erase(it) : std::next(it);
+            int status = 0;
+            pid_t done = ::waitpid(it->second, &status, WNOHANG);
+            if (done != it->second && !(done < 0 && errno == ECHILD)) {
+                ++it;
+                continue;
+            }
+            ended.emplace_back(it->first, done == it->second && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            if (ended.size() > kKeptStatuses) ended.pop_front();
+            it = running.erase(it);
         }
+    }
+    std::optional<int> endedStatus(UINT id) {
+        for (auto it = ended.begin(); it != ended.end(); ++it)
+            if (it->first == id) {
+                int status = it->second;
+                ended.erase(it);
+                return status;
+            }
+        return std::nullopt;
     }
 };
 
@@ -131,6 +153,7 @@ ProgramLookup FindProgram(const std::string& name) {
 
 int WaitForProgram(UINT started) {
     auto& children = Instance::the<Children>();
+    if (auto status = children.endedStatus(started)) return *status;
     auto it = children.running.find(started);
     if (it == children.running.end()) return -1;
     int status = 0;
@@ -139,6 +162,14 @@ int WaitForProgram(UINT started) {
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ReapFinishedPrograms() {
+    Instance* instance = Instance::current();
+    Children* children = instance ? instance->find<Children>() : nullptr;
+    if (!children) return false;
+    children->reap();
+    return !children->running.empty();
 }
 
 } // namespace w16
@@ -170,7 +201,13 @@ UINT WinExec(LPCSTR commandLine, UINT cmdShow) {
     if (rc != 0) return rc == ENOMEM ? kOutOfMemory : rc == ENOEXEC ? kNotAProgram : kFileNotFound;
 
     UINT id = children.next;
-    while (children.running.count(id)) id = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
+    auto taken = [&](UINT candidate) {
+        if (children.running.count(candidate)) return true;
+        for (const auto& e : children.ended)
+            if (e.first == candidate) return true;
+        return false;
+    };
+    while (taken(id)) id = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
     children.next = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
     children.running[id] = pid;
     return id;

@@ -4,7 +4,9 @@
 // host directory of the current DOS directory, with the platform's drive C and program
 // folder. It does not inherit the automation variables; W16_AUTOMATION_CHILD_<PROGRAM>
 // (and ..._OUT) become its W16_AUTOMATION (and W16_AUTOMATION_OUT) when set. W16_CMDSHOW
-// carries the show state. Finished children are reaped on the next start and at the end.
+// carries the show state. Finished children are reaped whenever the program's message loop
+// waits or finds its queue empty (the wait wakes at least once a second while children run),
+// so none stays behind as a zombie; their exit status is kept for WaitForProgram.
 #pragma once
 
 #include <w16/types.h>
@@ -24,5 +26,8 @@ ProgramLookup FindProgram(const std::string& name);
 // Waits for a program WinExec started (by its return value); its exit status, or -1 when
 // it is not a running child of this instance.
 int WaitForProgram(UINT started);
+
+// Collects the children that have ended; true while some still run.
+bool ReapFinishedPrograms();
 
 } // namespace w16

@@ -1,5 +1,6 @@
 // The message functions of the API: send, post, get, peek, wait, translate, dispatch.
 #include "kernel/instance.h"
+#include "kernel/winexec.h"
 #include <w16/kernel.h>
 #include "user/caret.h"
 #include "user/input.h"
@@ -33,6 +34,7 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         }
         if (!wait) {
             q.present();
+            ReapFinishedPrograms();
             bool served = waitServices().run(0);
             if (q.runWaitHook(WaitKind::EmptyPeek) || served) continue;
             q.noteEmptyPeek();

@@ -2,6 +2,7 @@
 
 #include "gdi/screen.h"
 #include "kernel/instance.h"
+#include "kernel/winexec.h"
 #include "user/cursor.h"
 #include "user/host_services.h"
 #include "user/input.h"
@@ -14,6 +15,13 @@
 #include <thread>
 
 namespace w16 {
+
+namespace {
+
+// How soon a waiting program looks for ended children while some run.
+constexpr auto kChildCheckInterval = std::chrono::seconds(1);
+
+} // namespace
 
 MessageQueue& messageQueue() { return Instance::the<MessageQueue>(); }
 
@@ -135,6 +143,7 @@ bool WaitServices::run(DWORD waitMs) {
 
 bool MessageQueue::wait() {
     present();
+    bool children = ReapFinishedPrograms();
     // Other programs' requests first: a script driving this one must not starve them.
     WaitServices& services = waitServices();
     bool served = services.run(0);
@@ -160,6 +169,11 @@ bool MessageQueue::wait() {
         auto slice =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitServices::kSliceMs);
         if (!deadline || *deadline > slice) deadline = slice;
+    }
+    // A child that ends wakes nobody: while some run, look again within a second.
+    if (children) {
+        auto soon = std::chrono::steady_clock::now() + kChildCheckInterval;
+        if (!deadline || *deadline > soon) deadline = soon;
     }
     backend.waitForInput(deadline);
     return true;

@@ -7,6 +7,7 @@
 #include "engine/postage.h"
 #include "engine/weight.h"
 
+#include "host_io/standard_output.h"
 #include "kernel/dos_paths.h"
 
 #include <strings.h>
@@ -118,7 +119,7 @@ int Compare(const CRateData& data, const std::vector<std::string>& args) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::string dataPath = kRateDataFileName; // found in the current directory by the platform
     bool compare = false;
     int dataArg = 0;
@@ -168,4 +169,8 @@ int main(int argc, char** argv) {
     int status = compare ? Compare(data, args) : Quote(data, args);
     FreeRateData(data);
     return status;
+}
+
+int main(int argc, char** argv) {
+    return w16::host::FinishStandardOutput("vant-quote", Run(argc, argv), 1);
 }

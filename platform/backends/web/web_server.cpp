@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -31,7 +32,10 @@ std::string_view sv(beast::string_view s) {
 }
 
 constexpr std::size_t kMaxHeader = 8 * 1024;
-constexpr auto kRequestTime = std::chrono::seconds(10);
+// A browser on this machine sends its request at once; a connection that does not is
+// dropped soon. Answering a request with the token may take longer.
+constexpr auto kRequestTime = std::chrono::seconds(2);
+constexpr auto kAnswerTime = std::chrono::seconds(10);
 constexpr auto kStopWait = std::chrono::seconds(1);
 
 class Core;
@@ -70,6 +74,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     HttpConnection(tcp::socket socket, Core& core);
     ~HttpConnection();
     void start();
+    // Closes a connection still waiting for its request, to make room for a new one.
+    void drop();
 
   private:
     void route();
@@ -80,6 +86,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
     http::response<http::string_body> m_response;
+    bool m_waiting = true; // in the core's list of connections waiting for their request
 };
 
 class Core final : public WebServer {
@@ -111,7 +118,9 @@ class Core final : public WebServer {
     bool hostAllowed(std::string_view host) const;
     bool offerChild(std::string_view port, std::string_view token);
     bool originAllowed(std::string_view origin) const;
-    int& connections() { return m_connections; }
+    // Connections waiting for their request, the longest waiting first.
+    void waiting(HttpConnection* c) { m_waiting.push_back(c); }
+    void answered(HttpConnection* c) { m_waiting.remove(c); }
 
   private:
     void acceptNext();
@@ -124,7 +133,7 @@ class Core final : public WebServer {
     std::thread m_thread;
     std::uint16_t m_port = 0;
     std::shared_ptr<PageSocket> m_active;
-    int m_connections = 0;
+    std::list<HttpConnection*> m_waiting;
     bool m_stopped = false;
     // The last page's close, waited for by stop().
     std::mutex m_stopMutex;
@@ -231,11 +240,19 @@ void PageSocket::close() {
 
 HttpConnection::HttpConnection(tcp::socket socket, Core& core)
     : m_stream(std::move(socket)), m_core(core) {
-    ++m_core.connections();
+    m_core.waiting(this);
 }
 
 HttpConnection::~HttpConnection() {
-    --m_core.connections();
+    if (m_waiting) m_core.answered(this);
+}
+
+void HttpConnection::drop() {
+    if (m_waiting) m_core.answered(this);
+    m_waiting = false;
+    beast::error_code ignored;
+    m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    m_stream.socket().close(ignored); // the pending read ends, and with it the connection
 }
 
 void HttpConnection::start() {
@@ -247,10 +264,12 @@ void HttpConnection::start() {
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
                          // A malformed, oversized or unfinished request: the connection goes.
                          if (ec) {
-                             beast::error_code ignored;
-                             self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                             self->drop();
                              return;
                          }
+                         self->m_core.answered(self.get());
+                         self->m_waiting = false;
+                         self->m_stream.expires_after(kAnswerTime);
                          self->route();
                      });
 }
@@ -332,8 +351,10 @@ bool Core::listen(std::uint16_t port, std::string& why) {
 void Core::acceptNext() {
     m_acceptor->async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !m_acceptor->is_open()) return;
-        if (!ec && m_connections < kMaxConnections)
+        if (!ec) {
+            if (m_waiting.size() >= kMaxWaiting) m_waiting.front()->drop();
             std::make_shared<HttpConnection>(std::move(socket), *this)->start();
+        }
         acceptNext();
     });
 }

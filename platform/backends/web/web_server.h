@@ -3,7 +3,8 @@
 // Serves the page on 127.0.0.1 to requests that carry the session's token and upgrades
 // such requests on /ws to a WebSocket. One page is active at a time: a new one takes over
 // and the one before is told so and closed. Requests without the token, from another
-// host name, too large or malformed get a refusal or a closed connection, nothing more.
+// host name, too large or malformed get a refusal or a closed connection, nothing more;
+// so does a connection that has not sent its whole request within a short deadline.
 // Everything the program sends goes through send(), from any thread.
 #pragma once
 
@@ -25,7 +26,9 @@ class WebServer {
     };
     static constexpr std::size_t kMaxIncoming = 64 * 1024; // one message from the page
     static constexpr std::size_t kMaxQueued = 16u << 20;   // bytes waiting for a slow page
-    static constexpr int kMaxConnections = 16;             // at once, before the token
+    // Connections waiting for their request at once; when all are taken, the one waiting
+    // longest goes to make room, so silent connections cannot lock a page out.
+    static constexpr std::size_t kMaxWaiting = 64;
 
     // A server on 127.0.0.1:port (0: a free port) serving `page`; nullptr with the reason
     // when the port cannot be had.

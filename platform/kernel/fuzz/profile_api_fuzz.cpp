@@ -1,6 +1,5 @@
 // The profile calls on an arbitrary file: reads with small buffers never write past them.
-#include "kernel/instance.h"
-#include "kernel/settings.h"
+#include "fuzz_drive.h"
 #include <w16/kernel.h>
 
 #include <algorithm>
@@ -11,24 +10,9 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // One drive C for the whole run, removed at exit.
-    static const struct TempDrive {
-        std::string path;
-        TempDrive() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
-            path = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-        }
-        ~TempDrive() {
-            std::error_code ec;
-            if (path != "/tmp") std::filesystem::remove_all(path, ec);
-        }
-    } drive;
-    const std::string& root = drive.path;
     w16::Instance instance;
-    w16::Settings settings = w16::Settings::FromEnvironment();
-    settings.driveC = root;
-    w16::OverrideSettings(settings);
-    std::filesystem::create_directories(root + "/WINDOWS");
+    w16::fuzz::UseFuzzDrive();
+    const std::string& root = w16::fuzz::FuzzDriveRoot();
     std::ofstream(root + "/WINDOWS/F.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     // The first bytes also name the section asked for.

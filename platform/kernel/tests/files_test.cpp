@@ -1,7 +1,10 @@
 #include "kernel_test_support.h"
 #include <w16/kernel.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -202,3 +205,43 @@ TEST_F(KernelTest, NewProgramFilesAreExecutable) {
     ASSERT_EQ(::stat(host("COPY.EXE").c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR) << "a replaced-through-a-temporary stream keeps the rule";
 }
+
+namespace {
+
+// A FIFO (or any other special file) under a data file's name is refused at once by every
+// way of opening a file; a blocking open would wait for a writer that never comes.
+TEST_F(KernelTest, SpecialFilesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(host("VANT.DTA").c_str(), 0600), 0);
+    struct OpenCase {
+        const char* what;
+        UINT style;
+    };
+    const OpenCase styles[] = {{"read", OF_READ}, {"read, share", OF_READ | OF_SHARE_DENY_WRITE},
+                               {"write", OF_WRITE}, {"read-write", OF_READWRITE},
+                               {"exist", OF_EXIST}};
+    for (const OpenCase& c : styles) {
+        OFSTRUCT of{};
+        EXPECT_EQ(OpenFile("C:\\VANT.DTA", &of, c.style), HFILE_ERROR) << c.what;
+        EXPECT_EQ(of.nErrCode, 5u) << c.what; // access denied, as for a directory
+    }
+    EXPECT_EQ(_lopen("C:\\VANT.DTA", READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen("C:\\VANT.DTA", WRITE), HFILE_ERROR);
+    EXPECT_EQ(_lopen("C:\\VANT.DTA", READ_WRITE), HFILE_ERROR);
+    for (const char* mode : {"rb", "r", "r+b", "ab", "a+"})
+        EXPECT_EQ(w16_fopen("C:\\VANT.DTA", mode), nullptr) << mode;
+    char value[16];
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "none", value, sizeof value, "C:\\VANT.DTA"), 4);
+    EXPECT_STREQ(value, "none");
+    // The name still works once it is a file again.
+    std::filesystem::remove(host("VANT.DTA"));
+    put("VANT.DTA", "rates");
+    OFSTRUCT of{};
+    HFILE f = OpenFile("C:\\VANT.DTA", &of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char buffer[8] = {};
+    EXPECT_EQ(_lread(f, buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "rates");
+    _lclose(f);
+}
+
+} // namespace

@@ -2,8 +2,16 @@
 #include "kernel/winexec.h"
 #include "kernel_test_support.h"
 #include <w16/kernel.h>
+#include <w16/user.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 using w16::testing::KernelTest;
 
@@ -94,6 +102,51 @@ TEST_F(WinExecTest, ReportsTheDocumentedErrors) {
     EXPECT_EQ(WinExec("nosuchprogram", 1), 2u);
     EXPECT_EQ(WinExec("", 1), 2u);
     EXPECT_EQ(WinExec(nullptr, 1), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The children of this process that have ended and not been collected.
+int zombieChildren() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;
+        std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+            parent == ::getpid() && state == 'Z')
+            ++count;
+    }
+    return count;
+}
+
+// A started program that ends is collected while its parent runs, and its exit status is
+// still there for WaitForProgram.
+TEST_F(WinExecTest, AnEndedChildIsCollectedAndKeepsItsStatus) {
+    install(host("TOOLS/WINPROBE.EXE"));
+    std::string line = "c:\\tools\\winprobe.exe " + host("REPORT.TXT");
+    ASSERT_EQ(zombieChildren(), 0);
+    UINT started = WinExec(line.c_str(), 1);
+    ASSERT_GT(started, 31u);
+    // Wait (bounded) until it has ended: it is a zombie until collected.
+    for (int i = 0; i < 1000 && zombieChildren() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(zombieChildren(), 1);
+    // The program's message loop finds its queue empty, and collects it on the way.
+    MSG msg;
+    int waiting = 0;
+    while (waiting < 100 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) ++waiting, DispatchMessage(&msg);
+    ASSERT_LT(waiting, 100);
+    EXPECT_EQ(zombieChildren(), 0);
+    EXPECT_FALSE(w16::ReapFinishedPrograms()); // none runs any more
+    EXPECT_EQ(w16::WaitForProgram(started), 7);
+    EXPECT_EQ(w16::WaitForProgram(started), -1); // told once
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "services/help/help_file.h"
 
+#include "host_io/regular_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <strings.h>
 #include <unordered_set>
@@ -306,13 +307,9 @@ HelpFile ParseHelpText(std::string_view text) {
 }
 
 std::optional<HelpFile> LoadHelpFile(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    bytes.resize(kMaxFileBytes + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return ParseHelpText(bytes);
+    std::optional<std::string> bytes = host::ReadRegularFile(hostPath, kMaxFileBytes + 1);
+    if (!bytes) return std::nullopt;
+    return ParseHelpText(*bytes);
 }
 
 } // namespace w16::help

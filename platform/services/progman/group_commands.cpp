@@ -1,5 +1,7 @@
 #include "services/progman/group_commands.h"
 
+#include "services/progman/handle_reserve.h"
+
 #include "kernel/command_line.h"
 
 #include <strings.h>
@@ -125,6 +127,10 @@ bool GroupCommands::addItem(const ExecCommand& cmd) {
             if (slash != std::string::npos)
                 item.workingDir = words[0].substr(0, slash == 2 ? 3 : slash);
         }
+    }
+    if (!HandlesToSpare()) {
+        m_refusedForHandles = item.name;
+        return false;
     }
     std::size_t at =
         m_replaceAt && *m_replaceAt <= g->items.size() ? *m_replaceAt : g->items.size();

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace w16::progman {
 
@@ -27,6 +28,10 @@ class GroupCommands {
     bool exitRequested() const { return m_exit; }
     // The group ShowGroup asked to show last, with its show command; cleared when read.
     std::optional<std::pair<std::string, int>> takeShowRequest();
+    // The name of the last item not added because the handle table was nearly full;
+    // cleared when read.
+    std::optional<std::string> takeRefusedForHandles() { return std::exchange(m_refusedForHandles, {}); }
+    bool refusedForHandles() const { return m_refusedForHandles.has_value(); }
 
   private:
     bool createGroup(const ExecCommand& cmd);
@@ -42,6 +47,7 @@ class GroupCommands {
     std::optional<std::size_t> m_replaceAt; // where ReplaceItem left a gap
     std::optional<std::pair<std::string, int>> m_show;
     bool m_exit = false;
+    std::optional<std::string> m_refusedForHandles;
 };
 
 } // namespace w16::progman

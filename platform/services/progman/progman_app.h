@@ -14,6 +14,7 @@ namespace w16::progman {
 struct GroupView {
     std::string group;
     std::vector<HICON> icons;
+    std::vector<std::string> iconSources; // what each icon was made from
     int selected = -1;
 };
 

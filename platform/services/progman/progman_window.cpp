@@ -6,6 +6,7 @@
 //   2. Group window: painting, selection, starting items, automation fields
 //   3. Frame: menu commands, Run dialog, keeping group windows in step with the groups
 #include "res/progman_ids.h"
+#include "services/progman/handle_reserve.h"
 #include "services/progman/icon_image.h"
 #include "services/progman/item_start.h"
 #include "services/progman/progman_app.h"
@@ -29,6 +30,9 @@ constexpr const char* kGroupClass = "PMGroup";
 constexpr int kCellWidth = 76;
 constexpr int kCellHeight = 68;
 constexpr int kMargin = 6;
+// Posted to the frame when an item was not added for want of handles; the message box
+// comes after the command that asked for it has been answered.
+constexpr UINT kItemRefusedMessage = WM_USER + 30;
 
 // ---- 1. Item layout and icons ------------------------------------------------------------
 
@@ -80,12 +84,27 @@ int itemAt(HWND hwnd, POINT pt) {
     return -1;
 }
 
+// What an item's icon is made from.
+std::string iconSource(const ProgramItem& item) {
+    return item.iconPath + '\n' + std::to_string(item.iconIndex) + '\n' + item.command;
+}
+
+// The icons follow the items; a group whose items did not change keeps its icons, so a
+// command to one group does not remake the icons of all.
 void reloadIcons(GroupView& view, const ProgramGroup& group) {
-    for (HICON icon : view.icons)
-        DestroyIcon(icon);
-    view.icons.clear();
+    std::vector<std::string> sources;
     for (const ProgramItem& item : group.items)
-        view.icons.push_back(CreateIconFromImage(ItemIcon(item)));
+        sources.push_back(iconSource(item));
+    if (sources != view.iconSources || view.icons.size() != group.items.size()) {
+        for (HICON icon : view.icons)
+            DestroyIcon(icon);
+        view.icons.assign(group.items.size(), HICON{});
+        view.iconSources = std::move(sources);
+    }
+    // Past the reserve an item shows without its icon rather than take what the program
+    // needs to keep working; it gets one at a later refresh when handles are free again.
+    for (std::size_t i = 0; i < group.items.size(); ++i)
+        if (!view.icons[i] && HandlesToSpare()) view.icons[i] = CreateIconFromImage(ItemIcon(group.items[i]));
     if (view.selected >= static_cast<int>(group.items.size()))
         view.selected = static_cast<int>(group.items.size()) - 1;
     if (view.selected < 0 && !group.items.empty()) view.selected = 0;
@@ -348,6 +367,14 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         savePlacement(hwnd);
         PostQuitMessage(0);
         return 0;
+    case kItemRefusedMessage:
+        if (auto name = App().commands ? App().commands->takeRefusedForHandles() : std::nullopt) {
+            std::string text = "Program Manager is out of system resources; the item '" + *name +
+                               "' was not added. Delete some items or close some programs, "
+                               "then try again.";
+            MessageBox(hwnd, text.c_str(), "Program Manager", MB_OK | MB_ICONSTOP);
+        }
+        return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -413,6 +440,8 @@ void RefreshGroupWindows() {
         if (found) InvalidateRect(found, nullptr, TRUE);
         ++index;
     }
+    if (app.commands && app.commands->refusedForHandles())
+        PostMessage(app.frame, kItemRefusedMessage, 0, 0);
     if (auto show = app.commands ? app.commands->takeShowRequest() : std::nullopt) {
         for (auto& [hwnd, view] : views())
             if (::strcasecmp(view.group.c_str(), show->first.c_str()) == 0) {

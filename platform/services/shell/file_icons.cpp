@@ -4,6 +4,8 @@
 #include "services/shell/icon_section.h"
 #include "services/shell/ico_image.h"
 
+#include "host_io/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +17,8 @@ namespace {
 // An open file descriptor, closed on scope exit.
 class HostFile {
   public:
-    explicit HostFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit HostFile(const std::string& path)
+        : m_fd(host::OpenRegularFile(path, O_RDONLY).fd.release()) {}
     ~HostFile() {
         if (m_fd >= 0) ::close(m_fd);
     }

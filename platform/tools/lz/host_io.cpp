@@ -1,5 +1,7 @@
 #include "host_io.h"
 
+#include "host_io/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,18 +31,14 @@ bool FdSink::write(std::span<const std::uint8_t> data) {
 }
 
 InputFile::InputFile(const std::string& path) {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) {
-        m_error = std::strerror(errno);
-        return;
-    }
+    host::OpenedFile file = host::OpenRegularFile(path, O_RDONLY);
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_error = "not a regular file";
-        ::close(m_fd);
-        m_fd = -1;
+    if (file && ::fstat(file.fd.get(), &st) != 0) file.error = errno;
+    if (!file || file.error) {
+        m_error = host::OpenErrorText(file.error);
         return;
     }
+    m_fd = file.fd.release();
     m_size = static_cast<unsigned long long>(st.st_size);
     m_mode = st.st_mode & 0777;
 }
@@ -49,35 +47,11 @@ InputFile::~InputFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-AtomicOutput::AtomicOutput(const std::string& path, unsigned mode) : m_path(path) {
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    m_temp = dir + "." + name + ".XXXXXX";
-    m_fd = ::mkstemp(m_temp.data());
-    if (m_fd < 0) {
-        m_error = std::strerror(errno);
-        m_temp.clear();
-        return;
-    }
-    ::fchmod(m_fd, mode);
-}
-
-AtomicOutput::~AtomicOutput() {
-    if (m_fd >= 0) ::close(m_fd);
-    if (!m_temp.empty()) ::unlink(m_temp.c_str());
-}
+AtomicOutput::AtomicOutput(const std::string& path, unsigned mode)
+    : m_replacement(host::Replacement::Begin(path, mode, &m_error)) {}
 
 bool AtomicOutput::commit() {
-    if (m_fd < 0) return false;
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 || ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        m_error = std::strerror(errno);
-        return false;
-    }
-    m_temp.clear();
-    return true;
+    return m_replacement && m_replacement->commit(&m_error);
 }
 
 int fail(const char* tool, const std::string& file, const std::string& reason) {

@@ -2,7 +2,10 @@
 // under its name only when complete (written to a temporary name beside it, then renamed).
 #pragma once
 
+#include "host_io/replace_file.h"
 #include "services/lz/byte_stream.h"
+
+#include <optional>
 
 #include <string>
 
@@ -46,23 +49,19 @@ class InputFile {
     unsigned m_mode = 0644;
 };
 
+// The output file, under a unique temporary name until commit; removed unless committed.
 class AtomicOutput {
   public:
     AtomicOutput(const std::string& path, unsigned mode);
-    ~AtomicOutput(); // removes the temporary file unless committed
-    AtomicOutput(const AtomicOutput&) = delete;
-    AtomicOutput& operator=(const AtomicOutput&) = delete;
-    bool ok() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
+    bool ok() const { return m_replacement.has_value(); }
+    int fd() const { return m_replacement ? m_replacement->fd() : -1; }
     const std::string& error() const { return m_error; }
-    // Flushes, closes and renames into place; false (with error()) on failure.
+    // Syncs, closes and renames into place, then syncs the folder; false (with error()) on failure.
     bool commit();
 
   private:
-    std::string m_path;
-    std::string m_temp;
-    int m_fd = -1;
     std::string m_error;
+    std::optional<host::Replacement> m_replacement;
 };
 
 // "tool: file: reason" on standard error; returns the tools' failure status, 2.

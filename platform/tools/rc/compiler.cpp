@@ -5,12 +5,12 @@
 #include "compiler.h"
 
 #include "byte_writer.h"
+#include "host_io/regular_file.h"
 #include "expression.h"
 #include "pixmap.h"
 
 #include <w16/styles.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -683,15 +683,9 @@ CompileResult compile(const std::function<void(Preprocessor&)>& open,
 
 // ============================================================ 8. entry points
 std::optional<std::string> ReadHostFile(const std::string& path) {
-    constexpr std::streamoff kMaxFile = 16 << 20;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFile) return std::nullopt;
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return std::nullopt;
+    constexpr std::size_t kMaxFile = 16 << 20;
+    std::optional<std::string> text = w16::host::ReadRegularFile(path, kMaxFile + 1);
+    if (!text || text->size() > kMaxFile) return std::nullopt;
     return text;
 }
 

@@ -6,8 +6,9 @@
 #include "compiler.h"
 #include "pixmap.h"
 
+#include "host_io/replace_file.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,13 @@ int usage() {
 }
 
 // Writes only when the content changes, so an unchanged script rebuilds nothing.
+// On failure says why on standard error.
 bool writeFile(const std::string& path, const std::string& content) {
     if (auto old = w16::rc::ReadHostFile(path); old && *old == content) return true;
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.write(content.data(), static_cast<std::streamsize>(content.size()))) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    std::string why;
+    if (w16::host::ReplaceFile(path, content, w16::host::ModeAfterUmask(0666), &why)) return true;
+    std::fprintf(stderr, "rc: cannot write '%s': %s\n", path.c_str(), why.c_str());
+    return false;
 }
 
 std::string escapeDepPath(const std::string& path) {
@@ -54,10 +54,7 @@ int ico(const std::string& in, const std::string& out) {
         return 1;
     }
     std::vector<std::uint8_t> bytes = w16::rc::IcoFile(map.map);
-    if (!writeFile(out, std::string(bytes.begin(), bytes.end()))) {
-        std::fprintf(stderr, "rc: cannot write '%s'\n", out.c_str());
-        return 1;
-    }
+    if (!writeFile(out, std::string(bytes.begin(), bytes.end()))) return 1;
     return 0;
 }
 
@@ -100,19 +97,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string name = script.substr(script.find_last_of('/') + 1);
-    if (!writeFile(output, w16::rc::GenerateSource(result.resources, name))) {
-        std::fprintf(stderr, "rc: cannot write '%s'\n", output.c_str());
-        return 1;
-    }
+    if (!writeFile(output, w16::rc::GenerateSource(result.resources, name))) return 1;
     if (!depfile.empty()) {
         std::string deps = escapeDepPath(output) + ":";
         for (const std::string& f : result.dependencies)
             deps += " \\\n  " + escapeDepPath(f);
         deps += "\n";
-        if (!writeFile(depfile, deps)) {
-            std::fprintf(stderr, "rc: cannot write '%s'\n", depfile.c_str());
-            return 1;
-        }
+        if (!writeFile(depfile, deps)) return 1;
     }
     return 0;
 }

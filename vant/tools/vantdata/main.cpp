@@ -6,12 +6,13 @@
 #include "data/rate_data.h"
 #include "data/rate_header.h"
 
+#include "host_io/regular_file.h"
+#include "host_io/replace_file.h"
+#include "host_io/standard_output.h"
 #include "kernel/dos_paths.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -28,25 +29,20 @@ int Usage() {
     return 1;
 }
 
+// Sources and images are small; anything larger than this is not one.
+constexpr std::size_t kMaxInputBytes = 64u << 20;
+
 bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return !in.bad();
+    auto content = w16::host::ReadRegularFile(path, kMaxInputBytes);
+    if (!content) return false;
+    bytes = std::move(*content);
+    return true;
 }
 
 // Writes beside the target and renames, so a failed build never leaves a half file.
-bool WriteFileAtomically(const std::string& path, const Bytes& bytes) {
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+bool WriteFileAtomically(const std::string& path, const Bytes& bytes, std::string& why) {
+    return w16::host::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  w16::host::ModeAfterUmask(0666), &why);
 }
 
 void PrintPrices(const char* prefix, const CRateData& data) {
@@ -110,8 +106,8 @@ int Build(const char* sourcePath, const char* outPath) {
         std::fprintf(stderr, "vantdata: %s\n", error.c_str());
         return 2;
     }
-    if (!WriteFileAtomically(outPath, WriteImage(schedule))) {
-        std::fprintf(stderr, "vantdata: cannot write %s: %s\n", outPath, std::strerror(errno));
+    if (std::string why; !WriteFileAtomically(outPath, WriteImage(schedule), why)) {
+        std::fprintf(stderr, "vantdata: cannot write %s: %s\n", outPath, why.c_str());
         return 2;
     }
     return 0;
@@ -141,7 +137,7 @@ int Decompile(const char* path) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc == 3 && !std::strcmp(argv[1], "dump")) return Dump(argv[2]);
     if (argc == 3 && !std::strcmp(argv[1], "decompile")) return Decompile(argv[2]);
     if (argc == 5 && !std::strcmp(argv[1], "build") && !std::strcmp(argv[3], "-o")) return Build(argv[2], argv[4]);
@@ -150,4 +146,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    return w16::host::FinishStandardOutput("vantdata", Run(argc, argv), 2);
 }

@@ -153,6 +153,24 @@ TEST_F(Server, AMalformedOrOversizedRequestOnlyClosesTheConnection) {
     EXPECT_EQ(get(std::string("/?t=") + kToken, host).result(), http::status::ok);
 }
 
+// Connections that never send a request hold every waiting slot and more; the page and
+// its WebSocket are still served, and the connection waiting longest is the one that went.
+TEST_F(Server, SilentConnectionsCannotLockThePageOut) {
+    for (std::size_t extra : {std::size_t{0}, std::size_t{1}, std::size_t{20}}) {
+        std::vector<tcp::socket> silent;
+        for (std::size_t i = 0; i < WebServer::kMaxWaiting + extra; ++i) silent.push_back(connect());
+        auto res = get(std::string("/?t=") + kToken, host);
+        EXPECT_EQ(res.result(), http::status::ok) << extra << " more than the slots";
+        EXPECT_EQ(res.body(), "<html>the page</html>");
+        EXPECT_TRUE(page()) << extra;
+        // The page's request took a slot too, so the oldest silent one was closed.
+        char c;
+        beast::error_code ec;
+        silent.front().read_some(asio::buffer(&c, 1), ec);
+        EXPECT_EQ(ec, asio::error::eof) << extra;
+    }
+}
+
 TEST_F(Server, AWebSocketNeedsTheTokenAndThePagesOwnOrigin) {
     beast::error_code ec;
     page("/ws", ec);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace w16::help;
@@ -101,6 +106,30 @@ TEST(HelpFileReader, FirstOfDuplicateContextsWinsAndContentsFallsBackToFirstTopi
 
 TEST(HelpFileReader, MissingFileIsNoFile) {
     EXPECT_FALSE(LoadHelpFile("/nonexistent/dir/VANT.HLP"));
+}
+
+} // namespace
+
+namespace {
+
+// A help file name that is a FIFO or a folder gives no file at once; a blocking read
+// would wait for a writer that never comes.
+TEST(HelpFileReader, OnlyARegularFileIsRead) {
+    char pattern[] = "/tmp/w16-help-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    ASSERT_EQ(::mkfifo((dir + "/VANT.HLP").c_str(), 0600), 0);
+    EXPECT_FALSE(LoadHelpFile(dir + "/VANT.HLP"));
+    EXPECT_FALSE(LoadHelpFile(dir));
+    EXPECT_FALSE(LoadHelpFile(dir + "/MISSING.HLP"));
+    ::unlink((dir + "/VANT.HLP").c_str());
+    std::FILE* f = std::fopen((dir + "/VANT.HLP").c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("any text\n", f);
+    std::fclose(f);
+    EXPECT_TRUE(LoadHelpFile(dir + "/VANT.HLP"));
+    ::unlink((dir + "/VANT.HLP").c_str());
+    ::rmdir(pattern);
 }
 
 } // namespace

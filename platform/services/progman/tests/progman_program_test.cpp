@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -446,3 +449,73 @@ TEST(Launcher, ReportsAProgramThatDoesNotExist) {
     ChildProcess usage(kBinDir + "/w16-launch", {});
     EXPECT_EQ(usage.wait(10s), 2);
 }
+
+namespace {
+
+// Groups whose icons take nearly every handle the platform has: Program Manager still
+// starts and serves, and an item it cannot afford is refused, not added, instead of the
+// program ending without a word.
+TEST_F(ProgmanProgram, RunningOutOfHandlesRefusesTheItemAndKeepsServing) {
+    std::filesystem::create_directories(env->windowsDir());
+    std::string ini = "[Groups]\n";
+    for (int g = 0; g < 40; ++g) {
+        w16::progman::ProgramGroup group;
+        group.name = "G" + std::to_string(g);
+        group.file = "C:\\WINDOWS\\G" + std::to_string(g) + ".GRP";
+        for (int i = 0; i < (g == 0 ? 3 : 512); ++i)
+            group.items.push_back({"I" + std::to_string(i), "C:\\QVN\\VANT.EXE", "C:\\QVN\\VANTRM.ICO"});
+        std::ofstream(env->windowsDir() + "/G" + std::to_string(g) + ".GRP")
+            << w16::progman::FormatGroupFile(group);
+        ini += "Group" + std::to_string(g + 1) + "=" + group.file + "\n";
+    }
+    std::ofstream(env->windowsDir() + "/PROGMAN.INI") << ini;
+    // Program Manager runs under a script read from a FIFO, line by line as the test goes.
+    std::string script = env->scratch().path() + "/script.fifo";
+    ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+    ChildProcess pm(W16_PROGMAN_PATH, {}, {{"W16_AUTOMATION", script}, {"W16_DRIVE_C", env->driveC()}});
+    std::FILE* commands = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(commands);
+    auto say = [&](const std::string& line) {
+        std::fputs((line + "\n").c_str(), commands);
+        std::fflush(commands);
+    };
+    say("echo up");
+    ASSERT_EQ(pm.readLine(60s), "up") << "Program Manager did not start";
+    {
+        Installer setup;
+        ASSERT_TRUE(setup.conv) << "Program Manager does not serve";
+        EXPECT_EQ(setup.started, 0u);
+        setup.send("[ShowGroup(G0,1)]");
+        setup.send("[AddItem(C:\\QVN\\ZEPHED.EXE, One Too Many)]");
+        EXPECT_EQ(setup.results, (std::vector<bool>{true, false}));
+    }
+    // The refusal is told in a message box naming the item.
+    std::string box;
+    for (int i = 0; i < 20 && box.empty(); ++i) {
+        say("texts");
+        say("echo end of texts");
+        while (auto line = pm.readLine(20s)) {
+            if (*line == "end of texts") break;
+            if (line->find("One Too Many") != std::string::npos) box += *line;
+        }
+    }
+    EXPECT_NE(box.find("out of system resources; the item 'One Too Many' was not"), std::string::npos) << box;
+    auto g0 = w16::progman::ParseGroupFile(readHostFile(env->windowsDir() + "/G0.GRP"));
+    ASSERT_TRUE(g0);
+    EXPECT_EQ(g0->items.size(), 3u);
+    // Once the box is closed it carries on with what needs no new icon.
+    say("key RETURN");
+    say("echo closed");
+    ASSERT_EQ(pm.readLine(20s), "closed");
+    {
+        Installer again;
+        ASSERT_TRUE(again.conv);
+        EXPECT_EQ(again.started, 0u);
+        again.send("[ShowGroup(G1,1)]");
+        EXPECT_EQ(again.results, std::vector<bool>{true});
+    }
+    std::fclose(commands);
+    EXPECT_EQ(pm.wait(30s), 0);
+}
+
+} // namespace

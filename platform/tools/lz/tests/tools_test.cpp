@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 using namespace w16;
@@ -130,6 +132,20 @@ TEST_F(LzTools, MissingInputAndUnwritableOutputAreNamed) {
     EXPECT_EQ(run({LZCOMPRESS, "in.bin"}), 2);
     EXPECT_NE(errors().find("usage"), std::string::npos);
     EXPECT_EQ(run({LZEXPAND}), 2);
+}
+
+// A FIFO as input is refused at once rather than waited on; a special file as output is
+// never replaced.
+TEST_F(LzTools, SpecialFilesAreRefused) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.bi_").c_str(), 0600), 0);
+    writeHostFile(dir / "in.bin", Bytes{1, 2, 3});
+    for (const char* tool : {LZEXPAND, LZCOMPRESS}) {
+        EXPECT_EQ(run({tool, "pipe.bi_", "out.bin"}), 2) << tool;
+        EXPECT_NE(errors().find(": pipe.bi_: not a regular file"), std::string::npos) << errors();
+        EXPECT_EQ(run({tool, "in.bin", "pipe.bi_"}), 2) << tool;
+        EXPECT_NE(errors().find(": pipe.bi_: not a regular file"), std::string::npos) << errors();
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin", "pipe.bi_"}));
 }
 
 } // namespace

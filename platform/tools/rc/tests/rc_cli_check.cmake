@@ -36,3 +36,19 @@ file(SIZE ${WORK}/app.ico size)
 if(NOT rc EQUAL 0 OR NOT size EQUAL 134)
   message(FATAL_ERROR "--ico failed (${rc}, ${size} bytes): ${err}")
 endif()
+
+# A write that fails, as on a full disk (here past a file size limit, with the signal for it
+# ignored), fails rc with the reason and leaves no output and no temporary file behind.
+file(WRITE ${WORK}/many.rc "STRINGTABLE {\n")
+foreach(i RANGE 1 400)
+  file(APPEND ${WORK}/many.rc "  ${i}, \"a string long enough to make the output large ${i}\"\n")
+endforeach()
+file(APPEND ${WORK}/many.rc "}\n")
+file(MAKE_DIRECTORY ${WORK}/full)
+execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 8; exec \"$0\" -o \"$1\" \"$2\""
+                        ${RC} ${WORK}/full/many.cpp ${WORK}/many.rc
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(GLOB left ${WORK}/full/* ${WORK}/full/.*)
+if(rc EQUAL 0 OR NOT err MATCHES "cannot write '.*many.cpp': File too large" OR left)
+  message(FATAL_ERROR "a failed write was not reported (${rc}): ${err} ${left}")
+endif()
