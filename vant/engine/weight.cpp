@@ -79,14 +79,35 @@ double TotalOunces(double pounds, double ounces) {
     return total;
 }
 
+namespace {
+
+// First row of [lo, hi) for which `covers` holds, when it holds for every row after one
+// that it holds for; hi when none.
+template <class Covers> int FirstRow(int lo, int hi, Covers covers) {
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (covers(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
 int FindWeightStep(const CStepColumn& steps, int rows, double pounds, double ounces) {
     NormalizeWeight(pounds, ounces);
     if (ounces >= 8) pounds += 1;
     else if (ounces != 0) pounds += 0.5;
     if (rows > steps.Rows()) rows = steps.Rows();
-    for (int row = 0; row < rows; ++row)
-        if (steps[row] >= pounds) return row;
-    return -1;
+    if (rows <= 0) return -1;
+    // Steps ascend from row 0 (itself possibly an unused 0) to the first unused row after it;
+    // the unused rows after that are all 0. So both the end of the rows in use and the first
+    // row covering the weight are found by halving.
+    const int used = FirstRow(1, rows, [&](int row) { return steps[row] == 0; });
+    const int row = FirstRow(0, used, [&](int r) { return steps[r] >= pounds; });
+    if (row < used) return row;
+    // An unused row covers a weight of at most 0.
+    return used < rows && steps[used] >= pounds ? used : -1;
 }
 
 std::string WeightCaption(double pounds, double ounces) {
