@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -153,6 +154,24 @@ std::string requestKey(const std::string& family, bool bold, bool italic, int he
 
 } // namespace
 
+namespace {
+// The face's glyph for an ANSI character; a character it lacks above 0x7F shows as '?'.
+FT_UInt glyphIndex(FT_Face f, unsigned char c) {
+    FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
+    if (index == 0 && c >= 0x80) index = FT_Get_Char_Index(f, '?');
+    return index;
+}
+
+// Glyphs are drawn without anti-aliasing, from outlines fitted to the pixel grid. For the
+// regular faces FreeType's auto-hinter does the fitting, in its monochrome mode: it gives
+// their stems one even width, where the faces' own instructions at these small sizes make
+// some stems ("I", "t", "b") a pixel bolder than their neighbours. The bold faces' own
+// instructions keep every stem at an even two pixels, which the auto-hinter does not.
+constexpr FT_Int32 kRenderFlags =
+    FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_FORCE_AUTOHINT;
+constexpr FT_Int32 kBoldRenderFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+} // namespace
+
 char32_t UnicodeFromAnsi(unsigned char c) {
     return c >= 0x80 && c < 0xA0 ? kAnsi80[c - 0x80] : static_cast<char32_t>(c);
 }
@@ -225,16 +244,35 @@ RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int h
             std::max(0, static_cast<int>(std::lround((hheaTotal - ascender - descender) * scale)));
     }
     tm.tmInternalLeading = std::max(0, tm.tmHeight - m_emPixels);
+    measureAdvances();
     int total = 0, widest = 0;
     for (int c = 'A'; c <= 'Z'; ++c)
-        total += advance(static_cast<unsigned char>(c));
+        total += m_advances[c];
     for (int c = 'a'; c <= 'z'; ++c)
-        total += advance(static_cast<unsigned char>(c));
+        total += m_advances[c];
     for (int c = 0x20; c <= 0xFF; ++c)
-        widest = std::max(widest, advance(static_cast<unsigned char>(c)));
+        widest = std::max(widest, m_advances[c]);
     tm.tmAveCharWidth = (total + 26) / 52;
     tm.tmMaxCharWidth = widest;
     tm.tmOverhang = 0;
+}
+
+// Every character's advance from the face's own metrics (its horizontal metrics table),
+// rounded to whole pixels, without loading any outline: a font's measures cost no rendering,
+// and a glyph is drawn where these advances put it.
+void RealFont::measureAdvances() {
+    FT_Face f = m_face->face;
+    for (int c = 0; c < 256; ++c) {
+        const auto ch = static_cast<unsigned char>(c);
+        if (!f || !m_size) {
+            m_advances[c] = BuiltinGlyph(ch, m_metrics.tmHeight, m_metrics.tmAscent).advance;
+            continue;
+        }
+        FT_Activate_Size(static_cast<FT_Size>(m_size));
+        FT_Fixed advance = 0; // 16.16 pixels
+        if (FT_Get_Advance(f, glyphIndex(f, ch), FT_LOAD_NO_HINTING, &advance) != 0) advance = 0;
+        m_advances[c] = static_cast<int>((advance + 0x8000) >> 16) + m_boldShift;
+    }
 }
 
 RealFont::~RealFont() {
@@ -251,14 +289,12 @@ Glyph RealFont::render(unsigned char c) {
     FT_Face f = m_face->face;
     if (!f || !m_size) return BuiltinGlyph(c, m_metrics.tmHeight, m_metrics.tmAscent);
     Glyph g;
+    g.advance = m_advances[c];
     FT_Activate_Size(static_cast<FT_Size>(m_size));
-    FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
-    if (index == 0 && c >= 0x80) index = FT_Get_Char_Index(f, '?');
-    if (FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-        return g;
+    const FT_Int32 flags = m_face->bold ? kBoldRenderFlags : kRenderFlags;
+    if (FT_Load_Glyph(f, glyphIndex(f, c), flags) != 0) return g;
     FT_GlyphSlot slot = f->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + m_boldShift;
     g.left = slot->bitmap_left;
     g.top = m_metrics.tmAscent - slot->bitmap_top;
     g.width = static_cast<int>(bm.width) + m_boldShift;

@@ -52,9 +52,11 @@ class RealFont {
     bool strikeOut() const { return m_strikeOut; }
     // The glyph of an ANSI character (rendered on first use).
     const Glyph& glyph(unsigned char c);
-    int advance(unsigned char c) { return glyph(c).advance; }
+    // Its advance, known without rendering it.
+    int advance(unsigned char c) const { return m_advances[c]; }
 
   private:
+    void measureAdvances();
     Glyph render(unsigned char c);
     std::shared_ptr<FontFace> m_face;
     TEXTMETRIC m_metrics{};
@@ -64,6 +66,7 @@ class RealFont {
     int m_boldShift = 0;    // synthetic emboldening when the face has no bold
     bool m_underline = false;
     bool m_strikeOut = false;
+    std::array<int, 256> m_advances{};
     std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
 };
 
