@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -118,34 +119,63 @@ const char* dejavuFamily(Kind k) {
     return k == Kind::Serif ? "DejaVu Serif" : k == Kind::Mono ? "DejaVu Sans Mono" : "DejaVu Sans";
 }
 
-// The file fontconfig offers for the family, only when the match really is that family.
-std::string findFile(FcConfig* config, const char* family, bool bold, bool italic, bool& gotBold) {
+// The family's file closest to the weight and slant asked for, only when the family really is
+// installed.
+std::string findFile(const std::vector<InstalledFace>& installed, const char* family, bool bold,
+                     bool italic, bool& gotBold) {
+    const int weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    const InstalledFace* best = nullptr;
+    auto distance = [&](const InstalledFace& f) {
+        // A wrong slant weighs more than any difference of weight, and that more than a
+        // narrower or wider cut of the family.
+        return ((f.slant != FC_SLANT_ROMAN) != italic ? 100000 : 0) +
+               std::abs(f.weight - weight) * 1000 + std::abs(f.width - FC_WIDTH_NORMAL);
+    };
+    for (const InstalledFace& f : installed)
+        if (strcasecmp(f.family.c_str(), family) == 0 && (!best || distance(f) < distance(*best)))
+            best = &f;
+    if (!best) return {};
+    gotBold = best->weight >= FC_WEIGHT_DEMIBOLD;
+    return best->file;
+}
+
+// Every scalable face of the families above, in one question to fontconfig.
+std::vector<InstalledFace> listInstalledFaces(FcConfig* config) {
+    std::vector<InstalledFace> faces;
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string path;
-    if (match) {
-        FcChar8* file = nullptr;
-        FcChar8* matched = nullptr;
-        int weight = FC_WEIGHT_REGULAR;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
-            strcasecmp(reinterpret_cast<const char*>(matched), family) == 0 &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            path = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            gotBold = weight >= FC_WEIGHT_DEMIBOLD;
-        }
-        FcPatternDestroy(match);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcFontSet* set = nullptr;
+    if (pattern && objects) {
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        set = FcFontList(config, pattern, objects);
     }
-    return path;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        InstalledFace face;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        face.family = reinterpret_cast<const char*>(family);
+        bool wanted = false;
+        for (Kind k : {Kind::Sans, Kind::Serif, Kind::Mono})
+            wanted = wanted || strcasecmp(face.family.c_str(), liberationFamily(k)) == 0 ||
+                     strcasecmp(face.family.c_str(), dejavuFamily(k)) == 0;
+        if (!wanted) continue;
+        face.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &face.weight);
+        FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &face.slant);
+        FcPatternGetInteger(set->fonts[i], FC_WIDTH, 0, &face.width);
+        faces.push_back(std::move(face));
+    }
+    // The same order whatever order fontconfig lists them in.
+    std::sort(faces.begin(), faces.end(), [](const InstalledFace& a, const InstalledFace& b) {
+        return a.file < b.file;
+    });
+    if (set) FcFontSetDestroy(set);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    return faces;
 }
 
 std::string requestKey(const std::string& family, bool bold, bool italic, int height) {
@@ -353,12 +383,12 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     if (!m_library) {
         m_library = std::make_shared<FreeTypeLibrary>();
         m_fontconfig = FcInitLoadConfigAndFonts();
+        if (m_fontconfig) m_installed = listInstalledFaces(m_fontconfig);
     }
     std::shared_ptr<FontFace> face;
     for (const char* family : {liberationFamily(m.kind), dejavuFamily(m.kind)}) {
         bool gotBold = false;
-        std::string path =
-            m_fontconfig ? findFile(m_fontconfig, family, bold, italic, gotBold) : std::string();
+        std::string path = findFile(m_installed, family, bold, italic, gotBold);
         if (path.empty()) continue;
         auto candidate =
             std::make_shared<FontFace>(m_library, path, family, gotBold, m.kind == Kind::Mono);

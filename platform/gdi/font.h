@@ -41,6 +41,15 @@ struct Glyph {
 class FreeTypeLibrary;
 class FontFace;
 
+// A face file fontconfig knows, with what it says of the face.
+struct InstalledFace {
+    std::string family;
+    std::string file;
+    int weight = 0; // fontconfig's scale (80 regular, 200 bold)
+    int slant = 0;  // 0 upright
+    int width = 100; // 100 normal
+};
+
 class RealFont {
   public:
     RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int emPixels);
@@ -81,6 +90,7 @@ class FontEngine {
     std::shared_ptr<FontFace> findFace(const LOGFONT& request);
     std::shared_ptr<FreeTypeLibrary> m_library;
     ::_FcConfig* m_fontconfig = nullptr;
+    std::vector<InstalledFace> m_installed; // listed once, when the first face is looked for
     std::map<std::string, std::shared_ptr<FontFace>> m_faces;
     std::map<std::string, std::weak_ptr<RealFont>> m_fonts;
     std::map<std::string, std::shared_ptr<RealFont>> m_keep; // stock-sized fonts stay warm
