@@ -182,9 +182,6 @@ std::string requestKey(const std::string& family, bool bold, bool italic, int he
     return family + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(height);
 }
 
-} // namespace
-
-namespace {
 // The face's glyph for an ANSI character; a character it lacks above 0x7F shows as '?'.
 FT_UInt glyphIndex(FT_Face f, unsigned char c) {
     FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
