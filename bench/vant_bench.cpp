@@ -62,10 +62,11 @@ void BM_Quote(benchmark::State& state, QuotedTable t, bool heaviest) {
     double pounds = ounceKey ? 0 : step, ounces = ounceKey ? step : 0;
     NormalizeWeight(pounds, ounces);
     const int choice = ID_CHOICE_FIRST;
-    CQuoteTexts quote = QuoteTexts(data, t.clsTyp, choice, t.itemKind, pounds, ounces);
-    state.SetLabel(quote.applied + " " + quote.postageDue);
+    const CQuoteTexts first = QuoteTexts(data, t.clsTyp, choice, t.itemKind, pounds, ounces);
+    state.SetLabel(first.applied + " " + first.postageDue);
     for (auto _ : state) {
-        quote = QuoteTexts(data, t.clsTyp, choice, t.itemKind, pounds, ounces);
+        // As the weight entry bar takes them: two new texts each time.
+        CQuoteTexts quote = QuoteTexts(data, t.clsTyp, choice, t.itemKind, pounds, ounces);
         benchmark::DoNotOptimize(quote);
     }
 }

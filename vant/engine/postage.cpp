@@ -8,18 +8,11 @@
 namespace {
 
 // "$%.2f"
-std::string FormatPrice(double price) {
-    std::string text = "$";
-    AppendFixed(text, price, 2);
-    return text;
-}
+void SetPrice(std::string& text, double price) { AssignFixed(text, "$", price, 2, ""); }
 
 // "%.1f ozs." or "%.1f lbs."
-std::string FormatStep(double step, bool ounces) {
-    std::string text;
-    AppendFixed(text, step, 1);
-    text += ounces ? " ozs." : " lbs.";
-    return text;
+void SetStep(std::string& text, double step, bool ounces) {
+    AssignFixed(text, "", step, 1, ounces ? " ozs." : " lbs.");
 }
 
 } // namespace
@@ -40,7 +33,7 @@ CQuoteTexts QuoteTexts(const CRateData& data, int clsTyp, int choice, int itemKi
     if (source.m_kind == CRateSource::kPostCard) {
         out.applied = kPostCardText;
         // Post-card prices are shown as they stand, 0 included.
-        if (priced) out.postageDue = FormatPrice(data.m_postCard[source.m_index].Price(k));
+        if (priced) SetPrice(out.postageDue, data.m_postCard[source.m_index].Price(k));
         return out;
     }
 
@@ -54,19 +47,19 @@ CQuoteTexts QuoteTexts(const CRateData& data, int clsTyp, int choice, int itemKi
     else if (row == -1 || step == 0)
         out.applied = kNotAvailableText;
     else
-        out.applied = FormatStep(step, source.m_ounceKey);
+        SetStep(out.applied, step, source.m_ounceKey);
 
     if (!priced) return out;
     if (row == -1) {
         out.postageDue = kNotAvailableText;
     } else if (source.m_kind == CRateSource::kDomestic) {
         const double price = data.m_domestic[source.m_index].Price(row, k);
-        out.postageDue = price == 0 ? kNotAvailableText : FormatPrice(price);
+        if (price == 0) out.postageDue = kNotAvailableText;
+        else SetPrice(out.postageDue, price);
     } else if (k <= 5) { // foreign tables have columns for the six country groups only
         const double price = data.m_foreign[source.m_index].Price(row, k);
-        out.postageDue = price != 0                 ? FormatPrice(price)
-                         : clsTyp == ID_GROUND ? kUseAirMailText
-                                               : kNotAvailableText;
+        if (price != 0) SetPrice(out.postageDue, price);
+        else out.postageDue = clsTyp == ID_GROUND ? kUseAirMailText : kNotAvailableText;
     }
     return out;
 }

@@ -101,13 +101,14 @@ int FindWeightStep(const CStepColumn& steps, int rows, double pounds, double oun
     if (rows > steps.Rows()) rows = steps.Rows();
     if (rows <= 0) return -1;
     // Steps ascend from row 0 (itself possibly an unused 0) to the first unused row after it;
-    // the unused rows after that are all 0. So both the end of the rows in use and the first
-    // row covering the weight are found by halving.
-    const int used = FirstRow(1, rows, [&](int row) { return steps[row] == 0; });
-    const int row = FirstRow(0, used, [&](int r) { return steps[r] >= pounds; });
-    if (row < used) return row;
-    // An unused row covers a weight of at most 0.
-    return used < rows && steps[used] >= pounds ? used : -1;
+    // the unused rows after that are all 0. Taking those rows as covering every weight makes
+    // the rows that cover it one run at the end, found by halving; an unused row found so
+    // covers the weight only when it is at most 0, as reading row by row would find.
+    const int row = FirstRow(0, rows, [&](int r) {
+        const double step = steps[r];
+        return step >= pounds || (r > 0 && step == 0);
+    });
+    return row < rows && steps[row] >= pounds ? row : -1;
 }
 
 std::string WeightCaption(double pounds, double ounces) {
