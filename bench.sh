@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds optimised and runs every benchmark; each reports a ratio against its anchor. Ends
 # with one table of every figure (bench/summary.py), also written to
-# build-bench/results/summary.md.
+# build-bench/results/summary.md. Exits non-zero when a benchmark fails or any figure misses.
 set -e
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -29,5 +29,9 @@ for s in bench/*.sh; do
 done
 echo
 echo "== every benchmark"
-python3 bench/summary.py "$R" bench/targets.txt --markdown "$R/summary.md"
-[ -z "$failed" ] || { echo "failed:$failed" >&2; exit 1; }
+# The table fails the run when any figure misses its target (or could not be had).
+table=0
+python3 bench/summary.py "$R" bench/targets.txt --markdown "$R/summary.md" || table=1
+[ -z "$failed" ] || echo "failed:$failed" >&2
+[ "$table" -eq 0 ] || echo "bench.sh: figures off their targets (MISSED in the table)" >&2
+[ -z "$failed" ] && [ "$table" -eq 0 ]

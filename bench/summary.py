@@ -3,6 +3,8 @@
 
     summary.py RESULTS_DIR TARGETS_FILE [--markdown OUT]
 
+Exits 1 when any figure misses its target, errs or is missing, else 0.
+
 RESULTS_DIR holds what bench.sh kept of each benchmark program: NAME.json (Google
 Benchmark's --benchmark_out) and NAME.txt (its console output). Every benchmark of every
 JSON file becomes a row, so a new benchmark shows up without an edit here. Figures that
@@ -245,7 +247,7 @@ def main(argv):
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     rows = collect(argv[1], load_targets(argv[2]))
-    missed = sum(1 for r in rows if r[5] == "MISSED")
+    missed = sum(1 for r in rows if failed(r))
     print(plain_table(rows))
     unset = sum(1 for r in rows if r[5] == "no target")
     anchors = sum(1 for r in rows if r[5] == "anchor")
@@ -256,7 +258,12 @@ def main(argv):
                                  context_line(argv[1]) + " Times depend on the machine; each "
                                  "ratio is against an anchor measured in the same run.\n\n" +
                                  markdown_table(rows) + "\n")
-    return 0
+    # A figure off its target, or one that could not be had, fails the run.
+    return 1 if missed else 0
+
+
+def failed(row):
+    return row[5] == "MISSED" or row[5] == "no figure" or row[5].startswith(("ERROR", "NO "))
 
 
 if __name__ == "__main__":

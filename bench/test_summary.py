@@ -21,7 +21,8 @@ class Summary(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.results = Path(self.dir.name)
-        self.targets = self.results / "targets.txt"
+        self.other = tempfile.TemporaryDirectory()
+        self.targets = Path(self.other.name) / "targets.txt"
         self.targets.write_text(
             "# binary benchmark figure anchor ratio target\n"
             "quote_bench BM_Quote time bench:BM_Scan - ratio<=3\n"
@@ -30,6 +31,7 @@ class Summary(unittest.TestCase):
 
     def tearDown(self):
         self.dir.cleanup()
+        self.other.cleanup()
 
     def write(self, binary, benchmarks, text=""):
         (self.results / f"{binary}.json").write_text(json.dumps({"benchmarks": benchmarks}))
@@ -84,6 +86,16 @@ class Summary(unittest.TestCase):
         self.assertIn("quote_bench/BM_Quote", out)
         self.assertIn("1 on target, 0 missed", out)
         self.assertIn("| quote_bench/BM_Quote |", md.read_text())
+
+    def test_the_program_fails_when_a_figure_misses_or_errs(self):
+        def status(benchmarks):
+            self.write("quote_bench", benchmarks)
+            return subprocess.run([sys.executable, str(HERE / "summary.py"), str(self.results),
+                                   str(self.targets)], capture_output=True, text=True).returncode
+        self.assertEqual(status([run("BM_Quote", 200), run("BM_Scan", 100)]), 0)
+        self.assertEqual(status([run("BM_Quote", 400), run("BM_Scan", 100)]), 1)
+        self.assertEqual(status([dict(run("BM_Quote", 1), error_occurred=True, error_message="x"),
+                                 run("BM_Scan", 100)]), 1)
 
 
 if __name__ == "__main__":

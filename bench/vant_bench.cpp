@@ -31,19 +31,45 @@ CRateData& ShippedData() {
     return *data;
 }
 
-// One quote as the weight entry bar makes it: both texts for one selection and weight.
-void BM_Quote(benchmark::State& state) {
+// One quote as the weight entry bar makes it: both texts for one selection and weight, at
+// the lightest and the heaviest weight of every table (the first and the last row in use).
+struct QuotedTable {
+    const char* name;
+    int clsTyp, itemKind;
+    bool foreign;
+    int table;
+};
+constexpr QuotedTable kQuotedTables[] = {
+    {"Express", ID_EXPRESS, kItemParcel, false, kExpressTable},
+    {"FirstClass", ID_FIRSTCLASS, kItemLetter, false, kFirstClassTable},
+    {"Priority", ID_PRIORITY, kItemParcel, false, kPriorityTable},
+    {"BookRate", ID_BOOKRATE, kItemParcel, false, kBookRateTable},
+    {"ParcelPost", ID_PARCELPOST, kItemParcel, false, kParcelPostTable},
+    {"AirLetter", ID_AIRMAIL, kItemLetter, true, kAirLetterTable},
+    {"AirPacket", ID_AIRMAIL, kItemParcel, true, kAirPacketTable},
+    {"GroundLetter", ID_GROUND, kItemLetter, true, kGroundLetterTable},
+    {"GroundPacket", ID_GROUND, kItemParcel, true, kGroundPacketTable},
+};
+
+void BM_Quote(benchmark::State& state, QuotedTable t, bool heaviest) {
     const CRateData& data = ShippedData();
-    double pounds = ParseWeightField("2"), ounces = ParseWeightField("5");
+    CStepColumn steps = t.foreign ? data.m_foreign[t.table].Steps() : data.m_domestic[t.table].Steps();
+    int last = steps.Rows() - 1;
+    while (last > 0 && steps[last] == 0) --last;
+    const double step = heaviest ? steps[last] : steps[0];
+    // Ounce-keyed tables (First Class, foreign) take the step as ounces.
+    const bool ounceKey = t.foreign || t.table == kFirstClassTable;
+    double pounds = ounceKey ? 0 : step, ounces = ounceKey ? step : 0;
     NormalizeWeight(pounds, ounces);
+    const int choice = ID_CHOICE_FIRST;
+    const CQuoteTexts first = QuoteTexts(data, t.clsTyp, choice, t.itemKind, pounds, ounces);
+    state.SetLabel(first.applied + " " + first.postageDue);
     for (auto _ : state) {
-        std::string applied = AppliedText(data, ID_PARCELPOST, 33005, kItemParcel, pounds, ounces);
-        std::string due = PostageDueText(data, ID_PARCELPOST, 33005, kItemParcel, pounds, ounces);
-        benchmark::DoNotOptimize(applied);
-        benchmark::DoNotOptimize(due);
+        // As the weight entry bar takes them: two new texts each time.
+        CQuoteTexts quote = QuoteTexts(data, t.clsTyp, choice, t.itemKind, pounds, ounces);
+        benchmark::DoNotOptimize(quote);
     }
 }
-BENCHMARK(BM_Quote)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Anchor: scanning every one of a step column's 71 rows.
 void BM_ScanStepColumn(benchmark::State& state) {
@@ -124,12 +150,22 @@ void Ratio(const MedianReporter& reporter, const char* what, const char* a, cons
 } // namespace
 
 int main(int argc, char** argv) {
+    for (const QuotedTable& t : kQuotedTables)
+        for (bool heaviest : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Quote_") + t.name + (heaviest ? "_heaviest" : "_lightest")).c_str(),
+                BM_Quote, t, heaviest)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios (target)\n");
-    Ratio(reporter, "quote / scan of a 71-row column (<= 3)", "BM_Quote", "BM_ScanStepColumn", 3);
-    std::printf("%-44s %8.1f ns (target < 1000)\n", "one quote", reporter.Nanoseconds("BM_Quote"));
+    for (const QuotedTable& t : kQuotedTables)
+        for (const char* end : {"_lightest", "_heaviest"}) {
+            std::string name = std::string("BM_Quote_") + t.name + end;
+            Ratio(reporter, (name + " / column scan (<= 2)").c_str(), name.c_str(), "BM_ScanStepColumn", 2);
+        }
     Ratio(reporter, "LoadRateData / one read of the file (<= 2)", "BM_LoadRateData", "BM_ReadFileBytes", 2);
     Ratio(reporter, "vant-quote process / /bin/true (median)", "BM_QuoteProcess", "BM_TrueProcess", 0);
     benchmark::Shutdown();

@@ -1,10 +1,14 @@
 // VANT as a process, headless: program start to the banner shown, banner end to the main
 // window fully painted with the data loaded, and the peak memory of a run through start-up,
-// twenty commands and close; each against the demo program in the same run.
+// twenty commands and close; each against the demo program in the same run. And VANT on
+// the desktop backend a program gets by default with a display (an Xvfb of the benchmark's
+// own): start to its first window painted, against a minimal SDL2 program's start to its
+// first frame, the two started by turns in one run.
 //
 // A phase ends when the program next waits for input: its automation script's `echo` marker
 // is written only then, after every message of the phase (painting included) is handled.
 #include "median_reporter.h"
+#include "private_x_server.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +35,8 @@ namespace {
 const std::string kVant = std::string(W16_BUILD_DIR) + "/suite/VANT.EXE";
 const std::string kData = std::string(W16_BUILD_DIR) + "/suite/VANT.DTA";
 const std::string kDemo = std::string(W16_BUILD_DIR) + "/tests/DEMO";
+const std::string kMinimalSdl = std::string(W16_BUILD_DIR) + "/bench/anchors/minimal_sdl_program";
+const std::vector<std::string> kHeadless = {"W16_BACKEND=headless", "W16_CLOCK=manual"};
 
 // A scratch current directory with the rate data and a drive C: of its own, removed at the end.
 class Scratch {
@@ -66,15 +72,20 @@ struct RunResult {
     int status = -1;
 };
 
-RunResult RunScripted(const std::string& program, const std::string& script, const Scratch& dir) {
+// settings: the environment that picks the backend (the rest is the benchmark's own, less
+// any W16_ setting and display).
+RunResult RunScripted(const std::string& program, const std::string& script, const Scratch& dir,
+                      const std::vector<std::string>& settings = kHeadless) {
     RunResult result;
     int out[2];
     if (::pipe(out) != 0) return result;
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("W16_", 0) != 0) env.emplace_back(*e);
-    env.push_back("W16_BACKEND=headless");
-    env.push_back("W16_CLOCK=manual");
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("W16_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0)
+            env.push_back(v);
+    }
+    env.insert(env.end(), settings.begin(), settings.end());
     env.push_back("W16_DRIVE_C=" + (dir.root() / "c").string());
     env.push_back("W16_AUTOMATION=" + script);
     std::vector<char*> envp;
@@ -197,6 +208,41 @@ BENCHMARK(BM_DemoStartToShown)
     ->Iterations(20)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
+
+// VANT's start to its banner painted in a real window, against the minimal SDL2 program.
+void BM_VantDesktopStartToBanner(benchmark::State& state) {
+    PrivateXServer x;
+    if (!x.display()) {
+        state.SkipWithError("no X server (install xvfb)");
+        return;
+    }
+    // No backend named: VANT takes the one a program gets by default with a display.
+    const std::vector<std::string> desktop = {"DISPLAY=" + *x.display()};
+    const std::string script = Dir().script("desktop.w16", "echo banner\n");
+    std::vector<double> vant, minimal;
+    for (auto _ : state) {
+        Dir().freshDrive();
+        const RunResult r = RunScripted(kVant, script, Dir(), desktop);
+        const RunResult m = RunScripted(kMinimalSdl, script, Dir(), desktop);
+        const auto shown = At(r, "banner"), frame = At(m, "frame");
+        if (shown.count() < 0 || frame.count() < 0) {
+            state.SkipWithError(shown.count() < 0 ? "VANT did not show its banner on the desktop"
+                                                  : "the minimal SDL2 program showed no frame");
+            return;
+        }
+        vant.push_back(Seconds(shown) * 1e3);
+        minimal.push_back(Seconds(frame) * 1e3);
+        state.SetIterationTime(Seconds(shown));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["vant_ms"] = median(vant);
+    state.counters["minimal_sdl_ms"] = median(minimal);
+    state.counters["x_minimal_sdl"] = median(vant) / median(minimal);
+}
+BENCHMARK(BM_VantDesktopStartToBanner)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // Twenty selection commands from the menus, as a clerk would give them, then Alt+F4.
 std::string TwentyCommands() {

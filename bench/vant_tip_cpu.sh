@@ -1,5 +1,5 @@
 #!/bin/sh
-# VANT's processor use while a tool tip's wait runs and with the pointer off the bars.
+# VANT's processor use while a tool tip's wait runs, and idle for 20 s in three states.
 # $1: the build tree (build-bench).
 here=$(dirname "$0")
 build=${1:-build-bench}

@@ -6,11 +6,13 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -120,40 +122,84 @@ const char* dejavuFamily(Kind k) {
     return k == Kind::Serif ? "DejaVu Serif" : k == Kind::Mono ? "DejaVu Sans Mono" : "DejaVu Sans";
 }
 
-// The file fontconfig offers for the family, only when the match really is that family.
-std::string findFile(FcConfig* config, const char* family, bool bold, bool italic, bool& gotBold) {
+// The family's file closest to the weight and slant asked for, only when the family really is
+// installed.
+std::string findFile(const std::vector<InstalledFace>& installed, const char* family, bool bold,
+                     bool italic, bool& gotBold) {
+    const int weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    const InstalledFace* best = nullptr;
+    auto distance = [&](const InstalledFace& f) {
+        // A wrong slant weighs more than any difference of weight, and that more than a
+        // narrower or wider cut of the family.
+        return ((f.slant != FC_SLANT_ROMAN) != italic ? 100000 : 0) +
+               std::abs(f.weight - weight) * 1000 + std::abs(f.width - FC_WIDTH_NORMAL);
+    };
+    for (const InstalledFace& f : installed)
+        if (strcasecmp(f.family.c_str(), family) == 0 && (!best || distance(f) < distance(*best)))
+            best = &f;
+    if (!best) return {};
+    gotBold = best->weight >= FC_WEIGHT_DEMIBOLD;
+    return best->file;
+}
+
+// Every scalable face of the families above, in one question to fontconfig.
+std::vector<InstalledFace> listInstalledFaces(FcConfig* config) {
+    std::vector<InstalledFace> faces;
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string path;
-    if (match) {
-        FcChar8* file = nullptr;
-        FcChar8* matched = nullptr;
-        int weight = FC_WEIGHT_REGULAR;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
-            strcasecmp(reinterpret_cast<const char*>(matched), family) == 0 &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            path = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            gotBold = weight >= FC_WEIGHT_DEMIBOLD;
-        }
-        FcPatternDestroy(match);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcFontSet* set = nullptr;
+    if (pattern && objects) {
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        set = FcFontList(config, pattern, objects);
     }
-    return path;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        InstalledFace face;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        face.family = reinterpret_cast<const char*>(family);
+        bool wanted = false;
+        for (Kind k : {Kind::Sans, Kind::Serif, Kind::Mono})
+            wanted = wanted || strcasecmp(face.family.c_str(), liberationFamily(k)) == 0 ||
+                     strcasecmp(face.family.c_str(), dejavuFamily(k)) == 0;
+        if (!wanted) continue;
+        face.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &face.weight);
+        FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &face.slant);
+        FcPatternGetInteger(set->fonts[i], FC_WIDTH, 0, &face.width);
+        faces.push_back(std::move(face));
+    }
+    // The same order whatever order fontconfig lists them in.
+    std::sort(faces.begin(), faces.end(), [](const InstalledFace& a, const InstalledFace& b) {
+        return a.file < b.file;
+    });
+    if (set) FcFontSetDestroy(set);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    return faces;
 }
 
 std::string requestKey(const std::string& family, bool bold, bool italic, int height) {
     return family + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(height);
 }
 
+// The face's glyph for an ANSI character; a character it lacks above 0x7F shows as '?'.
+FT_UInt glyphIndex(FT_Face f, unsigned char c) {
+    FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
+    if (index == 0 && c >= 0x80) index = FT_Get_Char_Index(f, '?');
+    return index;
+}
+
+// Glyphs are drawn without anti-aliasing, from outlines fitted to the pixel grid. For the
+// regular faces FreeType's auto-hinter does the fitting, in its monochrome mode: it gives
+// their stems one even width, where the faces' own instructions at these small sizes make
+// some stems ("I", "t", "b") a pixel bolder than their neighbours. The bold faces' own
+// instructions keep every stem at an even two pixels, which the auto-hinter does not.
+constexpr FT_Int32 kRenderFlags =
+    FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_FORCE_AUTOHINT;
+constexpr FT_Int32 kBoldRenderFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
 } // namespace
 
 char32_t UnicodeFromAnsi(unsigned char c) {
@@ -229,13 +275,14 @@ RealFont::RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int h
             std::max(0, static_cast<int>(std::lround((hheaTotal - ascender - descender) * scale)));
     }
     tm.tmInternalLeading = std::max(0, tm.tmHeight - m_emPixels);
+    measureAdvances();
     int total = 0, widest = 0;
     for (int c = 'A'; c <= 'Z'; ++c)
-        total += advance(static_cast<unsigned char>(c));
+        total += m_advances[c];
     for (int c = 'a'; c <= 'z'; ++c)
-        total += advance(static_cast<unsigned char>(c));
+        total += m_advances[c];
     for (int c = 0x20; c <= 0xFF; ++c)
-        widest = std::max(widest, advance(static_cast<unsigned char>(c)));
+        widest = std::max(widest, m_advances[c]);
     tm.tmAveCharWidth = (total + 26) / 52;
     tm.tmMaxCharWidth = widest;
     tm.tmOverhang = 0;
@@ -247,6 +294,24 @@ const std::string& RealFont::filePath() const {
 
 int RealFont::faceIndex() const {
     return m_face->index;
+}
+
+// Every character's advance from the face's own metrics (its horizontal metrics table),
+// rounded to whole pixels, without loading any outline: a font's measures cost no rendering,
+// and a glyph is drawn where these advances put it.
+void RealFont::measureAdvances() {
+    FT_Face f = m_face->face;
+    for (int c = 0; c < 256; ++c) {
+        const auto ch = static_cast<unsigned char>(c);
+        if (!f || !m_size) {
+            m_advances[c] = BuiltinGlyph(ch, m_metrics.tmHeight, m_metrics.tmAscent).advance;
+            continue;
+        }
+        FT_Activate_Size(static_cast<FT_Size>(m_size));
+        FT_Fixed advance = 0; // 16.16 pixels
+        if (FT_Get_Advance(f, glyphIndex(f, ch), FT_LOAD_NO_HINTING, &advance) != 0) advance = 0;
+        m_advances[c] = static_cast<int>((advance + 0x8000) >> 16) + m_boldShift;
+    }
 }
 
 RealFont::~RealFont() {
@@ -263,14 +328,12 @@ Glyph RealFont::render(unsigned char c) {
     FT_Face f = m_face->face;
     if (!f || !m_size) return BuiltinGlyph(c, m_metrics.tmHeight, m_metrics.tmAscent);
     Glyph g;
+    g.advance = m_advances[c];
     FT_Activate_Size(static_cast<FT_Size>(m_size));
-    FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
-    if (index == 0 && c >= 0x80) index = FT_Get_Char_Index(f, '?');
-    if (FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-        return g;
+    const FT_Int32 flags = m_face->bold ? kBoldRenderFlags : kRenderFlags;
+    if (FT_Load_Glyph(f, glyphIndex(f, c), flags) != 0) return g;
     FT_GlyphSlot slot = f->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + m_boldShift;
     g.left = slot->bitmap_left;
     g.top = m_metrics.tmAscent - slot->bitmap_top;
     g.width = static_cast<int>(bm.width) + m_boldShift;
@@ -329,12 +392,12 @@ std::shared_ptr<FontFace> FontEngine::findFace(const LOGFONT& request) {
     if (!m_library) {
         m_library = std::make_shared<FreeTypeLibrary>();
         m_fontconfig = FcInitLoadConfigAndFonts();
+        if (m_fontconfig) m_installed = listInstalledFaces(m_fontconfig);
     }
     std::shared_ptr<FontFace> face;
     for (const char* family : {liberationFamily(m.kind), dejavuFamily(m.kind)}) {
         bool gotBold = false;
-        std::string path =
-            m_fontconfig ? findFile(m_fontconfig, family, bold, italic, gotBold) : std::string();
+        std::string path = findFile(m_installed, family, bold, italic, gotBold);
         if (path.empty()) continue;
         auto candidate =
             std::make_shared<FontFace>(m_library, path, family, gotBold, m.kind == Kind::Mono);

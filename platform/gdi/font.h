@@ -41,6 +41,15 @@ struct Glyph {
 class FreeTypeLibrary;
 class FontFace;
 
+// A face file fontconfig knows, with what it says of the face.
+struct InstalledFace {
+    std::string family;
+    std::string file;
+    int weight = 0; // fontconfig's scale (80 regular, 200 bold)
+    int slant = 0;  // 0 upright
+    int width = 100; // 100 normal
+};
+
 class RealFont {
   public:
     RealFont(std::shared_ptr<FontFace> face, const LOGFONT& request, int emPixels);
@@ -52,7 +61,8 @@ class RealFont {
     bool strikeOut() const { return m_strikeOut; }
     // The glyph of an ANSI character (rendered on first use).
     const Glyph& glyph(unsigned char c);
-    int advance(unsigned char c) { return glyph(c).advance; }
+    // Its advance, known without rendering it.
+    int advance(unsigned char c) const { return m_advances[c]; }
     // Where the outlines come from, for a device that embeds the font (the printer's
     // PDF): the file FreeType reads (empty for the built-in font), the face's index in
     // it, the size in pixels they are scaled to, and whether a missing bold is faked.
@@ -62,6 +72,7 @@ class RealFont {
     bool emboldened() const { return m_boldShift != 0; }
 
   private:
+    void measureAdvances();
     Glyph render(unsigned char c);
     std::shared_ptr<FontFace> m_face;
     TEXTMETRIC m_metrics{};
@@ -72,6 +83,7 @@ class RealFont {
     int m_boldShift = 0;    // synthetic emboldening when the face has no bold
     bool m_underline = false;
     bool m_strikeOut = false;
+    std::array<int, 256> m_advances{};
     std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
 };
 
@@ -86,6 +98,7 @@ class FontEngine {
     std::shared_ptr<FontFace> findFace(const LOGFONT& request);
     std::shared_ptr<FreeTypeLibrary> m_library;
     ::_FcConfig* m_fontconfig = nullptr;
+    std::vector<InstalledFace> m_installed; // listed once, when the first face is looked for
     std::map<std::string, std::shared_ptr<FontFace>> m_faces;
     std::map<std::string, std::weak_ptr<RealFont>> m_fonts;
     std::map<std::string, std::shared_ptr<RealFont>> m_keep; // stock-sized fonts stay warm

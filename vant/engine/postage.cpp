@@ -5,62 +5,71 @@
 #include "rate_source.h"
 #include "weight.h"
 
-
 namespace {
 
 // "$%.2f"
-std::string FormatPrice(double price) {
-    std::string text = "$";
-    AppendFixed(text, price, 2);
-    return text;
-}
+void SetPrice(std::string& text, double price) { AssignFixed(text, "$", price, 2, ""); }
 
 // "%.1f ozs." or "%.1f lbs."
-std::string FormatStep(double step, bool ounces) {
-    std::string text;
-    AppendFixed(text, step, 1);
-    text += ounces ? " ozs." : " lbs.";
-    return text;
+void SetStep(std::string& text, double step, bool ounces) {
+    AssignFixed(text, "", step, 1, ounces ? " ozs." : " lbs.");
 }
 
 } // namespace
 
+CQuoteTexts QuoteTexts(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
+                       double ounces) {
+    CQuoteTexts out;
+    const int k = choice - ID_CHOICE_FIRST;
+    // Choices below the first select no column, yet the Applied text is still given for them.
+    if (k > 8) return out;
+    const bool priced = k >= 0;
+    const CRateSource source = SelectRateSource(clsTyp, itemKind);
+    if (source.m_kind == CRateSource::kNone) {
+        out.applied = kNotAvailableText;
+        if (priced) out.postageDue = kNotAvailableText;
+        return out;
+    }
+    if (source.m_kind == CRateSource::kPostCard) {
+        out.applied = kPostCardText;
+        // Post-card prices are shown as they stand, 0 included.
+        if (priced) SetPrice(out.postageDue, data.m_postCard[source.m_index].Price(k));
+        return out;
+    }
+
+    // One row search serves both texts.
+    const int row = FindRateRow(data, source, pounds, ounces);
+    const double step = row == -1 ? 0 : RateStep(data, source, row);
+    if (clsTyp == ID_FIRSTCLASS && TotalOunces(pounds, ounces) > kFirstClassLimitOunces)
+        out.applied = kUsePriorityText;
+    else if (row != -1 && clsTyp == ID_BOOKRATE && step == 0)
+        out.applied = kUseParcelPostText;
+    else if (row == -1 || step == 0)
+        out.applied = kNotAvailableText;
+    else
+        SetStep(out.applied, step, source.m_ounceKey);
+
+    if (!priced) return out;
+    if (row == -1) {
+        out.postageDue = kNotAvailableText;
+    } else if (source.m_kind == CRateSource::kDomestic) {
+        const double price = data.m_domestic[source.m_index].Price(row, k);
+        if (price == 0) out.postageDue = kNotAvailableText;
+        else SetPrice(out.postageDue, price);
+    } else if (k <= 5) { // foreign tables have columns for the six country groups only
+        const double price = data.m_foreign[source.m_index].Price(row, k);
+        if (price != 0) SetPrice(out.postageDue, price);
+        else out.postageDue = clsTyp == ID_GROUND ? kUseAirMailText : kNotAvailableText;
+    }
+    return out;
+}
+
 std::string PostageDueText(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
                            double ounces) {
-    int k = choice - ID_CHOICE_FIRST;
-    if (k > 8 || k < 0) return "";
-    CRateSource source = SelectRateSource(clsTyp, itemKind);
-    if (source.m_kind == CRateSource::kNone) return kNotAvailableText;
-    // Post-card prices are shown as they stand, 0 included.
-    if (source.m_kind == CRateSource::kPostCard) return FormatPrice(data.m_postCard[source.m_index].Price(k));
-
-    int row = FindRateRow(data, source, pounds, ounces);
-    if (row == -1) return kNotAvailableText;
-    if (source.m_kind == CRateSource::kDomestic) {
-        double price = data.m_domestic[source.m_index].Price(row, k);
-        return price == 0 ? kNotAvailableText : FormatPrice(price);
-    }
-    // Foreign tables have columns for the six country groups only.
-    if (k > 5) return "";
-    double price = data.m_foreign[source.m_index].Price(row, k);
-    if (price == 0) return clsTyp == ID_GROUND ? kUseAirMailText : kNotAvailableText;
-    return FormatPrice(price);
+    return QuoteTexts(data, clsTyp, choice, itemKind, pounds, ounces).postageDue;
 }
 
 std::string AppliedText(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
                         double ounces) {
-    // Choices below the first are not refused here; the choice selects no column.
-    if (choice - ID_CHOICE_FIRST > 8) return "";
-    CRateSource source = SelectRateSource(clsTyp, itemKind);
-    if (source.m_kind == CRateSource::kNone) return kNotAvailableText;
-    if (source.m_kind == CRateSource::kPostCard) return kPostCardText;
-    if (clsTyp == ID_FIRSTCLASS && TotalOunces(pounds, ounces) > kFirstClassLimitOunces)
-        return kUsePriorityText;
-
-    int row = FindRateRow(data, source, pounds, ounces);
-    if (row != -1 && clsTyp == ID_BOOKRATE && RateStep(data, source, row) == 0) return kUseParcelPostText;
-    if (row == -1) return kNotAvailableText;
-    double step = RateStep(data, source, row);
-    if (step == 0) return kNotAvailableText;
-    return FormatStep(step, source.m_ounceKey);
+    return QuoteTexts(data, clsTyp, choice, itemKind, pounds, ounces).applied;
 }

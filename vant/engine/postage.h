@@ -15,6 +15,14 @@ std::string PostageDueText(const CRateData& data, int clsTyp, int choice, int it
 std::string AppliedText(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
                         double ounces);
 
+// Both texts of the weight entry bar at once, from one search of the rate table.
+struct CQuoteTexts {
+    std::string applied;
+    std::string postageDue;
+};
+CQuoteTexts QuoteTexts(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
+                       double ounces);
+
 inline constexpr const char* kNotAvailableText = "Not available...";
 inline constexpr const char* kUseAirMailText = "Use Air Mail...";
 inline constexpr const char* kPostCardText = "Post Card...";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../data/rate_data.h"
+#include "mail_commands.h"
 
 struct CRateSource {
     enum Kind {
@@ -16,7 +17,30 @@ struct CRateSource {
     bool m_ounceKey = false; // rows keyed by total ounces rather than pounds
 };
 
-CRateSource SelectRateSource(int clsTyp, int itemKind);
+// Inline: a quote asks once, and a call returning the record costs more than the choice.
+inline CRateSource SelectRateSource(int clsTyp, int itemKind) {
+    using K = CRateSource;
+    switch (clsTyp) {
+    case ID_EXPRESS: return {K::kDomestic, kExpressTable, false};
+    case ID_FIRSTCLASS:
+        if (itemKind == kItemPostCard) return {K::kPostCard, kFirstClassCards, false};
+        return {K::kDomestic, kFirstClassTable, true};
+    case ID_PRIORITY: return {K::kDomestic, kPriorityTable, false};
+    case ID_BOOKRATE: return {K::kDomestic, kBookRateTable, false};
+    case ID_PARCELPOST: return {K::kDomestic, kParcelPostTable, false};
+    case ID_AIRMAIL:
+        if (itemKind == kItemPostCard) return {K::kPostCard, kAirMailCards, true};
+        if (itemKind == kItemLetter) return {K::kForeign, kAirLetterTable, true};
+        if (itemKind == kItemParcel) return {K::kForeign, kAirPacketTable, true};
+        return {K::kNoRow, 0, true};
+    case ID_GROUND:
+        if (itemKind == kItemPostCard) return {K::kPostCard, kGroundCards, true};
+        if (itemKind == kItemLetter) return {K::kForeign, kGroundLetterTable, true};
+        if (itemKind == kItemParcel) return {K::kForeign, kGroundPacketTable, true};
+        return {K::kNoRow, 0, true};
+    default: return {};
+    }
+}
 
 // The row of the source's table that covers the weight, or -1 (also for post cards and
 // sources without a table).

@@ -79,14 +79,36 @@ double TotalOunces(double pounds, double ounces) {
     return total;
 }
 
+namespace {
+
+// First row of [lo, hi) for which `covers` holds, when it holds for every row after one
+// that it holds for; hi when none.
+template <class Covers> int FirstRow(int lo, int hi, Covers covers) {
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (covers(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
 int FindWeightStep(const CStepColumn& steps, int rows, double pounds, double ounces) {
     NormalizeWeight(pounds, ounces);
     if (ounces >= 8) pounds += 1;
     else if (ounces != 0) pounds += 0.5;
     if (rows > steps.Rows()) rows = steps.Rows();
-    for (int row = 0; row < rows; ++row)
-        if (steps[row] >= pounds) return row;
-    return -1;
+    if (rows <= 0) return -1;
+    // Steps ascend from row 0 (itself possibly an unused 0) to the first unused row after it;
+    // the unused rows after that are all 0. Taking those rows as covering every weight makes
+    // the rows that cover it one run at the end, found by halving; an unused row found so
+    // covers the weight only when it is at most 0, as reading row by row would find.
+    const int row = FirstRow(0, rows, [&](int r) {
+        const double step = steps[r];
+        return step >= pounds || (r > 0 && step == 0);
+    });
+    return row < rows && steps[row] >= pounds ? row : -1;
 }
 
 std::string WeightCaption(double pounds, double ounces) {

@@ -22,7 +22,8 @@ double WholePounds(double x);
 // The weight in ounces, with a fraction of a pound that rounds up dropped.
 double TotalOunces(double pounds, double ounces);
 
-// The first row whose step covers the weight rounded up to the half pound, or -1.
+// The first row whose step covers the weight rounded up to the half pound, or -1. The column
+// is laid out as the rate tables are: steps ascending from row 0, then unused rows of 0.
 int FindWeightStep(const CStepColumn& steps, int rows, double pounds, double ounces);
 
 // The compare dialogs' weight line: "2 lbs", "5 ozs" or "2 lbs 5  ozs".

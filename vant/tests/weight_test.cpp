@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 TEST(ParseWeightField, FollowsTheAtofRule) {
     struct Case {
@@ -105,4 +107,41 @@ TEST(WeightCaption, ShowsPoundsOuncesOrBoth) {
         const char* want;
     } cases[] = {{0, 0, "0 lbs"}, {0, 5, "5 ozs"}, {2, 5, "2 lbs 5  ozs"}, {3, 0, "3 lbs"}, {0, 1.6, "2 ozs"}};
     for (const Case& c : cases) EXPECT_EQ(WeightCaption(c.pounds, c.ounces), c.want);
+}
+
+// The row search halves the column; it must find what reading it row by row finds.
+TEST(FindWeightStep, FindsTheFirstCoveringRowOfEveryLayout) {
+    auto rowByRow = [](const CStepColumn& steps, int rows, double pounds, double ounces) {
+        NormalizeWeight(pounds, ounces);
+        if (ounces >= 8) pounds += 1;
+        else if (ounces != 0) pounds += 0.5;
+        for (int row = 0; row < std::min(rows, steps.Rows()); ++row)
+            if (steps[row] >= pounds) return row;
+        return -1;
+    };
+    std::vector<float> full;
+    for (int i = 1; i <= 71; ++i) full.push_back(0.5f * static_cast<float>(i));
+    const std::vector<std::vector<float>> layouts = {
+        {},                          // no row in use
+        {0.5f},                      // one row
+        {0, 1, 2},                   // an unused row 0, as Book Rate has
+        {1, 2, 2, 3, 5, 8, 13, 21},  // equal neighbours
+        {0.5f, 1, 1.5f, 2, 3, 4, 5}, // half pounds, then whole ones
+        full,                        // every row in use
+    };
+    for (const std::vector<float>& layout : layouts) {
+        CDomesticTable table;
+        for (std::size_t row = 0; row < layout.size(); ++row)
+            PutFloatLE(table.Bytes() + 4 * row, layout[row]);
+        for (int rows : {0, 1, 2, 5, 70, 71, 200}) {
+            for (double w = -1.5; w <= 37; w += 0.125)
+                for (double ounces : {0.0, 1.0, 8.0, -3.0}) {
+                    ASSERT_EQ(FindWeightStep(table.Steps(), rows, w, ounces),
+                              rowByRow(table.Steps(), rows, w, ounces))
+                        << layout.size() << " steps, " << rows << " rows, " << w << " lb " << ounces;
+                }
+            for (double odd : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+                EXPECT_EQ(FindWeightStep(table.Steps(), rows, odd, 0), rowByRow(table.Steps(), rows, odd, 0));
+        }
+    }
 }

@@ -452,11 +452,9 @@ void CMainFrame::UpdatePostage() {
     ReadWeight(pounds, ounces);
     const CRateProgram& prog = RateProgram();
     const int kind = prog.m_itemKind;
-    m_wndWeightBar.SetDlgItemText(
-        IDC_APPLIED, AppliedText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
-    m_wndWeightBar.SetDlgItemText(
-        IDC_POSTAGEDUE,
-        PostageDueText(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces).c_str());
+    const CQuoteTexts quote = QuoteTexts(prog.m_data, m_clsTyp, m_curChoice, kind, pounds, ounces);
+    m_wndWeightBar.SetDlgItemText(IDC_APPLIED, quote.applied.c_str());
+    m_wndWeightBar.SetDlgItemText(IDC_POSTAGEDUE, quote.postageDue.c_str());
 }
 
 void CMainFrame::OnCompareRates() {

@@ -161,6 +161,61 @@ TEST_F(Text, DrawnInkStaysInsideTheCellTheMetricsDescribe) {
     }
 }
 
+// The width of the first (or last) run of ink in a row of the canvas.
+int stemWidth(const TestCanvas& c, int y, int width, bool last) {
+    int run = 0, found = 0;
+    for (int x = 0; x <= width; ++x) {
+        if (x < width && c.at(x, y) != kWhite) {
+            ++run;
+            continue;
+        }
+        if (run && !last) return run;
+        if (run) found = run;
+        run = 0;
+    }
+    return found;
+}
+
+TEST_F(Text, UprightStemsOfAFaceShareOneWidth) {
+    // The editor's font and the dialog fonts at the sizes the programs use: the stems of
+    // these letters, crossed halfway up the lower case, are all equally wide.
+    LOGFONT editor{};
+    GetObject(GetStockObject(SYSTEM_FIXED_FONT), sizeof editor, &editor);
+    struct Case {
+        int height;
+        const char* face;
+        int weight;
+    };
+    const Case cases[] = {{editor.lfHeight, "Fixedsys", FW_NORMAL}, {-11, "MS Sans Serif", FW_NORMAL},
+                          {13, "MS Sans Serif", FW_NORMAL}, {-13, "Courier New", FW_NORMAL},
+                          {16, "System", FW_BOLD}};
+    for (const Case& k : cases) {
+        HFONT f = makeFont(k.height, k.face, k.weight);
+        auto drawn = [&](const char* letter, TestCanvas& c) {
+            SelectObject(c.dc, f);
+            SetBkMode(c.dc, TRANSPARENT);
+            TextOut(c.dc, 5, 0, letter, 1);
+            SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+        };
+        // Halfway up the lower case ("n" from its top to the baseline): below the crossbar of
+        // "t", through the bowls of "b" and "d" (whose stem is the run on the right).
+        TestCanvas n(40, 40);
+        drawn("n", n);
+        const Rect lower = inkBox(n, 40, 40, kWhite);
+        const int y = (lower.top + lower.bottom - 1) / 2;
+        std::string widths;
+        for (const char* letter : {"I", "l", "t", "b", "h", "n", "d"}) {
+            TestCanvas c(40, 40);
+            drawn(letter, c);
+            widths += std::to_string(stemWidth(c, y, 40, letter[0] == 'd'));
+        }
+        EXPECT_EQ(widths, std::string(widths.size(), widths[0]))
+            << k.face << " " << k.height << ": stem widths of I l t b h n d";
+        EXPECT_NE(widths[0], '0') << k.face;
+        DeleteObject(f);
+    }
+}
+
 TEST_F(Text, OpaqueModeFillsTheCellAndTransparentDoesNot) {
     TestCanvas c(100, 30, false, kRed);
     SIZE size;

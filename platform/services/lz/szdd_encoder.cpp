@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -19,8 +20,9 @@ namespace {
 
 constexpr std::size_t kHistory = kWindowSize;
 constexpr std::size_t kBlock = 256 * 1024;
-// Nodes visited per search; deep enough that the longest match is almost always found.
-constexpr unsigned kTreeSteps = 256;
+// Nodes visited per search: the whole window, so the longest match is always found (a tree
+// holds at most a window's worth of positions, and a search mostly stops far sooner).
+constexpr unsigned kTreeSteps = kWindowSize;
 // Only this much of the blank prefill is ever useful: a run of blanks of full length.
 constexpr std::size_t kPrefillReach = kMaxMatch + 2;
 constexpr std::size_t kOutFlush = 64 * 1024;
@@ -107,7 +109,9 @@ void BlockParser::run(std::span<const std::uint8_t> buf, std::size_t histBegin, 
 }
 
 void BlockParser::findMatches(std::span<const std::uint8_t> buf) {
-    for (std::size_t i = begin; i < end;) {
+    // Every position is searched: the parse below is only as good as the longest match it
+    // is offered at each one.
+    for (std::size_t i = begin; i < end; ++i) {
         MatchFinder::Match m;
         if (i + kMinMatch <= buf.size()) {
             // The tree orders by up to kMaxMatch bytes; matches themselves stop at the block end.
@@ -118,17 +122,6 @@ void BlockParser::findMatches(std::span<const std::uint8_t> buf) {
         std::size_t k = i - begin;
         len[k] = static_cast<std::uint8_t>(n < kMinMatch ? 0 : n);
         dist[k] = static_cast<std::uint16_t>(m.distance);
-        if (n < kMaxMatch) {
-            ++i;
-            continue;
-        }
-        // Inside a full-length match the positions that follow take its tail unsearched:
-        // runs and repeats then cost one search per match, at a small loss of choice.
-        for (unsigned j = 1; j < n; ++j) {
-            len[k + j] = static_cast<std::uint8_t>(n - j >= kMinMatch ? n - j : 0);
-            dist[k + j] = static_cast<std::uint16_t>(m.distance);
-        }
-        i += n;
     }
 }
 
@@ -155,7 +148,7 @@ void BlockParser::parse() {
 class Encoder {
   public:
     // expectedLength sizes the buffers (a small file needs small ones); it is not a limit.
-    Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength);
+    Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength, std::size_t workers);
 
     // Codes the whole source; returns the number of bytes read, or -1 on a read error.
     std::int64_t run();
@@ -179,14 +172,20 @@ class Encoder {
     std::int64_t m_bufToStream = 0; // stream index = buffer index + this
 };
 
+// The processors this process may run on (as taskset or a container limits it), at most
+// kMaxWorkers.
 std::size_t workerCount() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxWorkers);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int allowed = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(allowed), 1, kMaxWorkers);
 }
 
-Encoder::Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength)
+Encoder::Encoder(ByteSource& in, ItemWriter& writer, std::uint64_t expectedLength,
+                 std::size_t workers)
     : m_in(in), m_writer(writer),
       m_blockSize(static_cast<std::size_t>(std::clamp<std::uint64_t>(expectedLength, 1, kBlock))),
-      m_buf(kHistory + (m_blockSize < kBlock ? m_blockSize : kBlock * workerCount()) + kMaxMatch) {}
+      m_buf(kHistory + (m_blockSize < kBlock ? m_blockSize : kBlock * workers) + kMaxMatch) {}
 
 bool Encoder::fill() {
     while (!m_sourceDone && m_filled < m_buf.size()) {
@@ -267,12 +266,13 @@ void Encoder::emit(const BlockParser& block) {
 } // namespace
 
 LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar,
-                     ByteSink& out) {
+                     ByteSink& out, unsigned threads) {
     try {
         auto header = makeHeader({missingChar, length});
         if (!out.write(header)) return LzError::Write;
         ItemWriter writer(out);
-        Encoder encoder(in, writer, length);
+        Encoder encoder(in, writer, length,
+                        threads ? std::min<std::size_t>(threads, kMaxWorkers) : workerCount());
         std::int64_t coded = encoder.run();
         if (!writer.finish()) return LzError::Write;
         if (coded != static_cast<std::int64_t>(length)) return LzError::Read;
@@ -283,13 +283,13 @@ LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingC
 }
 
 std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data,
-                                       std::uint8_t missingChar) {
+                                       std::uint8_t missingChar, unsigned threads) {
     MemorySource in(data);
     MemorySink out;
     compressSzdd(in,
                  static_cast<std::uint32_t>(
                      std::min<std::size_t>(data.size(), std::numeric_limits<std::uint32_t>::max())),
-                 missingChar, out);
+                 missingChar, out, threads);
     return std::move(out.bytes());
 }
 

@@ -1,5 +1,5 @@
-// A keystroke in the Ounces field up to both output fields repainted, against one
-// UpdatePostage call alone, in VANT running headless in this process.
+// A keystroke in the Ounces field up to the field itself and both output fields repainted,
+// against one UpdatePostage call alone, in VANT running headless in this process.
 #include "with_vant.h"
 
 #include "res/resource.h"
@@ -35,6 +35,7 @@ void BM_KeystrokeToOutputsRepainted(benchmark::State& state) {
         for (auto _ : state) {
             ::SendMessage(ounces, EM_SETSEL, 0, MAKELPARAM(0, 32767));
             ::SendMessage(ounces, WM_CHAR, static_cast<WPARAM>(digit), 0);
+            ::UpdateWindow(ounces); // the typed digit shown
             ::UpdateWindow(due);
             ::UpdateWindow(applied);
             digit = digit == '9' ? '1' : static_cast<char>(digit + 1);
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     const double keystroke = reporter.Nanoseconds("BM_KeystrokeToOutputsRepainted");
     const double alone = reporter.Nanoseconds("BM_UpdatePostageAlone");
     if (keystroke > 0 && alone > 0)
-        std::printf("\nkeystroke to both outputs repainted %8.1f us (target < 100)%s, %.2f x "
+        std::printf("\nkeystroke to Ounces and both outputs repainted %8.1f us (target < 100)%s, %.2f x "
                     "UpdatePostage alone (%.1f us)\n",
                     keystroke / 1e3, keystroke / 1e3 > 100 ? "  ABOVE TARGET" : "",
                     keystroke / alone, alone / 1e3);

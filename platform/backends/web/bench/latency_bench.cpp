@@ -2,6 +2,8 @@
 // plain WebSocket echo over the same library on the same loopback in the same run:
 //  - key to rectangle: VANT on the web backend, a key sent into its Ounces field until the
 //    first changed rectangle of the repaint comes back;
+//  - key to both outputs: the same key until frames have come back that cover both output
+//    fields, Applied and Postage Due (the field itself is painted before them);
 //  - bytes of one keystroke's repaint: every frame sent from the key until the program
 //    waits again (the page's sync answer).
 #include <utility>
@@ -47,6 +49,11 @@ std::string readMessage(Socket& ws) {
     return beast::buffers_to_string(b.data());
 }
 
+// A rectangle of the screen: left, top, right, bottom.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // A plain echo server on its own thread: the anchor.
 struct EchoServer {
     asio::io_context ioc;
@@ -80,6 +87,7 @@ struct Vant {
     int port = 0;
     std::string token;
     int script = -1;
+    Box outputs[2] = {}; // Applied and Postage Due, screen coordinates
 
     bool start(std::string& why) {
         char tmpl[] = "/tmp/w16-web-bench-XXXXXX";
@@ -137,6 +145,14 @@ struct Vant {
                 text.find(R"("text":"Postal Rate Lookup Program")") == std::string::npos) {
                 x = (std::stoi(m[1]) + std::stoi(m[3])) / 2;
                 y = (std::stoi(m[2]) + std::stoi(m[4])) / 2;
+                int i = 0;
+                for (const char* id : {"111", "110"}) {
+                    std::regex output(std::string(R"re("id":)re") + id +
+                                      R"re(,"text":"[^"]*","rect":\[(\d+),(\d+),(\d+),(\d+)\])re");
+                    std::smatch o;
+                    if (!std::regex_search(text, o, output)) return false;
+                    outputs[i++] = {std::stoi(o[1]), std::stoi(o[2]), std::stoi(o[3]), std::stoi(o[4])};
+                }
                 return true;
             }
             std::ofstream(dir + "/out", std::ios::trunc);
@@ -213,6 +229,61 @@ void BM_KeyToChangedRectangle(benchmark::State& state, Figures* f) {
     state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(keys);
 }
 
+// The rectangles of a frame message (see frame_encoder.h).
+std::vector<Box> frameRects(const std::string& m) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(m[at]) |
+                                static_cast<unsigned char>(m[at + 1]) << 8);
+    };
+    std::vector<Box> rects;
+    if (m.size() < 3 || m[0] != 'F') return rects;
+    const int count = u16(1);
+    for (int i = 0; i < count && 3 + 8 * (i + 1) <= static_cast<int>(m.size()); ++i) {
+        const std::size_t at = 3 + 8 * static_cast<std::size_t>(i);
+        const int x = u16(at), y = u16(at + 2);
+        rects.push_back({x, y, x + u16(at + 4), y + u16(at + 6)});
+    }
+    return rects;
+}
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void BM_KeyToBothOutputs(benchmark::State& state, Figures* f) {
+    if (!f->ready) {
+        state.SkipWithError(f->why.c_str());
+        return;
+    }
+    bool digit = true;
+    for (auto _ : state) {
+        std::string down = digit ? "k\t1\tDigit3\t3\t0" : "k\t1\tBackspace\tBackspace\t0";
+        std::string up = digit ? "k\t0\tDigit3\t3\t0" : "k\t0\tBackspace\tBackspace\t0";
+        digit = !digit;
+        auto start = Clock::now();
+        f->page.send(down);
+        // The sync asked for at once ends the wait should the outputs never repaint.
+        const std::string answer = R"(J{"t":"idle","n":)" + std::to_string(++f->page.sync) + "}";
+        f->page.send("s\t" + std::to_string(f->page.sync));
+        bool seen[2] = {false, false}, timed = false;
+        for (std::string m; (m = readMessage(f->page.ws)) != answer;) {
+            for (const Box& r : frameRects(m))
+                for (int i = 0; i < 2; ++i)
+                    seen[i] = seen[i] || overlaps(r, f->vant.outputs[i]);
+            if (seen[0] && seen[1] && !timed) {
+                state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+                timed = true;
+            }
+        }
+        if (!timed) {
+            state.SkipWithError("a keystroke did not repaint both outputs");
+            return;
+        }
+        f->page.send(up);
+        f->page.catchUp();
+    }
+}
+
 void BM_PlainEcho(benchmark::State& state) {
     EchoServer server;
     Page page;
@@ -254,6 +325,12 @@ int main(int argc, char** argv) {
         ->Repetitions(5)
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_KeyToBothOutputs", BM_KeyToBothOutputs, &f)
+        ->UseManualTime()
+        ->Iterations(200)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PlainEcho", BM_PlainEcho)
         ->UseManualTime()
         ->Iterations(2000)
@@ -263,11 +340,16 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double key = reporter.Nanoseconds("BM_KeyToChangedRectangle"),
+           every = reporter.Nanoseconds("BM_KeyToBothOutputs"),
            echo = reporter.Nanoseconds("BM_PlainEcho");
     if (key > 0 && echo > 0)
         std::printf("\nkey to changed rectangle %.3f ms (target < 10 ms), %.1f x a plain echo "
                     "(%.3f ms)%s\n",
                     key / 1e6, key / echo, echo / 1e6, key / 1e6 >= 10 ? "  ABOVE TARGET" : "");
+    if (every > 0 && echo > 0)
+        std::printf("key to both outputs repainted %.3f ms (target < 10 ms), "
+                    "%.1f x a plain echo%s\n",
+                    every / 1e6, every / echo, every / 1e6 >= 10 ? "  ABOVE TARGET" : "");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,8 @@
-// Expansion and compression of a 20 MB file of mixed text and binary, in memory, each timed
-// against a memcpy of the same expanded bytes measured in the same run.
+// Expansion and compression of 20 MB of this system's own files, in memory, each timed
+// against a memcpy of the same expanded bytes measured in the same run. The sample takes
+// programs (/usr/bin), C headers (/usr/include) and configuration files (/etc) by turns, in
+// name order, each kind up to its share: what an installer's disks hold, more or less.
+// Compression runs on one thread and on as many as the encoder takes; expansion is one.
 //
 // lz_bench --write-mixed=PATH writes that sample file and exits (for bench/lz_compare.sh).
 #include "services/lz/szdd_decoder.h"
@@ -9,10 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace w16;
 
@@ -20,8 +30,51 @@ namespace {
 
 constexpr std::size_t kSampleSize = 20 * 1024 * 1024;
 
+// The regular files under a directory, in name order.
+std::vector<std::filesystem::path> filesUnder(const char* dir) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+lztest::Bytes realMix(std::size_t size) {
+    struct Kind {
+        const char* dir;
+        double share;
+        std::vector<std::filesystem::path> files;
+        std::size_t next = 0, taken = 0;
+    };
+    Kind kinds[] = {{"/usr/bin", 0.55, {}}, {"/usr/include", 0.35, {}}, {"/etc", 0.10, {}}};
+    for (Kind& k : kinds)
+        k.files = filesUnder(k.dir);
+    lztest::Bytes out;
+    out.reserve(size);
+    for (bool progress = true; out.size() < size && progress;) {
+        progress = false;
+        for (Kind& k : kinds) {
+            if (k.taken >= k.share * static_cast<double>(size) || k.next >= k.files.size()) continue;
+            std::ifstream in(k.files[k.next++], std::ios::binary);
+            lztest::Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            file.resize(std::min(file.size(), size - out.size()));
+            out.insert(out.end(), file.begin(), file.end());
+            k.taken += file.size();
+            progress = true;
+        }
+    }
+    if (out.size() < size) {
+        std::fprintf(stderr, "lz_bench: only %zu bytes of files found for the sample\n", out.size());
+        std::exit(2);
+    }
+    return out;
+}
+
 const lztest::Bytes& sample() {
-    static const lztest::Bytes data = lztest::mixedBytes(kSampleSize, 20);
+    static const lztest::Bytes data = realMix(kSampleSize);
     return data;
 }
 
@@ -55,7 +108,7 @@ void report(benchmark::State& state, double seconds, std::int64_t runs) {
     state.counters["x_memcpy"] = each / memcpySeconds();
 }
 
-void BM_ExpandMixed20MB(benchmark::State& state) {
+void BM_ExpandRealMix20MB(benchmark::State& state) {
     const auto& packed = packedSample();
     lztest::Bytes out(kSampleSize);
     double seconds = 0;
@@ -73,15 +126,18 @@ void BM_ExpandMixed20MB(benchmark::State& state) {
     report(state, seconds, runs);
     state.counters["ratio"] = static_cast<double>(packed.size()) / kSampleSize;
 }
-BENCHMARK(BM_ExpandMixed20MB)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The decoder is one thread.
+BENCHMARK(BM_ExpandRealMix20MB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ArgName("threads_used")->Arg(1);
 
-void BM_CompressMixed20MB(benchmark::State& state) {
+// state.range(0): the threads the encoder may use (0: its own choice, reported as used).
+void BM_CompressRealMix20MB(benchmark::State& state) {
+    const auto threads = static_cast<unsigned>(state.range(0));
     double seconds = 0;
     std::int64_t runs = 0;
     std::size_t size = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        lztest::Bytes packed = compressSzdd(sample(), 'N');
+        lztest::Bytes packed = compressSzdd(sample(), 'N', threads);
         benchmark::DoNotOptimize(packed.data());
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         ++runs;
@@ -90,7 +146,12 @@ void BM_CompressMixed20MB(benchmark::State& state) {
     report(state, seconds, runs);
     state.counters["ratio"] = static_cast<double>(size) / kSampleSize;
 }
-BENCHMARK(BM_CompressMixed20MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CompressRealMix20MB)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ArgName("threads_used")
+    ->Arg(1)
+    ->Arg(std::clamp<long>(static_cast<long>(std::thread::hardware_concurrency()), 1, 8));
 
 } // namespace
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace w16;
 using namespace w16::lztest;
 
@@ -56,6 +59,47 @@ TEST(Compression, ShrinksWhatRepeats) {
     // Random data costs one flag bit per byte and nothing more.
     EXPECT_LE(compressSzdd(randomBytes(80000), 0).size(),
               szdd::kHeaderSize + 80000u + 10000u + 16u);
+}
+
+// The fewest bytes any coder can write for `data`: every match of every distance the window
+// reaches (4095 back, into the preset blanks too) tried at every position, then the
+// cheapest cover by literals (9 bits) and matches (17 bits).
+std::size_t shortestPossible(const Bytes& data) {
+    Bytes window(szdd::kWindowSize, szdd::kFill);
+    window.insert(window.end(), data.begin(), data.end());
+    const std::size_t n = data.size();
+    std::vector<unsigned> longest(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = szdd::kWindowSize + i;
+        const unsigned limit = static_cast<unsigned>(std::min<std::size_t>(szdd::kMaxMatch, n - i));
+        for (std::size_t back = 1; back < szdd::kWindowSize && longest[i] < limit; ++back) {
+            unsigned len = 0;
+            while (len < limit && window[at - back + len] == window[at + len])
+                ++len;
+            longest[i] = std::max(longest[i], len);
+        }
+    }
+    std::vector<std::size_t> bits(n + 1, 0);
+    for (std::size_t k = n; k-- > 0;) {
+        bits[k] = bits[k + 1] + 9;
+        for (unsigned len = szdd::kMinMatch; len <= longest[k]; ++len)
+            bits[k] = std::min(bits[k], bits[k + len] + 17);
+    }
+    return szdd::kHeaderSize + (bits[0] + 7) / 8;
+}
+
+TEST(Compression, WritesTheShortestPossibleFile) {
+    Bytes blanksThenText(300, ' ');
+    Bytes text = textBytes(3000, 7);
+    blanksThenText.insert(blanksThenText.end(), text.begin(), text.end());
+    const Sample samples[] = {
+        {"text", textBytes(6000)},         {"text_past_the_window", textBytes(9000, 5)},
+        {"mixed", mixedBytes(12000, 4)},    {"repetitive", repetitiveBytes(5000)},
+        {"random", randomBytes(3000)},      {"blanks_then_text", blanksThenText},
+        {"zeros", Bytes(4000, 0)},          {"sixteen_bytes", textBytes(16)},
+    };
+    for (const Sample& s : samples)
+        EXPECT_EQ(compressSzdd(s.data, 0).size(), shortestPossible(s.data)) << s.name;
 }
 
 TEST(Compression, LeadingBlanksComeFromThePrefilledWindow) {
