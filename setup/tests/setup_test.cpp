@@ -858,8 +858,8 @@ TEST_F(SetupWithProgmanTest, AMenuOpenInProgramManagerDoesNotKeepSetupWaiting) {
     // of its script is one wait of the menu's loop, and a picture of the screen takes a
     // few milliseconds (the process is ended when the test is done).
     std::string script = "advance 100\nkey alt+f\nadvance 100\necho menu\ndump\n";
-    for (int i = 0; i < 5000; ++i)
-        script += "screenshot /dev/null\n";
+    for (int i = 0; i < 5000; ++i) // a real file: a device is refused at once
+        script += "screenshot " + (root / "shot.png").string() + "\n";
     WriteHost(root / "progman.w16", script);
     fs::path out = root / "progman.out";
     ChildProcess progman(ProgmanProgram(), {},

@@ -135,9 +135,10 @@ TEST_F(WinHelpProcess, StartsTheViewerReusesItForTheSameFileAndQuitsIt) {
 TEST_F(WinHelpProcess, AViewerWithItsMenuOpenStillTakesTheNextRequest) {
     // The viewer opens its File menu and keeps it open for its whole script: each command
     // is one wait of the menu's loop, and a picture of the screen takes a few milliseconds.
+    // (A real file: a device is refused at once and would take no time at all.)
     std::string script = "advance 100\nkey alt+f\nadvance 100\ndump\n";
-    for (int i = 0; i < 400; ++i)
-        script += "screenshot /dev/null\n";
+    for (int i = 0; i < 100; ++i)
+        script += "screenshot " + (root / "shot.png").string() + "\n";
     std::ofstream(root / "viewer.script") << script;
     ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
     ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", (root / "viewer.out").c_str(), 1);
