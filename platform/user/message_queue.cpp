@@ -1,6 +1,7 @@
 #include "user/message_queue.h"
 
 #include "gdi/screen.h"
+#include "user/host_windows.h"
 #include "kernel/instance.h"
 #include "user/cursor.h"
 #include "user/host_services.h"
@@ -92,7 +93,13 @@ void MessageQueue::present() {
     UserState& us = userState();
     std::vector<Rect> damage = TakeScreenDamage();
     CursorState& cs = cursorState();
-    if (damage.empty() && !cs.overlayChanged) return;
+    std::vector<HostWindow> windows = VisibleHostWindows();
+    bool arranged = windows != m_shownWindows;
+    if (arranged) {
+        us.backend().arrange(windows);
+        m_shownWindows = std::move(windows);
+    }
+    if (damage.empty() && !cs.overlayChanged && !arranged) return;
     std::vector<RECT> rects;
     rects.reserve(damage.size());
     for (const Rect& r : damage) rects.push_back(r.toRECT());

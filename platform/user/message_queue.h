@@ -6,6 +6,8 @@
 // runs there: the test harness (and later the automation engine) drive the program from it.
 #pragma once
 
+#include "backends/backend.h"
+
 #include <w16/user.h>
 
 #include <deque>
@@ -73,6 +75,7 @@ private:
     int m_emptyPeeks = 0;
     int m_nullPolls = 0; // WM_NULLs found during the current run of empty polls
     WaitHook m_hook;
+    std::vector<HostWindow> m_shownWindows; // as the backend was last told
 };
 
 MessageQueue& messageQueue();

@@ -4,6 +4,9 @@
 #include "user/host_services.h"
 #include "user/window.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace w16 {
 
 LRESULT desktopProc(HWND, UINT, WPARAM, LPARAM);
@@ -28,6 +31,8 @@ HWND UserState::desktop() {
     raw->cls = classRegistry().find("#32769", 0);
     raw->style = WS_VISIBLE | WS_CLIPCHILDREN;
     raw->proc = desktopProc;
+    // The backend decides the screen's size when it is the host's desktop.
+    backend();
     SIZE s = host::screenSize();
     raw->rect = raw->client = Rect{0, 0, s.cx, s.cy};
     raw->hwnd = Instance::ensure().handles().add(HandleKind::Window, std::move(w));
@@ -42,7 +47,15 @@ HWND UserState::desktop() {
 }
 
 Backend& UserState::backend() {
-    if (!m_backend) m_backend = createBackend();
+    if (m_backend) return *m_backend;
+    std::string why;
+    m_backend = createBackend(why);
+    if (!m_backend) {
+        // A program that cannot show itself ends here, before it has anything to lose.
+        std::fprintf(stderr, "w16: %s\n", why.c_str());
+        std::fflush(stderr);
+        _exit(1);
+    }
     return *m_backend;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,7 +27,7 @@ class SdlWindow : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         m_instance = std::make_unique<Instance>();
         std::string why;
-        backend = SdlBackend::Open(kW, kH, 2, why);
+        backend = SdlBackend::Open({false, kW, kH, 2}, why);
         ASSERT_TRUE(backend) << why;
         pixels.assign(kW * kH, 0x000000);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -181,7 +182,7 @@ TEST_F(SdlWindow, MouseIsMappedToScreenPointsAndFocusLossLetsGo) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(focus);
     std::vector<InputEvent> ev = drain();
-    ASSERT_EQ(ev.size(), 4u);
+    ASSERT_EQ(ev.size(), 5u);
     EXPECT_EQ(ev[0].kind, InputEvent::Kind::ButtonDown);
     EXPECT_EQ(ev[0].button, MouseButton::Right);
     EXPECT_EQ(ev[0].x, 10);
@@ -190,27 +191,10 @@ TEST_F(SdlWindow, MouseIsMappedToScreenPointsAndFocusLossLetsGo) {
     EXPECT_EQ(ev[2].vk, VK_SHIFT);
     EXPECT_EQ(ev[3].kind, InputEvent::Kind::ButtonUp);
     EXPECT_EQ(ev[3].button, MouseButton::Right);
+    EXPECT_EQ(ev[4].kind, InputEvent::Kind::FocusOut);
 }
 
-LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return DefWindowProc(h, m, w, l);
-}
-
-// A window of the platform for the host events that reach windows directly.
-HWND platformWindow(DWORD style) {
-    // The platform's own queue runs on the headless backend; the SDL one is driven by hand.
-    userState().setBackend(std::make_unique<HeadlessBackend>());
-    WNDCLASS wc{};
-    wc.lpfnWndProc = plainProc;
-    wc.lpszClassName = "SdlProbe";
-    RegisterClass(&wc);
-    return CreateWindow("SdlProbe", "probe", WS_OVERLAPPED | WS_VISIBLE | style, 4, 4, 40, 30, 0, 0,
-                        0, nullptr);
-}
-
-TEST_F(SdlWindow, TheWheelScrollsTheWindowUnderThePointerByLines) {
-    HWND w = platformWindow(WS_VSCROLL);
-    ASSERT_TRUE(w);
+TEST_F(SdlWindow, TheWheelIsLineScrollsAtThePointer) {
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 2 * 20; // screen point (20, 15) at scale 2
@@ -220,46 +204,112 @@ TEST_F(SdlWindow, TheWheelScrollsTheWindowUnderThePointerByLines) {
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -1; // towards the user: down
     push(wheel);
-    drain();
-    MSG m;
-    int lines = 0;
-    while (PeekMessage(&m, w, WM_VSCROLL, WM_VSCROLL, PM_REMOVE)) {
-        EXPECT_EQ(m.wParam, 1); // SB_LINEDOWN
-        ++lines;
-    }
-    EXPECT_EQ(lines, 3);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[1].kind, InputEvent::Kind::Wheel);
+    EXPECT_EQ(ev[1].lines, -3);
+    EXPECT_EQ(ev[1].x, 20);
+    EXPECT_EQ(ev[1].y, 15);
 }
 
 TEST_F(SdlWindow, TheTitleFollowsTheActiveWindowsCaption) {
-    backend->present(screen(), {}, {});
+    backend->arrange({});
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "w16");
-    HWND w = platformWindow(WS_CAPTION);
-    SetActiveWindow(w);
-    SetWindowText(w, "Caf\xE9 au lait"); // é in the 8-bit set
-    backend->present(screen(), {}, {});
+    HostWindow windows[2];
+    windows[0].title = "Other";
+    windows[1].title = "Caf\xC3\xA9 au lait";
+    windows[1].active = true;
+    backend->arrange(windows);
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Caf\xC3\xA9 au lait");
 }
 
-TEST_F(SdlWindow, FocusLossReleasesTheMouseCapture) {
-    HWND w = platformWindow(0);
-    SetCapture(w);
-    ASSERT_EQ(GetCapture(), w);
+TEST_F(SdlWindow, FocusLossIsReported) {
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(focus);
-    drain();
-    EXPECT_EQ(GetCapture(), 0);
-}
-
-TEST_F(SdlWindow, ClosingTheWindowAsksToEndTheSession) {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    push(e);
     std::vector<InputEvent> ev = drain();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0].kind, InputEvent::Kind::EndSession);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::FocusOut);
 }
+
+// Closing the one window of a virtual desktop, the session manager's quit and SIGTERM
+// alike ask every window of the program to close.
+TEST_F(SdlWindow, ClosingTheWindowAsksEveryWindowToClose) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(backend->window());
+    push(close);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 2u);
+    for (const InputEvent& e : ev) {
+        EXPECT_EQ(e.kind, InputEvent::Kind::Close);
+        EXPECT_EQ(e.window, 0);
+    }
+}
+
+TEST_F(SdlWindow, TerminationSignalsAskEveryWindowToClose) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        ASSERT_EQ(raise(sig), 0);
+        // The signal arrives through a thread: wait for it, but not for ever.
+        std::vector<InputEvent> ev;
+        for (int i = 0; i < 200 && ev.empty(); ++i) {
+            backend->waitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+            ev = drain();
+        }
+        ASSERT_EQ(ev.size(), 1u) << "signal " << sig;
+        EXPECT_EQ(ev[0].kind, InputEvent::Kind::Close);
+        EXPECT_EQ(ev[0].window, 0);
+    }
+}
+
+// What a key pressed with Ctrl, Alt or AltGr reports, with the text the host adds.
+struct ChordCase {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    const char* text; // nullptr: the host reports none
+    WORD vk;          // the key down's key
+    BYTE ch;          // the character riding on it
+    BYTE follows;     // the character that follows on its own (0: none)
+};
+
+class SdlChord : public SdlWindow, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(SdlChord, TypesOnlyWhatTheChordTypes) {
+    const ChordCase& c = GetParam();
+    SDL_Event down = key(SDL_KEYDOWN, c.sym, c.scancode);
+    down.key.keysym.mod = c.mod;
+    push(down);
+    if (c.text) push(text(c.text));
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), c.follows ? 2u : 1u) << c.what;
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::KeyDown) << c.what;
+    EXPECT_EQ(ev[0].vk, c.vk) << c.what;
+    EXPECT_EQ(ev[0].ch, c.ch) << c.what;
+    if (c.follows) {
+        EXPECT_EQ(ev[1].kind, InputEvent::Kind::Char) << c.what;
+        EXPECT_EQ(ev[1].ch, c.follows) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlChord,
+    ::testing::Values(
+        ChordCase{"Alt+H", SDLK_h, SDL_SCANCODE_H, KMOD_LALT, "h", 'H', 0, 0},
+        ChordCase{"Alt+Shift+H", SDLK_h, SDL_SCANCODE_H, KMOD_LALT | KMOD_LSHIFT, "H", 'H', 0, 0},
+        ChordCase{"Alt+1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, "1", '1', 0, 0},
+        ChordCase{"Ctrl+C", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, nullptr, 'C', 0, 0},
+        ChordCase{"Ctrl+C with text", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, "c", 'C', 0, 0},
+        ChordCase{"right Alt as Alt", SDLK_d, SDL_SCANCODE_D, KMOD_RALT, "d", 'D', 0, 0},
+        ChordCase{"AltGr+Q", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@", 0xE5, 0, '@'},
+        ChordCase{"Mode switch", SDLK_e, SDL_SCANCODE_E, KMOD_MODE, "\xE2\x82\xAC", 'E', 0x80, 0},
+        ChordCase{"plain key", SDLK_h, SDL_SCANCODE_H, KMOD_NONE, "h", 'H', 'h', 0}));
 
 TEST_F(SdlWindow, WaitingEndsAtTheDeadlineOrOnInput) {
     auto start = std::chrono::steady_clock::now();
