@@ -6,7 +6,7 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libboost-dev
   fonts-liberation2 fonts-dejavu-core mscompress xvfb xauth xdotool xclip imagemagick python3
-  poppler-utils dpkg-dev file"
+  poppler-utils dpkg-dev file x11-utils openbox"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

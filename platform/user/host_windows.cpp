@@ -38,6 +38,14 @@ void hostFocused(HWND h) {
     UserState& us = userState();
     if (!h) h = us.active;
     if (!isOurTopLevel(h)) return;
+    // Menus, tips and tool windows never take the activation (a desktop may still give
+    // them the focus, one without a window manager every window it shows): the program
+    // has the focus back, with its active window, or else the tool's owner.
+    if (HostWindowKind k = HostKindOf(h); k != HostWindowKind::Main && k != HostWindowKind::Dialog) {
+        Window* w = windowFromHandle(h);
+        h = isOurTopLevel(us.active) ? us.active : w->owner;
+        if (!isOurTopLevel(h)) return;
+    }
     if (!windowEnabled(h)) {
         HWND popup = GetLastActivePopup(h);
         if (popup && popup != h && windowEnabled(popup)) activateWindow(popup, WA_ACTIVE);
