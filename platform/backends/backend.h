@@ -27,6 +27,9 @@ struct ScreenPixels {
     int width = 0;
     int height = 0;
     int stride = 0; // pixels per row
+    // The bare desktop's colour: where the screen is the host's desktop, its pixels of
+    // this colour outside every window are the host's own desktop showing.
+    std::uint32_t desktop = 0;
 };
 
 // The pointer image to lay over the screen: 32x32 masks, one bit per pixel, MSB first.
@@ -51,6 +54,13 @@ enum class HostWindowKind : std::uint8_t {
 
 enum class HostWindowState : std::uint8_t { Normal, Minimized, Maximized };
 
+// A window's icon for the host's taskbar: ARGB (alpha not premultiplied), rows top-down.
+struct HostIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
 // One visible top-level window as the window manager has it.
 struct HostWindow {
     HWND hwnd = 0;
@@ -60,12 +70,14 @@ struct HostWindow {
     HostWindowState state = HostWindowState::Normal;
     bool active = false;
     std::string title; // UTF-8
+    std::shared_ptr<const HostIcon> icon; // the class icon of a main window; the same
+                                          // icon is the same object
 
     bool operator==(const HostWindow& o) const {
         return hwnd == o.hwnd && owner == o.owner && rect.left == o.rect.left &&
                rect.top == o.rect.top && rect.right == o.rect.right &&
                rect.bottom == o.rect.bottom && kind == o.kind && state == o.state &&
-               active == o.active && title == o.title;
+               active == o.active && title == o.title && icon == o.icon;
     }
 };
 

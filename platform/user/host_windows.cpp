@@ -1,5 +1,7 @@
 #include "user/host_windows.h"
 
+#include "gdi/objects.h"
+#include "kernel/instance.h"
 #include "user/activation.h"
 #include "user/input.h"
 #include "user/nonclient.h"
@@ -12,6 +14,7 @@
 #include <w16/user.h>
 
 #include <algorithm>
+#include <map>
 #include <strings.h>
 
 namespace w16 {
@@ -119,6 +122,35 @@ void hostState(HWND h, HostWindowState s) {
                                                     : SW_RESTORE);
 }
 
+// Icons as the host wants them, made once per icon.
+struct HostIconCache {
+    std::map<HICON, std::shared_ptr<const HostIcon>> icons;
+};
+
+std::shared_ptr<const HostIcon> hostIconOf(HICON h) {
+    if (!h) return nullptr;
+    auto& cache = Instance::the<HostIconCache>().icons;
+    if (auto it = cache.find(h); it != cache.end()) return it->second;
+    IconObject* icon = FindIcon(h);
+    if (!icon || !icon->image || !icon->mask) return nullptr;
+    auto out = std::make_shared<HostIcon>();
+    const Surface& image = *icon->image;
+    const Surface& mask = *icon->mask;
+    out->width = image.width();
+    out->height = image.height();
+    out->argb.resize(static_cast<std::size_t>(out->width) * out->height);
+    for (int y = 0; y < out->height; ++y)
+        for (int x = 0; x < out->width; ++x) {
+            std::uint32_t c = image.pixel(x, y) & 0xFFFFFF;
+            // A set mask bit over black shows what is behind; over a colour it inverts the
+            // screen, which a host icon cannot: it shows the colour.
+            bool seeThrough = mask.contains(x, y) && mask.monoBit(x, y) && c == 0;
+            out->argb[static_cast<std::size_t>(y) * out->width + x] = seeThrough ? 0 : 0xFF000000 | c;
+        }
+    cache[h] = out;
+    return out;
+}
+
 } // namespace
 
 HostWindowKind HostKindOf(HWND top) {
@@ -145,6 +177,7 @@ std::vector<HostWindow> VisibleHostWindows() {
         hw.state = stateOf(*w);
         hw.active = us.appActive && us.active == h;
         hw.title = utf8FromAnsi(w->text);
+        if (hw.kind == HostWindowKind::Main && w->cls) hw.icon = hostIconOf(w->cls->icon);
         out.push_back(std::move(hw));
     }
     return out;

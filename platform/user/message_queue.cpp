@@ -1,15 +1,17 @@
 #include "user/message_queue.h"
 
 #include "gdi/screen.h"
-#include "user/host_windows.h"
 #include "kernel/instance.h"
 #include "user/cursor.h"
 #include "user/host_services.h"
+#include "user/host_windows.h"
 #include "user/input.h"
 #include "user/painting.h"
 #include "user/timers.h"
 #include "user/user_state.h"
 #include "user/window.h"
+
+#include <w16/gdi.h>
 
 #include <chrono>
 #include <thread>
@@ -104,7 +106,10 @@ void MessageQueue::present() {
     rects.reserve(damage.size());
     for (const Rect& r : damage) rects.push_back(r.toRECT());
     Surface& screen = Screen();
-    ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4};
+    COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4,
+                        static_cast<std::uint32_t>(GetRValue(desktop) << 16 | GetGValue(desktop) << 8 |
+                                                   GetBValue(desktop))};
     us.backend().present(pixels, rects, cs.overlay());
     cs.overlayChanged = false;
 }

@@ -29,7 +29,8 @@ PALETTE_BUTTON = 601  # the first of the palette's class buttons
 
 def missing_tools():
     tools = {"xvfb-run": "xvfb", "Xvfb": "xvfb", "xauth": "xauth", "xdotool": "xdotool",
-             "xwininfo": "x11-utils", "openbox": "openbox", "import": "imagemagick"}
+             "xwininfo": "x11-utils", "openbox": "openbox", "import": "imagemagick",
+             "convert": "imagemagick"}
     return sorted({pkg for tool, pkg in tools.items() if shutil.which(tool) is None})
 
 
@@ -138,6 +139,41 @@ def find_host(pid, rect, timeout=10):
                       timeout)
 
 
+def pixel(png, x, y):
+    code, out, _ = run(["convert", png, "-format", f"%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]",
+                        "-crop", f"1x1+{x}+{y}", "info:"], timeout=20)
+    return tuple(int(v) for v in out.strip().split(","))
+
+
+def palette_outline_on_the_desktop(p, pal, frame, workdir):
+    """Dragging the palette by its caption draws its outline on the whole screen: it must
+    be seen over the empty desktop, beside VANT's window, and go when it is erased."""
+    w, h = pal["rect"][2] - pal["rect"][0], pal["rect"][3] - pal["rect"][1]
+    grab = (pal["rect"][0] + w // 2, pal["rect"][1] + 2)
+    spots = [(frame[2] + 60, 300), (frame[2] + 60, 600)]  # right of VANT's window, on the bare desktop
+    run(["xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1"])
+    shots = []
+    for i, (left, top) in enumerate(spots):
+        for step in range(1, 6):
+            run(["xdotool", "mousemove", str(grab[0] + (left - pal["rect"][0]) * step // 5),
+                 str(grab[1] + (top - pal["rect"][1]) * step // 5)])
+            time.sleep(0.05)
+        time.sleep(0.5)
+        shot = os.path.join(workdir, f"outline{i}.png")
+        run(["import", "-window", "root", shot], timeout=20)
+        shots.append(shot)
+    run(["xdotool", "mouseup", "1"])
+    bare = (0, 0, 0)  # the X server's own root: what no window covers
+    for i, (left, top) in enumerate(spots):
+        edge = (left + w // 2, top)  # the middle of the outline's top band
+        if pixel(shots[i], *edge) == bare:
+            raise Failure(f"the palette's drag outline at {edge} is not seen over the desktop")
+    first_edge = (spots[0][0] + w // 2, spots[0][1])
+    if pixel(shots[1], *first_edge) != bare:
+        raise Failure(f"the outline at {first_edge} stayed on the desktop after it moved on")
+    print("the palette's drag outline was seen over the bare desktop and went when it moved on")
+
+
 def vant(suite, workdir):
     p = Program(os.path.join(suite, "VANT.EXE"), suite, workdir, "vant")
     try:
@@ -201,6 +237,8 @@ def vant(suite, workdir):
             raise Failure(f"the palette is at {pal['rect']} after the move, not {want}")
         find_host(p.proc.pid, pal["rect"])
         print(f"the window manager's move reached VANT ({moved['rect']}); the palette followed to {pal['rect']}")
+
+        palette_outline_on_the_desktop(p, pal, moved["rect"], workdir)
 
         # The desktop's close button: VANT saves its settings as Exit does.
         ini = os.path.join(workdir, "drive_c", "WINDOWS", "VANT.INI")

@@ -2,6 +2,7 @@
 
 #include "automation/typed_text.h"
 #include "backends/common/cursor_overlay.h"
+#include "backends/sdl/desktop_marks.h"
 #include "backends/sdl/host_text.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_scale.h"
@@ -20,6 +21,8 @@ constexpr WORD kProcessedKey = 0xE5;
 constexpr int kWheelLines = 3;
 // Places and sizes asked of the host that are remembered until it reports them back.
 constexpr std::size_t kAskedRemembered = 16;
+// Bands of whole-screen drawing shown at once (an outline has four).
+constexpr std::size_t kMostMarks = 32;
 
 RECT intersect(const RECT& a, const RECT& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -61,6 +64,16 @@ bool reportsBack(std::deque<T>& asked, Same same) {
     }
     asked.erase(asked.begin(), it + 1);
     return true;
+}
+
+void setIcon(SDL_Window* window, const HostIcon& icon) {
+    if (icon.width <= 0 || icon.height <= 0) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.argb.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
 }
 
 template <typename T> void remember(std::deque<T>& asked, T value) {
@@ -146,6 +159,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOpenRequest& request, std:
 SdlBackend::~SdlBackend() {
     m_beep.close();
     for (Shown& s : m_shown) SDL_DestroyWindow(s.window);
+    for (Mark& m : m_marks) SDL_DestroyWindow(m.window);
     if (m_window) SDL_DestroyWindow(m_window);
     // The platform is SDL's only user in the process: everything SDL holds goes.
     if (m_videoStarted) SDL_Quit();
@@ -227,6 +241,8 @@ bool SdlBackend::create(Shown& s, const HostWindow& w) {
         return false;
     }
     if (SDL_Window* owner = windowOf(w.owner)) SDL_SetWindowModalFor(s.window, owner);
+    s.icon = w.icon;
+    if (w.icon) setIcon(s.window, *w.icon);
     remember(s.askedMoves, POINT{w.rect.left, w.rect.top});
     remember(s.askedSizes, SIZE{widthOf(w.rect), heightOf(w.rect)});
     SDL_ShowWindow(s.window);
@@ -260,6 +276,10 @@ void SdlBackend::place(Shown& s, const HostWindow& w) {
         s.title = w.title;
         SDL_SetWindowTitle(s.window, w.title.c_str());
     }
+    if (w.icon != s.icon) {
+        s.icon = w.icon;
+        if (w.icon) setIcon(s.window, *w.icon);
+    }
     // The program made the window active: the host raises it and gives it the focus.
     if (w.active && !s.active) SDL_RaiseWindow(s.window);
     s.active = w.active;
@@ -288,6 +308,7 @@ void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
             if (!shown.empty())
                 SDL_UpdateWindowSurfaceRects(s.window, shown.data(), static_cast<int>(shown.size()));
         }
+        showMarks(changed);
         return;
     }
     std::vector<RECT> dirty(changed.begin(), changed.end());
@@ -304,6 +325,57 @@ void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
     }
     if (!shown.empty())
         SDL_UpdateWindowSurfaceRects(m_window, shown.data(), static_cast<int>(shown.size()));
+}
+
+void SdlBackend::showMarks(std::span<const RECT> changed) {
+    std::vector<RECT> windows;
+    for (const Shown& s : m_shown)
+        if (s.state != HostWindowState::Minimized) windows.push_back(s.rect);
+    // Marks that a change touches are looked at again with it; the others stay as they are.
+    std::vector<RECT> areas(changed.begin(), changed.end());
+    std::vector<RECT> kept, found;
+    for (const Mark& m : m_marks) {
+        bool touched = std::any_of(changed.begin(), changed.end(), [&](const RECT& r) {
+            return !isEmpty(intersect(r, m.rect));
+        });
+        if (touched) areas.push_back(m.rect);
+        else kept.push_back(m.rect);
+    }
+    if (changed.empty()) return;
+    for (const RECT& a : areas)
+        for (const RECT& r : MarksOnDesktop(m_screen, a, windows, m_screen.desktop, kMostMarks)) {
+            bool known = std::any_of(found.begin(), found.end(), [&](const RECT& f) {
+                return f.left == r.left && f.top == r.top && f.right == r.right && f.bottom == r.bottom;
+            });
+            if (!known) found.push_back(r);
+        }
+    found.insert(found.begin(), kept.begin(), kept.end());
+    if (found.size() > kMostMarks) found.resize(kMostMarks);
+    // Band windows are reused: a moving outline moves them rather than making new ones.
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const RECT& r = found[i];
+        if (i == m_marks.size()) {
+            SDL_Window* w = SDL_CreateWindow("", r.left + m_origin.x, r.top + m_origin.y, widthOf(r),
+                                             heightOf(r), flagsOf(HostWindowKind::Tooltip));
+            if (!w) break;
+            SDL_ShowWindow(w);
+            m_marks.push_back({r, w});
+        } else if (std::memcmp(&m_marks[i].rect, &r, sizeof r) != 0) {
+            RECT& was = m_marks[i].rect;
+            if (was.left != r.left || was.top != r.top)
+                SDL_SetWindowPosition(m_marks[i].window, r.left + m_origin.x, r.top + m_origin.y);
+            if (widthOf(was) != widthOf(r) || heightOf(was) != heightOf(r))
+                SDL_SetWindowSize(m_marks[i].window, widthOf(r), heightOf(r));
+            was = r;
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(m_marks[i].window);
+        draw(surface, r, {r.left, r.top}, 1, false);
+        SDL_UpdateWindowSurface(m_marks[i].window);
+    }
+    while (m_marks.size() > found.size()) {
+        SDL_DestroyWindow(m_marks.back().window);
+        m_marks.pop_back();
+    }
 }
 
 void SdlBackend::draw(SDL_Surface* surface, const RECT& r, POINT origin, int scale,
@@ -378,10 +450,9 @@ POINT SdlBackend::screenPoint(Uint32 windowId, int x, int y) const {
     POINT p{x / m_scale, y / m_scale};
     if (m_desktop) {
         for (const Shown& s : m_shown)
-            if (SDL_GetWindowID(s.window) == windowId) {
-                p = {s.rect.left + x, s.rect.top + y};
-                break;
-            }
+            if (SDL_GetWindowID(s.window) == windowId) p = {s.rect.left + x, s.rect.top + y};
+        for (const Mark& m : m_marks)
+            if (SDL_GetWindowID(m.window) == windowId) p = {m.rect.left + x, m.rect.top + y};
     }
     return {std::clamp<int>(p.x, 0, m_width - 1), std::clamp<int>(p.y, 0, m_height - 1)};
 }
@@ -455,7 +526,12 @@ void SdlBackend::translateWindowEvent(const SDL_WindowEvent& e) {
         return;
     }
     Shown* s = shownById(e.windowID);
-    if (!s) return;
+    if (!s) {
+        for (const Mark& m : m_marks)
+            if (SDL_GetWindowID(m.window) == e.windowID && e.event == SDL_WINDOWEVENT_EXPOSED)
+                SDL_UpdateWindowSurface(m.window);
+        return;
+    }
     InputEvent out{};
     out.window = s->hwnd;
     switch (e.event) {

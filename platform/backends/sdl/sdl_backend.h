@@ -77,6 +77,7 @@ class SdlBackend final : public Backend {
         bool active = false;
         bool stale = true;      // the surface needs all of its pixels again
         std::string title;
+        std::shared_ptr<const HostIcon> icon;
         std::deque<POINT> askedMoves; // places asked of the host, not yet reported back
         std::deque<SIZE> askedSizes;
     };
@@ -94,11 +95,18 @@ class SdlBackend final : public Backend {
     Shown* shownById(Uint32 windowId);
     Shown* shownByHwnd(HWND hwnd);
     bool create(Shown& s, const HostWindow& w);
+    void showMarks(std::span<const RECT> changed);
     void place(Shown& s, const HostWindow& w);
 
     bool m_desktop = false;
     SDL_Window* m_window = nullptr; // virtual desktop mode
     std::vector<Shown> m_shown;     // desktop mode, in the order last arranged
+    // Desktop mode: what the program drew on the bare desktop, each band a window.
+    struct Mark {
+        RECT rect{};
+        SDL_Window* window = nullptr;
+    };
+    std::vector<Mark> m_marks;
     bool m_videoStarted = false;
     int m_scale = 1;
     int m_width = 0;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -309,7 +310,200 @@ INSTANTIATE_TEST_SUITE_P(
         ChordCase{"right Alt as Alt", SDLK_d, SDL_SCANCODE_D, KMOD_RALT, "d", 'D', 0, 0},
         ChordCase{"AltGr+Q", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@", 0xE5, 0, '@'},
         ChordCase{"Mode switch", SDLK_e, SDL_SCANCODE_E, KMOD_MODE, "\xE2\x82\xAC", 'E', 0x80, 0},
-        ChordCase{"plain key", SDLK_h, SDL_SCANCODE_H, KMOD_NONE, "h", 'H', 'h', 0}));
+        ChordCase{"plain key", SDLK_h, SDL_SCANCODE_H, KMOD_NONE, "h", 'H', 'h', 0}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+// Desktop mode on the dummy driver: a desktop of one 1024x768 display.
+class SdlDesktop : public ::testing::Test {
+  protected:
+    static constexpr int kW = 1024, kH = 768;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        m_instance = std::make_unique<Instance>();
+        std::string why;
+        backend = SdlBackend::Open({true, 0, 0, 0}, why);
+        ASSERT_TRUE(backend) << why;
+        pixels.assign(static_cast<std::size_t>(kW) * kH, 0x000000);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        backend.reset();
+        m_instance.reset();
+    }
+    ScreenPixels screen() const { return {pixels.data(), kW, kH, kW}; }
+    static HostWindow window(HWND h, RECT r, HostWindowKind kind = HostWindowKind::Main) {
+        HostWindow w;
+        w.hwnd = h;
+        w.rect = r;
+        w.kind = kind;
+        w.title = "window " + std::to_string(h);
+        return w;
+    }
+    std::uint32_t shown(HWND h, int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(backend->windowOf(h));
+        Uint32 p = 0;
+        std::memcpy(&p, static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(p, s->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    }
+    SDL_Event windowEvent(HWND h, Uint8 what, int a = 0, int b = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(backend->windowOf(h));
+        e.window.data1 = a;
+        e.window.data2 = b;
+        return e;
+    }
+    std::vector<InputEvent> drain() {
+        std::vector<InputEvent> out;
+        InputEvent e;
+        while (backend->pollEvent(e))
+            out.push_back(e);
+        return out;
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    std::vector<std::uint32_t> pixels;
+
+  private:
+    std::unique_ptr<Instance> m_instance;
+};
+
+TEST_F(SdlDesktop, TheScreenIsTheDesktop) {
+    EXPECT_TRUE(backend->windowsOfTheirOwn());
+    ASSERT_TRUE(backend->hostScreenSize());
+    EXPECT_EQ(backend->hostScreenSize()->cx, kW);
+    EXPECT_EQ(backend->hostScreenSize()->cy, kH);
+    EXPECT_EQ(backend->window(), nullptr); // no window of its own
+}
+
+TEST_F(SdlDesktop, EachWindowIsAHostWindowShowingItsPartOfTheScreen) {
+    HostWindow w[] = {window(7, {100, 50, 140, 80}, HostWindowKind::Menu), window(3, {90, 40, 300, 200})};
+    w[0].owner = 3;
+    backend->arrange(w);
+    ASSERT_TRUE(backend->windowOf(3));
+    ASSERT_TRUE(backend->windowOf(7));
+    int x = 0, y = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(backend->windowOf(3), &x, &y);
+    SDL_GetWindowSize(backend->windowOf(3), &cx, &cy);
+    EXPECT_EQ(x, 90);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(cx, 210);
+    EXPECT_EQ(cy, 160);
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->windowOf(3)), "window 3");
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->windowOf(7)) & SDL_WINDOW_POPUP_MENU);
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->windowOf(3)) & SDL_WINDOW_BORDERLESS);
+    pixels[55 * kW + 105] = 0x123456; // inside both
+    pixels[45 * kW + 95] = 0xABCDEF;  // the big window's only
+    backend->present(screen(), {}, {});
+    EXPECT_EQ(shown(3, 5, 5), 0xABCDEFu);
+    EXPECT_EQ(shown(3, 15, 15), 0x123456u);
+    EXPECT_EQ(shown(7, 5, 5), 0x123456u);
+    // A change reaches the windows it lies in, in their own coordinates.
+    pixels[60 * kW + 110] = 0x00FF00;
+    RECT changed{110, 60, 111, 61};
+    backend->present(screen(), {&changed, 1}, {});
+    EXPECT_EQ(shown(7, 10, 10), 0x00FF00u);
+    EXPECT_EQ(shown(3, 20, 20), 0x00FF00u);
+    // A window gone from the list goes from the desktop.
+    backend->arrange({&w[1], 1});
+    EXPECT_EQ(backend->windowOf(7), nullptr);
+}
+
+TEST_F(SdlDesktop, MouseEventsArePointsOfTheScreen) {
+    HostWindow w = window(3, {90, 40, 300, 200});
+    backend->arrange({&w, 1});
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.windowID = SDL_GetWindowID(backend->windowOf(3));
+    e.button.x = 10;
+    e.button.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::ButtonDown);
+    EXPECT_EQ(ev[0].x, 100);
+    EXPECT_EQ(ev[0].y, 60);
+}
+
+TEST_F(SdlDesktop, TheHostsMovesSizesFocusAndCloseAreReportedButItsEchoesAreNot) {
+    HostWindow w = window(3, {90, 40, 300, 200});
+    backend->arrange({&w, 1});
+    // The program moves its window twice; the host reports both places late.
+    w.rect = {100, 40, 310, 200};
+    backend->arrange({&w, 1});
+    w.rect = {120, 40, 330, 200};
+    backend->arrange({&w, 1});
+    for (SDL_Event e : {windowEvent(3, SDL_WINDOWEVENT_MOVED, 100, 40),
+                        windowEvent(3, SDL_WINDOWEVENT_MOVED, 120, 40),
+                        windowEvent(3, SDL_WINDOWEVENT_MOVED, 400, 300),
+                        windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400),
+                        windowEvent(3, SDL_WINDOWEVENT_MINIMIZED),
+                        windowEvent(3, SDL_WINDOWEVENT_FOCUS_GAINED),
+                        windowEvent(3, SDL_WINDOWEVENT_CLOSE)})
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::HostMove);
+    EXPECT_EQ(ev[0].window, 3);
+    EXPECT_EQ(ev[0].x, 400);
+    EXPECT_EQ(ev[0].y, 300);
+    EXPECT_EQ(ev[1].kind, InputEvent::Kind::HostSize);
+    EXPECT_EQ(ev[1].width, 500);
+    EXPECT_EQ(ev[1].height, 400);
+    EXPECT_EQ(ev[2].kind, InputEvent::Kind::HostState);
+    EXPECT_EQ(ev[2].state, HostWindowState::Minimized);
+    EXPECT_EQ(ev[3].kind, InputEvent::Kind::FocusIn);
+    EXPECT_EQ(ev[3].window, 3);
+    EXPECT_EQ(ev[4].kind, InputEvent::Kind::Close);
+    EXPECT_EQ(ev[4].window, 3);
+}
+
+TEST_F(SdlDesktop, DrawingOnTheBareDesktopIsShownUntilItIsErased) {
+    HostWindow w = window(3, {90, 40, 300, 200});
+    backend->arrange({&w, 1});
+    for (std::uint32_t& p : pixels) p = 0x008080;
+    RECT all{0, 0, kW, kH};
+    ScreenPixels sp = screen();
+    sp.desktop = 0x008080;
+    backend->present(sp, {&all, 1}, {});
+    auto windows = [] {
+        int n = 0;
+        for (Uint32 id = 1; id < 256; ++id)
+            if (SDL_GetWindowFromID(id)) ++n;
+        return n;
+    };
+    EXPECT_EQ(windows(), 1);
+    // A line across the desktop and the window: only its part outside the window is a mark.
+    for (int x = 50; x < 400; ++x) pixels[100 * kW + x] ^= 0xFFFFFF;
+    RECT line{50, 100, 400, 101};
+    backend->present(sp, {&line, 1}, {});
+    EXPECT_EQ(windows(), 3); // the window and the line's two ends beside it
+    bool found = false;
+    for (Uint32 id = 1; id < 256; ++id) {
+        SDL_Window* mark = SDL_GetWindowFromID(id);
+        if (!mark || mark == backend->windowOf(3)) continue;
+        int x = 0, y = 0, cx = 0, cy = 0;
+        SDL_GetWindowPosition(mark, &x, &y);
+        SDL_GetWindowSize(mark, &cx, &cy);
+        if (x == 300 && y == 100 && cx == 100 && cy == 1) found = true;
+        EXPECT_TRUE(SDL_GetWindowFlags(mark) & SDL_WINDOW_TOOLTIP);
+    }
+    EXPECT_TRUE(found);
+    // Erased (inverted again): the marks go.
+    for (int x = 50; x < 400; ++x) pixels[100 * kW + x] ^= 0xFFFFFF;
+    backend->present(sp, {&line, 1}, {});
+    EXPECT_EQ(windows(), 1);
+}
 
 TEST_F(SdlWindow, WaitingEndsAtTheDeadlineOrOnInput) {
     auto start = std::chrono::steady_clock::now();
