@@ -11,6 +11,7 @@
 #include "user/window.h"
 #include "user/window_class.h"
 
+#include <w16/gdi.h>
 #include <w16/user.h>
 
 #include <algorithm>
@@ -152,6 +153,12 @@ std::shared_ptr<const HostIcon> hostIconOf(HICON h) {
 }
 
 } // namespace
+
+std::uint32_t BareDesktopColour() {
+    if (userState().backend().windowsOfTheirOwn()) return 0;
+    COLORREF c = GetSysColor(COLOR_BACKGROUND);
+    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
 
 HostWindowKind HostKindOf(HWND top) {
     Window* w = windowFromHandle(top);

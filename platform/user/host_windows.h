@@ -8,6 +8,9 @@
 
 namespace w16 {
 
+// The colour the desktop window paints: its own (COLOR_BACKGROUND) on a virtual screen,
+// black where the bare desktop is the host's own (windows of their own).
+std::uint32_t BareDesktopColour();
 // The visible top-level windows, from the top of the Z order down.
 std::vector<HostWindow> VisibleHostWindows();
 // How a top-level window is shown on a desktop.

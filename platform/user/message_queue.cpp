@@ -11,7 +11,6 @@
 #include "user/user_state.h"
 #include "user/window.h"
 
-#include <w16/gdi.h>
 
 #include <chrono>
 #include <thread>
@@ -106,10 +105,8 @@ void MessageQueue::present() {
     rects.reserve(damage.size());
     for (const Rect& r : damage) rects.push_back(r.toRECT());
     Surface& screen = Screen();
-    COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
     ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4,
-                        static_cast<std::uint32_t>(GetRValue(desktop) << 16 | GetGValue(desktop) << 8 |
-                                                   GetBValue(desktop))};
+                        BareDesktopColour()};
     us.backend().present(pixels, rects, cs.overlay());
     cs.overlayChanged = false;
 }

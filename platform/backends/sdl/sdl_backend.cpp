@@ -432,12 +432,17 @@ bool SdlBackend::pollEvent(InputEvent& event) {
 }
 
 void SdlBackend::pump() {
+    // The platform asks for input many times over while it looks for work; the host is
+    // asked at most once a millisecond, and at once after a wait.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_pumped || now - *m_pumped >= std::chrono::milliseconds(1)) {
+        m_pumped = now;
+        SDL_PumpEvents();
+    }
     SDL_Event e;
-    // A bounded batch: a flood of host events cannot starve the program. A wait leaves a
-    // marker in SDL's queue that ends one poll early, so an empty batch is tried twice.
-    for (int round = 0; round < 2 && m_input.empty(); ++round)
-        for (int i = 0; i < 256 && SDL_PollEvent(&e); ++i)
-            translate(e);
+    // A bounded batch: a flood of host events cannot starve the program.
+    for (int i = 0; i < 256 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1; ++i)
+        translate(e);
     // The focus going from one of our windows to another is no loss of it.
     if (m_focusLost && !(m_desktop && SDL_GetKeyboardFocus())) {
         releaseEverything();
@@ -627,6 +632,7 @@ void SdlBackend::releaseEverything() {
 
 void SdlBackend::waitForInput(std::optional<HostTime> deadline) {
     if (!m_input.empty()) return;
+    m_pumped.reset(); // what woke the wait is taken at the next poll
     if (!deadline) {
         SDL_WaitEvent(nullptr);
         return;

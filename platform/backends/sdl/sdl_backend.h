@@ -118,6 +118,7 @@ class SdlBackend final : public Backend {
     HostInput m_input;
     POINT m_pointer{};
     bool m_focusLost = false;
+    std::optional<HostTime> m_pumped; // when the host's events were last taken
     std::string m_title;
     Uint32 m_signalEvent = 0;
     HostSignals m_signals;
