@@ -39,6 +39,8 @@ struct CursorOverlay {
     int y = 0;
     const std::uint8_t* andMask = nullptr; // 128 bytes
     const std::uint8_t* xorMask = nullptr; // 128 bytes
+    int hotX = 0; // the hot spot inside the image
+    int hotY = 0;
 };
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
@@ -117,6 +119,16 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
+    // A top-level window is made. A backend whose windows are host windows of their own
+    // makes the host window now, hidden, so that the platform's CreateWindow fails (0)
+    // when the host cannot; it then says why on standard error, in one line.
+    virtual bool windowMade(HWND hwnd, HostWindowKind kind) {
+        (void)hwnd;
+        (void)kind;
+        return true;
+    }
+    // A top-level window is destroyed.
+    virtual void windowGone(HWND hwnd) { (void)hwnd; }
     // The visible top-level windows, from the top of the Z order down, as they are now;
     // told before each present.
     virtual void arrange(std::span<const HostWindow> windows) { (void)windows; }

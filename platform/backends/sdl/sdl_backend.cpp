@@ -160,6 +160,7 @@ SdlBackend::~SdlBackend() {
     m_beep.close();
     for (Shown& s : m_shown) SDL_DestroyWindow(s.window);
     for (Mark& m : m_marks) SDL_DestroyWindow(m.window);
+    if (m_hostCursor) SDL_FreeCursor(m_hostCursor);
     if (m_window) SDL_DestroyWindow(m_window);
     // The platform is SDL's only user in the process: everything SDL holds goes.
     if (m_videoStarted) SDL_Quit();
@@ -186,6 +187,28 @@ SdlBackend::Shown* SdlBackend::shownByHwnd(HWND hwnd) {
     for (Shown& s : m_shown)
         if (s.hwnd == hwnd) return &s;
     return nullptr;
+}
+
+bool SdlBackend::windowMade(HWND hwnd, HostWindowKind kind) {
+    (void)hwnd;
+    if (!m_desktop) return true;
+    // The window is made for real when it is first shown, at its place then (a window
+    // manager places a window moved before it is shown by its own rules); here the host
+    // shows that it can make one.
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, flagsOf(kind));
+    if (!w) {
+        std::fprintf(stderr, "w16: the desktop can make no window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_DestroyWindow(w);
+    return true;
+}
+
+void SdlBackend::windowGone(HWND hwnd) {
+    std::erase_if(m_shown, [&](const Shown& s) {
+        if (s.hwnd == hwnd) SDL_DestroyWindow(s.window);
+        return s.hwnd == hwnd;
+    });
 }
 
 void SdlBackend::arrange(std::span<const HostWindow> windows) {
@@ -309,6 +332,7 @@ void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
                 SDL_UpdateWindowSurfaceRects(s.window, shown.data(), static_cast<int>(shown.size()));
         }
         showMarks(changed);
+        showHostCursor(cursor);
         return;
     }
     std::vector<RECT> dirty(changed.begin(), changed.end());
@@ -376,6 +400,33 @@ void SdlBackend::showMarks(std::span<const RECT> changed) {
         SDL_DestroyWindow(m_marks.back().window);
         m_marks.pop_back();
     }
+}
+
+void SdlBackend::showHostCursor(const CursorOverlay& c) {
+    if (c.visible != m_hostCursorShown) {
+        m_hostCursorShown = c.visible;
+        SDL_ShowCursor(c.visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (!c.visible || !c.andMask || !c.xorMask) return;
+    std::array<std::uint8_t, 258> shape{};
+    std::memcpy(shape.data(), c.andMask, 128);
+    std::memcpy(shape.data() + 128, c.xorMask, 128);
+    shape[256] = static_cast<std::uint8_t>(std::clamp(c.hotX, 0, 31));
+    shape[257] = static_cast<std::uint8_t>(std::clamp(c.hotY, 0, 31));
+    if (m_hostCursor && shape == m_hostCursorShape) return;
+    // The platform's masks (AND clear: drawn; XOR set: white or inverting) in the host's
+    // terms (mask set: drawn; data set: black or inverting).
+    Uint8 data[128], mask[128];
+    for (int i = 0; i < 128; ++i) {
+        mask[i] = static_cast<Uint8>(~c.andMask[i]);
+        data[i] = static_cast<Uint8>(~(c.andMask[i] ^ c.xorMask[i]));
+    }
+    SDL_Cursor* made = SDL_CreateCursor(data, mask, 32, 32, shape[256], shape[257]);
+    if (!made) return;
+    SDL_SetCursor(made);
+    if (m_hostCursor) SDL_FreeCursor(m_hostCursor);
+    m_hostCursor = made;
+    m_hostCursorShape = shape;
 }
 
 void SdlBackend::draw(SDL_Surface* surface, const RECT& r, POINT origin, int scale,

@@ -28,6 +28,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ class SdlBackend final : public Backend {
     const char* name() const override { return "sdl"; }
     bool windowsOfTheirOwn() const override { return m_desktop; }
     std::optional<SIZE> hostScreenSize() const override;
+    bool windowMade(HWND hwnd, HostWindowKind kind) override;
+    void windowGone(HWND hwnd) override;
     void arrange(std::span<const HostWindow> windows) override;
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
@@ -96,6 +99,7 @@ class SdlBackend final : public Backend {
     Shown* shownByHwnd(HWND hwnd);
     bool create(Shown& s, const HostWindow& w);
     void showMarks(std::span<const RECT> changed);
+    void showHostCursor(const CursorOverlay& cursor);
     void place(Shown& s, const HostWindow& w);
 
     bool m_desktop = false;
@@ -107,6 +111,10 @@ class SdlBackend final : public Backend {
         SDL_Window* window = nullptr;
     };
     std::vector<Mark> m_marks;
+    // Desktop mode: the platform's pointer image as the host's pointer.
+    SDL_Cursor* m_hostCursor = nullptr;
+    std::array<std::uint8_t, 258> m_hostCursorShape{}; // masks and hot spot it was made of
+    bool m_hostCursorShown = true;
     bool m_videoStarted = false;
     int m_scale = 1;
     int m_width = 0;

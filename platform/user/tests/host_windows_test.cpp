@@ -22,7 +22,15 @@ class DesktopProbe final : public Backend {
   public:
     std::deque<InputEvent> events;
     std::vector<HostWindow> arranged;
+    bool refuse = false; // the host can make no more windows
+    std::vector<HWND> made, gone;
     const char* name() const override { return "desktop-probe"; }
+    bool windowMade(HWND h, HostWindowKind) override {
+        if (refuse) return false;
+        made.push_back(h);
+        return true;
+    }
+    void windowGone(HWND h) override { gone.push_back(h); }
     bool windowsOfTheirOwn() const override { return true; }
     void arrange(std::span<const HostWindow> w) override { arranged.assign(w.begin(), w.end()); }
     void present(const ScreenPixels&, std::span<const RECT>, const CursorOverlay&) override {}
@@ -152,6 +160,26 @@ TEST_F(HostWindows, TheDesktopIsToldEachVisibleTopLevelWindowWithItsKind) {
     EXPECT_FALSE(arranged(child));
     // From the top of the Z order down: the dialog, shown last and active, comes first.
     EXPECT_EQ(desktop->arranged.front().hwnd, dialog);
+}
+
+TEST_F(HostWindows, AWindowTheHostCannotMakeIsNotMade) {
+    ASSERT_EQ(desktop->made.size(), 1u); // the main window
+    desktop->refuse = true;
+    seen.clear();
+    HWND refused = CreateWindow("HostProbe", "Refused", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 90,
+                                90, 0, 0, 0, nullptr);
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(seen.empty()); // not even WM_NCCREATE
+    run();
+    EXPECT_EQ(desktop->arranged.size(), 1u);
+    // Children are no host windows: they are made whatever the host says.
+    EXPECT_TRUE(CreateWindow("HostProbe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, 0, 0, nullptr));
+    desktop->refuse = false;
+    HWND later = CreateWindow("HostProbe", "Later", WS_OVERLAPPEDWINDOW, 0, 0, 90, 90, 0, 0, 0, nullptr);
+    ASSERT_TRUE(later);
+    DestroyWindow(later);
+    ASSERT_EQ(desktop->gone.size(), 1u);
+    EXPECT_EQ(desktop->gone[0], later);
 }
 
 TEST_F(HostWindows, TheDesktopsCloseButtonIsTheSystemMenusClose) {
