@@ -3,6 +3,7 @@
 #include "automation/typed_text.h"
 #include "backends/common/cursor_overlay.h"
 #include "backends/sdl/desktop_marks.h"
+#include "backends/sdl/host_cursor.h"
 #include "backends/sdl/host_text.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_scale.h"
@@ -414,13 +415,8 @@ void SdlBackend::showHostCursor(const CursorOverlay& c) {
     shape[256] = static_cast<std::uint8_t>(std::clamp(c.hotX, 0, 31));
     shape[257] = static_cast<std::uint8_t>(std::clamp(c.hotY, 0, 31));
     if (m_hostCursor && shape == m_hostCursorShape) return;
-    // The platform's masks (AND clear: drawn; XOR set: white or inverting) in the host's
-    // terms (mask set: drawn; data set: black or inverting).
     Uint8 data[128], mask[128];
-    for (int i = 0; i < 128; ++i) {
-        mask[i] = static_cast<Uint8>(~c.andMask[i]);
-        data[i] = static_cast<Uint8>(~(c.andMask[i] ^ c.xorMask[i]));
-    }
+    HostCursorBits(c.andMask, c.xorMask, data, mask);
     SDL_Cursor* made = SDL_CreateCursor(data, mask, 32, 32, shape[256], shape[257]);
     if (!made) return;
     SDL_SetCursor(made);
