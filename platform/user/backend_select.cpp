@@ -70,7 +70,8 @@ std::unique_ptr<Backend> openWeb(const Settings& s, std::string& why) {
             return nullptr;
         }
     }
-    auto web = WebBackend::Open(s.screenWidth, s.screenHeight, static_cast<std::uint16_t>(port), why);
+    auto web =
+        WebBackend::Open(s.screenWidth, s.screenHeight, static_cast<std::uint16_t>(port), why);
     if (!web) return nullptr;
     std::fprintf(stderr, "open %s\n", web->address().c_str());
     std::fflush(stderr);
@@ -112,7 +113,8 @@ std::unique_ptr<Backend> chooseBackend(std::string& why) {
     for (const BackendEntry& b : table)
         if (wanted == b.name) return b.open(s, why);
     why = "no backend named \"" + wanted + "\" in this build (";
-    for (const BackendEntry& b : table) why += std::string(b.name) + (&b == &table.back() ? ")" : ", ");
+    for (const BackendEntry& b : table)
+        why += std::string(b.name) + (&b == &table.back() ? ")" : ", ");
     return nullptr;
 }
 

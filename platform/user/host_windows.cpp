@@ -3,9 +3,9 @@
 #include "gdi/objects.h"
 #include "kernel/instance.h"
 #include "user/activation.h"
+#include "user/ansi.h"
 #include "user/input.h"
 #include "user/nonclient.h"
-#include "user/ansi.h"
 #include "user/user_state.h"
 #include "user/wheel_target.h"
 #include "user/window.h"
@@ -45,7 +45,8 @@ void hostFocused(HWND h) {
     // Menus, tips and tool windows never take the activation (a desktop may still give
     // them the focus, one without a window manager every window it shows): the program
     // has the focus back, with its active window, or else the tool's owner.
-    if (HostWindowKind k = HostKindOf(h); k != HostWindowKind::Main && k != HostWindowKind::Dialog) {
+    if (HostWindowKind k = HostKindOf(h);
+        k != HostWindowKind::Main && k != HostWindowKind::Dialog) {
         Window* w = windowFromHandle(h);
         h = isOurTopLevel(us.active) ? us.active : w->owner;
         if (!isOurTopLevel(h)) return;
@@ -110,8 +111,10 @@ void hostSized(HWND h, int cx, int cy) {
     MINMAXINFO mmi = defaultMinMaxInfo(h);
     SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     if (!windowFromHandle(h)) return;
-    cx = std::clamp<int>(cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-    cy = std::clamp<int>(cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    cx = std::clamp<int>(cx, mmi.ptMinTrackSize.x,
+                         std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+    cy = std::clamp<int>(cy, mmi.ptMinTrackSize.y,
+                         std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
     SetWindowPos(h, 0, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -146,7 +149,8 @@ std::shared_ptr<const HostIcon> hostIconOf(HICON h) {
             // A set mask bit over black shows what is behind; over a colour it inverts the
             // screen, which a host icon cannot: it shows the colour.
             bool seeThrough = mask.contains(x, y) && mask.monoBit(x, y) && c == 0;
-            out->argb[static_cast<std::size_t>(y) * out->width + x] = seeThrough ? 0 : 0xFF000000 | c;
+            out->argb[static_cast<std::size_t>(y) * out->width + x] =
+                seeThrough ? 0 : 0xFF000000 | c;
         }
     cache[h] = out;
     return out;
@@ -193,14 +197,29 @@ std::vector<HostWindow> VisibleHostWindows() {
 bool HandleHostWindowEvent(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-    case K::Wheel: PostWheelLines({e.x, e.y}, e.lines); return true;
-    case K::FocusIn: hostFocused(e.window); return true;
-    case K::FocusOut: hostFocusLost(); return true;
-    case K::Close: hostClose(e.window); return true;
-    case K::HostMove: hostMoved(e.window, e.x, e.y); return true;
-    case K::HostSize: hostSized(e.window, e.width, e.height); return true;
-    case K::HostState: hostState(e.window, e.state); return true;
-    default: return false;
+    case K::Wheel:
+        PostWheelLines({e.x, e.y}, e.lines);
+        return true;
+    case K::FocusIn:
+        hostFocused(e.window);
+        return true;
+    case K::FocusOut:
+        hostFocusLost();
+        return true;
+    case K::Close:
+        hostClose(e.window);
+        return true;
+    case K::HostMove:
+        hostMoved(e.window, e.x, e.y);
+        return true;
+    case K::HostSize:
+        hostSized(e.window, e.width, e.height);
+        return true;
+    case K::HostState:
+        hostState(e.window, e.state);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -48,7 +48,8 @@ std::vector<RECT> MarksOnDesktop(const ScreenPixels& screen, const RECT& area,
                     continue;
                 }
                 int start = x;
-                while (x < s.right && (row[x] & 0xFFFFFF) != desktop) ++x;
+                while (x < s.right && (row[x] & 0xFFFFFF) != desktop)
+                    ++x;
                 runs.push_back({start, x});
             }
         }

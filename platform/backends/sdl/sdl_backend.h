@@ -98,6 +98,8 @@ class SdlBackend final : public Backend {
     Shown* shownById(Uint32 windowId);
     Shown* shownByHwnd(HWND hwnd);
     bool create(Shown& s, const HostWindow& w);
+    void presentWindows(std::span<const RECT> changed, const CursorOverlay& cursor);
+    void hostWindowEvent(const SDL_WindowEvent& e);
     void showMarks(std::span<const RECT> changed);
     void showHostCursor(const CursorOverlay& cursor);
     void place(Shown& s, const HostWindow& w);

@@ -142,8 +142,9 @@ bool ChordTypesCharacter(SDL_Keycode k, Uint16 mod, std::string_view typed) {
     if (!(mod & KMOD_RALT)) return true;
     // Right Alt as plain Alt (a layout without AltGr) reports the key's own letter.
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    bool ownLetter = typed.size() == 1 && k < 0x80 &&
-                     lower(static_cast<unsigned char>(typed[0])) == lower(static_cast<unsigned char>(k));
+    bool ownLetter =
+        typed.size() == 1 && k < 0x80 &&
+        lower(static_cast<unsigned char>(typed[0])) == lower(static_cast<unsigned char>(k));
     return !ownLetter;
 }
 

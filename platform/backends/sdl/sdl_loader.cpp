@@ -17,8 +17,8 @@ std::string SdlModulePath() {
     return (lib.parent_path() / W16_SDL_MODULE_NAME).string();
 }
 
-std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight, int askedScale,
-                                       std::string& why, bool& moduleMissing) {
+std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight,
+                                       int askedScale, std::string& why, bool& moduleMissing) {
     moduleMissing = true;
     const std::string path = SdlModulePath();
     // The module stays loaded for the rest of the process: SDL leaves threads and exit

@@ -15,7 +15,7 @@ std::string SdlModulePath();
 // nullptr with the reason in why. moduleMissing tells a module that
 // could not be loaded (why names the file and the loader's error) from an SDL that could
 // not open a window.
-std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight, int askedScale,
-                                       std::string& why, bool& moduleMissing);
+std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight,
+                                       int askedScale, std::string& why, bool& moduleMissing);
 
 } // namespace w16

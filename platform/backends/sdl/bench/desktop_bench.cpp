@@ -66,8 +66,12 @@ void startToShown(benchmark::State& state, bool desktop) {
     state.counters["shown_ms"] = median(shown);
 }
 
-void BM_VantDesktopStartToShown(benchmark::State& state) { startToShown(state, true); }
-void BM_VantVirtualDesktopStartToShown(benchmark::State& state) { startToShown(state, false); }
+void BM_VantDesktopStartToShown(benchmark::State& state) {
+    startToShown(state, true);
+}
+void BM_VantVirtualDesktopStartToShown(benchmark::State& state) {
+    startToShown(state, false);
+}
 
 // The children of a process (the help viewer VANT starts).
 std::vector<pid_t> childrenOf(pid_t parent) {
@@ -82,7 +86,8 @@ std::vector<pid_t> childrenOf(pid_t parent) {
         std::size_t close = s.rfind(')');
         if (close == std::string::npos) continue;
         int ppid = 0;
-        if (std::sscanf(s.c_str() + close + 2, "%*c %d", &ppid) == 1 && ppid == parent) out.push_back(pid);
+        if (std::sscanf(s.c_str() + close + 2, "%*c %d", &ppid) == 1 && ppid == parent)
+            out.push_back(pid);
     }
     closedir(proc);
     return out;
@@ -93,7 +98,8 @@ struct PipedVant {
     std::string fifo;
     Child child;
     int pipe = -1;
-    PipedVant(const Files& files, const XServer& x, bool desktop) : fifo(files.dir + "/script.fifo") {
+    PipedVant(const Files& files, const XServer& x, bool desktop)
+        : fifo(files.dir + "/script.fifo") {
         mkfifo(fifo.c_str(), 0600);
         child = spawnVant(vantEnv(files, x, desktop), fifo, false);
         if (child.pid > 0) pipe = open(fifo.c_str(), O_WRONLY); // VANT opens it when it first waits
@@ -139,7 +145,8 @@ void BM_VantIdleWithPaletteAndHelp(benchmark::State& state) {
         std::vector<pid_t> help = childrenOf(vant.pid);
         auto ticks = [](const std::vector<pid_t>& pids) {
             long t = 0;
-            for (pid_t p : pids) t += std::max(0L, cpuTicks(p));
+            for (pid_t p : pids)
+                t += std::max(0L, cpuTicks(p));
             return t;
         };
         long v0 = cpuTicks(vant.pid), h0 = ticks(help), i0 = cpuTicks(idle.pid);
@@ -147,7 +154,8 @@ void BM_VantIdleWithPaletteAndHelp(benchmark::State& state) {
         usleep(10000 * 1000);
         double seconds = ms(Clock::now() - start) / 1000;
         long v1 = cpuTicks(vant.pid), h1 = ticks(help), i1 = cpuTicks(idle.pid);
-        for (pid_t p : help) kill(p, SIGKILL);
+        for (pid_t p : help)
+            kill(p, SIGKILL);
         for (pid_t p : {vant.pid, idle.pid}) {
             kill(p, SIGKILL);
             reap(p);
@@ -157,7 +165,9 @@ void BM_VantIdleWithPaletteAndHelp(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(seconds);
-        auto percent = [&](long a, long b) { return 100.0 * static_cast<double>(b - a) / tick / seconds; };
+        auto percent = [&](long a, long b) {
+            return 100.0 * static_cast<double>(b - a) / tick / seconds;
+        };
         state.counters["programs_core_percent"] = percent(v0 + h0, v1 + h1);
         state.counters["vant_core_percent"] = percent(v0, v1);
         state.counters["help_core_percent"] = percent(h0, h1);
@@ -176,7 +186,8 @@ void peakMemory(benchmark::State& state, bool desktop) {
         PipedVant vant(files, display4k(), desktop);
         vant.send("key F1");
         usleep(2500 * 1000);
-        for (pid_t p : childrenOf(vant.child.pid)) kill(p, SIGKILL);
+        for (pid_t p : childrenOf(vant.child.pid))
+            kill(p, SIGKILL);
         long kb = vant.finish();
         if (kb < 0) {
             state.SkipWithError("VANT did not run to its end");
@@ -187,15 +198,34 @@ void peakMemory(benchmark::State& state, bool desktop) {
     }
 }
 
-void BM_VantPeakMemoryDesktop4K(benchmark::State& state) { peakMemory(state, true); }
-void BM_VantPeakMemoryVirtualDesktop(benchmark::State& state) { peakMemory(state, false); }
+void BM_VantPeakMemoryDesktop4K(benchmark::State& state) {
+    peakMemory(state, true);
+}
+void BM_VantPeakMemoryVirtualDesktop(benchmark::State& state) {
+    peakMemory(state, false);
+}
 
 } // namespace
 
-BENCHMARK(BM_VantVirtualDesktopStartToShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VantDesktopStartToShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VantIdleWithPaletteAndHelp)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VantPeakMemoryVirtualDesktop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VantPeakMemoryDesktop4K)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantVirtualDesktopStartToShown)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantDesktopStartToShown)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantIdleWithPaletteAndHelp)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantPeakMemoryVirtualDesktop)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantPeakMemoryDesktop4K)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
