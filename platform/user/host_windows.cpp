@@ -5,6 +5,7 @@
 #include "user/activation.h"
 #include "user/ansi.h"
 #include "user/input.h"
+#include "user/message_queue.h"
 #include "user/nonclient.h"
 #include "user/user_state.h"
 #include "user/wheel_target.h"
@@ -51,14 +52,16 @@ void hostFocused(HWND h) {
         h = isOurTopLevel(us.active) ? us.active : w->owner;
         if (!isOurTopLevel(h)) return;
     }
+    WPARAM how = WA_CLICKACTIVE;
     if (!windowEnabled(h)) {
         HWND popup = GetLastActivePopup(h);
-        if (popup && popup != h && windowEnabled(popup)) activateWindow(popup, WA_ACTIVE);
-        return;
+        if (!popup || popup == h || !windowEnabled(popup)) return;
+        h = popup;
+        how = WA_ACTIVE;
     }
     if (h == us.active && us.appActive) return;
     if (h == us.active) us.active = 0; // reactivated after the host took the focus away
-    activateWindow(h, WA_CLICKACTIVE);
+    activateWindow(h, how);
 }
 
 // Another program has the focus: our active window shows its inactive colours and the
@@ -68,6 +71,12 @@ void hostFocusLost() {
     ReleaseCapture();
     if (!userState().backend().windowsOfTheirOwn() || !us.appActive) return;
     HWND active = windowFromHandle(us.active) ? us.active : 0;
+    // A window the program made active since the host last heard is about to take the
+    // focus (a dialog following the one just closed): the loss was the old window's.
+    const std::vector<HostWindow>& told = messageQueue().shownWindows();
+    auto toldActive =
+        std::find_if(told.begin(), told.end(), [](const HostWindow& w) { return w.active; });
+    if (active && (toldActive == told.end() || toldActive->hwnd != active)) return;
     if (active) {
         if (HWND f = GetFocus(); f && topLevelOf(f) == active) {
             us.focus = 0;

@@ -63,6 +63,9 @@ public:
     int emptyPeeksInARow() const { return m_emptyPeeks; }
     void restartEmptyPeeks() { m_emptyPeeks = 0; }
 
+    // The top-level windows as the backend was last told them.
+    const std::vector<HostWindow>& shownWindows() const { return m_shownWindows; }
+
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls
     bool inWaitHook = false;

@@ -212,7 +212,7 @@ void SdlBackend::pump() {
          i < 256 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1; ++i)
         translate(e);
     // The focus going from one of our windows to another is no loss of it.
-    if (m_focusLost && !(m_desktop && SDL_GetKeyboardFocus())) {
+    if (m_focusLost && !(m_desktop && (SDL_GetKeyboardFocus() || m_focusClaimed))) {
         releaseEverything();
         m_input.emit(InputEvent::Kind::FocusOut);
     }

@@ -98,6 +98,7 @@ class SdlBackend final : public Backend {
     Shown* shownById(Uint32 windowId);
     Shown* shownByHwnd(HWND hwnd);
     bool create(Shown& s, const HostWindow& w);
+    void claimFocus(SDL_Window* window);
     void presentWindows(std::span<const RECT> changed, const CursorOverlay& cursor);
     void hostWindowEvent(const SDL_WindowEvent& e);
     void showMarks(std::span<const RECT> changed);
@@ -128,6 +129,7 @@ class SdlBackend final : public Backend {
     HostInput m_input;
     POINT m_pointer{};
     bool m_focusLost = false;
+    bool m_focusClaimed = false; // a window raised for the program has not had the focus yet
     std::optional<HostTime> m_pumped; // when the host's events were last taken
     std::string m_title;
     Uint32 m_signalEvent = 0;

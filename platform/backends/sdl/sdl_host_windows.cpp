@@ -166,7 +166,7 @@ bool SdlBackend::create(Shown& s, const HostWindow& w) {
     if (w.state == HostWindowState::Minimized) SDL_MinimizeWindow(s.window);
     s.state = w.state;
     s.active = w.active;
-    if (w.active) SDL_RaiseWindow(s.window);
+    if (w.active) claimFocus(s.window);
     s.stale = true;
     return true;
 }
@@ -200,8 +200,15 @@ void SdlBackend::place(Shown& s, const HostWindow& w) {
         if (w.icon) setIcon(s.window, *w.icon);
     }
     // The program made the window active: the host raises it and gives it the focus.
-    if (w.active && !s.active) SDL_RaiseWindow(s.window);
+    if (w.active && !s.active) claimFocus(s.window);
     s.active = w.active;
+}
+
+void SdlBackend::claimFocus(SDL_Window* window) {
+    // The program made one of its windows active: the host raises it and gives it the
+    // focus, and a loss of focus seen before the host has done so is the old window's.
+    SDL_RaiseWindow(window);
+    m_focusClaimed = true;
 }
 
 void SdlBackend::presentWindows(std::span<const RECT> changed, const CursorOverlay& cursor) {
@@ -320,6 +327,7 @@ void SdlBackend::hostWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_focusLost = false;
+        m_focusClaimed = false;
         out.kind = K::FocusIn;
         break;
     case SDL_WINDOWEVENT_CLOSE:

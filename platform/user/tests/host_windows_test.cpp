@@ -132,15 +132,15 @@ class HostWindows : public ::testing::Test {
 };
 
 TEST_F(HostWindows, TheDesktopIsToldEachVisibleTopLevelWindowWithItsKind) {
-    HWND owned = CreateWindow("HostProbe", "Tool", WS_POPUP | WS_VISIBLE, 10, 20, 50, 60, main,
-                              0, 0, nullptr);
+    HWND owned = CreateWindow("HostProbe", "Tool", WS_POPUP | WS_VISIBLE, 10, 20, 50, 60, main, 0,
+                              0, nullptr);
     HWND tip = CreateWindow("HostProbe", "", WS_POPUP | WS_VISIBLE, 5, 5, 30, 12, 0, 0, 0, nullptr);
     HWND dialog = CreateWindow("HostProbe", "Ask", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150,
                                120, 80, main, 0, 0, nullptr);
-    HWND hidden = CreateWindow("HostProbe", "Hidden", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 0,
-                               nullptr);
-    HWND child = CreateWindow("HostProbe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, 0, 0,
-                              nullptr);
+    HWND hidden =
+        CreateWindow("HostProbe", "Hidden", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    HWND child =
+        CreateWindow("HostProbe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, 0, 0, nullptr);
     run();
     ASSERT_TRUE(arranged(main));
     EXPECT_EQ(arranged(main)->kind, HostWindowKind::Main);
@@ -173,9 +173,11 @@ TEST_F(HostWindows, AWindowTheHostCannotMakeIsNotMade) {
     run();
     EXPECT_EQ(desktop->arranged.size(), 1u);
     // Children are no host windows: they are made whatever the host says.
-    EXPECT_TRUE(CreateWindow("HostProbe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, 0, 0, nullptr));
+    EXPECT_TRUE(
+        CreateWindow("HostProbe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, 0, 0, nullptr));
     desktop->refuse = false;
-    HWND later = CreateWindow("HostProbe", "Later", WS_OVERLAPPEDWINDOW, 0, 0, 90, 90, 0, 0, 0, nullptr);
+    HWND later =
+        CreateWindow("HostProbe", "Later", WS_OVERLAPPEDWINDOW, 0, 0, 90, 90, 0, 0, 0, nullptr);
     ASSERT_TRUE(later);
     DestroyWindow(later);
     ASSERT_EQ(desktop->gone.size(), 1u);
@@ -189,8 +191,8 @@ TEST_F(HostWindows, TheDesktopsCloseButtonIsTheSystemMenusClose) {
 }
 
 TEST_F(HostWindows, AskingEveryWindowToCloseAsksTheMainWindows) {
-    HWND owned = CreateWindow("HostProbe", "Tool", WS_POPUP | WS_VISIBLE, 10, 20, 50, 60, main,
-                              0, 0, nullptr);
+    HWND owned = CreateWindow("HostProbe", "Tool", WS_POPUP | WS_VISIBLE, 10, 20, 50, 60, main, 0,
+                              0, nullptr);
     HWND second = CreateWindow("HostProbe", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 90,
                                90, 0, 0, 0, nullptr);
     run();
@@ -205,8 +207,8 @@ TEST_F(HostWindows, AWindowUnderAModalPopupDoesNotCloseButBringsThePopupForward)
     HWND dialog = CreateWindow("HostProbe", "Ask", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150,
                                120, 80, main, 0, 0, nullptr);
     EnableWindow(main, FALSE);
-    HWND other = CreateWindow("HostProbe", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 90,
-                              90, 0, 0, 0, nullptr);
+    HWND other = CreateWindow("HostProbe", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 90, 90,
+                              0, 0, 0, nullptr);
     run();
     ASSERT_EQ(GetActiveWindow(), other);
     seen.clear();
@@ -218,6 +220,12 @@ TEST_F(HostWindows, AWindowUnderAModalPopupDoesNotCloseButBringsThePopupForward)
     SetActiveWindow(other);
     host(event(InputEvent::Kind::FocusIn, main));
     EXPECT_EQ(GetActiveWindow(), dialog);
+    // Also when the dialog was the active window when another program took the focus.
+    host(event(InputEvent::Kind::FocusOut, 0));
+    ASSERT_FALSE(arranged(dialog)->active);
+    host(event(InputEvent::Kind::FocusIn, main));
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_TRUE(arranged(dialog)->active);
 }
 
 TEST_F(HostWindows, HostFocusDecidesTheActivation) {
@@ -250,6 +258,20 @@ TEST_F(HostWindows, HostFocusDecidesTheActivation) {
     EXPECT_TRUE(arranged(main)->active);
 }
 
+TEST_F(HostWindows, AFocusLossBeforeTheHostHeardOfANewActiveWindowIsTheOldWindows) {
+    // The program closes one window and activates the next before the host has been told;
+    // the host's report that the first lost the focus does not deactivate the program.
+    HWND next = CreateWindow("HostProbe", "Next", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 90, 90, 0,
+                             0, 0, nullptr);
+    ASSERT_EQ(GetActiveWindow(), next);
+    host(event(InputEvent::Kind::FocusOut, 0));
+    ASSERT_TRUE(arranged(next));
+    EXPECT_TRUE(arranged(next)->active);
+    // Once the host knows it, a loss is one.
+    host(event(InputEvent::Kind::FocusOut, 0));
+    EXPECT_FALSE(arranged(next)->active);
+}
+
 TEST_F(HostWindows, HostMovesAndSizesReachTheWindowWithinItsLimits) {
     InputEvent move = event(InputEvent::Kind::HostMove, main);
     move.x = 300;
@@ -268,7 +290,8 @@ TEST_F(HostWindows, HostMovesAndSizesReachTheWindowWithinItsLimits) {
     EXPECT_EQ(r.right - r.left, 200);
     EXPECT_EQ(r.bottom - r.top, 500);
     bool sized = false;
-    for (const Seen& s : seen) sized |= s.hwnd == main && s.msg == WM_SIZE;
+    for (const Seen& s : seen)
+        sized |= s.hwnd == main && s.msg == WM_SIZE;
     EXPECT_TRUE(sized);
     // The desktop is told the size the window really has.
     EXPECT_EQ(arranged(main)->rect.right - arranged(main)->rect.left, 200);
@@ -304,7 +327,8 @@ TEST_F(HostWindows, TheWheelScrollsTheWindowUnderThePointer) {
     wheel.lines = -2;
     host(wheel);
     int down = 0;
-    for (const Seen& s : seen) down += s.hwnd == list && s.msg == WM_VSCROLL && s.wParam == SB_LINEDOWN;
+    for (const Seen& s : seen)
+        down += s.hwnd == list && s.msg == WM_VSCROLL && s.wParam == SB_LINEDOWN;
     EXPECT_EQ(down, 2);
 }
 
