@@ -287,9 +287,6 @@ void SdlBackend::translateWindowEvent(const SDL_WindowEvent& e) {
     }
     if (!m_desktop) {
         switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            m_input.emit(K::FocusIn);
-            break;
         case SDL_WINDOWEVENT_CLOSE:
             m_input.emit(K::Close);
             break;
