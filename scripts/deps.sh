@@ -6,7 +6,8 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libboost-dev
   fonts-liberation2 fonts-dejavu-core mscompress xvfb xauth xdotool xclip imagemagick python3
-  poppler-utils qpdf dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin"
+  poppler-utils qpdf dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin
+  x11-utils openbox"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -14,6 +14,10 @@ class AutomationBackend final : public Backend {
   public:
     explicit AutomationBackend(std::unique_ptr<Backend> inner) : m_inner(std::move(inner)) {}
     const char* name() const override { return m_inner->name(); }
+    bool windowsOfTheirOwn() const override { return m_inner->windowsOfTheirOwn(); }
+    void arrange(std::span<const HostWindow> windows) override { m_inner->arrange(windows); }
+    bool windowMade(HWND hwnd, HostWindowKind kind) override { return m_inner->windowMade(hwnd, kind); }
+    void windowGone(HWND hwnd) override { m_inner->windowGone(hwnd); }
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override {
         m_inner->present(screen, changed, cursor);

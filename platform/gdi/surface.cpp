@@ -10,7 +10,7 @@ Surface::Surface(int width, int height, PixelFormat format) : m_format(format) {
     m_width = width;
     m_height = height;
     m_stride = strideFor(width, format);
-    m_bytes.assign(static_cast<std::size_t>(m_stride) * height, 0);
+    m_bytes.resize(static_cast<std::size_t>(m_stride) * height); // black: zeroed memory
 }
 
 std::uint32_t Surface::pixel(int x, int y) const {

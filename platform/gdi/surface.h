@@ -14,11 +14,34 @@
 #include "gdi/rect.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace w16 {
+
+// Memory that starts zeroed by the system: pages of a large surface that are never drawn
+// on (most of a desktop-sized screen) take no memory.
+template <typename T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* p = std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // A new element is already zero: nothing is written.
+    template <typename U> void construct(U*) noexcept {}
+    template <typename U, typename... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <typename U> bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+};
 
 enum class PixelFormat : std::uint8_t { XRGB32, Mono1 };
 
@@ -86,7 +109,7 @@ class Surface {
     int m_height = 0;
     int m_stride = 0;
     PixelFormat m_format;
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> m_bytes;
 };
 
 using SurfacePtr = std::shared_ptr<Surface>;

@@ -57,6 +57,17 @@ std::string absolute(const std::string& dir) {
     return ec ? dir : path.lexically_normal().string();
 }
 
+// "WxH" into width and height; anything else leaves them as they are.
+void parseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return;
+    auto w = parseInt(std::string_view(text).substr(0, x), 64, 16384);
+    auto h = parseInt(std::string_view(text).substr(x + 1), 64, 16384);
+    if (!w || !h) return;
+    width = *w;
+    height = *h;
+}
+
 struct SettingsState {
     std::optional<Settings> settings;
 };
@@ -65,15 +76,8 @@ struct SettingsState {
 
 Settings Settings::FromEnvironment() {
     Settings s;
-    std::string screen = env("W16_SCREEN");
-    if (auto x = screen.find_first_of("xX"); x != std::string::npos) {
-        auto w = parseInt(std::string_view(screen).substr(0, x), 64, 16384);
-        auto h = parseInt(std::string_view(screen).substr(x + 1), 64, 16384);
-        if (w && h) {
-            s.screenWidth = *w;
-            s.screenHeight = *h;
-        }
-    }
+    parseSize(env("W16_SCREEN"), s.screenWidth, s.screenHeight);
+    parseSize(env("W16_DESKTOP"), s.desktopWidth, s.desktopHeight);
     std::string clock = env("W16_CLOCK");
     std::transform(clock.begin(), clock.end(), clock.begin(),
                    [](unsigned char c) { return std::tolower(c); });

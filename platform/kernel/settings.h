@@ -8,6 +8,8 @@
 //   W16_PROGRAMS=DIR         the platform's own program folder (default: bin/ beside lib/)
 //   W16_AUTOMATION=FILE      automation script; W16_AUTOMATION_OUT=FILE its output
 //   W16_SCALE=N              integer scale of a desktop backend (0: the backend chooses)
+//   W16_DESKTOP=WxH          the desktop backend shows one window: a virtual desktop of
+//                            that size (unset: every window a window of the host desktop)
 //
 // Tests replace the settings of their instance with OverrideSettings() before using
 // anything that reads them (a throw-away drive C, the manual clock).
@@ -29,6 +31,8 @@ struct Settings {
     std::string automation;   // script file, empty when not automated
     std::string automationOut; // empty: standard output
     int scale = 0;
+    int desktopWidth = 0; // a virtual desktop's size; 0: none
+    int desktopHeight = 0;
     bool coprocessor = true; // what GetWinFlags reports; tests may clear it
 
     // The settings the environment gives; malformed values fall back to the defaults.

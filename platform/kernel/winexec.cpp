@@ -98,11 +98,12 @@ std::string upperBaseName(const std::string& hostPath) {
 
 std::vector<std::string> childEnvironment(const std::string& program, UINT cmdShow) {
     std::vector<std::string> env;
+    // The web port is the parent's own: a child serves its page on a free one.
     for (char** e = environ; e && *e; ++e) {
         std::string_view entry = *e;
         std::string_view name = entry.substr(0, entry.find('='));
         if (name == "W16_AUTOMATION" || name == "W16_AUTOMATION_OUT" || name == "W16_CMDSHOW" ||
-            name == "W16_DRIVE_C" || name == "W16_PROGRAMS")
+            name == "W16_DRIVE_C" || name == "W16_PROGRAMS" || name == "W16_WEB_PORT")
             continue;
         env.emplace_back(entry);
     }

@@ -1,6 +1,7 @@
-// Chooses the backend: W16_BACKEND names one; without it the desktop window when a
-// display is present, else headless with a notice. A script in W16_AUTOMATION drives
-// whichever is chosen.
+// Chooses the backend from a table of the ones this build has: W16_BACKEND names one;
+// without it the desktop when a display is present, else headless with a notice. A
+// script in W16_AUTOMATION drives whichever is chosen. A backend that cannot start is an
+// error for the caller, with the reason and what to do instead.
 #include "automation/engine.h"
 #include "backends/backend.h"
 #include "backends/headless/headless_backend.h"
@@ -14,17 +15,47 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <span>
 
 namespace w16 {
 
 namespace {
 
-// A program that cannot show itself ends here, before it has anything to lose.
-[[noreturn]] void cannotStart() {
-    std::fflush(stderr);
-    _exit(1);
+struct BackendEntry {
+    const char* name;
+    // Whether the host has what the backend shows itself on, so that it is the one chosen
+    // when none is named (checked without opening it); nullptr: only when named.
+    bool (*available)();
+    std::unique_ptr<Backend> (*open)(const Settings& s, std::string& why);
+};
+
+std::unique_ptr<Backend> openHeadless(const Settings&, std::string&) {
+    return std::make_unique<HeadlessBackend>();
 }
+
+#ifdef W16_HAVE_SDL
+bool displayPresent() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<Backend> openSdl(const Settings& s, std::string& why) {
+    bool moduleMissing = false;
+    const bool desktop = s.desktopWidth <= 0;
+    auto sdl = OpenSdlModule(desktop, s.desktopWidth, s.desktopHeight, s.scale, why, moduleMissing);
+    if (sdl) return sdl;
+    if (moduleMissing)
+        why += ". The desktop backend belongs beside libw16.so; reinstall the suite, or run "
+               "without a window: W16_BACKEND=headless.";
+    else
+        why += ". Run the program in a desktop session, under a virtual display (xvfb-run), "
+               "or without a window: W16_BACKEND=headless.";
+    return nullptr;
+}
+#endif
 
 #ifdef W16_HAVE_WEB
 // The page on W16_WEB_PORT (default: a free port); its address goes to standard error,
@@ -38,11 +69,9 @@ std::unique_ptr<Backend> openWeb(const Settings& s, std::string& why) {
             why = std::string("W16_WEB_PORT is no port number: ") + p;
             return nullptr;
         }
-        // The port is this program's: one it starts (help, Program Manager) serves its
-        // own page on a free port instead of failing on this one.
-        ::unsetenv("W16_WEB_PORT");
     }
-    auto web = WebBackend::Open(s.screenWidth, s.screenHeight, static_cast<std::uint16_t>(port), why);
+    auto web =
+        WebBackend::Open(s.screenWidth, s.screenHeight, static_cast<std::uint16_t>(port), why);
     if (!web) return nullptr;
     std::fprintf(stderr, "open %s\n", web->address().c_str());
     std::fflush(stderr);
@@ -50,64 +79,67 @@ std::unique_ptr<Backend> openWeb(const Settings& s, std::string& why) {
 }
 #endif
 
-std::unique_ptr<Backend> chooseBackend() {
+// In the order tried when none is named.
+constexpr BackendEntry kBackends[] = {
+#ifdef W16_HAVE_SDL
+    {"sdl", displayPresent, openSdl},
+#endif
+    {"headless", nullptr, openHeadless},
+#ifdef W16_HAVE_WEB
+    {"web", nullptr, openWeb},
+#endif
+};
+
+std::unique_ptr<Backend> chooseBackend(std::string& why) {
     const Settings& s = CurrentSettings();
     const std::string& wanted = s.backend;
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    bool display = set("DISPLAY") || set("WAYLAND_DISPLAY");
-    if (wanted == "headless") return std::make_unique<HeadlessBackend>();
-    if (wanted == "sdl" || (wanted.empty() && display)) {
-#ifdef W16_HAVE_SDL
-        std::string why;
-        bool moduleMissing = false;
-        if (auto sdl = OpenSdlModule(s.screenWidth, s.screenHeight, s.scale, why, moduleMissing))
-            return sdl;
-        if (moduleMissing)
-            std::fprintf(stderr,
-                         "w16: %s. The desktop backend belongs beside libw16.so; reinstall "
-                         "the suite, or run without a window: W16_BACKEND=headless.\n",
-                         why.c_str());
-        else
-            std::fprintf(stderr,
-                         "w16: %s. Run the program in a desktop session, under a virtual "
-                         "display (xvfb-run), or without a window: W16_BACKEND=headless.\n",
-                         why.c_str());
-#else
-        if (wanted.empty()) {
-            std::fprintf(stderr, "w16: this build has no desktop backend, running headless\n");
-            return std::make_unique<HeadlessBackend>();
-        }
-        std::fprintf(stderr, "w16: this build has no desktop backend (SDL2)\n");
-#endif
-        cannotStart();
-    }
-    if (wanted == "web") {
-#ifdef W16_HAVE_WEB
-        std::string why;
-        if (auto web = openWeb(s, why)) return web;
-        std::fprintf(stderr, "w16: %s\n", why.c_str());
-#else
-        std::fprintf(stderr, "w16: this build has no web backend\n");
-#endif
-        cannotStart();
-    }
+    std::span<const BackendEntry> table(kBackends);
     if (wanted.empty()) {
-        std::fprintf(stderr, "w16: no display (DISPLAY and WAYLAND_DISPLAY are unset), running "
-                             "headless with no window to see; start it in a desktop session or "
-                             "under xvfb-run to use it, W16_BACKEND=headless to script it.\n");
-        return std::make_unique<HeadlessBackend>();
+        bool desktopBuilt = false;
+        for (const BackendEntry& b : table) {
+            if (!b.available) continue;
+            desktopBuilt = true;
+            if (b.available()) return b.open(s, why);
+        }
+        if (desktopBuilt)
+            std::fprintf(stderr, "w16: no display (DISPLAY and WAYLAND_DISPLAY are unset), "
+                                 "running headless with no window to see; start it in a desktop "
+                                 "session or under xvfb-run to use it, W16_BACKEND=headless to "
+                                 "script it.\n");
+        else
+            std::fprintf(stderr, "w16: this build has no desktop backend, running headless\n");
+        return openHeadless(s, why);
     }
-    std::fprintf(stderr, "w16: no backend named \"%s\" (headless, sdl, web)\n", wanted.c_str());
-    cannotStart();
+    for (const BackendEntry& b : table)
+        if (wanted == b.name) return b.open(s, why);
+    why = "no backend named \"" + wanted + "\" in this build (";
+    for (const BackendEntry& b : table)
+        why += std::string(b.name) + (&b == &table.back() ? ")" : ", ");
+    return nullptr;
+}
+
+// A desktop's screen is the host's: the platform's screen takes its size.
+void takeHostScreenSize(const Backend& b) {
+    Settings s = CurrentSettings();
+    if (auto size = b.hostScreenSize()) {
+        s.screenWidth = size->cx;
+        s.screenHeight = size->cy;
+    } else if (s.desktopWidth > 0 && std::string(b.name()) == "sdl") {
+        s.screenWidth = s.desktopWidth;
+        s.screenHeight = s.desktopHeight;
+    } else {
+        return;
+    }
+    OverrideSettings(std::move(s));
 }
 
 } // namespace
 
-std::unique_ptr<Backend> createBackend() {
-    return AutomateIfAsked(chooseBackend());
+std::unique_ptr<Backend> createBackend(std::string& why) {
+    std::unique_ptr<Backend> b = chooseBackend(why);
+    if (!b) return nullptr;
+    takeHostScreenSize(*b);
+    return AutomateIfAsked(std::move(b));
 }
 
 } // namespace w16

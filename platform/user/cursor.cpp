@@ -80,6 +80,8 @@ CursorOverlay CursorState::overlay() const {
     o.y = p.y - c->image.yHotSpot;
     o.andMask = c->image.andMask;
     o.xorMask = c->image.xorMask;
+    o.hotX = c->image.xHotSpot;
+    o.hotY = c->image.yHotSpot;
     return o;
 }
 

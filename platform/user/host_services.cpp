@@ -2,12 +2,15 @@
 
 #include "kernel/clock.h"
 #include "kernel/settings.h"
+#include "user/user_state.h"
 
 namespace w16::host {
 
 DWORD tickCount() { return TickCount(); }
 bool manualClock() { return IsManualClock(); }
 SIZE screenSize() {
+    // A desktop backend gives the screen the host's size: it is chosen before the size counts.
+    userState().backend();
     const Settings& s = CurrentSettings();
     return {s.screenWidth, s.screenHeight};
 }

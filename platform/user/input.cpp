@@ -4,6 +4,7 @@
 #include "user/activation.h"
 #include "user/cursor.h"
 #include "user/host_services.h"
+#include "user/host_windows.h"
 #include "user/user_state.h"
 #include "user/window.h"
 
@@ -152,6 +153,7 @@ bool InputState::convertNext() {
         case InputEvent::Kind::KeyUp: routeKey(e); break;
         case InputEvent::Kind::Char: routeChar(e.ch); break;
         case InputEvent::Kind::EndSession: endSessionRequest(); break;
+        default: HandleHostWindowEvent(e); break;
         }
         if (m_messages.size() > before) return true;
     }

@@ -5,11 +5,13 @@
 #include "kernel/winexec.h"
 #include "user/cursor.h"
 #include "user/host_services.h"
+#include "user/host_windows.h"
 #include "user/input.h"
 #include "user/painting.h"
 #include "user/timers.h"
 #include "user/user_state.h"
 #include "user/window.h"
+
 
 #include <chrono>
 #include <thread>
@@ -100,12 +102,19 @@ void MessageQueue::present() {
     UserState& us = userState();
     std::vector<Rect> damage = TakeScreenDamage();
     CursorState& cs = cursorState();
-    if (damage.empty() && !cs.overlayChanged) return;
+    std::vector<HostWindow> windows = VisibleHostWindows();
+    bool arranged = windows != m_shownWindows;
+    if (arranged) {
+        us.backend().arrange(windows);
+        m_shownWindows = std::move(windows);
+    }
+    if (damage.empty() && !cs.overlayChanged && !arranged) return;
     std::vector<RECT> rects;
     rects.reserve(damage.size());
     for (const Rect& r : damage) rects.push_back(r.toRECT());
     Surface& screen = Screen();
-    ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4};
+    ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4,
+                        BareDesktopColour()};
     us.backend().present(pixels, rects, cs.overlay());
     cs.overlayChanged = false;
 }

@@ -6,6 +6,8 @@
 // runs there: the test harness (and later the automation engine) drive the program from it.
 #pragma once
 
+#include "backends/backend.h"
+
 #include <w16/user.h>
 
 #include <deque>
@@ -61,6 +63,9 @@ public:
     int emptyPeeksInARow() const { return m_emptyPeeks; }
     void restartEmptyPeeks() { m_emptyPeeks = 0; }
 
+    // The top-level windows as the backend was last told them.
+    const std::vector<HostWindow>& shownWindows() const { return m_shownWindows; }
+
     MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
     int sendDepth = 0;    // nesting of SendMessage calls
     bool inWaitHook = false;
@@ -73,6 +78,7 @@ private:
     int m_emptyPeeks = 0;
     int m_nullPolls = 0; // WM_NULLs found during the current run of empty polls
     WaitHook m_hook;
+    std::vector<HostWindow> m_shownWindows; // as the backend was last told
 };
 
 MessageQueue& messageQueue();

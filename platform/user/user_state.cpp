@@ -4,6 +4,11 @@
 #include "user/host_services.h"
 #include "user/window.h"
 
+#include <w16/gdi.h>
+
+#include <cstdio>
+#include <unistd.h>
+
 namespace w16 {
 
 LRESULT desktopProc(HWND, UINT, WPARAM, LPARAM);
@@ -20,7 +25,11 @@ HWND UserState::desktop() {
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = desktopProc;
-    wc.hbrBackground = static_cast<HBRUSH>(1 + 1); // COLOR_BACKGROUND + 1
+    // The backend decides the screen's size when it is the host's desktop, and then the
+    // bare desktop is the host's own, shown through black (BareDesktopColour).
+    const bool hostDesktop = backend().windowsOfTheirOwn();
+    wc.hbrBackground = hostDesktop ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
+                                   : static_cast<HBRUSH>(1 + 1); // COLOR_BACKGROUND + 1
     wc.lpszClassName = "#32769";
     classRegistry().add(wc, true);
     auto w = std::make_unique<Window>();
@@ -35,14 +44,25 @@ HWND UserState::desktop() {
     m_desktop = raw->hwnd;
     m_makingDesktop = false;
     registerControlClasses();
-    // The first frame shows the desktop.
-    raw->update.set(Rect{0, 0, s.cx, s.cy});
-    raw->erasePending = true;
+    // The first frame shows the desktop; the host's own needs no painting, and a screen
+    // the size of it takes memory only where windows come.
+    if (!hostDesktop) {
+        raw->update.set(Rect{0, 0, s.cx, s.cy});
+        raw->erasePending = true;
+    }
     return m_desktop;
 }
 
 Backend& UserState::backend() {
-    if (!m_backend) m_backend = createBackend();
+    if (m_backend) return *m_backend;
+    std::string why;
+    m_backend = createBackend(why);
+    if (!m_backend) {
+        // A program that cannot show itself ends here, before it has anything to lose.
+        std::fprintf(stderr, "w16: %s\n", why.c_str());
+        std::fflush(stderr);
+        _exit(1);
+    }
     return *m_backend;
 }
 

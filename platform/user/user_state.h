@@ -17,6 +17,8 @@ public:
     // The desktop window, made on first use.
     HWND desktop();
     Backend& backend();
+    // The backend if one has been chosen (nullptr before), without choosing one.
+    Backend* backendIfChosen() { return m_backend.get(); }
     // Replaces the backend (the test harness installs a headless one).
     void setBackend(std::unique_ptr<Backend> backend);
 

@@ -4,6 +4,7 @@
 #include "user/caret.h"
 #include "user/clipboard.h"
 #include "user/host_services.h"
+#include "user/host_windows.h"
 #include "user/menu_bar.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"
@@ -60,6 +61,8 @@ void applyMinMax(HWND hwnd, int& cx, int& cy) {
 void freeWindow(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return;
+    if (isTopLevel(*w))
+        if (Backend* b = userState().backendIfChosen()) b->windowGone(hwnd);
     menuWindowGone(hwnd);
     unlinkFromParent(*w);
     Instance::ensure().handles().remove(hwnd, HandleKind::Window);
@@ -138,6 +141,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, i
     if (!hwnd) return 0;
     w->hwnd = hwnd;
     linkToParent(*w, parent, HWND_TOP);
+    // A window of the host's desktop that the host cannot make is no window.
+    if (isTopLevel(*w) && !userState().backend().windowMade(hwnd, HostKindOf(hwnd))) {
+        unlinkFromParent(*w);
+        Instance::ensure().handles().remove(hwnd, HandleKind::Window);
+        return 0;
+    }
     if (!menu && !(style & WS_CHILD)) w->id = classMenuFor(hwnd);
 
     applyMinMax(hwnd, cx, cy);

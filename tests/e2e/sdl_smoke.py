@@ -53,7 +53,8 @@ class Demo:
         supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "backends", "sdl",
                             "lsan.supp")
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.normpath(supp))
-        env.update({"W16_BACKEND": "sdl", "W16_SCALE": "1", "W16_AUTOMATION": self.fifo,
+        # The virtual desktop mode: one host window showing the whole screen.
+        env.update({"W16_BACKEND": "sdl", "W16_DESKTOP": "1024x768", "W16_SCALE": "1", "W16_AUTOMATION": self.fifo,
                     "W16_AUTOMATION_OUT": self.out, "W16_DRIVE_C": drive_c})
         self.stderr = open(os.path.join(workdir, "demo.stderr"), "w")
         self.proc = subprocess.Popen([program], cwd=workdir, env=env, stderr=self.stderr)

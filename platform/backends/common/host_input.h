@@ -15,6 +15,7 @@ class HostInput {
   public:
     void emit(InputEvent::Kind kind, int x = 0, int y = 0, MouseButton b = MouseButton::Left,
               WORD vk = 0, BYTE ch = 0);
+    void push(const InputEvent& event) { m_events.push_back(event); }
     // A key press reported as vk: the first character it types rides on it, the others
     // follow as characters. `held` is the key to let go later (0: none).
     void keyDown(WORD held, WORD vk, std::string_view typed);

@@ -131,3 +131,21 @@ bool KeyTypesText(SDL_Keycode k, Uint16 mod) {
 }
 
 } // namespace w16
+
+namespace w16 {
+
+bool ChordTypesCharacter(SDL_Keycode k, Uint16 mod, std::string_view typed) {
+    if (typed.empty()) return false;
+    if (mod & KMOD_MODE) return true;
+    // Ctrl, the left Alt and the logo key make chords; only the right Alt is AltGr.
+    if (mod & (KMOD_CTRL | KMOD_LALT | KMOD_GUI)) return false;
+    if (!(mod & KMOD_RALT)) return true;
+    // Right Alt as plain Alt (a layout without AltGr) reports the key's own letter.
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    bool ownLetter =
+        typed.size() == 1 && k < 0x80 &&
+        lower(static_cast<unsigned char>(typed[0])) == lower(static_cast<unsigned char>(k));
+    return !ownLetter;
+}
+
+} // namespace w16

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace w16 {
 
 // The virtual key of a host key (the layout's meaning first, the key's position for
@@ -12,5 +14,9 @@ namespace w16 {
 WORD VirtualKeyOf(SDL_Keycode key, SDL_Scancode position);
 // Keys whose press types text (so a text event that follows belongs to them).
 bool KeyTypesText(SDL_Keycode key, Uint16 modifiers);
+// The text (8-bit set) a host reports with a key pressed together with Ctrl, Alt or a
+// level-shift key: true when it is a character of its own (AltGr, the Mode switch), false
+// when it is only the key's own letter, which a Ctrl or Alt chord does not type.
+bool ChordTypesCharacter(SDL_Keycode key, Uint16 modifiers, std::string_view typed);
 
 } // namespace w16

@@ -17,8 +17,8 @@ std::string SdlModulePath() {
     return (lib.parent_path() / W16_SDL_MODULE_NAME).string();
 }
 
-std::unique_ptr<Backend> OpenSdlModule(int screenWidth, int screenHeight, int askedScale,
-                                       std::string& why, bool& moduleMissing) {
+std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight,
+                                       int askedScale, std::string& why, bool& moduleMissing) {
     moduleMissing = true;
     const std::string path = SdlModulePath();
     // The module stays loaded for the rest of the process: SDL leaves threads and exit
@@ -38,7 +38,7 @@ std::unique_ptr<Backend> OpenSdlModule(int screenWidth, int screenHeight, int as
         return nullptr;
     }
     moduleMissing = false;
-    return std::unique_ptr<Backend>(open(screenWidth, screenHeight, askedScale, why));
+    return std::unique_ptr<Backend>(open(desktop, screenWidth, screenHeight, askedScale, why));
 }
 
 } // namespace w16

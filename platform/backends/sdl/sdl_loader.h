@@ -11,10 +11,11 @@ namespace w16 {
 // Where libw16 looks for the module: the folder of libw16.so itself.
 std::string SdlModulePath();
 
-// The desktop backend; nullptr with the reason in why. moduleMissing tells a module that
+// The desktop backend (desktop mode, or one window showing a screen of the given size);
+// nullptr with the reason in why. moduleMissing tells a module that
 // could not be loaded (why names the file and the loader's error) from an SDL that could
 // not open a window.
-std::unique_ptr<Backend> OpenSdlModule(int screenWidth, int screenHeight, int askedScale,
-                                       std::string& why, bool& moduleMissing);
+std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight,
+                                       int askedScale, std::string& why, bool& moduleMissing);
 
 } // namespace w16

@@ -14,7 +14,8 @@ inline constexpr const char* kSdlOpenSymbol = "w16_sdl_open";
 extern "C" {
 // SdlBackend::Open behind a plain symbol: the backend (the caller owns it) or nullptr with
 // the reason in why.
-using W16SdlOpenFn = w16::Backend* (*)(int screenWidth, int screenHeight, int askedScale,
-                                       std::string& why);
-w16::Backend* w16_sdl_open(int screenWidth, int screenHeight, int askedScale, std::string& why);
+using W16SdlOpenFn = w16::Backend* (*)(bool desktop, int screenWidth, int screenHeight,
+                                       int askedScale, std::string& why);
+w16::Backend* w16_sdl_open(bool desktop, int screenWidth, int screenHeight, int askedScale,
+                           std::string& why);
 }

@@ -1,18 +1,12 @@
 #include "backends/web/web_backend.h"
 
 #include "automation/typed_text.h"
-#include "backends/common/wheel_target.h"
 #include "backends/web/access_token.h"
 #include "backends/web/browser_keys.h"
 #include "backends/web/browser_message.h"
 #include "backends/web/frame_encoder.h"
 #include "backends/web/parent_link.h"
 #include "backends/web/web_page.h"
-#include "user/ansi.h"
-#include "user/user_state.h"
-#include "user/window.h"
-
-#include <w16/user.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +82,13 @@ void WebBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
         std::string frame = EncodeFrame(screen, dirty, m_cursor.overlay());
         if (!frame.empty()) m_server->send(std::move(frame), true);
     }
+}
+
+void WebBackend::arrange(std::span<const HostWindow> windows) {
+    std::string title = "w16";
+    for (const HostWindow& w : windows)
+        if (w.active && !w.title.empty()) title = w.title;
+    m_activeTitle = title;
     updateTitle(false);
 }
 
@@ -111,8 +112,7 @@ void WebBackend::sendHello() {
 }
 
 void WebBackend::updateTitle(bool force) {
-    Window* w = windowFromHandle(userState().active);
-    std::string title = w && !w->text.empty() ? utf8FromAnsi(w->text) : std::string("w16");
+    const std::string& title = m_activeTitle;
     if (title == m_title && !force) return;
     m_title = title;
     sendControl(R"({"t":"title","s":)" + JsonUtf8(title) + "}");
@@ -175,9 +175,13 @@ void WebBackend::translate(const BrowserMessage& m) {
         m_input.button(down, b, m_pointer);
         break;
     }
-    case B::Wheel:
-        PostWheelLines(m_pointer, m.lines);
+    case B::Wheel: {
+        if (!m.lines) break;
+        InputEvent wheel{K::Wheel, m_pointer.x, m_pointer.y};
+        wheel.lines = m.lines;
+        m_input.push(wheel);
         break;
+    }
     case B::Key:
         translateKey(m);
         break;
@@ -210,7 +214,7 @@ void WebBackend::translateKey(const BrowserMessage& m) {
 
 void WebBackend::releaseEverything() {
     m_input.releaseAll(m_pointer);
-    ReleaseCapture();
+    m_input.emit(InputEvent::Kind::FocusOut);
 }
 
 void WebBackend::answerSync() {

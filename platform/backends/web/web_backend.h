@@ -38,6 +38,7 @@ class WebBackend final : public Backend {
     ~WebBackend() override;
 
     const char* name() const override { return "web"; }
+    void arrange(std::span<const HostWindow> windows) override;
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
     bool pollEvent(InputEvent& event) override;
@@ -83,7 +84,8 @@ class WebBackend final : public Backend {
     CursorTracker m_cursor;
     HostInput m_input;
     POINT m_pointer{};
-    std::string m_title;
+    std::string m_title;               // as the page was last told
+    std::string m_activeTitle = "w16"; // the active window's caption
     std::optional<std::string> m_clipboard;
     std::optional<std::uint32_t> m_sync;
 };

@@ -28,7 +28,7 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
 </head>
 <body>
 <canvas id="screen" width="640" height="480" tabindex="0"></canvas>
-<textarea id="keys" aria-hidden="true" autocomplete="off" spellcheck="false"></textarea>
+<textarea id="keys" aria-hidden="true" autocomplete="off" spellcheck="false" autofocus></textarea>
 <div id="offers" role="status"></div>
 <div id="notice" role="status"><div id="noticeText"></div><button id="again" hidden>Use it here</button></div>
 <script>
@@ -63,7 +63,12 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
   }
   addEventListener("resize", fit);
 
-  function send(text) { if (ws && ws.readyState === 1) ws.send(text); }
+  // Input made before the connection is open (keys typed as the page appears) waits for it.
+  const early = [];
+  function send(text) {
+    if (ws && ws.readyState === 1) ws.send(text);
+    else if (ws && ws.readyState === 0 && early.length < 256) early.push(text);
+  }
 
   async function inflate(bytes) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate"));
@@ -154,6 +159,8 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
                                  location.host + "/ws?t=" + encodeURIComponent(token));
     socket.binaryType = "arraybuffer";
     ws = socket;
+    early.length = 0;
+    socket.onopen = () => { for (const text of early.splice(0)) socket.send(text); };
     socket.onmessage = (e) => {
       if (!(e.data instanceof ArrayBuffer) || e.data.byteLength < 1) return;
       stats.messages++;
@@ -258,6 +265,8 @@ constexpr std::string_view kPage = R"PAGE(<!DOCTYPE html>
   keys.addEventListener("input", () => { keys.value = ""; });
   addEventListener("blur", () => send("b"));
   addEventListener("pointerdown", () => keys.focus({ preventScroll: true }));
+  // The screen has the keyboard whenever the page has it, from the moment it opens.
+  addEventListener("focus", () => keys.focus({ preventScroll: true }));
 
   // For tests and scripts: resolves once the program has caught up with the input sent
   // so far and the frames it made are on the canvas.

@@ -1,6 +1,6 @@
 // ZEPHED in headless Chromium: text typed in the browser (capitals, punctuation, a new
-// line) lands in the editor, the caption is the page's title, and the page shows the
-// program's screen.
+// line) lands in the editor, also what is typed as soon as the page opens, before any
+// click; the caption is the page's title, and the page shows the program's screen.
 //
 // Usage: node zephed_in_browser.mjs SUITE_DIR OUTPUT_DIR
 import path from "node:path";
@@ -15,6 +15,8 @@ const EDITOR = 1;
 
 await main("zephed_in_browser", async (work, cleanup) => {
   const { program, page } = await startInBrowser(path.join(suite, "ZEPHED.EXE"), work, cleanup, outDir);
+  // The page has the keyboard from the start: no click first.
+  await page.keyboard.type("Hi ");
 
   const dump = await eventually("the editor window", async () => {
     const d = await program.dump();
@@ -32,7 +34,7 @@ await main("zephed_in_browser", async (work, cleanup) => {
   await page.keyboard.press("Backspace");
   await sync(page);
   const text = windowById(await program.dump(), EDITOR, "Edit").text;
-  check(text === "Dear Clerk, 3 items!\r\n[ok", "the editor holds " + JSON.stringify(text));
+  check(text === "Hi Dear Clerk, 3 items!\r\n[ok", "the editor holds " + JSON.stringify(text));
 
   const shot = path.join(work, "screen.png");
   await program.run("screenshot " + shot);

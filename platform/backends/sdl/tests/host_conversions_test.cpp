@@ -1,6 +1,7 @@
 // What the desktop backend turns host input and text into: keys, line ends, the window
 // scale and the bell's samples.
 #include "backends/sdl/beep_tone.h"
+#include "backends/sdl/host_cursor.h"
 #include "backends/sdl/host_text.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_scale.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace w16 {
 namespace {
@@ -103,6 +105,35 @@ TEST(Bell, IsAShortToneThatStartsAndEndsQuietly) {
         changes += (s[i - 1] > 0) != (s[i] > 0) && s[i] != 0 && s[i - 1] != 0;
     EXPECT_NEAR(changes, 2 * 880 * 120 / 1000, 12);
     EXPECT_TRUE(BeepSamples(0, 880, 100).empty());
+}
+
+} // namespace
+} // namespace w16
+
+namespace w16 {
+namespace {
+
+// Each of the four pixel kinds of the platform's pointer, in the host's bits.
+TEST(HostCursor, EachKindOfPixelKeepsItsMeaning) {
+    struct Case {
+        bool andBit, xorBit; // the platform's
+        bool data, mask;     // the host's
+        const char* what;
+    };
+    const Case cases[] = {{false, false, true, true, "black"},
+                          {false, true, false, true, "white"},
+                          {true, false, false, false, "transparent"},
+                          {true, true, true, false, "inverted"}};
+    for (const Case& c : cases) {
+        std::uint8_t andMask[128], xorMask[128], data[128], mask[128];
+        std::memset(andMask, c.andBit ? 0xFF : 0x00, sizeof andMask);
+        std::memset(xorMask, c.xorBit ? 0xFF : 0x00, sizeof xorMask);
+        andMask[5] ^= 0x10; // one pixel of the other AND kind stays apart
+        HostCursorBits(andMask, xorMask, data, mask);
+        EXPECT_EQ(data[0] == 0xFF, c.data) << c.what;
+        EXPECT_EQ(mask[0] == 0xFF, c.mask) << c.what;
+        EXPECT_EQ((mask[5] & 0x10) != 0, !c.mask) << c.what;
+    }
 }
 
 } // namespace

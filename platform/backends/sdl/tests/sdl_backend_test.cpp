@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,7 +28,7 @@ class SdlWindow : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         m_instance = std::make_unique<Instance>();
         std::string why;
-        backend = SdlBackend::Open(kW, kH, 2, why);
+        backend = SdlBackend::Open({false, kW, kH, 2}, why);
         ASSERT_TRUE(backend) << why;
         pixels.assign(kW * kH, 0x000000);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -181,7 +183,7 @@ TEST_F(SdlWindow, MouseIsMappedToScreenPointsAndFocusLossLetsGo) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(focus);
     std::vector<InputEvent> ev = drain();
-    ASSERT_EQ(ev.size(), 4u);
+    ASSERT_EQ(ev.size(), 5u);
     EXPECT_EQ(ev[0].kind, InputEvent::Kind::ButtonDown);
     EXPECT_EQ(ev[0].button, MouseButton::Right);
     EXPECT_EQ(ev[0].x, 10);
@@ -190,27 +192,10 @@ TEST_F(SdlWindow, MouseIsMappedToScreenPointsAndFocusLossLetsGo) {
     EXPECT_EQ(ev[2].vk, VK_SHIFT);
     EXPECT_EQ(ev[3].kind, InputEvent::Kind::ButtonUp);
     EXPECT_EQ(ev[3].button, MouseButton::Right);
+    EXPECT_EQ(ev[4].kind, InputEvent::Kind::FocusOut);
 }
 
-LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return DefWindowProc(h, m, w, l);
-}
-
-// A window of the platform for the host events that reach windows directly.
-HWND platformWindow(DWORD style) {
-    // The platform's own queue runs on the headless backend; the SDL one is driven by hand.
-    userState().setBackend(std::make_unique<HeadlessBackend>());
-    WNDCLASS wc{};
-    wc.lpfnWndProc = plainProc;
-    wc.lpszClassName = "SdlProbe";
-    RegisterClass(&wc);
-    return CreateWindow("SdlProbe", "probe", WS_OVERLAPPED | WS_VISIBLE | style, 4, 4, 40, 30, 0, 0,
-                        0, nullptr);
-}
-
-TEST_F(SdlWindow, TheWheelScrollsTheWindowUnderThePointerByLines) {
-    HWND w = platformWindow(WS_VSCROLL);
-    ASSERT_TRUE(w);
+TEST_F(SdlWindow, TheWheelIsLineScrollsAtThePointer) {
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 2 * 20; // screen point (20, 15) at scale 2
@@ -220,45 +205,304 @@ TEST_F(SdlWindow, TheWheelScrollsTheWindowUnderThePointerByLines) {
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -1; // towards the user: down
     push(wheel);
-    drain();
-    MSG m;
-    int lines = 0;
-    while (PeekMessage(&m, w, WM_VSCROLL, WM_VSCROLL, PM_REMOVE)) {
-        EXPECT_EQ(m.wParam, 1); // SB_LINEDOWN
-        ++lines;
-    }
-    EXPECT_EQ(lines, 3);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[1].kind, InputEvent::Kind::Wheel);
+    EXPECT_EQ(ev[1].lines, -3);
+    EXPECT_EQ(ev[1].x, 20);
+    EXPECT_EQ(ev[1].y, 15);
 }
 
 TEST_F(SdlWindow, TheTitleFollowsTheActiveWindowsCaption) {
-    backend->present(screen(), {}, {});
+    backend->arrange({});
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "w16");
-    HWND w = platformWindow(WS_CAPTION);
-    SetActiveWindow(w);
-    SetWindowText(w, "Caf\xE9 au lait"); // é in the 8-bit set
-    backend->present(screen(), {}, {});
+    HostWindow windows[2];
+    windows[0].title = "Other";
+    windows[1].title = "Caf\xC3\xA9 au lait";
+    windows[1].active = true;
+    backend->arrange(windows);
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Caf\xC3\xA9 au lait");
 }
 
-TEST_F(SdlWindow, FocusLossReleasesTheMouseCapture) {
-    HWND w = platformWindow(0);
-    SetCapture(w);
-    ASSERT_EQ(GetCapture(), w);
+TEST_F(SdlWindow, FocusLossIsReported) {
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(focus);
-    drain();
-    EXPECT_EQ(GetCapture(), 0);
-}
-
-TEST_F(SdlWindow, ClosingTheWindowAsksToEndTheSession) {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    push(e);
     std::vector<InputEvent> ev = drain();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0].kind, InputEvent::Kind::EndSession);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::FocusOut);
+}
+
+// Closing the one window of a virtual desktop, the session manager's quit and SIGTERM
+// alike ask every window of the program to close.
+TEST_F(SdlWindow, ClosingTheWindowAsksEveryWindowToClose) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(backend->window());
+    push(close);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 2u);
+    for (const InputEvent& e : ev) {
+        EXPECT_EQ(e.kind, InputEvent::Kind::Close);
+        EXPECT_EQ(e.window, 0);
+    }
+}
+
+TEST_F(SdlWindow, TerminationSignalsAskEveryWindowToClose) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        ASSERT_EQ(raise(sig), 0);
+        // The signal arrives through a thread: wait for it, but not for ever.
+        std::vector<InputEvent> ev;
+        for (int i = 0; i < 200 && ev.empty(); ++i) {
+            backend->waitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+            ev = drain();
+        }
+        ASSERT_EQ(ev.size(), 1u) << "signal " << sig;
+        EXPECT_EQ(ev[0].kind, InputEvent::Kind::Close);
+        EXPECT_EQ(ev[0].window, 0);
+    }
+}
+
+// What a key pressed with Ctrl, Alt or AltGr reports, with the text the host adds.
+struct ChordCase {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    const char* text; // nullptr: the host reports none
+    WORD vk;          // the key down's key
+    BYTE ch;          // the character riding on it
+    BYTE follows;     // the character that follows on its own (0: none)
+};
+
+class SdlChord : public SdlWindow, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(SdlChord, TypesOnlyWhatTheChordTypes) {
+    const ChordCase& c = GetParam();
+    SDL_Event down = key(SDL_KEYDOWN, c.sym, c.scancode);
+    down.key.keysym.mod = c.mod;
+    push(down);
+    if (c.text) push(text(c.text));
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), c.follows ? 2u : 1u) << c.what;
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::KeyDown) << c.what;
+    EXPECT_EQ(ev[0].vk, c.vk) << c.what;
+    EXPECT_EQ(ev[0].ch, c.ch) << c.what;
+    if (c.follows) {
+        EXPECT_EQ(ev[1].kind, InputEvent::Kind::Char) << c.what;
+        EXPECT_EQ(ev[1].ch, c.follows) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlChord,
+    ::testing::Values(
+        ChordCase{"Alt+H", SDLK_h, SDL_SCANCODE_H, KMOD_LALT, "h", 'H', 0, 0},
+        ChordCase{"Alt+Shift+H", SDLK_h, SDL_SCANCODE_H, KMOD_LALT | KMOD_LSHIFT, "H", 'H', 0, 0},
+        ChordCase{"Alt+1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, "1", '1', 0, 0},
+        ChordCase{"Ctrl+C", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, nullptr, 'C', 0, 0},
+        ChordCase{"Ctrl+C with text", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, "c", 'C', 0, 0},
+        ChordCase{"right Alt as Alt", SDLK_d, SDL_SCANCODE_D, KMOD_RALT, "d", 'D', 0, 0},
+        ChordCase{"AltGr+Q", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@", 0xE5, 0, '@'},
+        ChordCase{"Mode switch", SDLK_e, SDL_SCANCODE_E, KMOD_MODE, "\xE2\x82\xAC", 'E', 0x80, 0},
+        ChordCase{"plain key", SDLK_h, SDL_SCANCODE_H, KMOD_NONE, "h", 'H', 'h', 0}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+// Desktop mode on the dummy driver: a desktop of one 1024x768 display.
+class SdlDesktop : public ::testing::Test {
+  protected:
+    static constexpr int kW = 1024, kH = 768;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        m_instance = std::make_unique<Instance>();
+        std::string why;
+        backend = SdlBackend::Open({true, 0, 0, 0}, why);
+        ASSERT_TRUE(backend) << why;
+        pixels.assign(static_cast<std::size_t>(kW) * kH, 0x000000);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        backend.reset();
+        m_instance.reset();
+    }
+    ScreenPixels screen() const { return {pixels.data(), kW, kH, kW}; }
+    static HostWindow window(HWND h, RECT r, HostWindowKind kind = HostWindowKind::Main) {
+        HostWindow w;
+        w.hwnd = h;
+        w.rect = r;
+        w.kind = kind;
+        w.title = "window " + std::to_string(h);
+        return w;
+    }
+    std::uint32_t shown(HWND h, int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(backend->windowOf(h));
+        Uint32 p = 0;
+        std::memcpy(&p, static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(p, s->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    }
+    SDL_Event windowEvent(HWND h, Uint8 what, int a = 0, int b = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(backend->windowOf(h));
+        e.window.data1 = a;
+        e.window.data2 = b;
+        return e;
+    }
+    std::vector<InputEvent> drain() {
+        std::vector<InputEvent> out;
+        InputEvent e;
+        while (backend->pollEvent(e))
+            out.push_back(e);
+        return out;
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    std::vector<std::uint32_t> pixels;
+
+  private:
+    std::unique_ptr<Instance> m_instance;
+};
+
+TEST_F(SdlDesktop, TheScreenIsTheDesktop) {
+    EXPECT_TRUE(backend->windowsOfTheirOwn());
+    ASSERT_TRUE(backend->hostScreenSize());
+    EXPECT_EQ(backend->hostScreenSize()->cx, kW);
+    EXPECT_EQ(backend->hostScreenSize()->cy, kH);
+    EXPECT_EQ(backend->window(), nullptr); // no window of its own
+}
+
+TEST_F(SdlDesktop, EachWindowIsAHostWindowShowingItsPartOfTheScreen) {
+    HostWindow w[] = {window(7, {100, 50, 140, 80}, HostWindowKind::Menu), window(3, {90, 40, 300, 200})};
+    w[0].owner = 3;
+    backend->arrange(w);
+    ASSERT_TRUE(backend->windowOf(3));
+    ASSERT_TRUE(backend->windowOf(7));
+    int x = 0, y = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(backend->windowOf(3), &x, &y);
+    SDL_GetWindowSize(backend->windowOf(3), &cx, &cy);
+    EXPECT_EQ(x, 90);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(cx, 210);
+    EXPECT_EQ(cy, 160);
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->windowOf(3)), "window 3");
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->windowOf(7)) & SDL_WINDOW_POPUP_MENU);
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->windowOf(3)) & SDL_WINDOW_BORDERLESS);
+    pixels[55 * kW + 105] = 0x123456; // inside both
+    pixels[45 * kW + 95] = 0xABCDEF;  // the big window's only
+    backend->present(screen(), {}, {});
+    EXPECT_EQ(shown(3, 5, 5), 0xABCDEFu);
+    EXPECT_EQ(shown(3, 15, 15), 0x123456u);
+    EXPECT_EQ(shown(7, 5, 5), 0x123456u);
+    // A change reaches the windows it lies in, in their own coordinates.
+    pixels[60 * kW + 110] = 0x00FF00;
+    RECT changed{110, 60, 111, 61};
+    backend->present(screen(), {&changed, 1}, {});
+    EXPECT_EQ(shown(7, 10, 10), 0x00FF00u);
+    EXPECT_EQ(shown(3, 20, 20), 0x00FF00u);
+    // A window gone from the list goes from the desktop.
+    backend->arrange({&w[1], 1});
+    EXPECT_EQ(backend->windowOf(7), nullptr);
+}
+
+TEST_F(SdlDesktop, MouseEventsArePointsOfTheScreen) {
+    HostWindow w = window(3, {90, 40, 300, 200});
+    backend->arrange({&w, 1});
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.windowID = SDL_GetWindowID(backend->windowOf(3));
+    e.button.x = 10;
+    e.button.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::ButtonDown);
+    EXPECT_EQ(ev[0].x, 100);
+    EXPECT_EQ(ev[0].y, 60);
+}
+
+TEST_F(SdlDesktop, TheHostsMovesSizesFocusAndCloseAreReportedButItsEchoesAreNot) {
+    HostWindow w = window(3, {90, 40, 300, 200});
+    backend->arrange({&w, 1});
+    // The program moves its window twice; the host reports both places late.
+    w.rect = {100, 40, 310, 200};
+    backend->arrange({&w, 1});
+    w.rect = {120, 40, 330, 200};
+    backend->arrange({&w, 1});
+    for (SDL_Event e : {windowEvent(3, SDL_WINDOWEVENT_MOVED, 100, 40),
+                        windowEvent(3, SDL_WINDOWEVENT_MOVED, 120, 40),
+                        windowEvent(3, SDL_WINDOWEVENT_MOVED, 400, 300),
+                        windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400),
+                        windowEvent(3, SDL_WINDOWEVENT_MINIMIZED),
+                        windowEvent(3, SDL_WINDOWEVENT_FOCUS_GAINED),
+                        windowEvent(3, SDL_WINDOWEVENT_CLOSE)})
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::vector<InputEvent> ev = drain();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[0].kind, InputEvent::Kind::HostMove);
+    EXPECT_EQ(ev[0].window, 3);
+    EXPECT_EQ(ev[0].x, 400);
+    EXPECT_EQ(ev[0].y, 300);
+    EXPECT_EQ(ev[1].kind, InputEvent::Kind::HostSize);
+    EXPECT_EQ(ev[1].width, 500);
+    EXPECT_EQ(ev[1].height, 400);
+    EXPECT_EQ(ev[2].kind, InputEvent::Kind::HostState);
+    EXPECT_EQ(ev[2].state, HostWindowState::Minimized);
+    EXPECT_EQ(ev[3].kind, InputEvent::Kind::FocusIn);
+    EXPECT_EQ(ev[3].window, 3);
+    EXPECT_EQ(ev[4].kind, InputEvent::Kind::Close);
+    EXPECT_EQ(ev[4].window, 3);
+}
+
+TEST_F(SdlDesktop, DrawingOnTheBareDesktopIsShownUntilItIsErased) {
+    HostWindow w = window(3, {90, 40, 300, 200});
+    backend->arrange({&w, 1});
+    for (std::uint32_t& p : pixels) p = 0x008080;
+    RECT all{0, 0, kW, kH};
+    ScreenPixels sp = screen();
+    sp.desktop = 0x008080;
+    backend->present(sp, {&all, 1}, {});
+    auto windows = [] {
+        int n = 0;
+        for (Uint32 id = 1; id < 256; ++id)
+            if (SDL_GetWindowFromID(id)) ++n;
+        return n;
+    };
+    EXPECT_EQ(windows(), 1);
+    // A line across the desktop and the window: only its part outside the window is a mark.
+    for (int x = 50; x < 400; ++x) pixels[100 * kW + x] ^= 0xFFFFFF;
+    RECT line{50, 100, 400, 101};
+    backend->present(sp, {&line, 1}, {});
+    EXPECT_EQ(windows(), 3); // the window and the line's two ends beside it
+    bool found = false;
+    for (Uint32 id = 1; id < 256; ++id) {
+        SDL_Window* mark = SDL_GetWindowFromID(id);
+        if (!mark || mark == backend->windowOf(3)) continue;
+        int x = 0, y = 0, cx = 0, cy = 0;
+        SDL_GetWindowPosition(mark, &x, &y);
+        SDL_GetWindowSize(mark, &cx, &cy);
+        if (x == 300 && y == 100 && cx == 100 && cy == 1) found = true;
+        EXPECT_TRUE(SDL_GetWindowFlags(mark) & SDL_WINDOW_TOOLTIP);
+    }
+    EXPECT_TRUE(found);
+    // Erased (inverted again): the marks go.
+    for (int x = 50; x < 400; ++x) pixels[100 * kW + x] ^= 0xFFFFFF;
+    backend->present(sp, {&line, 1}, {});
+    EXPECT_EQ(windows(), 1);
 }
 
 TEST_F(SdlWindow, WaitingEndsAtTheDeadlineOrOnInput) {

@@ -1,4 +1,4 @@
-#include "backends/common/wheel_target.h"
+#include "user/wheel_target.h"
 
 #include "user/window.h"
 
