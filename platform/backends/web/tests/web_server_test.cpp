@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -56,7 +57,7 @@ class DescriptorsTaken {
     DescriptorsTaken() {
         ::getrlimit(RLIMIT_NOFILE, &m_old);
         rlimit low = m_old;
-        low.rlim_cur = 256;
+        low.rlim_cur = std::min<rlim_t>(m_old.rlim_cur, 256); // quick to fill
         m_lowered = ::setrlimit(RLIMIT_NOFILE, &low) == 0;
         for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             m_taken.push_back(fd);
