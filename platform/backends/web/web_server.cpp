@@ -1,6 +1,7 @@
 #include "backends/web/web_server.h"
 
 #include "backends/web/access_token.h"
+#include "kernel/unique_fd.h"
 
 #include <utility> // before asio, which uses std::exchange
 
@@ -9,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +18,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace w16 {
 namespace {
@@ -37,6 +43,19 @@ constexpr std::size_t kMaxHeader = 8 * 1024;
 constexpr auto kRequestTime = std::chrono::seconds(2);
 constexpr auto kAnswerTime = std::chrono::seconds(10);
 constexpr auto kStopWait = std::chrono::seconds(1);
+// After a failed accept the listener is left alone this long: it stays readable while
+// descriptors are short, and looking again at once would only spin.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+UniqueFd openReserve() {
+    return UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
+
+bool outOfDescriptors(const beast::error_code& ec) {
+    if (ec.category() != boost::system::system_category()) return false;
+    int e = ec.value();
+    return e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM;
+}
 
 class Core;
 
@@ -95,6 +114,7 @@ class Core final : public WebServer {
         : m_token(std::move(token)), m_page(std::move(page)), m_events(std::move(events)) {
         m_ioc.emplace(1);
         m_acceptor.emplace(*m_ioc);
+        m_acceptPause.emplace(*m_ioc);
     }
     ~Core() override { stop({}); }
 
@@ -124,12 +144,16 @@ class Core final : public WebServer {
 
   private:
     void acceptNext();
+    void acceptFailed(const beast::error_code& ec);
 
     std::string m_token;
     std::string m_page;
     Events m_events;
     std::optional<asio::io_context> m_ioc;
     std::optional<tcp::acceptor> m_acceptor;
+    std::optional<asio::steady_timer> m_acceptPause;
+    // Held so that a connection can still be taken, and refused, when descriptors run out.
+    UniqueFd m_reserve;
     std::thread m_thread;
     std::uint16_t m_port = 0;
     std::shared_ptr<PageSocket> m_active;
@@ -343,6 +367,7 @@ bool Core::listen(std::uint16_t port, std::string& why) {
         return false;
     }
     m_port = m_acceptor->local_endpoint().port();
+    m_reserve = openReserve();
     acceptNext();
     m_thread = std::thread([this] { m_ioc->run(); });
     return true;
@@ -351,10 +376,27 @@ bool Core::listen(std::uint16_t port, std::string& why) {
 void Core::acceptNext() {
     m_acceptor->async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !m_acceptor->is_open()) return;
-        if (!ec) {
-            if (m_waiting.size() >= kMaxWaiting) m_waiting.front()->drop();
-            std::make_shared<HttpConnection>(std::move(socket), *this)->start();
-        }
+        if (ec) return acceptFailed(ec);
+        if (m_waiting.size() >= kMaxWaiting) m_waiting.front()->drop();
+        std::make_shared<HttpConnection>(std::move(socket), *this)->start();
+        acceptNext();
+    });
+}
+
+// Out of descriptors, the waiting client is taken with the reserve and closed at once,
+// so it hears an answer instead of waiting; either way the listener rests a while.
+void Core::acceptFailed(const beast::error_code& ec) {
+    if (outOfDescriptors(ec)) {
+        m_reserve.reset();
+        int listener = m_acceptor->native_handle();
+        pollfd p{listener, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0)
+            UniqueFd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)).reset(); // refused
+        m_reserve = openReserve();
+    }
+    m_acceptPause->expires_after(kAcceptPause);
+    m_acceptPause->async_wait([this](beast::error_code waited) {
+        if (waited || m_stopped || !m_acceptor->is_open()) return;
         acceptNext();
     });
 }
@@ -417,6 +459,7 @@ void Core::stop(std::string lastMessage) {
         m_stopped = true;
         beast::error_code ignored;
         m_acceptor->close(ignored);
+        m_acceptPause->cancel();
         std::lock_guard lock(m_stopMutex);
         if (!m_active) {
             m_lastClosed = true;
@@ -435,6 +478,7 @@ void Core::stop(std::string lastMessage) {
     // The sockets go with the handlers that hold them; those refer to this object, so
     // they go now, while it is whole.
     m_active.reset();
+    m_acceptPause.reset();
     m_acceptor.reset();
     m_ioc.reset();
 }

@@ -11,9 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace w16 {
 namespace {
@@ -25,6 +34,46 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+double cpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Whether the peer closed or reset the connection on fd within ms milliseconds.
+bool closedWithin(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return false;
+    char byte;
+    ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
+// Every descriptor of the process taken, under a lowered limit, until it goes.
+class DescriptorsTaken {
+  public:
+    DescriptorsTaken() {
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        rlimit low = m_old;
+        low.rlim_cur = std::min<rlim_t>(m_old.rlim_cur, 256); // quick to fill
+        m_lowered = ::setrlimit(RLIMIT_NOFILE, &low) == 0;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_taken.push_back(fd);
+    }
+    ~DescriptorsTaken() {
+        for (int fd : m_taken)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_old);
+    }
+    bool lowered() const { return m_lowered; }
+
+  private:
+    rlimit m_old{};
+    bool m_lowered = false;
+    std::vector<int> m_taken;
+};
 
 // What the server told the program, waited for with a generous limit so a broken
 // server fails the test instead of hanging it.
@@ -234,6 +283,35 @@ TEST_F(Server, StoppingSendsTheLastWordAndCloses) {
     // have finished: the connection ends either way.
     read(*ws, ec);
     EXPECT_TRUE(ec);
+}
+
+// Out of descriptors the listener stays readable and every accept fails: each waiting
+// client is taken and closed at once instead of being left hanging, the server does not
+// spin meanwhile, and it serves again once descriptors are back.
+TEST_F(Server, OutOfDescriptorsWaitingClientsAreRefusedAndTheServerDoesNotSpin) {
+    std::vector<tcp::socket> clients; // opened now: connecting takes no new descriptor
+    for (int i = 0; i < 3; ++i) {
+        clients.emplace_back(ioc);
+        clients.back().open(tcp::v4());
+    }
+    double used = 0;
+    std::vector<bool> closedByServer;
+    {
+        DescriptorsTaken taken;
+        ASSERT_TRUE(taken.lowered());
+        double before = cpuSeconds();
+        for (tcp::socket& c : clients) {
+            c.connect({asio::ip::address_v4::loopback(), server->port()});
+            closedByServer.push_back(closedWithin(c.native_handle(), 3000));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // idle, out of descriptors
+        used = cpuSeconds() - before;
+    }
+    EXPECT_EQ(closedByServer, std::vector<bool>(clients.size(), true)) << "left hanging";
+    EXPECT_LT(used, 0.3) << "the server spun while out of descriptors";
+    auto res = get(std::string("/?t=") + kToken, host);
+    EXPECT_EQ(res.result(), http::status::ok);
+    EXPECT_EQ(res.body(), "<html>the page</html>");
 }
 
 } // namespace

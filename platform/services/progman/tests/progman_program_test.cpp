@@ -452,6 +452,67 @@ TEST(Launcher, ReportsAProgramThatDoesNotExist) {
 
 namespace {
 
+// A message box of Program Manager's own is a loop of its own: commands sent while it is
+// open are carried out and answered there, and the box is still open after them.
+TEST_F(ProgmanProgram, CommandsAreAnsweredWhileItsMessageBoxIsOpen) {
+    install();
+    std::string script = env->scratch().path() + "/script.fifo";
+    ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+    stopProgman();
+    auto [x, y] = itemPoint("Read Me");
+    // A backend of its own lets Program Manager wait for the user as it does on a desktop:
+    // the script is polled instead of read with the program stopped until the next line.
+    ChildProcess pm(W16_PROGMAN_PATH, {},
+                    {{"W16_AUTOMATION", script}, {"W16_DRIVE_C", env->driveC()},
+                     {"W16_BACKEND", "web"}});
+    std::FILE* commands = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(commands);
+    auto say = [&](const std::string& line) {
+        std::fputs((line + "\n").c_str(), commands);
+        std::fflush(commands);
+    };
+    // What the boxes on the screen say, one line.
+    auto boxTexts = [&] {
+        say("texts");
+        say("echo end of texts");
+        std::string said;
+        while (auto line = pm.readLine(20s)) {
+            if (*line == "end of texts") break;
+            if (line->find("Are you sure") != std::string::npos) said += *line;
+        }
+        return said;
+    };
+    say("click " + std::to_string(x) + " " + std::to_string(y));
+    say("key DELETE");
+    ASSERT_NE(boxTexts().find("delete the item 'Read Me'"), std::string::npos) << "no box";
+    {
+        Installer setup;
+        ASSERT_TRUE(setup.conv) << "Program Manager does not serve while its box is open";
+        EXPECT_EQ(setup.started, 0u);
+        setup.send("[CreateGroup(Tools)]");
+        setup.send("[AddItem(C:\\QVN\\VANT.EXE, Rates)]");
+        setup.send("[ShowGroup(Nowhere,1)]");
+        EXPECT_EQ(setup.results, (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(setup.errors[2], DMLERR_NOTPROCESSED);
+    }
+    auto tools = w16::progman::ParseGroupFile(readHostFile(env->windowsDir() + "/TOOLS.GRP"));
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(names(*tools), std::vector<std::string>{"Rates"});
+    say("dump");
+    say("echo end of dump");
+    std::string box;
+    while (auto line = pm.readLine(20s)) {
+        if (*line == "end of dump") break;
+        if (line->find("\"class\":\"#32770MB\"") != std::string::npos) box = *line;
+    }
+    EXPECT_NE(box.find("\"text\":\"Delete\""), std::string::npos) << "the box closed: " << box;
+    // The box still answers for the item it asked about.
+    say("key y");
+    std::fclose(commands); // the end of the script ends the program
+    EXPECT_EQ(pm.wait(30s), 0);
+    EXPECT_EQ(names(*group()), (std::vector<std::string>{"Quorvane", "Using QVN"}));
+}
+
 // Groups whose icons take nearly every handle the platform has: Program Manager still
 // starts and serves, and an item it cannot afford is refused, not added, instead of the
 // program ending without a word.
