@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libboost-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libboost-dev
   fonts-liberation2 fonts-dejavu-core mscompress xvfb xauth xdotool xclip imagemagick python3
   poppler-utils qpdf dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin
   x11-utils openbox"

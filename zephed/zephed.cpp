@@ -217,7 +217,13 @@ LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         KillTimer(hwnd, TIMER_TIPS);
         DestroyWindow(hwnd);
         return 0;
-    case WM_QUERYENDSESSION: return MaySaveChanges(hwnd) ? 1 : 0;
+    case WM_QUERYENDSESSION:
+        // An end nothing can stop has nobody to answer a question: the text is kept instead.
+        if (lParam & ENDSESSION_CRITICAL) return 1;
+        return MaySaveChanges(hwnd) ? 1 : 0;
+    case WM_ENDSESSION:
+        if (wParam && (lParam & ENDSESSION_CRITICAL)) KeepUnsavedText();
+        return 0;
     case WM_DESTROY:
         if (ed.hFont) DeleteObject(ed.hFont);
         ed.hFont = 0;
@@ -275,6 +281,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     if (!hwnd) return 1;
     ShowWindow(hwnd, nCmdShow);
     UpdateWindow(hwnd);
+    OfferRecoveredText(hwnd);
     HACCEL accel = LoadAccelerators(hInstance, "ZephEd");
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {

@@ -116,6 +116,10 @@ BOOL WriteDocument(HWND hwndEdit, LPCSTR path);
 void ResetDocumentForm(void);
 void WarnLostCharacters(HWND hwnd);
 
+/* recovery.cpp */
+void KeepUnsavedText(void);
+void OfferRecoveredText(HWND hwnd);
+
 /* document.cpp */
 DOCUMENT DecodeDocument(const char* bytes, std::size_t n);
 std::string EncodeDocument(const char* text, std::size_t n, BOOL fUtf8, BOOL fLfLines);

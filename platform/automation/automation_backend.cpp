@@ -1,5 +1,9 @@
 #include "automation/automation_backend.h"
 
+#include "user/message_queue.h"
+
+#include <vector>
+
 namespace w16 {
 
 bool AutomationBackend::pollEvent(InputEvent& event) {
@@ -11,13 +15,16 @@ bool AutomationBackend::pollEvent(InputEvent& event) {
     return m_inner->pollEvent(event);
 }
 
-void AutomationBackend::waitForInput(std::optional<HostTime> deadline) {
+void AutomationBackend::waitForInput(std::optional<HostTime> deadline,
+                                     std::span<const int> descriptors) {
     if (!m_injected.empty()) return;
-    if (m_scriptPolled) {
-        auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
-        if (!deadline || *deadline > soon) deadline = soon;
+    if (m_scriptPipe >= 0 && (m_scriptLive || waitServices().present())) {
+        std::vector<int> all(descriptors.begin(), descriptors.end());
+        all.push_back(m_scriptPipe);
+        m_inner->waitForInput(deadline, all);
+        return;
     }
-    m_inner->waitForInput(deadline);
+    m_inner->waitForInput(deadline, descriptors);
 }
 
 } // namespace w16

@@ -23,7 +23,8 @@ class AutomationBackend final : public Backend {
         m_inner->present(screen, changed, cursor);
     }
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline) override;
+    void waitForInput(std::optional<HostTime> deadline,
+                      std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override { return m_inner->hostClipboardText(); }
     void setHostClipboardText(const std::string& utf8) override {
         m_inner->setHostClipboardText(utf8);
@@ -31,14 +32,19 @@ class AutomationBackend final : public Backend {
     void beep() override { m_inner->beep(); }
 
     void inject(const InputEvent& event) { m_injected.push_back(event); }
-    // A script that is looked at while the program waits: waits end often enough for it.
-    void setScriptPolled(bool polled) { m_scriptPolled = polled; }
+    // A script read from a pipe: while it is looked at as the program waits (live, or the
+    // program answers other programs), a line arriving on it ends the wait.
+    void setScriptPipe(int fd, bool live) {
+        m_scriptPipe = fd;
+        m_scriptLive = live;
+    }
     Backend& inner() { return *m_inner; }
 
   private:
     std::unique_ptr<Backend> m_inner;
     std::deque<InputEvent> m_injected;
-    bool m_scriptPolled = false;
+    int m_scriptPipe = -1;
+    bool m_scriptLive = false;
 };
 
 } // namespace w16

@@ -25,12 +25,14 @@
 namespace w16 {
 
 FileLineSource::FileLineSource(std::FILE* file, bool live) : m_file(file), m_live(live) {
+    struct stat st {};
+    m_pipe = m_file && fstat(fileno(m_file), &st) == 0 && S_ISFIFO(st.st_mode);
     // Unbuffered, so what poll() sees is all there is.
-    if (m_file && m_live) std::setvbuf(m_file, nullptr, _IONBF, 0);
+    if (m_pipe) std::setvbuf(m_file, nullptr, _IONBF, 0);
 }
 
 bool FileLineSource::ready() {
-    if (!m_live || !m_file) return true;
+    if (!m_file || !(m_live || (m_pipe && waitServices().present()))) return true;
     pollfd p{fileno(m_file), POLLIN, 0};
     // The end of the pipe (POLLHUP) is ready too: it ends the script.
     return ::poll(&p, 1, 0) > 0;
@@ -333,10 +335,10 @@ std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
     // A pipe beside a backend with input of its own must not freeze that input while
     // the pipe's writer has nothing to say.
     struct stat st {};
-    bool live = std::strcmp(backend->name(), "headless") != 0 && fstat(fileno(script), &st) == 0 &&
-                S_ISFIFO(st.st_mode);
+    bool pipe = fstat(fileno(script), &st) == 0 && S_ISFIFO(st.st_mode);
+    bool live = pipe && std::strcmp(backend->name(), "headless") != 0;
     auto wrapped = std::make_unique<AutomationBackend>(std::move(backend));
-    wrapped->setScriptPolled(live);
+    if (pipe) wrapped->setScriptPipe(fileno(script), live);
     StartAutomation(
         std::make_unique<FileLineSource>(script, live),
         [file](const std::string& line) {

@@ -31,7 +31,8 @@ class FileLineSource final : public LineSource {
   public:
     static constexpr std::size_t kMaxLine = 64 * 1024;
     // A live source is a pipe that runs beside a person's own input: it is read only
-    // when a whole line is waiting, so the program never stops for its writer.
+    // when a whole line is waiting, so the program never stops for its writer. Any pipe
+    // is read so while the program answers other programs (its DDE services).
     explicit FileLineSource(std::FILE* file, bool live = false);
     ~FileLineSource() override;
     bool next(std::string& line) override;
@@ -41,6 +42,7 @@ class FileLineSource final : public LineSource {
   private:
     std::FILE* m_file;
     bool m_live;
+    bool m_pipe = false;
     bool m_cut = false;
 };
 

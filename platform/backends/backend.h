@@ -3,9 +3,9 @@
 // A backend presents the changed parts of the screen (with the software cursor laid over
 // them, never drawn into window pixels) together with the top-level windows the window
 // manager shows, delivers input events (including what the host does to those windows:
-// focus, close requests, moves and sizes), waits for input until a deadline, and offers
-// the host clipboard and bell. A backend reads no window-manager state: what it needs
-// comes with present(). The headless backend keeps everything in memory for tests and
+// focus, close requests, moves and sizes), waits for input, readable descriptors or a
+// deadline, and offers the host clipboard and bell. A backend reads no window-manager
+// state: what it needs comes with present(). The headless backend keeps everything in memory for tests and
 // automation; the SDL backend shows the windows on the user's desktop.
 #pragma once
 
@@ -99,6 +99,8 @@ struct InputEvent {
         HostSize,   // the host made `window` width x height
         HostState,  // the host minimised, maximised or restored `window` (state)
         EndSession, // the host session ends: the program saves and goes
+        HostGone,   // the host went away (its display closed): the session ends with
+                    // nobody left to answer a question, and nothing can refuse it
     };
     Kind kind = Kind::MouseMove;
     int x = 0; // screen point (mouse events, wheel, host moves)
@@ -143,8 +145,11 @@ public:
     virtual std::optional<SIZE> hostScreenSize() const { return std::nullopt; }
     // Takes the next pending input event; false when there is none.
     virtual bool pollEvent(InputEvent& event) = 0;
-    // Returns when input is pending or the deadline (none: no limit) has passed.
-    virtual void waitForInput(std::optional<HostTime> deadline) = 0;
+    // Returns when input is pending, the deadline (none: no limit) has passed, or one of
+    // the descriptors (the program's own sockets, which it serves while it waits) is
+    // readable: one wait on everything, so an idle program sleeps until something comes.
+    virtual void waitForInput(std::optional<HostTime> deadline,
+                              std::span<const int> descriptors) = 0;
     // The host clipboard's text in UTF-8, if the host has one and it holds text.
     virtual std::optional<std::string> hostClipboardText() = 0;
     virtual void setHostClipboardText(const std::string& utf8) = 0;

@@ -153,6 +153,7 @@ bool InputState::convertNext() {
         case InputEvent::Kind::KeyUp: routeKey(e); break;
         case InputEvent::Kind::Char: routeChar(e.ch); break;
         case InputEvent::Kind::EndSession: endSessionRequest(); break;
+        case InputEvent::Kind::HostGone: endSessionRequest(true); break;
         default: HandleHostWindowEvent(e); break;
         }
         if (m_messages.size() > before) return true;
@@ -343,21 +344,23 @@ BYTE charForKey(WORD vk, bool shift, bool ctrl, bool caps) {
     return 0;
 }
 
-void endSessionRequest() {
-    // Every top-level window is asked; one refusal keeps the session for all.
+void endSessionRequest(bool forced) {
+    // Every top-level window is asked; one refusal keeps the session for all, unless
+    // nothing can keep it.
+    const LPARAM how = forced ? ENDSESSION_CRITICAL : 0;
     std::vector<HWND> tops = topLevelWindows();
     std::vector<HWND> asked;
     bool ok = true;
     for (HWND h : tops) {
         if (!windowFromHandle(h)) continue;
         asked.push_back(h);
-        if (!SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+        if (!SendMessage(h, WM_QUERYENDSESSION, 0, how) && !forced) {
             ok = false;
             break;
         }
     }
     for (HWND h : asked)
-        if (windowFromHandle(h)) SendMessage(h, WM_ENDSESSION, ok ? TRUE : FALSE, 0);
+        if (windowFromHandle(h)) SendMessage(h, WM_ENDSESSION, ok ? TRUE : FALSE, how);
     if (ok) PostQuitMessage(0);
 }
 

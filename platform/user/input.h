@@ -67,6 +67,8 @@ BYTE charForKey(WORD vk, bool shift, bool ctrl, bool capsLock);
 // HTTRANSPARENT); *hit gets the hit code. 0 over nothing.
 HWND windowForMouse(POINT pt, LRESULT* hit);
 // The end-of-session query when the host asks the program to end.
-void endSessionRequest();
+// Every top-level window is asked to end the session and told the outcome; a forced end
+// (the host gone) asks with ENDSESSION_CRITICAL and ends whatever the answers.
+void endSessionRequest(bool forced = false);
 
 } // namespace w16

@@ -135,7 +135,7 @@ void MessageQueue::noteEmptyPeek() {
     // look at the clock (a tool tip's delay): it naps longer, and still wakes for input.
     const auto nap = std::chrono::microseconds(m_nullPolls >= 32 ? 4000 : 900);
     auto until = std::chrono::steady_clock::now() + nap;
-    userState().backend().waitForInput(until);
+    userState().backend().waitForInput(until, {});
 }
 
 WaitServices& waitServices() {
@@ -148,6 +148,12 @@ bool WaitServices::run(DWORD waitMs) {
     bool did = serve(waitMs);
     running = false;
     return did;
+}
+
+WaitServices::Readiness WaitServices::now() const {
+    if (!serve || running) return {};
+    if (readiness) return readiness();
+    return {{}, std::chrono::steady_clock::now() + std::chrono::milliseconds(kSliceMs)};
 }
 
 bool MessageQueue::wait() {
@@ -174,17 +180,14 @@ bool MessageQueue::wait() {
         auto ms = static_cast<std::int32_t>(*next - now);
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
     }
-    if (services.present()) { // look at the services again soon
-        auto slice =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitServices::kSliceMs);
-        if (!deadline || *deadline > slice) deadline = slice;
-    }
+    WaitServices::Readiness ready = services.now();
+    if (ready.lookAgain && (!deadline || *deadline > *ready.lookAgain)) deadline = ready.lookAgain;
     // A child that ends wakes nobody: while some run, look again within a second.
     if (children) {
         auto soon = std::chrono::steady_clock::now() + kChildCheckInterval;
         if (!deadline || *deadline > soon) deadline = soon;
     }
-    backend.waitForInput(deadline);
+    backend.waitForInput(deadline, ready.descriptors);
     return true;
 }
 

@@ -86,13 +86,23 @@ MessageQueue& messageQueue();
 // What the program serves to other programs (its DDE services) while it waits: run at every
 // wait of every message loop, modal ones included, so a menu or a message box being open
 // never leaves a client without an answer. The hook answers what is waiting, waiting at
-// most waitMs for it, and returns true when it answered something.
+// most waitMs for it, and returns true when it answered something. The wait sleeps until
+// host input, a timer, a readable descriptor of the services or their own next look.
 struct WaitServices {
+    // What the services wait on: traffic on these descriptors, or the time given.
+    struct Readiness {
+        std::vector<int> descriptors;
+        std::optional<HostTime> lookAgain; // a rest ending, a silent client's time up
+    };
     std::function<bool(DWORD waitMs)> serve;
+    std::function<Readiness()> readiness;
     bool running = false;
-    // How long a wait sleeps at most between two looks at the services.
+    // The slice of a wait that cannot sleep on the services' descriptors (the manual
+    // clock's, or services that name none).
     static constexpr DWORD kSliceMs = 10;
     bool run(DWORD waitMs);
+    // What a wait sleeps on for the services now (nothing while they cannot run).
+    Readiness now() const;
     bool present() const { return static_cast<bool>(serve); }
 };
 WaitServices& waitServices();

@@ -24,6 +24,7 @@ ON_WM_SIZE()
 ON_WM_MOVE()
 ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop)
 ON_MESSAGE(WM_ENABLE, OnEnable)
+ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 ON_COMMAND_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnMailClass)
 ON_COMMAND_RANGE(ID_GROUND, ID_AIRMAIL, OnMailClass)
 ON_UPDATE_COMMAND_UI_RANGE(ID_FIRSTCLASS, ID_EXPRESS, OnUpdateMailClass)
@@ -197,6 +198,13 @@ void CMainFrame::OnClose() {
     SaveLookupState();
     FreeRateData(RateProgram().m_data);
     CFrameWnd::OnClose();
+}
+
+// The session ends (a logout, the display gone): the program closes as File > Exit
+// closes it, so the lookup and the tips' settings are kept.
+LRESULT CMainFrame::OnEndSession(WPARAM wParam, LPARAM) {
+    if (wParam) ::SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+    return 0;
 }
 
 void CMainFrame::OnDestroy() {

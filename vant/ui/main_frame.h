@@ -96,6 +96,7 @@ class CMainFrame : public CFrameWnd {
     void OnMove(int x, int y);
     LRESULT OnEnterMenuLoop(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
     // Takes down the tip of every bar: a menu or a modal window covers what it points at.
     void KillTips();
 

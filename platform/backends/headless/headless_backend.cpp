@@ -1,5 +1,7 @@
 #include "backends/headless/headless_backend.h"
 
+#include "backends/common/descriptor_watch.h"
+
 #include <cstring>
 #include <thread>
 
@@ -24,10 +26,12 @@ bool HeadlessBackend::pollEvent(InputEvent& event) {
     return true;
 }
 
-void HeadlessBackend::waitForInput(std::optional<HostTime> deadline) {
-    // Input only arrives from the thread that waits here, so only the deadline can end it.
-    if (!m_events.empty() || !deadline) return;
-    std::this_thread::sleep_until(*deadline);
+void HeadlessBackend::waitForInput(std::optional<HostTime> deadline,
+                                   std::span<const int> descriptors) {
+    // Input only arrives from the thread that waits here, so only the deadline or a
+    // readable descriptor can end it.
+    if (!m_events.empty()) return;
+    WaitOnDescriptors(deadline, descriptors);
 }
 
 std::vector<std::uint32_t> HeadlessBackend::composite(const ScreenPixels& s) const {

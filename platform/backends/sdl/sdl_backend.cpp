@@ -97,6 +97,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOpenRequest& request, std:
             return nullptr;
         }
         SDL_ShowCursor(SDL_DISABLE); // the platform draws its own
+        b->m_displayWatched = b->m_displayLoss.watch(b->m_window, SDL_RegisterEvents(1));
     }
     b->m_signalEvent = SDL_RegisterEvents(1);
     if (b->m_signalEvent != static_cast<Uint32>(-1)) b->m_signals.start(b->m_signalEvent);
@@ -105,7 +106,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOpenRequest& request, std:
 }
 
 SdlBackend::~SdlBackend() {
+    m_watch.reset(); // its thread pushes SDL events: it ends before SDL does
     m_beep.close();
+    // With the display gone SDL cannot take its windows down: it waits for answers that
+    // never come. What it holds stays with it until the process ends.
+    if (m_displayLoss.lost()) return;
     for (Shown& s : m_shown)
         SDL_DestroyWindow(s.window);
     for (Mark& m : m_marks)
@@ -123,6 +128,7 @@ std::optional<SIZE> SdlBackend::hostScreenSize() const {
 
 void SdlBackend::present(const ScreenPixels& screen, std::span<const RECT> changed,
                          const CursorOverlay& cursor) {
+    if (m_displayLoss.lost()) return; // nobody to show it to
     m_screen = screen;
     const RECT all{0, 0, screen.width, screen.height};
     if (m_desktop) {
@@ -199,6 +205,11 @@ bool SdlBackend::pollEvent(InputEvent& event) {
 }
 
 void SdlBackend::pump() {
+    if (m_displayLoss.lost()) {
+        if (!m_goneTold) m_input.emit(InputEvent::Kind::HostGone);
+        m_goneTold = true;
+        return;
+    }
     // The platform asks for input many times over while it looks for work; the host is
     // asked at most once a millisecond, and at once after a wait.
     const auto now = std::chrono::steady_clock::now();
@@ -350,9 +361,21 @@ void SdlBackend::releaseEverything() {
     SDL_CaptureMouse(SDL_FALSE);
 }
 
-void SdlBackend::waitForInput(std::optional<HostTime> deadline) {
+void SdlBackend::waitForInput(std::optional<HostTime> deadline,
+                              std::span<const int> descriptors) {
     if (!m_input.empty()) return;
+    if (m_displayLoss.lost()) {
+        // The display's connection stays readable at its end: the wait is on the rest.
+        if (!m_goneTold) return;
+        WaitOnDescriptors(deadline, descriptors);
+        return;
+    }
     m_pumped.reset(); // what woke the wait is taken at the next poll
+    if (!descriptors.empty() && !watch(descriptors)) {
+        // Nothing wakes us for them: look at them again soon.
+        auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        if (!deadline || *deadline > soon) deadline = soon;
+    }
     if (!deadline) {
         SDL_WaitEvent(nullptr);
         return;
@@ -362,6 +385,20 @@ void SdlBackend::waitForInput(std::optional<HostTime> deadline) {
             .count();
     if (left <= 0) return;
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, INT_MAX)));
+}
+
+bool SdlBackend::watch(std::span<const int> descriptors) {
+    if (!m_watch) {
+        m_wakeEvent = SDL_RegisterEvents(1);
+        if (m_wakeEvent == static_cast<Uint32>(-1)) return false;
+        // The event carries nothing: it only ends SDL's wait, and translate passes it by.
+        m_watch = std::make_unique<DescriptorWatch>([type = m_wakeEvent] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        });
+    }
+    return m_watch->watch(descriptors);
 }
 
 std::optional<std::string> SdlBackend::hostClipboardText() {

@@ -15,15 +15,18 @@
 // Both: keys as virtual keys with text input mapped to the 8-bit set (a Ctrl or Alt chord
 // types nothing of its own; AltGr characters do), key repeat, focus loss releasing keys
 // and buttons, the wheel as line scrolls, the host clipboard both ways, the bell, SIGTERM
-// and SIGHUP as a request to close every window, and waiting on host events until a
-// deadline. Lacks: the platform's cursor shapes in desktop mode, drawing on the screen
+// and SIGHUP as a request to close every window, the display going away as the end of
+// the session, and one wait on host events, the
+// program's descriptors and a deadline. Lacks: the platform's cursor shapes in desktop mode, drawing on the screen
 // outside the program's windows.
 #pragma once
 
 #include "backends/backend.h"
 #include "backends/common/cursor_overlay.h"
+#include "backends/common/descriptor_watch.h"
 #include "backends/common/host_input.h"
 #include "backends/sdl/beep_tone.h"
+#include "backends/sdl/display_loss.h"
 #include "backends/sdl/host_signals.h"
 
 #include <SDL.h>
@@ -58,7 +61,8 @@ class SdlBackend final : public Backend {
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline) override;
+    void waitForInput(std::optional<HostTime> deadline,
+                      std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override;
     void setHostClipboardText(const std::string& utf8) override;
     void beep() override { m_beep.play(); }
@@ -104,6 +108,7 @@ class SdlBackend final : public Backend {
     void showMarks(std::span<const RECT> changed);
     void showHostCursor(const CursorOverlay& cursor);
     void place(Shown& s, const HostWindow& w);
+    bool watch(std::span<const int> descriptors);
 
     bool m_desktop = false;
     SDL_Window* m_window = nullptr; // virtual desktop mode
@@ -134,6 +139,13 @@ class SdlBackend final : public Backend {
     std::string m_title;
     Uint32 m_signalEvent = 0;
     HostSignals m_signals;
+    // The display going away ends the session (told once); the backend shows nothing more.
+    DisplayLoss m_displayLoss;
+    bool m_displayWatched = false;
+    bool m_goneTold = false;
+    // Wakes SDL's event wait when one of the program's descriptors is readable.
+    Uint32 m_wakeEvent = 0;
+    std::unique_ptr<DescriptorWatch> m_watch;
     BeepTone m_beep;
 };
 

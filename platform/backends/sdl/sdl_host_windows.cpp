@@ -85,7 +85,7 @@ SdlBackend::Shown* SdlBackend::shownByHwnd(HWND hwnd) {
 
 bool SdlBackend::windowMade(HWND hwnd, HostWindowKind kind) {
     (void)hwnd;
-    if (!m_desktop) return true;
+    if (!m_desktop || m_displayLoss.lost()) return true;
     // The window is made for real when it is first shown, at its place then (a window
     // manager places a window moved before it is shown by its own rules); here the host
     // shows that it can make one.
@@ -94,18 +94,22 @@ bool SdlBackend::windowMade(HWND hwnd, HostWindowKind kind) {
         std::fprintf(stderr, "w16: the desktop can make no window: %s\n", SDL_GetError());
         return false;
     }
+    if (!m_displayWatched) m_displayWatched = m_displayLoss.watch(w, SDL_RegisterEvents(1));
     SDL_DestroyWindow(w);
     return true;
 }
 
 void SdlBackend::windowGone(HWND hwnd) {
+    // A display gone has no windows to take down (SDL would wait for its answer).
+    const bool gone = m_displayLoss.lost();
     std::erase_if(m_shown, [&](const Shown& s) {
-        if (s.hwnd == hwnd) SDL_DestroyWindow(s.window);
+        if (s.hwnd == hwnd && !gone) SDL_DestroyWindow(s.window);
         return s.hwnd == hwnd;
     });
 }
 
 void SdlBackend::arrange(std::span<const HostWindow> windows) {
+    if (m_displayLoss.lost()) return;
     if (!m_desktop) {
         std::string title = "w16";
         for (const HostWindow& w : windows)

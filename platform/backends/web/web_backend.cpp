@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 
 namespace w16 {
@@ -223,13 +224,19 @@ void WebBackend::answerSync() {
     m_sync.reset();
 }
 
-void WebBackend::waitForInput(std::optional<HostTime> deadline) {
+void WebBackend::waitForInput(std::optional<HostTime> deadline,
+                              std::span<const int> descriptors) {
     if (!m_input.empty()) return;
     // The program waits, so it has shown everything the page's input up to now made.
     answerSync();
+    if (!descriptors.empty() && !m_watch.watch(descriptors)) {
+        auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        if (!deadline || *deadline > soon) deadline = soon;
+    }
     std::unique_lock lock(m_inbox->mutex);
     auto ready = [this] {
-        return !m_inbox->messages.empty() || m_inbox->connected || m_inbox->refresh;
+        return !m_inbox->messages.empty() || m_inbox->connected || m_inbox->refresh ||
+               std::exchange(m_inbox->woken, false);
     };
     if (deadline)
         m_inbox->arrived.wait_until(lock, *deadline, ready);

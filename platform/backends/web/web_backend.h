@@ -11,6 +11,7 @@
 
 #include "backends/backend.h"
 #include "backends/common/cursor_overlay.h"
+#include "backends/common/descriptor_watch.h"
 #include "backends/common/host_input.h"
 #include "backends/web/web_server.h"
 
@@ -42,7 +43,8 @@ class WebBackend final : public Backend {
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline) override;
+    void waitForInput(std::optional<HostTime> deadline,
+                      std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override { return m_clipboard; }
     void setHostClipboardText(const std::string& utf8) override;
     void beep() override;
@@ -61,6 +63,7 @@ class WebBackend final : public Backend {
         bool connected = false; // a page just became the active one
         bool refresh = false;   // the active page needs the whole screen
         bool attached = false;  // some page is active
+        bool woken = false;     // one of the program's descriptors is readable
     };
 
     WebBackend(int width, int height) : m_width(width), m_height(height) {}
@@ -88,6 +91,11 @@ class WebBackend final : public Backend {
     std::string m_activeTitle = "w16"; // the active window's caption
     std::optional<std::string> m_clipboard;
     std::optional<std::uint32_t> m_sync;
+    DescriptorWatch m_watch{[inbox = m_inbox] {
+        std::lock_guard lock(inbox->mutex);
+        inbox->woken = true;
+        inbox->arrived.notify_one();
+    }};
 };
 
 } // namespace w16

@@ -126,6 +126,9 @@ constexpr UINT WM_QUERYOPEN = 0x0013;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_ENDSESSION = 0x0016;
+// lParam of WM_QUERYENDSESSION and WM_ENDSESSION: the session ends whatever the answer,
+// and nobody can see a question now (the display went away); save without asking.
+constexpr LPARAM ENDSESSION_CRITICAL = 0x40000000;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_CTLCOLOR = 0x0019;
 constexpr UINT WM_WININICHANGE = 0x001A;

@@ -188,12 +188,57 @@ void dropSilentConnections(DdeInstanceState& inst) {
         CloseConversation(h, false);
 }
 
+void earliest(std::optional<Clock::time_point>& when, Clock::time_point t) {
+    if (!when || t < *when) when = t;
+}
+
+// What an instance's server side waits on now: its listeners that do not rest and its ends
+// of conversations; and when it must look again without any traffic.
+struct Watched {
+    std::vector<pollfd> fds;
+    std::vector<HCONV> owners;      // 0 for a listener
+    std::vector<std::string> names; // the listener's service
+    std::optional<Clock::time_point> lookAgain;
+};
+
+Watched watchedBy(const DdeInstanceState& inst, Clock::time_point now) {
+    Watched w;
+    for (const Service& s : inst.services) {
+        if (now < s.acceptPausedUntil) {
+            earliest(w.lookAgain, s.acceptPausedUntil);
+            continue;
+        }
+        w.fds.push_back({s.listener.get(), POLLIN, 0});
+        w.owners.push_back(0);
+        w.names.push_back(s.name);
+    }
+    for (HANDLE raw : inst.conversations) {
+        HCONV h = MakePublic(Tag::Conversation, raw);
+        Conversation* c = FindConversation(h);
+        if (!c || !c->server || !c->fd) continue;
+        if (!c->connected) earliest(w.lookAgain, c->helloBy);
+        w.fds.push_back({c->fd.get(), POLLIN, 0});
+        w.owners.push_back(h);
+        w.names.emplace_back();
+    }
+    return w;
+}
+
+bool offersServices(const DdeInstanceState& inst) {
+    return !inst.services.empty();
+}
+
+// A callback's own message loop does not serve again: it would answer out of turn.
+bool servesNow() {
+    return ProcessState().serving == 0;
+}
+
 // Every instance of the process that offers a service answers what is waiting.
 bool serveEveryInstance(DWORD waitMs) {
-    if (ProcessState().serving) return false;
+    if (!servesNow()) return false;
     std::vector<DWORD> ids;
     for (auto& [id, inst] : ProcessState().instances)
-        if (!inst->services.empty()) ids.push_back(id);
+        if (offersServices(*inst)) ids.push_back(id);
     UINT served = 0;
     for (DWORD id : ids) {
         served += Serve(id, waitMs);
@@ -202,10 +247,29 @@ bool serveEveryInstance(DWORD waitMs) {
     return served > 0;
 }
 
+// What every instance that offers a service waits on, for the program's wait to sleep on.
+WaitServices::Readiness everyInstanceReadiness() {
+    WaitServices::Readiness ready;
+    if (!servesNow()) return ready; // nothing would answer what wakes us
+    auto now = Clock::now();
+    for (auto& [id, inst] : ProcessState().instances) {
+        if (!offersServices(*inst)) continue;
+        Watched w = watchedBy(*inst, now);
+        for (const pollfd& p : w.fds)
+            ready.descriptors.push_back(p.fd);
+        if (w.lookAgain) {
+            if (!ready.lookAgain || *w.lookAgain < *ready.lookAgain) ready.lookAgain = w.lookAgain;
+        }
+    }
+    return ready;
+}
+
 // From the first service on, every wait of the program's message loops serves them too.
 void serveWhileWaiting() {
     WaitServices& services = waitServices();
-    if (!services.present()) services.serve = &serveEveryInstance;
+    if (services.present()) return;
+    services.serve = &serveEveryInstance;
+    services.readiness = &everyInstanceReadiness;
 }
 
 } // namespace
@@ -262,26 +326,11 @@ UINT Serve(DWORD idInst, DWORD timeoutMs) {
         dropSilentConnections(*inst);
         auto now = Clock::now();
         auto until = served ? std::min(deadline, now + kLinger) : deadline;
-        std::vector<pollfd> fds;
-        std::vector<HCONV> owners;      // 0 for a listener
-        std::vector<std::string> names; // the listener's service
-        for (const Service& s : inst->services) {
-            if (now < s.acceptPausedUntil) {
-                until = std::min(until, s.acceptPausedUntil);
-                continue;
-            }
-            fds.push_back({s.listener.get(), POLLIN, 0});
-            owners.push_back(0);
-            names.push_back(s.name);
-        }
-        for (HANDLE raw : inst->conversations) {
-            HCONV h = MakePublic(Tag::Conversation, raw);
-            Conversation* c = FindConversation(h);
-            if (!c || !c->server || !c->fd) continue;
-            fds.push_back({c->fd.get(), POLLIN, 0});
-            owners.push_back(h);
-            names.emplace_back();
-        }
+        Watched watched = watchedBy(*inst, now);
+        if (watched.lookAgain) until = std::min(until, *watched.lookAgain);
+        std::vector<pollfd>& fds = watched.fds;
+        const std::vector<HCONV>& owners = watched.owners;
+        const std::vector<std::string>& names = watched.names;
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
         int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0)));
         if (n < 0) return served;

@@ -1,7 +1,8 @@
 // Program Manager: the groups of programs, in a window and as DDE service "PROGMAN".
 //
-// The message loop serves DDE whenever the queue is empty, so execute strings are carried
-// out between the user's input; ExitProgman ends the program after its answer went out.
+// The message loop's wait serves DDE whenever the queue is empty, so execute strings are
+// carried out between the user's input; ExitProgman ends the program after its answer went
+// out (its execute posts a message, so the loop looks at the request).
 #include "services/progman/progman_app.h"
 #include <w16/ddeml.h>
 #include <w16/menus.h>
@@ -37,6 +38,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
             DestroyWindow(app.frame);
             continue;
         }
-        DdeServe(app.ddeInstance, 10);
+        // The wait answers DDE too, and sleeps until a client writes or the user acts.
+        WaitMessage();
     }
 }

@@ -38,6 +38,8 @@ HDDEDATA CALLBACK progmanCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HD
         DdeUnaccessData(data);
         bool done = app.commands->execute(text);
         RefreshGroupWindows();
+        // The message loop ends the program once the answer went out; this wakes it for it.
+        if (app.commands->exitRequested()) PostMessage(app.frame, WM_NULL, 0, 0);
         return done ? DDE_FACK : DDE_FNOTPROCESSED;
     }
     case XTYP_REQUEST:

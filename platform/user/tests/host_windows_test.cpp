@@ -40,7 +40,7 @@ class DesktopProbe final : public Backend {
         events.pop_front();
         return true;
     }
-    void waitForInput(std::optional<HostTime>) override {}
+    void waitForInput(std::optional<HostTime>, std::span<const int>) override {}
     std::optional<std::string> hostClipboardText() override { return std::nullopt; }
     void setHostClipboardText(const std::string&) override {}
     void beep() override {}

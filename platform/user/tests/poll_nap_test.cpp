@@ -25,7 +25,7 @@ class NapRecorder final : public Backend {
     const char* name() const override { return "nap-recorder"; }
     void present(const ScreenPixels&, std::span<const RECT>, const CursorOverlay&) override {}
     bool pollEvent(InputEvent&) override { return false; }
-    void waitForInput(std::optional<HostTime> deadline) override {
+    void waitForInput(std::optional<HostTime> deadline, std::span<const int>) override {
         if (deadline)
             naps.push_back(std::chrono::duration_cast<microseconds>(
                 *deadline - std::chrono::steady_clock::now()));

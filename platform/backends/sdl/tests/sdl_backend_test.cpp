@@ -259,7 +259,7 @@ TEST_F(SdlWindow, TerminationSignalsAskEveryWindowToClose) {
         // The signal arrives through a thread: wait for it, but not for ever.
         std::vector<InputEvent> ev;
         for (int i = 0; i < 200 && ev.empty(); ++i) {
-            backend->waitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+            backend->waitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(10), {});
             ev = drain();
         }
         ASSERT_EQ(ev.size(), 1u) << "signal " << sig;
@@ -507,13 +507,13 @@ TEST_F(SdlDesktop, DrawingOnTheBareDesktopIsShownUntilItIsErased) {
 
 TEST_F(SdlWindow, WaitingEndsAtTheDeadlineOrOnInput) {
     auto start = std::chrono::steady_clock::now();
-    backend->waitForInput(start + std::chrono::milliseconds(30));
+    backend->waitForInput(start + std::chrono::milliseconds(30), {});
     // SDL counts its wait in whole milliseconds of its own clock, which can end a little
     // before ours does; what matters is that the wait was not cut short.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
     push(key(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1));
     // Pending input returns at once, whatever the deadline.
-    backend->waitForInput(std::nullopt);
+    backend->waitForInput(std::nullopt, {});
     std::vector<InputEvent> ev = drain();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].vk, VK_F1);

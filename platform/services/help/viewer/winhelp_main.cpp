@@ -95,9 +95,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
             DispatchMessage(&msg);
         }
         serveFile(ViewerFilePath());
-        if (server.id)
-            DdeServe(server.id, 10);
-        else
-            WaitMessage();
+        // The wait answers the service's clients too, and sleeps until one writes.
+        WaitMessage();
     }
 }
