@@ -27,8 +27,9 @@ OpenedFile OpenRegularFile(const std::string& path, int flags, unsigned mode) {
         out.error = kNotRegularFile;
         return out;
     }
-    int status = ::fcntl(fd.get(), F_GETFL);
-    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+    // F_SETFL sets only the status flags (O_APPEND, O_NONBLOCK and the like) and ignores the
+    // access mode and creation flags, so the caller's own flags are the ones to set back.
+    if (::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         out.error = errno;
         return out;
     }

@@ -148,7 +148,25 @@ std::string walk(PathCache& cache, const std::string& root,
     return dir;
 }
 
+// Every component as spelled below the root.
+std::string spelledPath(const std::string& root, const std::vector<std::string>& components) {
+    std::string out = root;
+    for (const std::string& name : components) {
+        if (out.empty() || out.back() != '/') out += '/';
+        out += name;
+    }
+    return out;
+}
+
 } // namespace
+
+std::optional<std::string> SpelledDosPath(std::string_view dosPath) {
+    std::optional<DosPath> parsed = ParseDosPath(dosPath);
+    if (!parsed) return std::nullopt;
+    std::optional<std::string> root = DriveRoot(parsed->drive);
+    if (!root) return std::nullopt;
+    return spelledPath(*root, parsed->components);
+}
 
 std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
     std::optional<DosPath> parsed = ParseDosPath(dosPath);
@@ -157,6 +175,11 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
     if (!root) return std::nullopt;
     const auto& parts = parsed->components;
     if (parts.empty()) return *root;
+
+    // An exact match of every component wins: one host lookup, and no remembered folder can
+    // hide a name made later in the exact spelling.
+    std::string spelled = spelledPath(*root, parts);
+    if (exists(spelled)) return spelled;
 
     PathCache& cache = Instance::the<PathCache>();
     std::size_t dirCount = parts.size() - 1;

@@ -3,8 +3,9 @@
 // Every component is matched against the host file system without regard to case (an exact
 // match wins, then the first match in name order); a missing last component is kept as given,
 // so a file can be created under that name. Both slashes separate, and ".." never leaves the
-// root of its drive. Resolved directories are remembered and checked again on each use, so
-// a hot path costs about one host stat.
+// root of its drive. A path that exists as spelled costs one host stat; directories found
+// without regard to case are remembered and checked again on each use, so a hot path costs
+// about one more.
 //
 // DOS paths are in Windows-1252 and host names in UTF-8: a DOS name is also matched, and a
 // new one created, in its UTF-8 spelling, and host names come back in Windows-1252 when the
@@ -19,6 +20,11 @@ namespace w16 {
 
 // The host path a DOS path names; nullopt when the path is malformed or its drive does not exist.
 std::optional<std::string> ResolveDosPath(std::string_view dosPath);
+
+// The host path of a DOS path with every component as spelled, nothing looked up; nullopt as
+// for ResolveDosPath. Whenever it exists it is what ResolveDosPath gives, so an open that
+// creates nothing can try it first and resolve only when it names nothing (ENOENT, ENOTDIR).
+std::optional<std::string> SpelledDosPath(std::string_view dosPath);
 
 // How HostToDosPath spells the components: upper case as DOS shows names, or as the host
 // spells them (long names, blanks and their own case), for a program that shows them.

@@ -28,9 +28,10 @@ constexpr UINT kAccessMask = 0x0003;
 // device) and, for writing, read-only files are refused, and the open never waits.
 UniqueFd openHost(const std::string& host, int flags, unsigned& error) {
     bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
+    // A read is refused anything but a regular file by the open itself.
     struct stat st;
-    if (::stat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || (writing && IsReadOnly(st))) {
+    if (writing && ::stat(host.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || IsReadOnly(st)) {
             error = kDosAccessDenied;
             return UniqueFd();
         }

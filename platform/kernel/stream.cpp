@@ -36,7 +36,9 @@ struct W16FILE {
     bool error = false;
     bool writeFailed = false; // bytes were lost: a replacement must not be committed
     Direction direction = Direction::Idle;
-    std::vector<char> buffer = std::vector<char>(32768); // most files the suite reads arrive in one read
+    // Most files the suite reads arrive in one read; not cleared, as only bytes read are used.
+    static constexpr std::size_t kBufferBytes = 32768;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     std::size_t pos = 0; // reading: next unread byte
     std::size_t len = 0; // reading: bytes in the buffer; writing: bytes pending
 
@@ -51,7 +53,7 @@ struct W16FILE {
     // Writes out pending bytes; false when they could not be written.
     bool flush() {
         if (direction == Direction::Writing && len > 0) {
-            bool ok = writeRaw(buffer.data(), len);
+            bool ok = writeRaw(buffer.get(), len);
             len = 0;
             if (!ok) {
                 writeFailed = true;
@@ -91,7 +93,7 @@ struct W16FILE {
     bool fill() {
         pos = len = 0;
         for (;;) {
-            ssize_t n = ::read(fd(), buffer.data(), buffer.size());
+            ssize_t n = ::read(fd(), buffer.get(), kBufferBytes);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) error = true;
             if (n == 0) eof = true;
@@ -109,12 +111,12 @@ struct W16FILE {
 
     bool put(const char* data, std::size_t size) {
         if (!startWriting()) return false;
-        if (len + size > buffer.size()) {
+        if (len + size > kBufferBytes) {
             if (!flush()) return false;
             direction = Direction::Writing;
-            if (size >= buffer.size()) return writeRaw(data, size);
+            if (size >= kBufferBytes) return writeRaw(data, size);
         }
-        std::memcpy(buffer.data() + len, data, size);
+        std::memcpy(buffer.get() + len, data, size);
         len += size;
         return true;
     }
@@ -158,7 +160,10 @@ std::optional<ModeFlags> parseMode(const char* mode) {
     return flags;
 }
 
-std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode) {
+// Opens the stream on a host path; `error` is the errno of a failed open of an existing
+// path's name (ENOENT when nothing is there), 0 when the file was refused for what it is.
+std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode, int& error) {
+    error = 0;
     auto stream = std::make_unique<W16FILE>();
     stream->canRead = mode.kind == 'r' || mode.update;
     stream->canWrite = mode.kind != 'r' || mode.update;
@@ -170,14 +175,38 @@ std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode) {
         stream->replacement.emplace(std::move(*replacement));
         return stream;
     }
-    struct stat st;
-    bool exists = ::stat(host.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || (stream->canWrite && w16::IsReadOnly(st))))
-        return nullptr;
+    // A stream that only reads is refused anything but a regular file by the open itself.
+    if (stream->canWrite) {
+        struct stat st;
+        bool exists = ::stat(host.c_str(), &st) == 0;
+        if (exists && (!S_ISREG(st.st_mode) || w16::IsReadOnly(st))) return nullptr;
+    }
     int flags = stream->canRead && stream->canWrite ? O_RDWR : stream->canWrite ? O_WRONLY : O_RDONLY;
     if (mode.kind == 'a') flags |= O_CREAT | O_APPEND;
-    stream->file = w16::host::OpenRegularFile(host, flags, w16::NewFileMode(host)).fd;
-    return stream->file ? std::move(stream) : nullptr;
+    w16::host::OpenedFile opened = w16::host::OpenRegularFile(host, flags, w16::NewFileMode(host));
+    if (!opened) {
+        if (opened.error != w16::host::kNotRegularFile) error = opened.error;
+        return nullptr;
+    }
+    stream->file = std::move(opened.fd);
+    return stream;
+}
+
+// Opens the stream on the host file a DOS path names. A read ('r', 'r+') creates nothing, so
+// it tries the path as spelled first and resolves it without regard to case only when that
+// names nothing: one host lookup when the case is right.
+std::unique_ptr<W16FILE> openDosStream(LPCSTR dosPath, ModeFlags mode) {
+    int error = 0;
+    std::optional<std::string> spelled;
+    if (mode.kind == 'r') {
+        spelled = w16::SpelledDosPath(dosPath);
+        if (!spelled) return nullptr;
+        auto stream = openStream(*spelled, mode, error);
+        if (stream || (error != ENOENT && error != ENOTDIR)) return stream;
+    }
+    auto host = w16::ResolveDosPath(dosPath);
+    if (!host || (spelled && *host == *spelled)) return nullptr;
+    return openStream(*host, mode, error);
 }
 
 } // namespace
@@ -185,9 +214,7 @@ std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode) {
 W16FILE* w16_fopen(LPCSTR dosPath, LPCSTR mode) {
     auto flags = parseMode(mode);
     if (!dosPath || !flags) return nullptr;
-    auto host = w16::ResolveDosPath(dosPath);
-    if (!host) return nullptr;
-    auto stream = openStream(*host, *flags);
+    auto stream = openDosStream(dosPath, *flags);
     if (!stream) return nullptr;
     W16FILE* raw = stream.get();
     w16::Instance::the<OpenStreams>().live.emplace(raw, std::move(stream));
@@ -203,7 +230,7 @@ size_t w16_fread(void* buffer, size_t size, size_t count, W16FILE* stream) {
     while (got < want) {
         if (stream->pos == stream->len) {
             // Large reads go straight to the caller's buffer.
-            if (want - got >= stream->buffer.size()) {
+            if (want - got >= W16FILE::kBufferBytes) {
                 ssize_t n = ::read(stream->fd(), out + got, want - got);
                 if (n < 0 && errno == EINTR) continue;
                 if (n < 0) stream->error = true;
@@ -215,7 +242,7 @@ size_t w16_fread(void* buffer, size_t size, size_t count, W16FILE* stream) {
             if (!stream->fill()) break;
         }
         std::size_t n = std::min(want - got, stream->len - stream->pos);
-        std::memcpy(out + got, stream->buffer.data() + stream->pos, n);
+        std::memcpy(out + got, stream->buffer.get() + stream->pos, n);
         stream->pos += n;
         got += n;
     }
@@ -236,7 +263,7 @@ char* w16_fgets(char* buffer, int n, W16FILE* stream) {
         if (!stream->startReading()) break;
         if (stream->pos == stream->len && !stream->fill()) break;
         std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(n - 1 - i), stream->len - stream->pos);
-        const char* start = stream->buffer.data() + stream->pos;
+        const char* start = stream->buffer.get() + stream->pos;
         const void* newline = std::memchr(start, '\n', room);
         std::size_t take = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1 : room;
         std::memcpy(buffer + i, start, take);

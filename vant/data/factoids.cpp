@@ -13,10 +13,10 @@ void TrimRange(const char*& begin, const char*& end, int mode) {
 // One trimmed line into `line`, or false at the end of the file.
 bool ReadTrimmedLine(CRateFile& file, CFactoidLine& line) {
     char buffer[kFactoidLinePiece + 1];
-    int length = file.ReadLine(buffer, sizeof buffer);
+    const char* begin = nullptr;
+    int length = file.ReadLineInPlace(buffer, sizeof buffer, begin);
     if (length < 0) return false;
-    const char* begin = buffer;
-    const char* end = buffer + length;
+    const char* end = begin + length;
     TrimRange(begin, end, kTrimBoth);
     line.assign(begin, end);
     return true;

@@ -3,6 +3,7 @@
 #include "../engine/mail_commands.h"
 
 #include <cstring>
+#include <string_view>
 
 void BuildNoteSet(CRateData& data, const BYTE8* record, int number) {
     if (number < 1 || number > CRateData::kNoteSets) return;
@@ -11,10 +12,10 @@ void BuildNoteSet(CRateData& data, const BYTE8* record, int number) {
     for (int field = 0; field < CNoteSet::kMaxLines; ++field) {
         const char* text = reinterpret_cast<const char*>(record + field * kNoteFieldBytes);
         // A field without its NUL ends at the field's end.
-        std::size_t length = strnlen(text, kNoteFieldBytes);
-        std::string line(text, length);
+        const std::string_view line(text, strnlen(text, kNoteFieldBytes));
         if (line == kNoteEndMarker) break;
-        set.m_lines[set.m_numLines++] = std::move(line);
+        // In place: a line emptied by the last load keeps its memory for this one.
+        set.m_lines[set.m_numLines++].assign(line);
     }
 }
 

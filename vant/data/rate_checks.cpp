@@ -16,23 +16,33 @@ bool SaneValue(double value, double ceiling) {
     return std::isfinite(value) && value >= 0 && value < ceiling;
 }
 
+// The little-endian bits of the value at p.
+std::uint32_t BitsAt(const BYTE8* p) {
+    std::uint32_t bits;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, p, sizeof bits);
+    } else {
+        bits = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+               (std::uint32_t(p[3]) << 24);
+    }
+    return bits;
+}
+
 // Whether every single-precision value of a byte image lies in [0, ceiling). For values
 // of sign 0 the order of the bit patterns is the order of the values, and infinities and
 // NaNs lie above every finite value, so one compare of the bits per value does (minus
-// zero passes too). Runs over the whole image without a branch, so it vectorizes.
+// zero passes too). Each pass runs over the whole image without a branch, so it vectorizes.
 bool AllSane(const BYTE8* image, int values, float ceiling) {
     std::uint32_t limit;
     std::memcpy(&limit, &ceiling, sizeof limit);
+    // First one compare per value: only minus zero and the values that are no price or step
+    // lie at or above the limit's bits; the second pass tells minus zero apart.
+    std::uint32_t above = 0;
+    for (int i = 0; i < values; ++i) above |= static_cast<std::uint32_t>(BitsAt(image + 4 * i) >= limit);
+    if (above == 0) return true;
     std::uint32_t insane = 0;
     for (int i = 0; i < values; ++i) {
-        const BYTE8* p = image + 4 * i;
-        std::uint32_t bits;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&bits, p, sizeof bits);
-        } else {
-            bits = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                   (std::uint32_t(p[3]) << 24);
-        }
+        const std::uint32_t bits = BitsAt(image + 4 * i);
         insane |= static_cast<std::uint32_t>((bits & 0x7FFFFFFFu) != 0) &
                   static_cast<std::uint32_t>(bits >= limit);
     }

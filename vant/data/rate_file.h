@@ -17,6 +17,12 @@ public:
     // gives it (a NUL read from the file ends it), or -1 at the end of the file when
     // nothing was read.
     virtual int ReadLine(char* buffer, int size) = 0;
+    // The same line, but `line` is set to its text, which may be left where the reader holds
+    // it rather than copied to `buffer`; it stays valid until the next read.
+    virtual int ReadLineInPlace(char* buffer, int size, const char*& line) {
+        line = buffer;
+        return ReadLine(buffer, size);
+    }
 };
 
 // Opens a file for binary reading by its DOS path through the platform's file layer:

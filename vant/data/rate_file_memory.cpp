@@ -33,6 +33,20 @@ public:
         return static_cast<int>(m_hasNul ? std::strlen(buffer) : n);
     }
 
+    int ReadLineInPlace(char* buffer, int size, const char*& line) override {
+        // A NUL ends a line's text early: only text without one is read where it lies.
+        if (m_hasNul || size <= 0 || m_pos >= m_size) {
+            line = buffer;
+            return ReadLine(buffer, size);
+        }
+        const std::size_t room = std::min(static_cast<std::size_t>(size - 1), m_size - m_pos);
+        line = m_bytes + m_pos;
+        const void* feed = std::memchr(line, '\n', room);
+        const std::size_t n = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - line) + 1 : room;
+        m_pos += n;
+        return static_cast<int>(n);
+    }
+
 private:
   const char* m_bytes;
   std::size_t m_size;

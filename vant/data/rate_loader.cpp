@@ -50,10 +50,13 @@ bool ReadSection(CRateFile& file, Item* items, int used, int count, const char* 
         problem = text;
         return false;
     };
-    for (int i = 0; i < used; ++i)
-        if (std::size_t got = file.Read(items[i].Bytes(), Item::kBytes);
-            got != std::size_t(Item::kBytes))
-            return shortRead(i, got);
+    // The items lie end to end, as in the file: one read fills them all.
+    static_assert(sizeof(Item) == Item::kBytes);
+    if (used > 0) {
+        const std::size_t want = std::size_t(used) * Item::kBytes;
+        if (std::size_t got = file.Read(reinterpret_cast<BYTE8*>(items), want); got != want)
+            return shortRead(long(got / Item::kBytes), got % Item::kBytes);
+    }
     BYTE8 discard[Item::kBytes];
     for (long i = used; i < count; ++i)
         if (std::size_t got = file.Read(discard, Item::kBytes); got != std::size_t(Item::kBytes))

@@ -1,5 +1,6 @@
 #include "fixed_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,48 +39,65 @@ bool ScaledInteger(double x, int decimals, std::uint64_t& scaled) {
     return true;
 }
 
+// "00" to "99": two digits per division halves the chain of divisions a number waits for.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of value written backwards, the last just before end; at least `minimum` of them
+// (leading zeros). Returns where the first one is.
+template <class Unsigned> char* WriteBackwards(char* end, Unsigned value, int minimum) {
+    char* p = end;
+    while (value >= 100) {
+        const unsigned pair = static_cast<unsigned>(value % 100);
+        value /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    }
+    if (value >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * static_cast<unsigned>(value), 2);
+    } else {
+        *--p = static_cast<char>('0' + value);
+    }
+    while (end - p < minimum) *--p = '0';
+    return p;
+}
+
 // The digits of x * 10^decimals (as ScaledInteger gives it) with the point before the last
-// `decimals` of them, written backwards so that the last lands just before end.
-template <class Unsigned> void WriteDigits(char* end, Unsigned value, int decimals) {
-    int written = 0;
-    do {
-        if (written == decimals && decimals > 0) *--end = '.';
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-        ++written;
-    } while (value || written <= decimals);
+// `decimals` of them, written backwards so that the last lands just before end. Returns
+// where the text starts.
+template <class Unsigned> char* WriteDigits(char* end, Unsigned value, int decimals) {
+    if (decimals == 0) return WriteBackwards(end, value, 1);
+    const Unsigned unit = static_cast<Unsigned>(kPowersOfTen[decimals]);
+    char* p = WriteBackwards(end, static_cast<Unsigned>(value % unit), decimals);
+    *--p = '.';
+    return WriteBackwards(p, static_cast<Unsigned>(value / unit), 1);
 }
 
-// How many characters the digits and the point of a scaled value take.
-int DigitsLength(std::uint64_t scaled, int decimals) {
-    int digits = 1;
-    for (std::uint64_t limit = 10; digits < 20 && scaled >= limit; limit *= 10)
-        ++digits;
-    if (digits <= decimals) digits = decimals + 1; // "0.05"
-    return digits + (decimals > 0 ? 1 : 0);
-}
-
-// x as "%.Nf" after prefix and before suffix, written straight into out; false when the
-// C library must do it.
-bool WriteFixed(std::string& out, std::string_view prefix, double x, int decimals,
-                std::string_view suffix) {
+// x as "%.Nf" after prefix and before suffix, set as out's whole text; false when the C
+// library must do it.
+bool SetFixed(std::string& out, std::string_view prefix, double x, int decimals,
+              std::string_view suffix) {
     std::uint64_t scaled;
     if (decimals < 0 || decimals > 3 || !std::isfinite(x) || !ScaledInteger(x, decimals, scaled))
         return false;
-    const bool minus = std::signbit(x);
-    const std::size_t number = static_cast<std::size_t>(DigitsLength(scaled, decimals)) + minus;
-    const std::size_t at = out.size();
-    out.resize(at + prefix.size() + number + suffix.size());
-    // Written a character at a time in place: a block copy of characters just written one by
-    // one would have to wait for them to reach memory.
-    char* p = out.data() + at;
-    for (char c : prefix) *p++ = c;
-    if (minus) *p = '-';
-    p += number;
-    // Prices and steps fit 32 bits, whose division by ten is the cheaper one.
-    if (scaled <= UINT32_MAX) WriteDigits(p, static_cast<std::uint32_t>(scaled), decimals);
-    else WriteDigits(p, scaled, decimals);
-    for (char c : suffix) *p++ = c;
+    // Prices and steps are short: the whole text is put together backwards in a buffer of
+    // its own and set in one assignment, with no clearing of characters about to be written.
+    // 24 is room for the most digits, the point and a sign.
+    constexpr std::size_t kRoom = 64;
+    if (prefix.size() + suffix.size() > kRoom - 24) return false;
+    char text[kRoom];
+    char* end = text + kRoom - suffix.size();
+    std::copy(suffix.begin(), suffix.end(), end);
+    // Prices and steps fit 32 bits, whose division is the cheaper one.
+    char* p = scaled <= UINT32_MAX ? WriteDigits(end, static_cast<std::uint32_t>(scaled), decimals)
+                                   : WriteDigits(end, scaled, decimals);
+    if (std::signbit(x)) *--p = '-';
+    p -= prefix.size();
+    std::copy(prefix.begin(), prefix.end(), p);
+    out.assign(p, static_cast<std::size_t>(text + kRoom - p));
     return true;
 }
 
@@ -92,13 +110,14 @@ std::string LibraryFixed(double x, int decimals) {
 } // namespace
 
 void AppendFixed(std::string& out, double x, int decimals) {
-    if (!WriteFixed(out, {}, x, decimals, {})) out += LibraryFixed(x, decimals);
+    std::string text;
+    AssignFixed(text, {}, x, decimals, {});
+    out += text;
 }
 
 void AssignFixed(std::string& out, std::string_view prefix, double x, int decimals,
                  std::string_view suffix) {
-    out.clear();
-    if (WriteFixed(out, prefix, x, decimals, suffix)) return;
+    if (SetFixed(out, prefix, x, decimals, suffix)) return;
     out.assign(prefix);
     out += LibraryFixed(x, decimals);
     out += suffix;

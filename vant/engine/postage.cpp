@@ -37,10 +37,13 @@ CQuoteTexts QuoteTexts(const CRateData& data, int clsTyp, int choice, int itemKi
         return out;
     }
 
-    // One row search serves both texts.
-    const int row = FindRateRow(data, source, pounds, ounces);
+    // One row search serves both texts, and the ounces are counted once for both.
+    const double totalOunces = source.m_ounceKey ? TotalOunces(pounds, ounces) : 0;
+    const int row = source.m_ounceKey ? FindRateRowByOunces(data, source, totalOunces)
+                                      : FindRateRow(data, source, pounds, ounces);
     const double step = row == -1 ? 0 : RateStep(data, source, row);
-    if (clsTyp == ID_FIRSTCLASS && TotalOunces(pounds, ounces) > kFirstClassLimitOunces)
+    // First Class is keyed by ounces (its post cards returned above).
+    if (clsTyp == ID_FIRSTCLASS && totalOunces > kFirstClassLimitOunces)
         out.applied = kUsePriorityText;
     else if (row != -1 && clsTyp == ID_BOOKRATE && step == 0)
         out.applied = kUseParcelPostText;

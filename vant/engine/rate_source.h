@@ -46,5 +46,8 @@ inline CRateSource SelectRateSource(int clsTyp, int itemKind) {
 // sources without a table).
 int FindRateRow(const CRateData& data, const CRateSource& source, double pounds, double ounces);
 
+// The same for a source keyed by ounces, from the weight's total as TotalOunces gives it.
+int FindRateRowByOunces(const CRateData& data, const CRateSource& source, double totalOunces);
+
 // The step of a row found by FindRateRow.
 double RateStep(const CRateData& data, const CRateSource& source, int row);

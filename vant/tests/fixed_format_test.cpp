@@ -38,3 +38,15 @@ TEST(AppendFixed, AgreesWithPrintfOnRandomValues) {
                 ASSERT_EQ(Fixed(x, decimals), Printf(x, decimals)) << x << " decimals " << decimals;
     }
 }
+
+TEST(AssignFixed, ReplacesTheTextWithPrefixNumberAndSuffix) {
+    const double cases[] = {0, -0.0, 0.05, 2.675, -1.5, 70, 219.35f, 9.995, 1e15, 1e20};
+    std::string out = "a longer text that was there before, well past any short string";
+    for (double x : cases)
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            AssignFixed(out, "$", x, decimals, " lbs.");
+            EXPECT_EQ(out, "$" + Printf(x, decimals) + " lbs.") << x;
+            AssignFixed(out, "", x, decimals, "");
+            EXPECT_EQ(out, Printf(x, decimals)) << x;
+        }
+}

@@ -255,6 +255,25 @@ TEST(ReadFactoid, ANulEndsTheTextOfItsLine) {
     EXPECT_EQ(data.m_factoids.First()->m_line[1].view(), "second line");
 }
 
+// A line read where it lies is the line ReadLine copies out, piece for piece.
+TEST(RateFile, LinesReadInPlaceMatchTheLinesCopiedOut) {
+    const std::string texts[] = {"a\nbb\n\nccc", "no feed", "", "\n\n", std::string(300, 'x') + "\ny\n",
+                                 std::string("nul\0inside\nnext\n", 17)};
+    for (const std::string& text : texts)
+        for (int size : {2, 5, 99}) {
+            std::unique_ptr<CRateFile> copied = OpenRateBytes(text.data(), text.size());
+            std::unique_ptr<CRateFile> inPlace = OpenRateBytes(text.data(), text.size());
+            for (;;) {
+                char a[128], b[128];
+                const char* line = nullptr;
+                const int n = copied->ReadLine(a, size);
+                ASSERT_EQ(inPlace->ReadLineInPlace(b, size, line), n) << text << " " << size;
+                if (n < 0) break;
+                EXPECT_EQ(std::string(line, n), std::string(a, n)) << text << " " << size;
+            }
+        }
+}
+
 TEST(CurrentFactoid, WrapsToTheFirstPastTheEnd) {
     CRateData data;
     for (int i = 0; i < 5; ++i) {

@@ -72,6 +72,14 @@ TEST_F(KernelTest, RememberedDirectoryFollowsAHostRename) {
     EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("old/file.txt"));
 }
 
+TEST_F(KernelTest, NameMadeLaterInTheExactSpellingWinsOverARememberedFolder) {
+    put("Data/file.txt", "");
+    EXPECT_EQ(*ResolveDosPath("C:\\DATA\\FILE.TXT"), host("Data/file.txt"));
+    put("DATA/FILE.TXT", "");
+    EXPECT_EQ(*ResolveDosPath("C:\\DATA\\FILE.TXT"), host("DATA/FILE.TXT"));
+    EXPECT_EQ(*ResolveDosPath("C:\\Data\\FILE.TXT"), host("Data/file.txt"));
+}
+
 TEST_F(KernelTest, DriveZIsTheHostRoot) {
     EXPECT_EQ(*ResolveDosPath("Z:\\"), "/");
     EXPECT_EQ(*ResolveDosPath("z:/USR/../../.."), "/");
