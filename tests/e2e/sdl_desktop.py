@@ -162,25 +162,30 @@ def palette_outline_on_the_desktop(p, pal, frame, workdir):
     grab = (pal["rect"][0] + w // 2, pal["rect"][1] + 2)
     spots = [(frame[2] + 60, 300), (frame[2] + 60, 600)]  # right of VANT's window, on the bare desktop
     run(["xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1"])
-    shots = []
-    for i, (left, top) in enumerate(spots):
-        for step in range(1, 6):
-            run(["xdotool", "mousemove", str(grab[0] + (left - pal["rect"][0]) * step // 5),
-                 str(grab[1] + (top - pal["rect"][1]) * step // 5)])
-            time.sleep(0.05)
-        time.sleep(0.5)
-        shot = os.path.join(workdir, f"outline{i}.png")
-        run(["import", "-window", "root", shot], timeout=20)
-        shots.append(shot)
-    run(["xdotool", "mouseup", "1"])
     bare = (0, 0, 0)  # the X server's own root: what no window covers
-    for i, (left, top) in enumerate(spots):
-        edge = (left + w // 2, top)  # the middle of the outline's top band
-        if pixel(shots[i], *edge) == bare:
-            raise Failure(f"the palette's drag outline at {edge} is not seen over the desktop")
-    first_edge = (spots[0][0] + w // 2, spots[0][1])
-    if pixel(shots[1], *first_edge) != bare:
-        raise Failure(f"the outline at {first_edge} stayed on the desktop after it moved on")
+    shot = os.path.join(workdir, "outline.png")
+
+    def seen(spot):
+        run(["import", "-window", "root", shot], timeout=20)
+        return pixel(shot, spot[0] + w // 2, spot[1]) != bare  # the middle of the outline's top band
+
+    try:
+        for i, (left, top) in enumerate(spots):
+            for step in range(1, 6):
+                run(["xdotool", "mousemove", str(grab[0] + (left - pal["rect"][0]) * step // 5),
+                     str(grab[1] + (top - pal["rect"][1]) * step // 5)])
+                time.sleep(0.05)
+            # A loaded machine may draw late: look again until the deadline.
+            try:
+                wait_until("the outline", lambda: seen(spots[i]))
+            except Failure:
+                raise Failure(f"the palette's drag outline at {spots[i]} is not seen over the desktop")
+        try:
+            wait_until("the first outline to go", lambda: not seen(spots[0]))
+        except Failure:
+            raise Failure(f"the outline at {spots[0]} stayed on the desktop after it moved on")
+    finally:
+        run(["xdotool", "mouseup", "1"])
     print("the palette's drag outline was seen over the bare desktop and went when it moved on")
 
 
