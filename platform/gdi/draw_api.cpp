@@ -8,10 +8,8 @@
 
 using namespace w16;
 
-namespace {
-
-// Dash patterns of one-pixel styled pens, in pixels on, off, on, off ...
-const std::vector<int>& dashes(int style) {
+// Patterns of one-pixel styled pens; the printer draws the same ones as vector dashes.
+const std::vector<int>& w16::PenData::dashes() const {
     static const std::vector<int> kNone, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
         kDashDotDot{9, 3, 3, 3, 3, 3};
     switch (style) {
@@ -28,13 +26,15 @@ const std::vector<int>& dashes(int style) {
     }
 }
 
+namespace {
+
 // Draws the pen along lines; the dash phase runs on across the segments of one call.
 class PenStroke {
   public:
     explicit PenStroke(Drawing& d)
         : m_d(d), m_pen(d.dc.state.penData), m_value(d.value(m_pen.color)),
           m_bk(d.value(d.dc.state.bkColor)), m_rop(RopIndexFromRop2(d.dc.state.rop2)),
-          m_dashes(dashes(m_pen.style)) {}
+          m_dashes(m_pen.dashes()) {}
 
     void line(POINT a, POINT b) {
         if (m_pen.isNull() || !m_d.canDraw()) return;

@@ -24,6 +24,8 @@ struct PenData {
     int width = 1;
     COLORREF color = RGB(0, 0, 0);
     bool isNull() const { return style == PS_NULL; }
+    // The dash pattern of the style, in pixels on, off, on, off ...; empty for a solid line.
+    const std::vector<int>& dashes() const;
 };
 
 struct BrushData {

@@ -82,23 +82,6 @@ VectorPath rectPath(const Rect& r) {
     return p;
 }
 
-const std::vector<double>& dashesOf(int style) {
-    static const std::vector<double> kNone, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
-        kDashDotDot{9, 3, 3, 3, 3, 3};
-    switch (style) {
-    case PS_DASH:
-        return kDash;
-    case PS_DOT:
-        return kDot;
-    case PS_DASHDOT:
-        return kDashDot;
-    case PS_DASHDOTDOT:
-        return kDashDotDot;
-    default:
-        return kNone;
-    }
-}
-
 bool finish(Drawing& d) {
     d.recorded = true;
     return true;
@@ -193,14 +176,14 @@ bool RecordLines(Drawing& d, const std::vector<POINT>& points, bool closed) {
     p.stroke = resolve(paint, d.value(st.penData.color));
     p.width = std::max(1, st.penData.width);
     p.stamped = p.width > 1; // wide pens are squares stamped along the line
-    const std::vector<double>& dashes = dashesOf(st.penData.style);
+    const std::vector<int>& dashes = st.penData.dashes();
     if (!dashes.empty()) {
         if (st.bkMode == OPAQUE) {
             PathPaint gaps = p;
             gaps.stroke = d.value(st.bkColor);
             rec->path(*d.canvas.clip, path, gaps);
         }
-        p.dashes = dashes;
+        p.dashes.assign(dashes.begin(), dashes.end());
     }
     rec->path(*d.canvas.clip, path, p);
     return finish(d);
