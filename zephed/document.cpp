@@ -63,19 +63,6 @@ unsigned char AnsiOf(std::uint32_t cp) {
     return cp == 0 ? 0 : w16::ansiFromUnicode(cp);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 DOCUMENT DecodeDocument(const char* bytes, std::size_t n) {
@@ -120,7 +107,7 @@ std::string EncodeDocument(const char* text, std::size_t n, BOOL fUtf8, BOOL fLf
         auto c = static_cast<unsigned char>(text[i]);
         if (fLfLines && c == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
         if (fUtf8)
-            AppendUtf8(out, UnicodeOf(c));
+            w16::appendUtf8(out, UnicodeOf(c));
         else
             out += static_cast<char>(c);
     }
