@@ -110,9 +110,7 @@ function(w16_pkg_collect)
       w16_pkg_install_binary(${t} ${W16_PKG_PROGRAMS} ../lib FALSE)
     elseif(role STREQUAL "tool")
       w16_pkg_install_binary(${t} bin ../${W16_PKG_LIB} FALSE)
-      if(EXISTS ${W16_PKG_SOURCE}/man/${t}.1)
-        list(APPEND W16_PKG_MAN_PAGES ${t})
-      endif()
+      list(APPEND W16_PKG_MAN_PAGES ${t}) # every tool has its page in packaging/man
     endif()
   endforeach()
 
@@ -129,9 +127,6 @@ include(\"${W16_PKG_SOURCE}/strip_sections.cmake\")" COMPONENT runtime)
   install(CODE "include(\"${W16_PKG_SOURCE}/install_suite_links.cmake\")
 w16_install_suite_links(\"${W16_PKG_SUITE_DATA}\" \"${W16_PKG_SUITE}\")" COMPONENT runtime)
   # The disk holds the installed programs, not the build's: their run paths name the prefix.
-  if(NOT TARGET lzcompress OR NOT EXISTS ${CMAKE_SOURCE_DIR}/setup/disk/make_disk.cmake)
-    return()
-  endif()
   install(CODE "include(\"${W16_PKG_SOURCE}/install_disk.cmake\")
 w16_install_disk(\"${W16_PKG_SUITE}\" \"${W16_PKG_DISK}\" \"$<TARGET_FILE:lzcompress>\"
                  \"${CMAKE_SOURCE_DIR}/setup/disk/make_disk.cmake\")" COMPONENT runtime)
@@ -204,9 +199,7 @@ add_custom_target(uninstall
   COMMENT "Removing the installed files and the folders the install made"
   VERBATIM)
 
-if(EXISTS ${W16_PKG_SOURCE}/CMakeLists.txt)
-  add_subdirectory(${W16_PKG_SOURCE} ${W16_PKG_BUILD})
-endif()
+add_subdirectory(${W16_PKG_SOURCE} ${W16_PKG_BUILD})
 
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL w16_pkg_collect)
 

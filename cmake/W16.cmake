@@ -2,6 +2,24 @@
 
 include(GoogleTest)
 
+# w16_add_layer(TARGET FOLDER path SOURCES... [LINKS targets...] [PRIVATE_LINKS targets...])
+# One layer of the platform: a static library of the folder platform/<path>, linked into
+# libw16.so. Its headers are included as "<path>/name.h"; the layer's include path holds
+# only its own folder under that name (a link in the build tree), and it reaches the
+# headers of the layers it LINKS through theirs. So a layer that includes a header of a
+# layer above it, or of one it does not link, fails to build.
+function(w16_add_layer target)
+  cmake_parse_arguments(L "" "FOLDER" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  add_library(${target} STATIC ${L_SOURCES})
+  set(root ${CMAKE_BINARY_DIR}/platform-include/${target})
+  get_filename_component(parent ${root}/${L_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/platform/${L_FOLDER} ${root}/${L_FOLDER} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC w16_api ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})
+  set_property(GLOBAL APPEND PROPERTY W16_PLATFORM_LAYERS ${target})
+endfunction()
+
 # w16_add_test(NAME SOURCES... [LIBS libs...])
 # One GoogleTest executable; its cases are listed when ctest runs, not at build time.
 function(w16_add_test name)

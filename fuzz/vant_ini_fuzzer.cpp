@@ -5,8 +5,8 @@
 #include "data/rate_data.h"
 #include "engine/postage.h"
 #include "engine/weight.h"
-#include "kernel/instance.h"
-#include "kernel/settings.h"
+
+#include <w16testing/harness.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,10 +40,7 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const TempDrive drive;
     if (drive.path.empty()) return 0;
-    w16::Instance instance;
-    w16::Settings settings = w16::Settings::FromEnvironment();
-    settings.driveC = drive.path;
-    w16::OverrideSettings(settings);
+    w16testing::ScratchInstance instance(drive.path);
     std::ofstream(drive.path + "/WINDOWS/VANT.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 

@@ -2,7 +2,7 @@
  * dialogs that only ask or tell. */
 #include "setup.h"
 
-#include "kernel/instance.h"
+#include <w16/kernel.h>
 
 #include <cstdio>
 #include <cstring>
@@ -134,7 +134,7 @@ int RunDialog(int id, DLGPROC proc) {
 } // namespace
 
 SetupState& St() {
-    return w16::Instance::the<SetupState>();
+    return w16_instance_record<SetupState>();
 }
 
 void AddBackslash(char* path, int size) {

@@ -1,14 +1,14 @@
 /* ZEPHED's main window: start-up, creation, layout, the command table and ending. */
 #include "zephed.h"
 
-#include "kernel/instance.h"
+#include <w16/kernel.h>
 
 #include <cstdio>
 #include <cstring>
 
 namespace zephed {
 
-EditorState& Ed() { return w16::Instance::the<EditorState>(); }
+EditorState& Ed() { return w16_instance_record<EditorState>(); }
 
 namespace {
 

@@ -16,7 +16,7 @@
 namespace {
 
 struct Scene {
-    w16::testing::Harness harness;
+    w16testing::Harness harness;
     CSampleApp app;
     Scene() {
         app.InitInstance();

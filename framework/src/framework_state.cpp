@@ -1,6 +1,6 @@
 #include "framework_state.h"
 
-#include "kernel/instance.h"
+#include <w16/kernel.h>
 
 FrameworkState::~FrameworkState() {
     freeTemporaries();
@@ -23,5 +23,5 @@ void FrameworkState::freeTemporaries() {
 }
 
 FrameworkState& frameworkState() {
-    return w16::Instance::the<FrameworkState>();
+    return w16_instance_record<FrameworkState>();
 }

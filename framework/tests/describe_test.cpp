@@ -1,13 +1,13 @@
 // What the bars tell the automation interface's dump about themselves.
 #include "sample_fixture.h"
+#include <w16testing/harness.h>
 
-#include "automation/window_dump.h"
 
 #include <string>
 
 TEST_F(SampleTest, TheStatusBarDescribesItsPanes) {
     Run();
-    std::string line = w16::DumpWindow(frame->m_wndStatusBar.m_hWnd);
+    std::string line = w16testing::dumpWindow(frame->m_wndStatusBar.m_hWnd);
     EXPECT_NE(line.find("\"panes\":[\"Ready\",\"7\"]"), std::string::npos) << line;
 }
 
@@ -17,7 +17,7 @@ TEST_F(SampleTest, TheToolBarDescribesItsButtonsWithStatesAndScreenRectangles) {
     CRect r;
     bar.GetItemRect(5, &r);
     bar.ClientToScreen(&r);
-    std::string line = w16::DumpWindow(bar.m_hWnd);
+    std::string line = w16testing::dumpWindow(bar.m_hWnd);
     std::string other = "{\"id\":608,\"state\":" + std::to_string(TBBS_DISABLED) +
                         ",\"style\":0,\"rect\":[" + std::to_string(r.left) + "," +
                         std::to_string(r.top) + "," + std::to_string(r.right) + "," +

@@ -1,8 +1,6 @@
 // The application's profile file and the paths it derives from the program's name.
 #include "sample_fixture.h"
 
-#include "kernel/settings.h"
-
 #include <w16/modules.h>
 
 #include <cstdlib>
@@ -16,9 +14,7 @@ class ProfileTest : public SampleTest {
         std::string pattern = (std::filesystem::temp_directory_path() / "w16-fw-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        w16::Settings s = w16::CurrentSettings();
-        s.driveC = (root / "drive_c").string();
-        w16::OverrideSettings(s);
+        h.useDriveC((root / "drive_c").string());
         SampleTest::SetUp();
         app.SetProfileName("SAMPLE.INI");
     }

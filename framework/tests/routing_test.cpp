@@ -9,7 +9,7 @@ TEST_F(SampleTest, ToolBarClickSendsTheButtonsCommand) {
 
 TEST_F(SampleTest, MenuItemSendsItsCommand) {
     Run({[&] {
-        h.queueKey('T', w16::testing::Alt);
+        h.queueKey('T', w16testing::Alt);
         h.queueKey('P');
     }});
     EXPECT_EQ(frame->m_commands, std::vector<UINT>{ID_PRIORITY});
@@ -29,7 +29,7 @@ TEST_F(SampleTest, ARangeHandlerGetsTheIdOfEachCommand) {
 
 TEST_F(SampleTest, ACommandTheFrameLacksGoesOnToTheApplication) {
     Run({[&] {
-        h.queueKey('H', w16::testing::Alt);
+        h.queueKey('H', w16testing::Alt);
         h.queueKey('A');
     }});
     EXPECT_EQ(app.m_nAbouts, 1);
@@ -51,7 +51,7 @@ TEST_F(SampleTest, ACommandWithoutAnyHandlerDoesNothingFromItsAccelerator) {
 TEST_F(SampleTest, ExitClosesTheMainWindowAndEndsTheLoop) {
     HWND hwnd = frame->m_hWnd;
     Run({[&] {
-        h.queueKey('F', w16::testing::Alt);
+        h.queueKey('F', w16testing::Alt);
         h.queueKey('X');
     }});
     EXPECT_FALSE(IsWindow(hwnd));

@@ -56,7 +56,7 @@ class SampleTest : public ::testing::Test {
         return s;
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     CSampleApp app;
     CSampleFrame* frame = nullptr;
 };

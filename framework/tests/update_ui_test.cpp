@@ -15,7 +15,7 @@ TEST_F(SampleTest, OpeningAPopupAsksTheUpdateHandlersOfItsItems) {
     frame->m_nClass = ID_PRIORITY;
     UINT first = 0, priority = 0, other = 0;
     Run({[&] {
-        h.queueKey('T', w16::testing::Alt);
+        h.queueKey('T', w16testing::Alt);
         h.onWait([&] {
             HMENU type = Popup(frame, 1);
             first = State(type, ID_FIRST);
@@ -34,7 +34,7 @@ TEST_F(SampleTest, OpeningAPopupAsksTheUpdateHandlersOfItsItems) {
 TEST_F(SampleTest, ChecksFollowTheStateEachTimeThePopupOpens) {
     UINT before = 0, after = 0;
     auto openMail = [&](UINT& out) {
-        h.queueKey('M', w16::testing::Alt);
+        h.queueKey('M', w16testing::Alt);
         h.onWait([&] {
             out = State(Popup(frame, 2), ID_POSTCARD);
             h.queueKey(VK_ESCAPE);
@@ -70,7 +70,7 @@ TEST_F(SampleTest, ADisabledButtonIgnoresClicks) {
 TEST_F(SampleTest, TheStatusLineShowsTheHighlightedItemsPromptAndReadyAfterwards) {
     std::vector<CString> seen;
     Run({[&] {
-        h.queueKey('T', w16::testing::Alt);
+        h.queueKey('T', w16testing::Alt);
         h.onWait([&] {
             seen.push_back(StatusText());
             h.queueKey(VK_DOWN);

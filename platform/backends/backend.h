@@ -156,8 +156,4 @@ public:
     virtual void beep() = 0;
 };
 
-// The backend W16_BACKEND names (headless when there is no other choice); nullptr with
-// the reason in why when it cannot start.
-std::unique_ptr<Backend> createBackend(std::string& why);
-
 } // namespace w16

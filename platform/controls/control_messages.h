@@ -1,12 +1,12 @@
 // Messages the controls and the dialog manager exchange among themselves.
 #pragma once
 
+#include "user/dialog.h" // kButtonClick, which the dialog manager sends
+
 #include <w16/user.h>
 
 namespace w16 {
 
-// A button acts as if clicked (mnemonics, the dialog manager); no answer.
-constexpr UINT kButtonClick = 0x00F5;
 // The combo box's list tells its combo box what happened (wParam: LBN_ code).
 constexpr UINT kComboListNotify = WM_USER + 0x0700;
 // The code a dropped list sends when the mouse is released over it: take the selection.

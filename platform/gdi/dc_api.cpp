@@ -35,10 +35,21 @@ template <class T, class F> T readAttribute(HDC hdc, T fail, F&& field) {
     return dc ? field(dc->state) : fail;
 }
 
+// Set once, when the library is loaded and before any program code runs; read only after.
+PrinterDcOpener& printerDcOpener() {
+    static PrinterDcOpener opener = nullptr;
+    return opener;
+}
+
 } // namespace
 
+void w16::setPrinterDcOpener(PrinterDcOpener opener) { printerDcOpener() = opener; }
+
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*) {
-    if (!isDisplayName(driver)) return CreateNamedPrinterDC(driver, device, output);
+    if (!isDisplayName(driver)) {
+        PrinterDcOpener open = printerDcOpener();
+        return open ? open(driver, device, output) : 0;
+    }
     return CreateDisplayDC({0, 0}, std::nullopt);
 }
 

@@ -3,7 +3,7 @@
 // written. Until then, and after any failure, the target keeps its old content.
 #pragma once
 
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <cstddef>
 #include <optional>

@@ -5,12 +5,15 @@
 #include "kernel/settings.h"
 #include "user/ansi.h"
 
+#include <w16/kernel.h>
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -254,3 +257,23 @@ void ForgetResolvedPaths() {
 }
 
 } // namespace w16
+
+namespace {
+size_t copyOut(const std::string& text, LPSTR buffer, size_t size) {
+    if (!buffer || text.empty() || text.size() >= size) return 0;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return text.size();
+}
+} // namespace
+
+size_t w16_dos_path(LPCSTR hostPath, BOOL asOnHost, LPSTR buffer, size_t size) {
+    if (!hostPath) return 0;
+    return copyOut(w16::HostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper),
+                   buffer, size);
+}
+
+size_t w16_host_path(LPCSTR dosPath, LPSTR buffer, size_t size) {
+    if (!dosPath) return 0;
+    auto host = w16::ResolveDosPath(dosPath);
+    return host ? copyOut(*host, buffer, size) : 0;
+}

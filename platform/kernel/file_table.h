@@ -4,7 +4,7 @@
 // descriptor owned here. A number that is not open, or was closed, is simply not found.
 #pragma once
 
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <w16/types.h>
 

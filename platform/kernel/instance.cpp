@@ -1,5 +1,7 @@
 #include "kernel/instance.h"
 
+#include <w16/kernel.h>
+
 namespace w16 {
 
 namespace {
@@ -43,4 +45,21 @@ Instance& Instance::ensure() {
     return *currentSlot();
 }
 
+void* Instance::record(const void* key, void* (*create)(), void (*destroy)(void*)) {
+    const std::type_index recordType(typeid(RecordHolder));
+    for (auto& slot : m_states)
+        if (slot.type == recordType && static_cast<RecordHolder*>(slot.object.get())->key == key)
+            return slot.raw;
+    void* raw = create();
+    if (!raw) return nullptr;
+    m_states.push_back({recordType, std::make_unique<RecordHolder>(key, raw, destroy), raw});
+    return raw;
+}
+
 } // namespace w16
+
+// The public side of the program's record.
+void* w16_instance_record(const void* key, void* (*create)(), void (*destroy)(void*)) {
+    if (!key || !create || !destroy) return nullptr;
+    return w16::Instance::ensure().record(key, create, destroy);
+}

@@ -58,6 +58,11 @@ public:
     // Shorthand for the current (or a new default) instance's subsystem state.
     template <class T> static T& the() { return ensure().state<T>(); }
 
+    // A record a program or library keeps through the public API (w16_instance_record):
+    // found by key, made with create on first use, destroyed with destroy in turn with the
+    // subsystems' states.
+    void* record(const void* key, void* (*create)(), void (*destroy)(void*));
+
 private:
     template <class T> struct Cache {
         std::uint64_t serial = 0;
@@ -70,6 +75,13 @@ private:
     };
     template <class T> struct Holder final : HolderBase {
         T value;
+    };
+    struct RecordHolder final : HolderBase {
+        RecordHolder(const void* k, void* r, void (*d)(void*)) : key(k), record(r), destroy(d) {}
+        ~RecordHolder() override { destroy(record); }
+        const void* key;
+        void* record;
+        void (*destroy)(void*);
     };
     struct StateSlot {
         std::type_index type;

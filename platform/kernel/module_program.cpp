@@ -2,6 +2,7 @@
 
 #include "kernel/dos_paths.h"
 
+#include "kernel/instance.h"
 #include "kernel/module_registry.h"
 
 #include <w16/modules.h>
@@ -86,3 +87,8 @@ int RunProgram(WinMainProc winMain, const ProgramStart& start) {
 }
 
 } // namespace w16
+
+int w16_run_main(int(PASCAL* winMain)(HINSTANCE, HINSTANCE, LPSTR, int), int argc, char** argv) {
+    w16::Instance instance;
+    return w16::RunProgram(winMain, w16::ProgramStartFromArgs(argc, argv));
+}

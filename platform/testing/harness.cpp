@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <deque>
 
-namespace w16::testing {
+namespace w16testing {
+
+using namespace w16;
 
 struct Harness::Impl {
     std::unique_ptr<Instance> instance;
@@ -56,7 +58,7 @@ Harness::Harness(int w, int h) : m(std::make_unique<Impl>()) {
     auto backend = std::make_unique<HeadlessBackend>();
     m->backend = backend.get();
     userState().setBackend(std::move(backend));
-    messageQueue().setWaitHook([this](WaitKind kind) {
+    messageQueue().setWaitHook([this](w16::WaitKind kind) {
         if (!m->steps.empty()) {
             m->idlePeeksWithoutSteps = 0;
             auto step = std::move(m->steps.front());
@@ -65,7 +67,7 @@ Harness::Harness(int w, int h) : m(std::make_unique<Impl>()) {
             return true;
         }
         // A polling program with nothing left to do is told to end after a while.
-        if (kind == WaitKind::EmptyPeek && ++m->idlePeeksWithoutSteps >= 1000) {
+        if (kind == w16::WaitKind::EmptyPeek && ++m->idlePeeksWithoutSteps >= 1000) {
             m->idlePeeksWithoutSteps = 0;
             PostQuitMessage(0);
             return true;
@@ -327,9 +329,15 @@ bool Harness::saveZoomedScreenshot(const std::string& path, const RECT& area, in
     return WritePng(out, path);
 }
 
+void Harness::useDriveC(const std::string& driveC) {
+    Settings s = CurrentSettings();
+    s.driveC = driveC;
+    OverrideSettings(s);
+}
+
 int Harness::beeps() const { return m->backend->beeps(); }
 int Harness::framesPresented() const { return m->backend->frames(); }
 std::string Harness::hostClipboard() const { return m->backend->hostClipboardText().value_or(""); }
 void Harness::setHostClipboard(const std::string& utf8) { m->backend->setHostClipboardText(utf8); }
 
-} // namespace w16::testing
+} // namespace w16testing

@@ -1,6 +1,7 @@
 // DefWindowProc: the platform's default answer to every message it owns.
 #include "kernel/instance.h"
 #include "user/activation.h"
+#include "user/assembly.h"
 #include "user/cursor.h"
 #include "user/menu_tracking.h"
 #include "user/move_size.h"
@@ -16,7 +17,6 @@
 
 namespace w16 {
 
-bool trackWindowScrollBar(HWND hwnd, WPARAM hit, POINT screen); // platform/controls/scroll_bar.cpp
 
 namespace {
 
@@ -188,10 +188,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     case WM_SYSCOMMAND: return onSysCommand(hwnd, wParam);
-    case WM_NCLBUTTONDOWN:
-        if (trackWindowScrollBar(hwnd, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
+    case WM_NCLBUTTONDOWN: {
+        auto track = userAssembly().trackWindowScrollBar;
+        if (track && track(hwnd, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
         onNcButtonDown(hwnd, wParam);
         return 0;
+    }
     case WM_NCLBUTTONDBLCLK:
         if (w->show == ShowState::Minimized) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);

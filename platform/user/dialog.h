@@ -10,6 +10,9 @@
 
 namespace w16 {
 
+// A button acts as if clicked (mnemonics, the dialog manager); no answer.
+constexpr UINT kButtonClick = 0x00F5;
+
 struct DialogState {
     DLGPROC proc = nullptr;
     HFONT font = 0;

@@ -1,5 +1,4 @@
 // The dialog keyboard interface: Tab order, groups, Enter, Escape and mnemonics.
-#include "controls/control_messages.h"
 #include "user/dialog.h"
 
 #include <cctype>

@@ -4,6 +4,7 @@
 #include "user/nonclient.h"
 
 #include "kernel/instance.h"
+#include "user/assembly.h"
 #include "user/host_services.h"
 #include "user/menu_bar.h"
 #include "user/user_state.h"
@@ -15,7 +16,6 @@
 
 namespace w16 {
 
-void paintWindowScrollBars(HWND hwnd); // platform/controls/scroll_bar.cpp
 
 namespace {
 
@@ -351,7 +351,8 @@ void paintNonClient(HWND hwnd) {
         fill(dc, {c.right, c.bottom, c.right + GetSystemMetrics(SM_CXVSCROLL) - 1, c.bottom + GetSystemMetrics(SM_CYHSCROLL) - 1},
              GetSysColor(COLOR_BTNFACE));
     ReleaseDC(hwnd, dc);
-    if (v || h) paintWindowScrollBars(hwnd); // arrows and thumb at the bar's position
+    // arrows and thumb at the bar's position
+    if (auto paintBars = userAssembly().paintWindowScrollBars; (v || h) && paintBars) paintBars(hwnd);
 }
 
 MINMAXINFO defaultMinMaxInfo(HWND hwnd) {

@@ -1,6 +1,8 @@
 #include "user/user_state.h"
 
+#include "backends/headless/headless_backend.h"
 #include "kernel/instance.h"
+#include "user/assembly.h"
 #include "user/host_services.h"
 #include "user/window.h"
 
@@ -12,7 +14,6 @@
 namespace w16 {
 
 LRESULT desktopProc(HWND, UINT, WPARAM, LPARAM);
-void registerControlClasses(); // platform/controls
 
 UserState& userState() { return Instance::the<UserState>(); }
 
@@ -43,7 +44,7 @@ HWND UserState::desktop() {
     raw->created = true;
     m_desktop = raw->hwnd;
     m_makingDesktop = false;
-    registerControlClasses();
+    if (auto registerClasses = userAssembly().registerSystemClasses) registerClasses();
     // The first frame shows the desktop; the host's own needs no painting, and a screen
     // the size of it takes memory only where windows come.
     if (!hostDesktop) {
@@ -56,7 +57,8 @@ HWND UserState::desktop() {
 Backend& UserState::backend() {
     if (m_backend) return *m_backend;
     std::string why;
-    m_backend = createBackend(why);
+    auto open = userAssembly().openBackend;
+    m_backend = open ? open(why) : std::make_unique<HeadlessBackend>();
     if (!m_backend) {
         // A program that cannot show itself ends here, before it has anything to lose.
         std::fprintf(stderr, "w16: %s\n", why.c_str());

@@ -1,8 +1,6 @@
 // A full install from the built disk, headless, against copying the expanded files with cp.
 #include "setup.h"
 
-#include "kernel/module_program.h"
-#include "user/message_queue.h"
 
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
@@ -35,13 +33,13 @@ void FreshDrive() {
 // Manager is there to make the group: its question (Retry or Cancel) gets Escape, and the
 // closing note that the group is missing ends the run, as a completion dialog would.
 void Install() {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     const int dialogs[] = {IDC_INSTALL, IDC_DESTDIR};
     std::size_t next = 0;
     HWND answered = 0;
-    w16::messageQueue().setWaitHook([&](w16::WaitKind kind) {
+    w16testing::setWaitHook([&](w16testing::WaitKind kind) {
         HWND active = GetActiveWindow();
-        if (!active || !IsWindowVisible(active)) return kind == w16::WaitKind::Blocking;
+        if (!active || !IsWindowVisible(active)) return kind == w16testing::WaitKind::Blocking;
         char cls[16] = "";
         GetClassName(active, cls, sizeof cls);
         if (next < 2 && h.findById(active, dialogs[next])) {
@@ -55,13 +53,13 @@ void Install() {
             h.queueKey(VK_ESCAPE);
             return true;
         }
-        return kind == w16::WaitKind::Blocking;
+        return kind == w16testing::WaitKind::Blocking;
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
     start.hostPath = (fs::path(W16_BUILD_DIR) / "disk" / "SETUP.EXE").string();
     start.moduleName = "SETUP";
-    w16::RunProgram(&WinMain, start);
-    w16::messageQueue().setWaitHook(nullptr);
+    w16testing::runProgram(&WinMain, start);
+    w16testing::setWaitHook(nullptr);
 }
 
 void BM_CopyExpandedWithCp(benchmark::State& state) {

@@ -1,10 +1,10 @@
 // The installation folder setup recorded in its profile, as read back to uninstall:
 // whatever the file holds, the check of whether setup may empty that folder stays in its
 // buffers, and a drive root or the Windows directory is never taken.
-#include "kernel/fuzz/fuzz_drive.h"
 #include "setup.h"
 
 #include <w16/kernel.h>
+#include <w16testing/harness.h>
 
 #include <strings.h>
 
@@ -16,10 +16,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size >= 512) return 0; // what the uninstall reads of the profile value
-    w16::Instance instance;
-    w16::fuzz::UseFuzzDrive();
+    static const std::string root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
+        return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+    }();
+    w16testing::ScratchInstance instance(root);
     std::error_code ec;
-    std::filesystem::create_directories(w16::fuzz::FuzzDriveRoot() + "/VANT/SUB", ec);
+    std::filesystem::create_directories(root + "/VANT/SUB", ec);
     std::string value(reinterpret_cast<const char*>(data), size);
     value = value.substr(0, value.find('\0')); // a profile value ends at its first zero
     BOOL exists = FALSE;

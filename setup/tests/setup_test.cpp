@@ -1,13 +1,7 @@
 // The installer as a user meets it: started from a disk, answered dialog by dialog.
 #include "setup.h"
 
-#include "child_process.h"
-#include "gdi/text_log.h"
-#include "kernel/dos_paths.h"
-#include "kernel/module_program.h"
-#include "services/dde/transport.h"
-#include "services/progman/group_store.h"
-#include "user/message_queue.h"
+#include <w16testing/child_process.h>
 
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
@@ -25,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -45,6 +40,29 @@ void WriteHost(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+// Runs Program Manager's probe (see its tests) in this process's environment; its output.
+bool Probe(const std::vector<std::string>& args, std::string& out) {
+    std::string command = PROGMAN_PROBE;
+    for (const std::string& a : args) command += " '" + a + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return ::pclose(pipe) == 0;
+}
+
+// The folder of DDE sockets of a drive C.
+std::string DriveNamespace(const std::string& driveC) {
+    std::string out;
+    Probe({"socket", driveC}, out);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+struct GroupItem {
+    std::string name, command, iconPath;
+};
+
 // Content for each listed file: distinct, and long and repetitive enough to compress.
 std::string Content(const std::string& name) {
     std::string s;
@@ -62,7 +80,7 @@ struct Answer {
     std::set<HWND>* answered = nullptr; // windows already answered, not to match again
 };
 
-bool Matches(const Answer& a, HWND active, const w16::testing::Harness& h) {
+bool Matches(const Answer& a, HWND active, const w16testing::Harness& h) {
     if (!active || !IsWindowVisible(active)) return false;
     if (a.cls) {
         char name[64] = "";
@@ -123,9 +141,9 @@ class SetupTest : public ::testing::Test {
     int Run(const fs::path& dir, std::vector<Answer> answers) {
         std::size_t next = 0;
         auto since = std::chrono::steady_clock::now();
-        w16::messageQueue().setWaitHook([&](w16::WaitKind kind) {
+        w16testing::setWaitHook([&](w16testing::WaitKind kind) {
             if (next == answers.size()) {
-                if (kind == w16::WaitKind::EmptyPeek) return false;
+                if (kind == w16testing::WaitKind::EmptyPeek) return false;
                 PostQuitMessage(0); // nothing left to answer: end a program that would wait
                 return true;
             }
@@ -144,13 +162,13 @@ class SetupTest : public ::testing::Test {
                 PostQuitMessage(9);
                 return true;
             }
-            return kind == w16::WaitKind::Blocking;
+            return kind == w16testing::WaitKind::Blocking;
         });
-        w16::ProgramStart start = w16::ProgramStartFromProcess();
+        w16testing::ProgramStart start = w16testing::ProgramStart{};
         start.hostPath = (dir / "SETUP.EXE").string();
         start.moduleName = "SETUP";
-        int r = w16::RunProgram(&WinMain, start);
-        w16::messageQueue().setWaitHook(nullptr);
+        int r = w16testing::runProgram(&WinMain, start);
+        w16testing::setWaitHook(nullptr);
         EXPECT_EQ(next, answers.size()) << answers.size() - next << " dialogs never came";
         return r;
     }
@@ -171,7 +189,7 @@ class SetupTest : public ::testing::Test {
         Answer a = {0, [this, key, said](HWND dlg) {
                         UpdateWindow(dlg);
                         std::string texts;
-                        for (const w16::TextRecord& t : w16::TakeTextLog())
+                        for (const w16testing::DrawnText& t : w16testing::takeDrawnTexts())
                             texts += t.text + " ";
                         if (said) *said += texts + "|";
                         answeredBoxes.insert(dlg);
@@ -194,7 +212,7 @@ class SetupTest : public ::testing::Test {
                                 "C:\\WINDOWS\\VANT.INI");
         return value;
     }
-    static void TakeTextLogNow() { w16::TakeTextLog(); }
+    static void TakeTextLogNow() { w16testing::takeDrawnTexts(); }
 
     std::string Record() const {
         char value[300];
@@ -226,12 +244,21 @@ class SetupTest : public ::testing::Test {
     }
     static HDDEDATA Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
 
-    std::optional<w16::progman::ProgramGroup> Group() {
-        w16::progman::GroupStore store;
-        store.load();
-        w16::progman::ProgramGroup* g = store.find("Quorvane");
-        if (!g) return std::nullopt;
-        return *g;
+    // The group as Program Manager stored it, read by the probe in this environment.
+    std::optional<std::vector<GroupItem>> Group() {
+        std::string out;
+        if (!Probe({"group", "Quorvane"}, out)) return std::nullopt;
+        std::vector<GroupItem> items;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            GroupItem item;
+            std::istringstream fields(line);
+            std::getline(fields, item.name, '\t');
+            std::getline(fields, item.command, '\t');
+            std::getline(fields, item.iconPath);
+            items.push_back(item);
+        }
+        return items;
     }
 
     // Desktop entries of the host that start something in C:\QVN.
@@ -278,7 +305,7 @@ class SetupTest : public ::testing::Test {
     }
 
     fs::path root, diskDir;
-    std::optional<w16::testing::Harness> h;
+    std::optional<w16testing::Harness> h;
     std::set<HWND> answeredBoxes;
 };
 
@@ -286,7 +313,7 @@ class SetupTest : public ::testing::Test {
 
 TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
     MakeDisk();
-    w16::TakeTextLog();
+    w16testing::takeDrawnTexts();
     // Pictures of the background with the welcome dialog and of the copying box, for a look.
     fs::create_directories(fs::path(W16_BUILD_DIR) / "setup-shots");
     std::string shots = (fs::path(W16_BUILD_DIR) / "setup-shots").string();
@@ -317,7 +344,7 @@ TEST_F(SetupTest, InstallsEveryFileExpandedIntoTheDefaultDirectory) {
     EXPECT_STREQ(_getdcwd(3, cwd, sizeof cwd), "C:\\QVN");
 
     std::vector<std::string> shown;
-    for (const w16::TextRecord& t : w16::TakeTextLog())
+    for (const w16testing::DrawnText& t : w16testing::takeDrawnTexts())
         if (!t.text.empty() && t.text.back() == '%' && (shown.empty() || shown.back() != t.text))
             shown.push_back(t.text);
     std::vector<std::string> expected = {"0%",  "9%",  "18%", "27%", "36%", "45%",
@@ -445,9 +472,9 @@ TEST_F(SetupTest, TheCompletionDialogsShowTheirLines) {
     } cases[] = {{IDD_COMPLETE, "Quorvane Installation", "Is Complete!"},
                  {IDD_UNINSTALLED, "Quorvane De-Installation", "Is Complete!"},
                  {IDD_CANNOTUNINSTALL, "Can Not Uninstall", "Quorvane!"}};
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
     start.moduleName = "SETUP";
-    HINSTANCE inst = w16::RegisterProgramModule(start);
+    HINSTANCE inst = w16testing::registerProgram(start);
     for (const Case& c : cases) {
         bool seen = false;
         h->onWait([&] {
@@ -504,17 +531,17 @@ TEST_F(SetupWithProgmanTest, InstallingMakesTheGroupWithItsThreeItems) {
     MakeDisk();
     EXPECT_EQ(Install(), 0);
     ExitProgman();
-    std::optional<w16::progman::ProgramGroup> g = Group();
+    std::optional<std::vector<GroupItem>> g = Group();
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->items.size(), 3u);
-    EXPECT_EQ(g->items[0].name, "Quorvane");
-    EXPECT_EQ(g->items[0].command, "C:\\QVN\\VANT.EXE");
-    EXPECT_EQ(g->items[1].name, "Read Me");
-    EXPECT_EQ(g->items[1].command, "C:\\QVN\\ZEPHED.EXE  README.DOC");
-    EXPECT_EQ(g->items[1].iconPath, "C:\\QVN\\VANTRM.ICO");
-    EXPECT_EQ(g->items[2].name, "Using QVN");
-    EXPECT_EQ(g->items[2].command, "C:\\QVN\\VANT.HLP");
-    EXPECT_EQ(g->items[2].iconPath, "C:\\QVN\\VANTHLP.ICO");
+    ASSERT_EQ((*g).size(), 3u);
+    EXPECT_EQ((*g)[0].name, "Quorvane");
+    EXPECT_EQ((*g)[0].command, "C:\\QVN\\VANT.EXE");
+    EXPECT_EQ((*g)[1].name, "Read Me");
+    EXPECT_EQ((*g)[1].command, "C:\\QVN\\ZEPHED.EXE  README.DOC");
+    EXPECT_EQ((*g)[1].iconPath, "C:\\QVN\\VANTRM.ICO");
+    EXPECT_EQ((*g)[2].name, "Using QVN");
+    EXPECT_EQ((*g)[2].command, "C:\\QVN\\VANT.HLP");
+    EXPECT_EQ((*g)[2].iconPath, "C:\\QVN\\VANTHLP.ICO");
     EXPECT_EQ(Record(), "C:\\QVN");
     EXPECT_EQ(DesktopEntries(), 3);
 }
@@ -524,9 +551,9 @@ TEST_F(SetupWithProgmanTest, InstallingTwiceKeepsOneItemOfEachName) {
     Install();
     Install();
     ExitProgman();
-    std::optional<w16::progman::ProgramGroup> g = Group();
+    std::optional<std::vector<GroupItem>> g = Group();
     ASSERT_TRUE(g);
-    EXPECT_EQ(g->items.size(), 3u);
+    EXPECT_EQ((*g).size(), 3u);
 }
 
 TEST_F(SetupWithProgmanTest, UninstallRemovesFilesCompanionsGroupRecordAndDirectory) {
@@ -557,7 +584,7 @@ TEST_F(SetupWithProgmanTest, UninstallNamesAFileThatKeepsTheDirectory) {
             char text[300];
             GetWindowText(dlg, text, sizeof text);
             caption = text;
-            for (const w16::TextRecord& t : w16::TakeTextLog())
+            for (const w16testing::DrawnText& t : w16testing::takeDrawnTexts())
                 texts += t.text + " ";
             named = texts.find("Can not remove subdirectory C:\\QVN because it contains files,") !=
                         std::string::npos &&
@@ -730,7 +757,7 @@ TEST_F(SetupWithProgmanTest, AnInstallCutOffDuringTheCopyCanBeUninstalled) {
 
 namespace {
 
-using w16::testing::ChildProcess;
+using w16testing::ChildProcess;
 
 // Waits (at most 20 s) until the host file holds the text; its content then.
 std::string AwaitText(const fs::path& file, const std::string& text, int count = 1) {
@@ -881,15 +908,15 @@ TEST_F(SetupWithProgmanTest, AProgramManagerOfAnotherDriveCIsNotTheOneSetupTalks
     fs::create_directories(other);
     ChildProcess progman(ProgmanProgram(), {}, {{"W16_DRIVE_C", other.string()}});
     fs::path socket =
-        root / "run" / "w16" / "dde" / w16::dde::DriveNamespace(other.string()) / "PROGMAN";
+        root / "run" / "w16" / "dde" / DriveNamespace(other.string()) / "PROGMAN";
     for (int i = 0; i < 2000 && !fs::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(socket));
     EXPECT_EQ(Install(), 0); // starts a Program Manager of its own drive C
     ExitProgman();
-    std::optional<w16::progman::ProgramGroup> g = Group();
+    std::optional<std::vector<GroupItem>> g = Group();
     ASSERT_TRUE(g);
-    EXPECT_EQ(g->items.size(), 3u);
+    EXPECT_EQ((*g).size(), 3u);
     for (const auto& e : fs::recursive_directory_iterator(other))
         if (e.is_regular_file())
             EXPECT_EQ(ReadHost(e.path()).find("VANT.EXE"), std::string::npos) << e.path();

@@ -1,14 +1,13 @@
 // VANT's reference dialogs as a clerk uses them: Find A Country, Fees and the class notes
 // read from VANTFEES.DTA, and Preferences with what it writes to VANT.INI.
 #include "vant_fixture.h"
+#include <w16testing/harness.h>
 
 #include "country_dlg.h"
 #include "fees_dlg.h"
 
 #include "data/fees_file.h"
 #include "engine/postage.h"
-#include "kernel/dos_paths.h"
-#include "kernel/winexec.h"
 #include "res/resource.h"
 
 #include <w16/gdi.h>
@@ -523,7 +522,7 @@ TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
                    {ID_THIRDCLASS, "Third Class Mail", IDC_TOPICHELP, 6},
                    {ID_FINDCOUNTRY, "Countries", IDC_COUNTRYHELP, 7}};
     fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.HLP", root / "work" / "VANT.HLP");
-    const std::string helpFile = w16::HostToDosPath((root / "work" / "VANT.HLP").string());
+    const std::string helpFile = w16testing::dosPath((root / "work" / "VANT.HLP").string());
     std::vector<std::function<void()>> steps;
     // The test program's own help file would be its name with ".HLP": VANT's is used.
     steps.push_back([&] { AfxGetApp()->m_pszHelpFilePath = helpFile.c_str(); });
@@ -544,7 +543,7 @@ TEST_F(VantDialogTest, HelpButtonsOpenTheTopicOfTheirDialog) {
         });
         steps.push_back([&, this] {
             const std::string out = (root / (std::to_string(viewer) + ".out")).string();
-            EXPECT_EQ(w16::WaitForProgram(viewer++), 0) << d.caption << " " << d.helpButton;
+            EXPECT_EQ(w16testing::waitForProgram(viewer++), 0) << d.caption << " " << d.helpButton;
             std::ifstream in(out);
             const std::string dump((std::istreambuf_iterator<char>(in)), {});
             EXPECT_NE(dump.find("\"context\":" + std::to_string(d.context) + ","),

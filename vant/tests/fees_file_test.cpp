@@ -1,7 +1,7 @@
 // The fees text file as the dialogs read it: keyed sections, pieces of 79 characters, any
 // line that begins with '*' ending a section, and files that are not what they should be.
 #include "data/fees_file.h"
-#include "kernel/dos_paths.h"
+#include <w16testing/harness.h>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST(FeesFile, AMissingFileLeavesTheTextAlone) {
 // Every topic of the three dialogs has a section in the shipped file, and every section
 // fits the text box without a piece being cut out of a line.
 TEST(FeesFile, TheShippedFileHasARealSectionForEveryTopic) {
-    std::string path = w16::HostToDosPath(std::string(W16_BUILD_DIR) + "/suite/VANTFEES.DTA");
+    std::string path = w16testing::dosPath(std::string(W16_BUILD_DIR) + "/suite/VANTFEES.DTA");
     struct List {
         const CFeesTopic* topics;
         std::size_t count;

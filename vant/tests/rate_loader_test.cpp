@@ -1,11 +1,11 @@
 #include "data/factoids.h"
+#include <w16testing/harness.h>
 #include "data/notes.h"
 #include "data/rate_data.h"
 #include "data/rate_file.h"
 #include "dta_builder.h"
 #include "engine/mail_commands.h"
 
-#include "kernel/dos_paths.h"
 
 #include <gtest/gtest.h>
 #include <w16/kernel.h>
@@ -160,7 +160,7 @@ TEST(LoadRateData, FindsTheFileWithoutRegardToCase) {
     std::vector<std::uint8_t> bytes = DtaBuilder::Standard(0, 0).Take();
     std::ofstream(dir / "VANT.DTA", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Make the directory the platform's current one.
-    std::string dosDir = w16::HostToDosPath(dir.string());
+    std::string dosDir = w16testing::dosPath(dir.string());
     int previousDrive = _getdrive();
     ASSERT_EQ(_chdir(dosDir.c_str()), 0) << dosDir;
     ASSERT_EQ(_chdrive(dosDir[0] - 'A' + 1), 0);

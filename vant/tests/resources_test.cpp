@@ -1,6 +1,5 @@
 // The rate program's resources as the program will load them.
 #include "../res/resource.h"
-#include "kernel/resource_templates.h"
 
 #include <gtest/gtest.h>
 #include <w16/gdi.h>
@@ -9,6 +8,7 @@
 #include <w16/styles.h>
 #include <w16/user.h>
 #include <w16/vkeys.h>
+#include <w16testing/resources.h>
 
 #include <cstring>
 #include <span>
@@ -28,10 +28,9 @@ std::vector<BYTE> Raw(WORD id, LPCSTR type) {
     return copy;
 }
 
-std::vector<w16::MenuTemplateItem> Menu(WORD id) {
-    std::vector<BYTE> bytes = Raw(id, RT_MENU);
-    auto items = w16::ParseMenuTemplate(bytes);
-    return items ? *items : std::vector<w16::MenuTemplateItem>{};
+std::vector<w16testing::MenuItem> Menu(WORD id) {
+    auto items = w16testing::menuResource(GetModuleHandle(nullptr), id);
+    return items ? *items : std::vector<w16testing::MenuItem>{};
 }
 
 std::string Text(WORD id) {
@@ -55,20 +54,20 @@ TEST(VantResources, EveryClassMenuHasFileTypeAndARightAlignedHelp) {
         {IDM_FOURTHCLASS, {"&File", "&Type", "&Mail", "&Zone", "&Help"}},
     };
     for (const Case& c : cases) {
-        std::vector<w16::MenuTemplateItem> bar = Menu(c.menu);
+        std::vector<w16testing::MenuItem> bar = Menu(c.menu);
         ASSERT_EQ(bar.size(), c.popups.size()) << "menu " << c.menu;
         for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_EQ(bar[i].text, c.popups[i]) << "menu " << c.menu;
-        const w16::MenuTemplateItem& help = bar.back();
+        const w16testing::MenuItem& help = bar.back();
         EXPECT_TRUE(help.flags & MF_HELP) << "menu " << c.menu;
         ASSERT_EQ(help.children.size(), 4u);
         EXPECT_TRUE(help.children[2].isSeparator());
         EXPECT_EQ(help.children[3].id, ID_APP_ABOUT);
         EXPECT_EQ(bar[1].children.size(), 10u) << "the Type popup is the same everywhere";
     }
-    std::vector<w16::MenuTemplateItem> first = Menu(IDM_FIRSTCLASS);
+    std::vector<w16testing::MenuItem> first = Menu(IDM_FIRSTCLASS);
     EXPECT_EQ(first[3].children[5].text, "Presorted 3/5 ZIP+4 Barcoded ");
     EXPECT_EQ(first[3].children[5].id, ID_CHOICE5);
-    std::vector<w16::MenuTemplateItem> fourth = Menu(IDM_FOURTHCLASS);
+    std::vector<w16testing::MenuItem> fourth = Menu(IDM_FOURTHCLASS);
     ASSERT_EQ(fourth[3].children.size(), 9u);
     EXPECT_EQ(fourth[3].children[0].text, "&Local");
     EXPECT_EQ(fourth[3].children[8].text, "Zone &8");
@@ -77,7 +76,7 @@ TEST(VantResources, EveryClassMenuHasFileTypeAndARightAlignedHelp) {
 }
 
 TEST(VantResources, F1IsTheProgramHelpWithoutHighlightingTheMenu) {
-    auto accelerators = w16::ParseAccelerators(Raw(IDR_MAINFRAME, RT_ACCELERATOR));
+    auto accelerators = w16testing::acceleratorResource(GetModuleHandle(nullptr), IDR_MAINFRAME);
     ASSERT_TRUE(accelerators);
     ASSERT_EQ(accelerators->size(), 1u);
     EXPECT_EQ((*accelerators)[0].key, VK_F1);
@@ -98,7 +97,7 @@ TEST(VantResources, PromptsAndTexts) {
 }
 
 TEST(VantResources, TheWeightBarHasItsFieldsInTabOrder) {
-    auto bar = w16::ParseDialogTemplate(Raw(IDD_WEIGHTBAR, RT_DIALOG));
+    auto bar = w16testing::dialogResource(GetModuleHandle(nullptr), IDD_WEIGHTBAR);
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->cx, 77);
     EXPECT_EQ(bar->cy, 117);
@@ -107,19 +106,19 @@ TEST(VantResources, TheWeightBarHasItsFieldsInTabOrder) {
     EXPECT_EQ(bar->items[0].id, IDC_OUNCES);
     EXPECT_EQ(bar->items[1].id, IDC_POUNDS);
     EXPECT_TRUE(bar->items[0].style & WS_TABSTOP);
-    const w16::DialogTemplateItem& due = bar->items[4];
+    const w16testing::DialogItem& due = bar->items[4];
     EXPECT_EQ(due.id, IDC_POSTAGEDUE);
     EXPECT_TRUE(due.style & ES_READONLY);
     EXPECT_FALSE(due.style & WS_TABSTOP);
     EXPECT_EQ(due.y, 74);
 
-    auto about = w16::ParseDialogTemplate(Raw(IDD_ABOUTBOX, RT_DIALOG));
+    auto about = w16testing::dialogResource(GetModuleHandle(nullptr), IDD_ABOUTBOX);
     ASSERT_TRUE(about);
     EXPECT_EQ(about->caption, "About Quorvane");
-    EXPECT_EQ(about->items[2].text.text, "Quorvane\x99  v1.50");
+    EXPECT_EQ(about->items[2].text, "Quorvane\x99  v1.50");
     for (WORD id : {IDD_BANNER, IDD_COMPARE, IDD_PREFERENCES, IDD_COUNTRIES, IDD_FOREIGNCOMPARE, IDD_FEES,
                     IDD_SECONDCLASS, IDD_THIRDCLASS})
-        EXPECT_TRUE(w16::ParseDialogTemplate(Raw(id, RT_DIALOG))) << id;
+        EXPECT_TRUE(w16testing::dialogResource(GetModuleHandle(nullptr), id)) << id;
 }
 
 TEST(VantResources, GlyphBitmapsAreFourBitStripsOf16By15) {

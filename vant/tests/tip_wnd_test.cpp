@@ -18,7 +18,7 @@ struct Grab {
     COLORREF at(int x, int y) const { return px[static_cast<size_t>(y * rect.Width() + x)]; }
 };
 
-Grab Take(const w16::testing::Harness& h, const CRect& r) {
+Grab Take(const w16testing::Harness& h, const CRect& r) {
     Grab g{r, {}};
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)

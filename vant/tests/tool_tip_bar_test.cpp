@@ -53,7 +53,7 @@ struct Pass {
     const char* tip; // the tip window's text, or "<none>"
 };
 
-void RunPasses(CToolTipBar& bar, const std::vector<Pass>& passes, w16::testing::Harness& h) {
+void RunPasses(CToolTipBar& bar, const std::vector<Pass>& passes, w16testing::Harness& h) {
     for (size_t i = 0; i < passes.size(); ++i) {
         const Pass& p = passes[i];
         POINT at;

@@ -4,7 +4,6 @@
 
 #include "engine/compare.h"
 #include "engine/postage.h"
-#include "kernel/module_program.h"
 #include "res/resource.h"
 
 #include <w16/kernel.h>
@@ -403,7 +402,7 @@ TEST_F(VantTest, AboutBoxReportsTheDataAndTheMachine) {
 }
 
 // How many pixels of the main window's client area have a colour.
-int CountColour(w16::testing::Harness& h, HWND hwnd, COLORREF colour) {
+int CountColour(w16testing::Harness& h, HWND hwnd, COLORREF colour) {
     RECT r;
     GetClientRect(hwnd, &r);
     int count = 0;

@@ -5,7 +5,6 @@
 #include "rate_app.h"
 #include "rate_program.h"
 
-#include "kernel/module_program.h"
 
 #include <w16/kernel.h>
 
@@ -78,7 +77,7 @@ class VantProgramTest : public ::testing::Test {
         ::setenv("W16_DRIVE_C", (root / "c").c_str(), 1);
         oldDir = fs::current_path();
         fs::current_path(root / "work");
-        h = std::make_unique<w16::testing::Harness>();
+        h = std::make_unique<w16testing::Harness>();
     }
     void TearDown() override {
         h.reset();
@@ -99,7 +98,7 @@ class VantProgramTest : public ::testing::Test {
         for (auto& step : steps)
             h->onWait(step);
         h->onWait([] { Frame().PostMessage(WM_CLOSE); });
-        EXPECT_EQ(w16::RunProgram(&WinMain, w16::ProgramStartFromProcess()), 0);
+        EXPECT_EQ(w16testing::runProgram(&WinMain, w16testing::ProgramStart{}), 0);
     }
 
     // Steps run back to back while the program polls, so the idle pass the program would
@@ -142,7 +141,7 @@ class VantProgramTest : public ::testing::Test {
     std::string Shot(const char* name) const { return (fs::path(W16_TEST_OUT) / name).string(); }
 
     fs::path root, oldDir;
-    std::unique_ptr<w16::testing::Harness> h;
+    std::unique_ptr<w16testing::Harness> h;
 };
 
 class VantDialogTest : public VantProgramTest {};

@@ -7,8 +7,8 @@
 #include "engine/postage.h"
 #include "engine/weight.h"
 
+#include "dos_path_of.h"
 #include "host_io/standard_output.h"
-#include "kernel/dos_paths.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -134,7 +134,7 @@ int Run(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--data")) {
             if (++i >= argc) return Usage("--data needs a PATH");
             dataArg = i;
-            dataPath = w16::HostToDosPath(argv[i]); // the platform opens DOS paths
+            dataPath = DosPathOf(argv[i]); // the platform opens DOS paths
         } else if (!std::strcmp(argv[i], "--compare")) {
             compare = true;
         } else if (!std::strcmp(argv[i], "--")) {
@@ -151,7 +151,7 @@ int Run(int argc, char** argv) {
     if (!dataArg && !RateDataInCurrentDirectory()) {
         std::string shipped = ShippedRateData();
         if (!shipped.empty()) {
-            dataPath = w16::HostToDosPath(shipped);
+            dataPath = DosPathOf(shipped);
             shown = shipped;
         }
     }

@@ -5,9 +5,8 @@
 #include "saved_lookup.h"
 #include "settings.h"
 
-#include "kernel/instance.h"
-
 #include "res/resource.h"
+
 #include <w16/kernel.h>
 
 #include <cstring>
@@ -19,7 +18,7 @@ constexpr DWORD kBannerMilliseconds = 2000;
 } // namespace
 
 CRateProgram& RateProgram() {
-    return w16::Instance::the<CRateProgram>();
+    return w16_instance_record<CRateProgram>();
 }
 
 BEGIN_MESSAGE_MAP(CRateApp, CWinApp)

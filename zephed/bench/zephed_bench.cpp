@@ -1,8 +1,6 @@
 // The editor's start and typing speed.
 #include "zephed.h"
 
-#include "kernel/dos_paths.h"
-#include "kernel/module_program.h"
 
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
@@ -68,8 +66,8 @@ BENCHMARK(BM_DemoStartToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(1
 
 // One character typed in the middle of a 31,000-byte document, to its repaint.
 void BM_TypeInTheMiddle(benchmark::State& state) {
-    w16::testing::Harness h;
-    std::string dos = w16::HostToDosPath(MakeDocument());
+    w16testing::Harness h;
+    std::string dos = w16testing::dosPath(MakeDocument());
     bool done = false;
     h.onWait([&] {
         HWND edit = zephed::Ed().hwndEdit;
@@ -94,9 +92,9 @@ void BM_TypeInTheMiddle(benchmark::State& state) {
         zephed::Ed().fDirty = FALSE;
         PostMessage(h.findByClass("ZephEd"), WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
     start.commandLine = dos;
-    w16::RunProgram(&WinMain, start);
+    w16testing::runProgram(&WinMain, start);
     if (!done) state.SkipWithError("the editor did not start");
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
@@ -111,7 +109,7 @@ struct ReplaceAllTimes {
 
 ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
     ReplaceAllTimes out;
-    w16::testing::Harness h;
+    w16testing::Harness h;
     bool started = false;
     h.onWait([&] {
         started = true;
@@ -146,8 +144,8 @@ ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
         ed.fDirty = FALSE;
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
-    w16::RunProgram(&WinMain, start);
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
+    w16testing::runProgram(&WinMain, start);
     if (!started || !out.ok) state.SkipWithError("Replace All did not replace every byte");
     for (double& ms : out.ms) ms /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     return out;

@@ -1,10 +1,7 @@
 // The editor as a user meets it: started with a command line, shown, asked, closed.
 #include "zephed.h"
 
-#include "gdi/text_log.h"
-#include "kernel/dos_paths.h"
-#include "kernel/module_program.h"
-#include "services/commdlg/control_ids.h"
+#include <w16/dlgs.h>
 
 #include <gtest/gtest.h>
 #include <w16/vkeys.h>
@@ -28,11 +25,11 @@ std::string WindowText(HWND hwnd) {
 
 // The text a message box shows, without its blanks (the box wraps it as it likes).
 std::string BoxText(HWND box) {
-    w16::TakeTextLog();
+    w16testing::takeDrawnTexts();
     InvalidateRect(box, nullptr, TRUE);
     UpdateWindow(box);
     std::string all;
-    for (const w16::TextRecord& r : w16::TakeTextLog())
+    for (const w16testing::DrawnText& r : w16testing::takeDrawnTexts())
         for (char c : r.text)
             if (c != ' ' && c != '\n') all += c;
     return all;
@@ -45,9 +42,9 @@ void Type(HWND hwndEdit, const char* text) {
 }
 
 // The Save As box: the name typed into it, then OK.
-void AnswerSaveAs(w16::testing::Harness& h, const std::string& dosName) {
+void AnswerSaveAs(w16testing::Harness& h, const std::string& dosName) {
     HWND box = GetActiveWindow();
-    SetDlgItemText(box, w16::kEdt1, dosName.c_str());
+    SetDlgItemText(box, edt1, dosName.c_str());
     h.queueKey(VK_RETURN);
 }
 
@@ -60,10 +57,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::string Dos(const std::string& name) const { return w16::HostToDosPath((dir / name).string()); }
+    std::string Dos(const std::string& name) const { return w16testing::dosPath((dir / name).string()); }
     // A DOS path with the name as the host spells it.
     std::string LongDos(const std::string& name) const {
-        return w16::HostToDosPath((dir / name).string(), w16::DosCase::AsOnHost);
+        return w16testing::dosPath((dir / name).string(), w16::DosCase::AsOnHost);
     }
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -81,12 +78,12 @@ protected:
             look(main);
             PostMessage(main, WM_CLOSE, 0, 0);
         });
-        w16::ProgramStart start = w16::ProgramStartFromProcess();
+        w16testing::ProgramStart start = w16testing::ProgramStart{};
         start.commandLine = commandLine;
-        EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+        EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     std::filesystem::path dir;
 };
 
@@ -143,8 +140,8 @@ TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
             EXPECT_EQ(zephed::Ed().fMacroMode, c.macro) << c.args[0];
             PostMessage(main, WM_CLOSE, 0, 0);
         });
-        w16::ProgramStart start = w16::ProgramStartFromArgs(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+        w16testing::ProgramStart start = w16testing::programStartFromArgs(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     }
 }
 
@@ -169,9 +166,9 @@ TEST_F(EditorTest, SaveAsAndOpenTakeLongNamesWithBlanks) {
         EXPECT_EQ(WindowText(zephed::Ed().hwndEdit), "long\r\n");
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
     start.commandLine = LongDos("my-long-notes-file.txt");
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     EXPECT_EQ(ReadFile("New Notes (copy).txt"), "saved under a new name");
 }
 
@@ -319,9 +316,9 @@ TEST_F(EditorTest, CharactersTheControlCannotHoldAreNeverLostSilently) {
     });
     h.onWait([&] { h.queueKey('Y'); });
     h.onWait([&] { PostMessage(main, WM_CLOSE, 0, 0); });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
     start.commandLine = Dos("snow.txt");
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     EXPECT_NE(warning.find("holds1character(s)ZephEdcannotshow"), std::string::npos) << warning;
     EXPECT_NE(question.find("SaveSNOW.TXTanyway?"), std::string::npos) << question;
     EXPECT_EQ(ReadFile("snow.txt"), "snow ? and \xC3\xA9\n");
@@ -379,8 +376,8 @@ TEST_F(EditorTest, TheSavePromptCanKeepTheEditorOpen) {
         zephed::Ed().fDirty = FALSE;
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
 }
 
 TEST_F(EditorTest, TipsNameTheButtonUnderTheCursor) {
@@ -529,9 +526,9 @@ TEST_F(EditorTest, AMacroTokenReplacesTheSelectionAndLeavesTheClipboardEmpty) {
         zephed::Ed().fDirty = FALSE;
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
     start.commandLine = "X.TXT 27";
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
 }
 
 TEST_F(EditorTest, SavingAnEmptyUntitledDocumentWritesAnEmptyFile) {
@@ -545,8 +542,8 @@ TEST_F(EditorTest, SavingAnEmptyUntitledDocumentWritesAnEmptyFile) {
         EXPECT_EQ(WindowText(main), "ZephEd - EMPTY.TXT");
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     EXPECT_EQ(ReadFile("EMPTY.TXT"), std::string());
 }
 
@@ -565,8 +562,8 @@ TEST_F(EditorTest, YesInTheSavePromptThenCancelInSaveAsKeepsTheEditorOpen) {
         zephed::Ed().fDirty = FALSE;
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
 }
 
 TEST_F(EditorTest, SaveAsToANameThatCannotBeCreatedKeepsTheNewNameAndTheChange) {
@@ -588,8 +585,8 @@ TEST_F(EditorTest, SaveAsToANameThatCannotBeCreatedKeepsTheNewNameAndTheChange) 
         zephed::Ed().fDirty = FALSE;
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     EXPECT_GT(h.beeps(), beeps);
     EXPECT_EQ(ReadFile("TAKEN.TXT"), "read only");
 }

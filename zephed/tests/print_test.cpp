@@ -1,10 +1,8 @@
 // Printing from the editor to a PDF file: pages, copies and their order.
 #include "zephed.h"
 
-#include "kernel/dos_paths.h"
-#include "kernel/module_program.h"
-#include "services/commdlg/control_ids.h"
-#include "services/commdlg/tests/pdf_reader.h"
+#include <w16/dlgs.h>
+#include <w16testing/pdf_reader.h>
 
 #include <gtest/gtest.h>
 #include <w16/vkeys.h>
@@ -70,7 +68,7 @@ protected:
 
     // Prints a document of `lines` numbered lines and returns the PDF that came out.
     std::optional<PdfFile> Print(int lines, PrintCase c, int firstLine = 1) {
-        w16::testing::Harness h; // a fresh platform for each print
+        w16testing::Harness h; // a fresh platform for each print
         std::string text;
         for (int i = firstLine; i < firstLine + lines; ++i) text += "Line " + std::to_string(i) + "\r\n";
         std::string pdf = (dir / "OUT.PDF").string();
@@ -84,26 +82,26 @@ protected:
         });
         h.onWait([&] { // the Print dialog: the PDF printer is the first one offered
             HWND dlg = GetActiveWindow();
-            selectionOffered = IsWindowEnabled(GetDlgItem(dlg, w16::kRad2)) != FALSE;
+            selectionOffered = IsWindowEnabled(GetDlgItem(dlg, rad2)) != FALSE;
             if (c.fromPage) {
-                CheckRadioButton(dlg, w16::kRad1, 0x0422, 0x0422); // Pages
-                SetDlgItemInt(dlg, w16::kEdt1, static_cast<UINT>(c.fromPage), FALSE);
-                SetDlgItemInt(dlg, w16::kEdt2, static_cast<UINT>(c.toPage), FALSE);
+                CheckRadioButton(dlg, rad1, 0x0422, 0x0422); // Pages
+                SetDlgItemInt(dlg, edt1, static_cast<UINT>(c.fromPage), FALSE);
+                SetDlgItemInt(dlg, edt2, static_cast<UINT>(c.toPage), FALSE);
             } else if (c.selStart != c.selEnd) {
-                CheckRadioButton(dlg, w16::kRad1, 0x0422, w16::kRad2); // Selection
+                CheckRadioButton(dlg, rad1, 0x0422, rad2); // Selection
             }
-            SetDlgItemInt(dlg, w16::kEdt3, static_cast<UINT>(c.copies), FALSE);
-            CheckDlgButton(dlg, w16::kChx2, c.collate ? 1 : 0);
+            SetDlgItemInt(dlg, edt3, static_cast<UINT>(c.copies), FALSE);
+            CheckDlgButton(dlg, chx2, c.collate ? 1 : 0);
             h.queueKey(VK_RETURN);
         });
         h.onWait([&] { // the PDF printer asks where the file goes
-            SetDlgItemText(GetActiveWindow(), w16::kEdt1, w16::HostToDosPath(pdf).c_str());
+            SetDlgItemText(GetActiveWindow(), edt1, w16testing::dosPath(pdf).c_str());
             h.queueKey(VK_RETURN);
         });
         // No step is left for the printing: the harness then asks the program to end, which
         // the editor does once the document is printed.
-        w16::ProgramStart start = w16::ProgramStartFromProcess();
-        EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+        w16testing::ProgramStart start = w16testing::ProgramStart{};
+        EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
         std::string why;
         auto file = ReadPdf(ReadHostFile(pdf), &why);
         EXPECT_TRUE(file) << why;
@@ -187,7 +185,7 @@ TEST_F(EditorPrintTest, AHundredAndFiftyLinesComeBackAsTextPageByPage) {
 }
 
 TEST_F(EditorPrintTest, CancellingThePrintDialogReportsNothing) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     int beeps = h.beeps();
     h.onWait([&] {
         SetWindowText(zephed::Ed().hwndEdit, "text");
@@ -201,8 +199,8 @@ TEST_F(EditorPrintTest, CancellingThePrintDialogReportsNothing) {
         EXPECT_EQ(std::string(status).find("Could not print"), std::string::npos);
         PostMessage(h.findByClass("ZephEd"), WM_CLOSE, 0, 0);
     });
-    w16::ProgramStart start = w16::ProgramStartFromProcess();
-    EXPECT_EQ(w16::RunProgram(&WinMain, start), 0);
+    w16testing::ProgramStart start = w16testing::ProgramStart{};
+    EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
 }
 
 TEST_F(EditorPrintTest, PagesFromToAndTheSelectionPrintOnlyThat) {

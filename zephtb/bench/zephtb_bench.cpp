@@ -1,7 +1,6 @@
 // Painting speed of a bar against one 24x22 SRCCOPY blit.
 #include "zephtb.h"
 
-#include "kernel/dos_paths.h"
 
 #include "median_reporter.h"
 
@@ -19,10 +18,10 @@
 namespace {
 
 struct Scene {
-    w16::testing::Harness harness;
+    w16testing::Harness harness;
     HWND parent = 0, bar = 0;
     Scene() {
-        std::string dll = w16::HostToDosPath(std::string(W16_BUILD_DIR) + "/suite/ZEPHTB.DLL");
+        std::string dll = w16testing::dosPath(std::string(W16_BUILD_DIR) + "/suite/ZEPHTB.DLL");
         LoadLibrary(dll.c_str());
         WNDCLASS wc = {};
         wc.lpfnWndProc = DefWindowProc;

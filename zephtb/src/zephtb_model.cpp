@@ -1,9 +1,9 @@
 // The bar's items as a plain model: layout, hit testing, lookups and glyph bitmaps.
 #include "zephtb_internal.h"
 
-#include "kernel/instance.h"
+#include <w16/kernel.h>
 
-ZephtbLibrary& TbLibrary() { return w16::Instance::the<ZephtbLibrary>(); }
+ZephtbLibrary& TbLibrary() { return w16_instance_record<ZephtbLibrary>(); }
 
 PTBHDR LockBar(HWND hWnd) {
     return static_cast<PTBHDR>(TbLibrary().heap.Lock(GetWindowWord(hWnd, 0)));

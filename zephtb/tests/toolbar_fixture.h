@@ -3,7 +3,6 @@
 
 #include "zephtb.h"
 
-#include "kernel/dos_paths.h"
 
 #include <gtest/gtest.h>
 #include <w16testing/harness.h>
@@ -45,7 +44,7 @@ protected:
 
     void SetUp() override {
         RecordedCommands() = &commands;
-        std::string dll = w16::HostToDosPath(std::string(W16_BUILD_DIR) + "/suite/ZEPHTB.DLL");
+        std::string dll = w16testing::dosPath(std::string(W16_BUILD_DIR) + "/suite/ZEPHTB.DLL");
         library = LoadLibrary(dll.c_str());
         ASSERT_GE(library, 32) << dll;
         WNDCLASS wc = {};
@@ -72,7 +71,7 @@ protected:
     static int ButtonX(int n) { return 8 + 23 * n; }
     LRESULT Send(HWND bar, UINT msg, WPARAM w, LPARAM l = 0) { return SendMessage(bar, msg, w, l); }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     std::vector<Command> commands;
     HINSTANCE library = 0;
     HWND parent = 0;

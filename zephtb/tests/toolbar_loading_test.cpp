@@ -2,7 +2,6 @@
 // exports reached by ordinal.
 #include "zephtb.h"
 
-#include "kernel/module_program.h"
 
 #include <gtest/gtest.h>
 #include <w16/user.h>
@@ -16,8 +15,8 @@ int ProbeWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
 } // namespace
 
 TEST(ZephtbLoading, LinkedAtLoadTimeItsClassExistsBeforeWinMain) {
-    w16::testing::Harness harness;
-    EXPECT_EQ(w16::RunProgram(&ProbeWinMain, w16::ProgramStartFromProcess()), 7);
+    w16testing::Harness harness;
+    EXPECT_EQ(w16testing::runProgram(&ProbeWinMain, w16testing::ProgramStart{}), 7);
     HINSTANCE library = GetModuleHandle("ZEPHTB");
     ASSERT_NE(library, 0);
     EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(7)), reinterpret_cast<FARPROC>(&CREATETOOLBAR));

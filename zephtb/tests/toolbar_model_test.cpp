@@ -1,7 +1,7 @@
 // The bar's items: layout, hit testing, lookups, insertion and deletion, glyph bitmaps.
 #include "toolbar_fixture.h"
+#include <w16testing/harness.h>
 
-#include "automation/window_dump.h"
 #include "zephtb_internal.h"
 
 namespace {
@@ -130,7 +130,7 @@ TEST_F(ToolbarTest, AddBitmapReusesGrowsOrAddsEntries) {
 
 TEST_F(ToolbarTest, TheAutomationDumpListsTheButtons) {
     HWND bar = MakeBar({Button(0, 11), Separator(5), Button(1, 12, TBSTATE_ENABLED | TBSTATE_CHECKED, TBSTYLE_CHECK)});
-    std::string line = w16::DumpWindow(bar);
+    std::string line = w16testing::dumpWindow(bar);
     RECT rc;
     GetItemRect(LockBar(bar), 2, &rc);
     MapWindowPoints(bar, 0, reinterpret_cast<POINT*>(&rc), 2);

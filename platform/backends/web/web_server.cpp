@@ -1,7 +1,7 @@
 #include "backends/web/web_server.h"
 
 #include "backends/web/access_token.h"
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <utility> // before asio, which uses std::exchange
 

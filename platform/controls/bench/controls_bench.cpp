@@ -77,7 +77,7 @@ HWND editor(HWND parent, const std::string& text) {
 }
 
 void BM_EditTypeInTheMiddle(benchmark::State& state) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     registerPlain();
     HWND frame = CreateWindow("BenchPlain", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
                               600, 0, 0, 0, nullptr);
@@ -108,7 +108,7 @@ void BM_EditTypeInTheMiddle(benchmark::State& state) {
 }
 
 void BM_EditSelectAllDelete(benchmark::State& state) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     registerPlain();
     HWND frame = CreateWindow("BenchPlain", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
                               600, 0, 0, 0, nullptr);
@@ -185,7 +185,7 @@ BOOL benchDialogProc(HWND, UINT msg, WPARAM, LPARAM) {
 }
 
 void BM_DialogOfTwentyControls(benchmark::State& state) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     registerPlain();
     HWND owner = CreateWindow("BenchPlain", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
                               600, 0, 0, 0, nullptr);

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 65536) return 0;
     // A fresh platform per input: nothing one template leaves behind reaches the next, and
     // whatever a template leaks shows as a leak.
-    auto harness = std::make_unique<w16::testing::Harness>(640, 480);
+    auto harness = std::make_unique<w16testing::Harness>(640, 480);
     HWND dlg = CreateDialogIndirectSized(0, data, static_cast<DWORD>(size), 0, fuzzDialogProc, 0);
     harness->runUntilIdle();
     if (dlg) {

@@ -156,7 +156,7 @@ class ControlTest : public ::testing::Test {
         return out;
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     HWND parent = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 using namespace ctltest;
-using w16::testing::Ctrl;
-using w16::testing::Shift;
+using w16testing::Ctrl;
+using w16testing::Shift;
 
 namespace {
 

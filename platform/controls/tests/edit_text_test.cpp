@@ -118,7 +118,7 @@ TEST(Layout, PositionsAndPixelsAgreeWithTabs) {
 }
 
 TEST(TextBlock, GrowsInAMoveableLocalBlockAndRefusesPast64K) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     EditText t;
     HLOCAL block = t.handle();
     ASSERT_NE(block, 0);

@@ -320,3 +320,28 @@ DWORD GetWinFlags();
 // platform's program folder. A value above 31 on success, else 0 (out of memory),
 // 2 (file not found), 3 (path not found), 11 (not a program).
 UINT WinExec(LPCSTR commandLine, UINT cmdShow);
+
+// ---- 8. The host: paths, the program's own record -------------------------------------------
+
+// The DOS form of a host path (relative to the process's working directory when not
+// absolute): "C:\..." inside drive C's directory, "Z:\..." elsewhere, upper case or, with
+// asOnHost, as the host spells each component (long names, blanks, own case). Written with
+// its terminating zero into buffer; the length, or 0 when it does not fit in size bytes.
+size_t w16_dos_path(LPCSTR hostPath, BOOL asOnHost, LPSTR buffer, size_t size);
+// The host path a DOS path names (each component found without regard to case, a missing
+// last one kept as given) into buffer; the length, or 0 when the path is malformed, its drive
+// does not exist or it does not fit in size bytes.
+size_t w16_host_path(LPCSTR dosPath, LPSTR buffer, size_t size);
+
+// A program's (or a library's) own record, one per platform instance: made with create the
+// first time key is asked for, destroyed with destroy when the instance ends, records and the
+// platform's own state newest first. key is any address unique to the record (a static
+// object's); NULL when an argument is NULL or create returns NULL.
+void* w16_instance_record(const void* key, void* (*create)(), void (*destroy)(void*));
+
+// The record of type T (default-constructed on first use) in the current instance.
+template <class T> T& w16_instance_record() {
+    static const char key = 0;
+    return *static_cast<T*>(w16_instance_record(
+        &key, []() -> void* { return new T(); }, [](void* p) { delete static_cast<T*>(p); }));
+}

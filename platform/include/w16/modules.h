@@ -64,6 +64,12 @@ struct W16ExportTable {
 // The program's entry point, defined by each program.
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
+// What main() of w16main does: makes the platform instance for the whole run, registers the
+// program's module and calls winMain with the command line main()'s arguments give (joined
+// with single spaces, an argument holding a blank or nothing in double quotes). Returns
+// WinMain's result, or 1 when the module could not be registered.
+int w16_run_main(int(PASCAL* winMain)(HINSTANCE, HINSTANCE, LPSTR, int), int argc, char** argv);
+
 // Handle of a loaded module by name ("ZEPHTB", "zephtb.dll" or a path); nullptr gives the
 // program's module. 0 when no such module is loaded.
 HMODULE GetModuleHandle(LPCSTR lpModuleName);

@@ -5,7 +5,7 @@
 #include <optional>
 
 using namespace w16;
-using w16::testing::KernelTest;
+using w16testing::KernelTest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-using w16::testing::KernelTest;
+using w16testing::KernelTest;
 
 namespace {
 

@@ -13,7 +13,9 @@
 #include <sstream>
 #include <string>
 
-namespace w16::testing {
+namespace w16testing {
+
+using namespace w16;
 
 class KernelTest : public ::testing::Test {
 protected:
@@ -62,4 +64,4 @@ protected:
     std::unique_ptr<Instance> m_instance;
 };
 
-} // namespace w16::testing
+} // namespace w16testing

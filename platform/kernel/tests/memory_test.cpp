@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-using w16::testing::KernelTest;
+using w16testing::KernelTest;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A program started the way the suite's programs are: main() from w16main, WinMain here.
-// It prints what it was given, for the entry check in modules.cmake.
+// It prints what it was given, for the entry check in CMakeLists.txt.
 #include <w16/modules.h>
 #include <w16/resources.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 using namespace w16;
-using w16::testing::KernelTest;
+using w16testing::KernelTest;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using w16::testing::KernelTest;
+using w16testing::KernelTest;
 
 namespace {
 

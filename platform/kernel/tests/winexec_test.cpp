@@ -13,7 +13,7 @@
 #include <fstream>
 #include <thread>
 
-using w16::testing::KernelTest;
+using w16testing::KernelTest;
 
 namespace {
 

@@ -1,29 +1,28 @@
-// Control ids of the common dialogs' boxes, in the platform's usual numbering, so that a
-// hook procedure can reach a control by the id it knows.
+// The common dialogs' control ids under the names the dialogs' code uses (see w16/dlgs.h).
 #pragma once
 
-#include <w16/types.h>
+#include <w16/dlgs.h>
 
 namespace w16 {
 
-constexpr WORD kPsh1 = 0x0400; // Replace; Network...
-constexpr WORD kPsh2 = 0x0401; // Replace All
-constexpr WORD kPshHelp = 0x040E;
-constexpr WORD kChx1 = 0x0410; // Whole word; Read only; Print to file
-constexpr WORD kChx2 = 0x0411; // Match case; Collate copies
-constexpr WORD kRad1 = 0x0420; // Up; All pages
-constexpr WORD kRad2 = 0x0421; // Down; Pages
-constexpr WORD kGrp1 = 0x0430;
-constexpr WORD kStc1 = 0x0440; // the current directory; printer description
-constexpr WORD kStc2 = 0x0441;
-constexpr WORD kStc3 = 0x0442;
-constexpr WORD kStc4 = 0x0443;
-constexpr WORD kLst1 = 0x0460; // files
-constexpr WORD kLst2 = 0x0461; // directories
-constexpr WORD kCmb1 = 0x0470; // file types; printers
-constexpr WORD kCmb2 = 0x0471; // drives
-constexpr WORD kEdt1 = 0x0480; // find what; file name; copies
-constexpr WORD kEdt2 = 0x0481; // replace with; from page
-constexpr WORD kEdt3 = 0x0482; // copies
+constexpr WORD kPsh1 = ::psh1;
+constexpr WORD kPsh2 = ::psh2;
+constexpr WORD kPshHelp = ::pshHelp;
+constexpr WORD kChx1 = ::chx1;
+constexpr WORD kChx2 = ::chx2;
+constexpr WORD kRad1 = ::rad1;
+constexpr WORD kRad2 = ::rad2;
+constexpr WORD kGrp1 = ::grp1;
+constexpr WORD kStc1 = ::stc1;
+constexpr WORD kStc2 = ::stc2;
+constexpr WORD kStc3 = ::stc3;
+constexpr WORD kStc4 = ::stc4;
+constexpr WORD kLst1 = ::lst1;
+constexpr WORD kLst2 = ::lst2;
+constexpr WORD kCmb1 = ::cmb1;
+constexpr WORD kCmb2 = ::cmb2;
+constexpr WORD kEdt1 = ::edt1;
+constexpr WORD kEdt2 = ::edt2;
+constexpr WORD kEdt3 = ::edt3;
 
 } // namespace w16

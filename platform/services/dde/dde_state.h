@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/handle_table.h"
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 #include "services/dde/frame.h"
 #include <w16/ddeml.h>
 

@@ -2,7 +2,7 @@
 // service, connections, the same-user check and the byte moves with deadlines.
 #pragma once
 
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <chrono>
 #include <optional>

@@ -43,7 +43,7 @@ HMENU twelveItemBar() {
 }
 
 void BM_PressToPopupPainted(benchmark::State& state) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     WNDCLASS wc{};
     wc.lpfnWndProc = benchProc;
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);

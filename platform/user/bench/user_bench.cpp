@@ -66,7 +66,7 @@ template <class F> double medianNs(int rounds, F&& f) {
 }
 
 void BM_KeyToRepaint(benchmark::State& state) {
-    w16::testing::Harness h;
+    w16testing::Harness h;
     registerBenchClass();
     HWND main = CreateWindow("Bench", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
     HWND field = CreateWindow("Bench", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 24, main, 0, 0, nullptr);
@@ -86,7 +86,7 @@ void BM_KeyToRepaint(benchmark::State& state) {
 }
 
 void BM_FullRepaint30Windows(benchmark::State& state) {
-    w16::testing::Harness h(1024, 768);
+    w16testing::Harness h(1024, 768);
     registerBenchClass();
     for (int i = 0; i < 30; ++i)
         CreateWindow("Bench", "Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, (i % 6) * 150, (i / 6) * 130,

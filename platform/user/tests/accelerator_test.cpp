@@ -3,9 +3,9 @@
 #include "menu_test_support.h"
 
 using namespace menutest;
-using w16::testing::Alt;
-using w16::testing::Ctrl;
-using w16::testing::Shift;
+using w16testing::Alt;
+using w16testing::Ctrl;
+using w16testing::Shift;
 
 namespace {
 

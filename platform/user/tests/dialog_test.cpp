@@ -9,8 +9,8 @@
 #include <algorithm>
 
 using namespace dlgtest;
-using w16::testing::Alt;
-using w16::testing::Shift;
+using w16testing::Alt;
+using w16testing::Shift;
 
 namespace {
 

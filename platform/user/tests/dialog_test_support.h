@@ -172,7 +172,7 @@ class DialogTest : public ::testing::Test {
         return {p[0].x, p[0].y, p[1].x, p[1].y};
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     HWND owner = 0;
 };
 

@@ -113,7 +113,7 @@ TEST_F(MenuTracking, AltMnemonicArrowsSkipGrayedAndEnterChooses) {
         h.queueKey(VK_DOWN);
         h.queueKey(VK_RETURN);
     });
-    h.key('F', w16::testing::Alt);
+    h.key('F', w16testing::Alt);
     h.runUntilIdle();
     // New is highlighted on opening; Down gives Open; Down skips the grayed Save and the
     // separator and gives Word Wrap.
@@ -154,7 +154,7 @@ TEST_F(MenuTracking, EscapeClosesThePopupThenTheBar) {
         EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_HILITE, MF_HILITE) << "still in the bar";
         h.queueKey(VK_ESCAPE);
     });
-    h.key('E', w16::testing::Alt);
+    h.key('E', w16testing::Alt);
     EXPECT_EQ(h.pendingSteps(), 0u);
     EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_HILITE, 0u);
     EXPECT_EQ(messages(w, WM_COMMAND).size(), 0u);
@@ -164,7 +164,7 @@ TEST_F(MenuTracking, MnemonicInThePopupChoosesAndAGrayedOneDoesNot) {
     HWND w = frame();
     h.onWait([&] { h.queueKey('T'); }); // Cu&t is grayed
     h.onWait([&] { h.queueKey('C'); });
-    h.key('E', w16::testing::Alt);
+    h.key('E', w16testing::Alt);
     h.runUntilIdle();
     EXPECT_EQ(commands(w, IDM_CUT), 0);
     EXPECT_EQ(commands(w, IDM_COPY), 1);
@@ -204,7 +204,7 @@ TEST_F(MenuTracking, SystemMenuByAltSpaceClosesTheWindow) {
         }
         h.queueKey('C');
     });
-    h.key(VK_SPACE, w16::testing::Alt);
+    h.key(VK_SPACE, w16testing::Alt);
     h.runUntilIdle();
     auto popups = messages(w, WM_INITMENUPOPUP);
     ASSERT_EQ(popups.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(MenuTracking, DialogSystemMenuHasMoveAndCloseAndKeepsAGrayedClose) {
         h.queueKey(VK_ESCAPE);
         h.queueKey(VK_ESCAPE);
     });
-    h.key(VK_SPACE, w16::testing::Alt);
+    h.key(VK_SPACE, w16testing::Alt);
     h.runUntilIdle();
     EXPECT_TRUE(IsWindow(dlg)) << "a grayed Close does nothing";
     EXPECT_EQ(GetMenuState(sys, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
@@ -386,7 +386,7 @@ TEST_F(MenuTracking, NestedPopupOpensWithRightAndClosesWithLeft) {
         h.queueKey(VK_DOWN);
         h.queueKey(VK_RETURN);
     });
-    h.key('F', w16::testing::Alt);
+    h.key('F', w16testing::Alt);
     h.runUntilIdle();
     EXPECT_EQ(commands(w, 502), 1);
     auto popups = messages(w, WM_INITMENUPOPUP);
@@ -402,7 +402,7 @@ TEST_F(MenuTracking, MenuSelectFlagsNameTheKindOfItem) {
         h.queueKey(VK_ESCAPE);
         h.queueKey(VK_ESCAPE);
     });
-    h.key('F', w16::testing::Alt);
+    h.key('F', w16testing::Alt);
     auto sel = messages(w, WM_MENUSELECT);
     ASSERT_GE(sel.size(), 3u);
     EXPECT_EQ(sel[0].wParam, GetSubMenu(bar, 0));
@@ -420,7 +420,7 @@ TEST_F(MenuTracking, MenuSelectFlagsNameTheKindOfItem) {
         h.queueKey(VK_ESCAPE);
         h.queueKey(VK_ESCAPE);
     });
-    h.key(VK_SPACE, w16::testing::Alt);
+    h.key(VK_SPACE, w16testing::Alt);
     sel = messages(w, WM_MENUSELECT);
     ASSERT_GE(sel.size(), 2u);
     EXPECT_TRUE(LOWORD(sel[1].lParam) & MF_SYSMENU) << "an item of the system menu";
@@ -431,7 +431,7 @@ TEST_F(MenuTracking, AltLetterInAWindowWithoutMenusBeeps) {
     HWND w = popup(10, 10, 100, 100, kRed);
     SetFocus(w);
     int beeps = h.beeps();
-    h.key('Q', w16::testing::Alt);
+    h.key('Q', w16testing::Alt);
     EXPECT_EQ(h.beeps(), beeps + 1);
     EXPECT_EQ(rec().count(w, WM_INITMENU), 0);
 }
@@ -439,7 +439,7 @@ TEST_F(MenuTracking, AltLetterInAWindowWithoutMenusBeeps) {
 TEST_F(MenuTracking, OwnerHearsWhenTheMenuWaits) {
     HWND w = frame();
     // No steps: the menu waits once, then the harness ends the loop with WM_QUIT.
-    h.key('F', w16::testing::Alt);
+    h.key('F', w16testing::Alt);
     auto idle = messages(w, WM_ENTERIDLE);
     ASSERT_FALSE(idle.empty());
     EXPECT_EQ(idle.back().wParam, MSGF_MENU);

@@ -177,9 +177,9 @@ TEST_F(MessageBoxes, LongTextWrapsAndTheBoxIsCentred) {
 
 TEST_F(MessageBoxes, CloseOfTheSystemMenuCancels) {
     HWND owner = frame();
-    h.onWait([&] { h.queueKey(VK_F4, w16::testing::Alt); });
+    h.onWait([&] { h.queueKey(VK_F4, w16testing::Alt); });
     EXPECT_EQ(MessageBox(owner, "Quit?", "Test", MB_OKCANCEL), IDCANCEL);
-    h.onWait([&] { h.queueKey(VK_F4, w16::testing::Alt); });
+    h.onWait([&] { h.queueKey(VK_F4, w16testing::Alt); });
     h.onWait([&] {
         EXPECT_NE(box(), 0) << "Yes/No has no answer for Close";
         h.queueKey('Y');

@@ -75,13 +75,13 @@ TEST_F(Messages, KeysGoToTheFocusAndTranslateIntoCharacters) {
     EXPECT_EQ(rec().count(main, WM_KEYDOWN), 0);
 
     rec().log.clear();
-    h.key('C', w16::testing::Ctrl);
+    h.key('C', w16testing::Ctrl);
     for (const Logged& l : rec().log)
         if (l.msg == WM_CHAR) {
             EXPECT_EQ(l.wParam, 3) << "Ctrl+C is character 3";
         }
     rec().log.clear();
-    h.key('X', w16::testing::Alt);
+    h.key('X', w16testing::Alt);
     EXPECT_EQ(rec().count(edit, WM_SYSKEYDOWN), 2) << "Alt and X";
     EXPECT_EQ(rec().count(edit, WM_SYSCHAR), 1);
     EXPECT_EQ(rec().count(edit, WM_CHAR), 0);
@@ -109,7 +109,7 @@ TEST_F(Messages, AltF4ClosesTheWindow) {
     HWND main = CreateWindow("Test", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
     h.runUntilIdle();
     ASSERT_EQ(GetActiveWindow(), main);
-    h.key(VK_F4, w16::testing::Alt);
+    h.key(VK_F4, w16testing::Alt);
     EXPECT_EQ(rec().count(main, WM_CLOSE), 1);
     EXPECT_FALSE(IsWindow(main));
 }

@@ -110,7 +110,7 @@ protected:
         return hwnd;
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
 };
 
 constexpr COLORREF kRed = RGB(255, 0, 0);

@@ -8,8 +8,8 @@
 
 #include "host_io/regular_file.h"
 #include "host_io/replace_file.h"
+#include "dos_path_of.h"
 #include "host_io/standard_output.h"
-#include "kernel/dos_paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,7 +72,7 @@ void PrintPrices(const char* prefix, const CRateData& data) {
 int Dump(const char* path) {
     static CRateData data;
     // The loader opens DOS paths through the platform; the command line names host files.
-    if (!LoadRateData(data, w16::HostToDosPath(path).c_str())) {
+    if (!LoadRateData(data, DosPathOf(path).c_str())) {
         std::fprintf(stderr, "vantdata: cannot open %s\n", path);
         return 2;
     }

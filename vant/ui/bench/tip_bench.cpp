@@ -30,7 +30,7 @@ void IdlePass(CToolTipBar& bar) {
 }
 
 void BM_WaitOverToTipPainted(benchmark::State& state) {
-    WithVant([&](CMainFrame& frame, w16::testing::Harness& h) {
+    WithVant([&](CMainFrame& frame, w16testing::Harness& h) {
         CToolTipBar& bar = frame.m_wndToolBar;
         CRect r;
         bar.GetItemRect(7, &r); // Compare Rates

@@ -24,7 +24,7 @@ namespace {
 using vantbench::WithVant;
 
 void BM_KeystrokeToOutputsRepainted(benchmark::State& state) {
-    WithVant([&](CMainFrame& frame, w16::testing::Harness&) {
+    WithVant([&](CMainFrame& frame, w16testing::Harness&) {
         HWND bar = frame.m_wndWeightBar.m_hWnd;
         HWND ounces = ::GetDlgItem(bar, IDC_OUNCES);
         HWND due = ::GetDlgItem(bar, IDC_POSTAGEDUE), applied = ::GetDlgItem(bar, IDC_APPLIED);
@@ -57,7 +57,7 @@ BENCHMARK(BM_KeystrokeToOutputsRepainted)->Unit(benchmark::kMicrosecond)->Repeti
 
 // The anchor: the computation alone, without the edit control and the painting.
 void BM_UpdatePostageAlone(benchmark::State& state) {
-    WithVant([&](CMainFrame& frame, w16::testing::Harness&) {
+    WithVant([&](CMainFrame& frame, w16testing::Harness&) {
         for (auto _ : state)
             frame.UpdatePostage();
     });

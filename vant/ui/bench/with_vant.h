@@ -3,7 +3,6 @@
 #include "main_frame.h"
 #include "rate_app.h"
 
-#include "kernel/module_program.h"
 
 #include <w16testing/harness.h>
 
@@ -18,7 +17,7 @@ namespace vantbench {
 namespace fs = std::filesystem;
 
 // Runs VANT with its shipped data in a scratch directory; body runs once it is up.
-inline void WithVant(const std::function<void(CMainFrame&, w16::testing::Harness&)>& body) {
+inline void WithVant(const std::function<void(CMainFrame&, w16testing::Harness&)>& body) {
     const fs::path root = fs::temp_directory_path() / ("vant-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "c" / "WINDOWS");
     fs::copy_file(fs::path(W16_SUITE_DIR) / "VANT.DTA", root / "VANT.DTA",
@@ -27,7 +26,7 @@ inline void WithVant(const std::function<void(CMainFrame&, w16::testing::Harness
     const fs::path oldDir = fs::current_path();
     fs::current_path(root);
     {
-        w16::testing::Harness h;
+        w16testing::Harness h;
         h.onWait([&h] {
             h.advanceClock(2001);
             AfxGetApp()->OnIdle(0);
@@ -36,7 +35,7 @@ inline void WithVant(const std::function<void(CMainFrame&, w16::testing::Harness
             body(*static_cast<CMainFrame*>(AfxGetMainWnd()), h);
             AfxGetMainWnd()->PostMessage(WM_CLOSE);
         });
-        w16::RunProgram(&WinMain, w16::ProgramStartFromProcess());
+        w16testing::runProgram(&WinMain, w16testing::ProgramStart{});
     }
     fs::current_path(oldDir);
     fs::remove_all(root);

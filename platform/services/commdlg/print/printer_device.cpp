@@ -7,7 +7,7 @@
 #include "kernel/atomic_file.h"
 #include "kernel/dos_paths.h"
 #include "kernel/instance.h"
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <w16/menus.h>
 #include <w16/user.h>

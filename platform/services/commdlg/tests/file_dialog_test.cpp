@@ -117,7 +117,7 @@ class FileDialogTest : public ::testing::Test {
                     MAKELPARAM(GetDlgItem(dialog(), combo), CBN_SELCHANGE));
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     std::string root;
     HWND owner = 0;
     OPENFILENAME ofn{};

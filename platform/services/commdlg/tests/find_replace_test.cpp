@@ -67,7 +67,7 @@ class FindReplaceTest : public ::testing::Test {
         harness.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
-    w16::testing::Harness harness;
+    w16testing::Harness harness;
     HWND owner = 0;
     FINDREPLACE fr{};
     char findWhat[256] = "";

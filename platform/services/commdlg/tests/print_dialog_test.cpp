@@ -1,6 +1,6 @@
 // The Print and Print Setup dialogs: the printers offered, what comes back in the record,
 // and a document printed through the returned DC to a PDF file the user names.
-#include "pdf_reader.h"
+#include <w16testing/pdf_reader.h>
 #include "services/commdlg/control_ids.h"
 
 #include "kernel/dos_paths.h"
@@ -105,7 +105,7 @@ class PrintDialogTest : public ::testing::Test {
         return s;
     }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     std::string root, oldPath, oldDocuments;
     HWND owner = 0;
     PRINTDLG pd{};

@@ -1,7 +1,7 @@
 // The printer device: pages drawn through GDI, ended with NEWFRAME and written as a PDF
 // whose page tree, content and images are read back here, and checked with poppler's
 // tools: the text comes back as text, in its font, inside the printable area.
-#include "pdf_reader.h"
+#include <w16testing/pdf_reader.h>
 #include "services/commdlg/print/printer_device.h"
 
 #include "kernel/dos_paths.h"
@@ -157,7 +157,7 @@ Grey renderGrey(const std::string& host, int page, int dpi, const std::string& s
 
 class PrintTest : public ::testing::Test {
   protected:
-    w16::testing::Harness harness;
+    w16testing::Harness harness;
     ScratchDir dir;
 };
 

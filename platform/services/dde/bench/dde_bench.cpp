@@ -1,6 +1,6 @@
 // One execute transaction between two processes, against its anchor: the same round trip
 // of a small message over a bare Unix-domain socket pair between two processes.
-#include "../tests/child_process.h"
+#include <w16testing/child_process.h>
 #include <w16/ddeml.h>
 
 #include <benchmark/benchmark.h>
@@ -59,9 +59,9 @@ HDDEDATA CALLBACK quiet(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
 }
 
 void BM_ExecuteRoundTrip(benchmark::State& state) {
-    w16::testing::ScratchDir scratch("ddebench");
+    w16testing::ScratchDir scratch("ddebench");
     ::setenv("XDG_RUNTIME_DIR", scratch.sub("run").c_str(), 1);
-    w16::testing::ChildProcess server(W16_DDE_PEER, {"serve", "BENCH", "quiet"});
+    w16testing::ChildProcess server(W16_DDE_PEER, {"serve", "BENCH", "quiet"});
     if (server.readLine(std::chrono::seconds(10)) != "ready") {
         state.SkipWithError("the peer server did not start");
         return;

@@ -16,8 +16,8 @@
 #include <cstring>
 
 using namespace std::chrono_literals;
-using w16::testing::ChildProcess;
-using w16::testing::DdeEnvironment;
+using w16testing::ChildProcess;
+using w16testing::DdeEnvironment;
 
 namespace {
 
@@ -460,9 +460,9 @@ LRESULT CALLBACK probeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 TEST(ClientWait, DispatchesTheProgramsMessagesWhileTheServerWorks) {
-    w16::testing::ScratchDir scratch("ddewait");
+    w16testing::ScratchDir scratch("ddewait");
     ::setenv("XDG_RUNTIME_DIR", scratch.sub("run").c_str(), 1);
-    w16::testing::Harness harness;
+    w16testing::Harness harness;
     WNDCLASS wc{};
     wc.lpfnWndProc = probeProc;
     wc.lpszClassName = "DdeProbe";

@@ -1,7 +1,7 @@
 // A throw-away runtime directory (and drive C) for one test, and a platform instance.
 #pragma once
 
-#include "child_process.h"
+#include <w16testing/child_process.h>
 #include "kernel/instance.h"
 #include "kernel/settings.h"
 #include "services/dde/transport.h"
@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
-namespace w16::testing {
+namespace w16testing {
+
+using namespace w16;
 
 class DdeEnvironment {
   public:
@@ -32,4 +34,4 @@ class DdeEnvironment {
     std::unique_ptr<Instance> m_instance;
 };
 
-} // namespace w16::testing
+} // namespace w16testing

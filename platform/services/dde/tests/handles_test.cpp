@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-using w16::testing::DdeEnvironment;
+using w16testing::DdeEnvironment;
 
 namespace {
 

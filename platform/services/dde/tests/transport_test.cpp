@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 using namespace w16::dde;
-using w16::testing::DdeEnvironment;
+using w16testing::DdeEnvironment;
 
 TEST(RuntimeDirectory, IsPrivateToTheUser) {
     DdeEnvironment env;

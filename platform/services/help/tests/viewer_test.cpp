@@ -68,7 +68,7 @@ class ViewerTest : public ::testing::Test {
     }
     void button(WORD id) { h.clickClient(GetDlgItem(s().frame, id), 10, 10); }
 
-    w16::testing::Harness h;
+    w16testing::Harness h;
     fs::path dir;
 };
 

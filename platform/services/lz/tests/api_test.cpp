@@ -33,7 +33,7 @@ Bytes szddFile(std::uint32_t declared, std::initializer_list<std::uint8_t> data,
     return f;
 }
 
-class LzApi : public w16::testing::KernelTest {
+class LzApi : public w16testing::KernelTest {
   protected:
     void putBytes(const std::string& relative, const Bytes& b) { put(relative, asString(b)); }
 

@@ -1,6 +1,6 @@
 // Program Manager's cold start, from starting the process to the first conversation it
 // accepts, against its anchor: the same for the smallest DDE server (tests/dde_peer).
-#include "child_process.h"
+#include <w16testing/child_process.h>
 #include <w16/ddeml.h>
 
 #include <benchmark/benchmark.h>
@@ -25,7 +25,7 @@ double startToFirstAnswer(const std::string& program, const std::vector<std::str
     DdeInitialize(&inst, quiet, CBF_FAIL_ALLSVRXACTIONS, 0);
     HSZ name = DdeCreateStringHandle(inst, service, CP_WINANSI);
     auto t0 = Clock::now();
-    w16::testing::ChildProcess server(program, args);
+    w16testing::ChildProcess server(program, args);
     // The connection waits for a program this process has just started.
     HCONV conv = DdeConnect(inst, name, name, nullptr);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -43,7 +43,7 @@ double median(std::vector<double> v) {
 }
 
 void BM_ProgmanColdStart(benchmark::State& state) {
-    w16::testing::ScratchDir scratch("progmanbench");
+    w16testing::ScratchDir scratch("progmanbench");
     ::setenv("XDG_RUNTIME_DIR", scratch.sub("run").c_str(), 1);
     ::setenv("W16_DRIVE_C", scratch.sub("c").c_str(), 1);
     ::setenv("W16_BACKEND", "headless", 1);

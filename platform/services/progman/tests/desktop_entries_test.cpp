@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 using namespace w16::progman;
-using w16::testing::ProgmanEnvironment;
-using w16::testing::readHostFile;
+using w16testing::ProgmanEnvironment;
+using w16testing::readHostFile;
 
 TEST(DesktopEntry, StemsAreLowerCaseWordsJoinedByDashes) {
     EXPECT_EQ(EntryStem("Quorvane", "Read Me"), "w16-quorvane-read-me");
@@ -119,7 +119,7 @@ TEST(DesktopEntry, AnItemWithoutAnIcoFileShowsItsProgramsOwnIcon) {
         {"C:\\QVN\\README.DOC", "", 0, false},                     // not a program
         {"C:\\QVN\\VANT.EXE", "C:\\QVN\\README.DOC", 0, false},
     };
-    const std::vector<std::uint32_t> envelope = w16::testing::VantIconPixels();
+    const std::vector<std::uint32_t> envelope = w16testing::VantIconPixels();
     for (const ProgramIconCase& c : cases) {
         ProgramItem item;
         item.command = c.command;

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace w16::progman;
-using w16::testing::hostFileExists;
-using w16::testing::ProgmanEnvironment;
-using w16::testing::readHostFile;
+using w16testing::hostFileExists;
+using w16testing::ProgmanEnvironment;
+using w16testing::readHostFile;
 
 namespace {
 

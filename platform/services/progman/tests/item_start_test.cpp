@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace w16::progman;
-using w16::testing::ProgmanEnvironment;
-using w16::testing::readHostFile;
+using w16testing::ProgmanEnvironment;
+using w16testing::readHostFile;
 
 struct Association {
     const char* command;

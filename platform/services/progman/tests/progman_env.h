@@ -1,7 +1,7 @@
 // A throw-away drive C and data home for one test, and a platform instance on them.
 #pragma once
 
-#include "child_process.h"
+#include <w16testing/child_process.h>
 #include "kernel/instance.h"
 #include "services/progman/desktop_entries.h"
 
@@ -11,7 +11,9 @@
 #include <memory>
 #include <sstream>
 
-namespace w16::testing {
+namespace w16testing {
+
+using namespace w16;
 
 class ProgmanEnvironment {
   public:
@@ -59,4 +61,4 @@ inline bool hostFileExists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-} // namespace w16::testing
+} // namespace w16testing

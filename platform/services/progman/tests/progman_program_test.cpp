@@ -19,10 +19,10 @@
 #include <thread>
 
 using namespace std::chrono_literals;
-using w16::testing::ChildProcess;
-using w16::testing::hostFileExists;
-using w16::testing::ProgmanEnvironment;
-using w16::testing::readHostFile;
+using w16testing::ChildProcess;
+using w16testing::hostFileExists;
+using w16testing::ProgmanEnvironment;
+using w16testing::readHostFile;
 
 namespace {
 
@@ -198,8 +198,8 @@ TEST_F(ProgmanProgram, TheSetupMadeItemShowsVantsOwnIconInTheWindowAndItsEntry) 
     std::filesystem::copy_file(W16_VANT_EXE, env->driveC() + "/QVN/VANT.EXE");
     install();
     stopProgman();
-    const std::vector<std::uint32_t> envelope = w16::testing::VantIconPixels();
-    auto entryIcon = w16::testing::ReadPng(env->icons() + "/32x32/apps/w16-quorvane-quorvane.png");
+    const std::vector<std::uint32_t> envelope = w16testing::VantIconPixels();
+    auto entryIcon = w16testing::ReadPng(env->icons() + "/32x32/apps/w16-quorvane-quorvane.png");
     ASSERT_TRUE(entryIcon);
     EXPECT_EQ(entryIcon->pixels, envelope);
 
@@ -207,7 +207,7 @@ TEST_F(ProgmanProgram, TheSetupMadeItemShowsVantsOwnIconInTheWindowAndItsEntry) 
     top -= 10;
     std::string shot = env->scratch().path() + "/icons.png";
     automate("screenshot " + shot + "\n");
-    auto screen = w16::testing::ReadPng(shot);
+    auto screen = w16testing::ReadPng(shot);
     ASSERT_TRUE(screen);
     ASSERT_LE(centre + 16, screen->width);
     ASSERT_LE(top + 32, screen->height);

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace w16::testing {
+namespace w16testing {
+
+using namespace w16;
 
 // 0xRRGGBB of the 16-colour palette, in palette order.
 inline std::uint32_t PaletteRgb(int index) {
@@ -54,4 +56,4 @@ inline std::optional<PngPixels> ReadPng(const std::string& path) {
     return out;
 }
 
-} // namespace w16::testing
+} // namespace w16testing

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace w16::testing {
+namespace w16testing {
 
 enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 enum class Button { Left, Right, Middle };
@@ -83,6 +83,9 @@ public:
     // A part of the screen (without the cursor), each pixel drawn scale x scale, for a
     // close look at small details.
     bool saveZoomedScreenshot(const std::string& path, const RECT& area, int scale) const;
+    // Drive C from now on is the host folder driveC (as W16_DRIVE_C names it).
+    void useDriveC(const std::string& driveC);
+
     int beeps() const;
     int framesPresented() const;
     std::string hostClipboard() const;
@@ -96,4 +99,63 @@ private:
     friend struct Impl;
 };
 
-} // namespace w16::testing
+// A fresh platform instance without screen or backend, whose drive C is the host folder
+// driveC (with its Windows directory made), for tests and fuzz targets of code that needs
+// only files and profiles. The instance before it is current again when it goes.
+class ScratchInstance {
+public:
+    explicit ScratchInstance(const std::string& driveC);
+    ~ScratchInstance();
+    ScratchInstance(const ScratchInstance&) = delete;
+    ScratchInstance& operator=(const ScratchInstance&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// --- programs inside the test process -------------------------------------------------
+
+// A program as main() of w16main starts it.
+struct ProgramStart {
+    std::string hostPath;    // the executable; empty means this process's
+    std::string moduleName;  // empty means the file name of hostPath, upper case
+    std::string commandLine; // what follows the program name
+    int showCommand = 1;     // SW_SHOWNORMAL
+};
+using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+// Registers the program's module in the current instance and calls WinMain; WinMain's
+// result, or 1 when the module could not be registered.
+int runProgram(WinMainProc winMain, const ProgramStart& start = {});
+// Registers the program's module only; its handle, 0 when the handle table is full.
+HINSTANCE registerProgram(const ProgramStart& start = {});
+// The start main()'s arguments describe (joined with single spaces, an argument holding a
+// blank or nothing in double quotes).
+ProgramStart programStartFromArgs(int argc, char** argv);
+// The exit status of a program started with WinExec (its result), waiting for it to end.
+int waitForProgram(UINT started);
+
+// What runs each time the program waits: a blocking wait, or a peek that found nothing.
+// True when the hook did something (the wait looks again). nullptr takes it away.
+enum class WaitKind { Blocking, EmptyPeek };
+void setWaitHook(std::function<bool(WaitKind)> hook);
+
+// --- what the program showed -------------------------------------------------------------
+
+struct DrawnText {
+    std::string text;
+    POINT screen; // top left of the text's cell on the screen
+    HWND hwnd;    // the window that drew it, 0 when unknown
+};
+// The texts drawn on the screen since the last call (at most the last 4096).
+std::vector<DrawnText> takeDrawnTexts();
+// The automation interface's dump line of a window (one JSON record).
+std::string dumpWindow(HWND hwnd);
+
+// --- paths ---------------------------------------------------------------------------------
+
+// The DOS path of a host path, upper case or as the host spells it.
+std::string dosPath(const std::string& hostPath, bool asOnHost = false);
+
+} // namespace w16testing

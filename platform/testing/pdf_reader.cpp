@@ -1,4 +1,4 @@
-#include "pdf_reader.h"
+#include <w16testing/pdf_reader.h>
 
 #include <zlib.h>
 

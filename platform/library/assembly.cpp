@@ -1,11 +1,18 @@
-// Chooses the backend from a table of the ones this build has: W16_BACKEND names one;
+// The layers put together: what GDI and USER take from the layers above them, handed over
+// when the library is loaded (see user/assembly.h, gdi/printer_dc.h).
+//
+// The backend is chosen from a table of the ones this build has: W16_BACKEND names one;
 // without it the desktop when a display is present, else headless with a notice. A
 // script in W16_AUTOMATION drives whichever is chosen. A backend that cannot start is an
 // error for the caller, with the reason and what to do instead.
 #include "automation/engine.h"
 #include "backends/backend.h"
 #include "backends/headless/headless_backend.h"
+#include "controls/control_messages.h"
+#include "controls/scroll_bar.h"
+#include "gdi/printer_dc.h"
 #include "kernel/settings.h"
+#include "user/assembly.h"
 #ifdef W16_HAVE_SDL
 #include "backends/sdl/sdl_loader.h"
 #endif
@@ -133,13 +140,20 @@ void takeHostScreenSize(const Backend& b) {
     OverrideSettings(std::move(s));
 }
 
-} // namespace
-
-std::unique_ptr<Backend> createBackend(std::string& why) {
+std::unique_ptr<Backend> openBackend(std::string& why) {
     std::unique_ptr<Backend> b = chooseBackend(why);
     if (!b) return nullptr;
     takeHostScreenSize(*b);
     return AutomateIfAsked(std::move(b));
 }
+
+// Runs when the library is loaded, before any program or test code.
+[[gnu::constructor]] void assemble() {
+    setUserAssembly({openBackend, registerControlClasses, paintWindowScrollBars,
+                     trackWindowScrollBar});
+    setPrinterDcOpener(CreateNamedPrinterDC);
+}
+
+} // namespace
 
 } // namespace w16

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include <w16testing/child_process.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace w16::testing {
+namespace w16testing {
 
 ScratchDir::ScratchDir(const std::string& tag) {
     std::string pattern = "/tmp/w16-" + tag + "-XXXXXX";
@@ -124,4 +124,4 @@ void ChildProcess::kill() {
     wait(std::chrono::milliseconds(5000));
 }
 
-} // namespace w16::testing
+} // namespace w16testing

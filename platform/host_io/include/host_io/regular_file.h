@@ -4,7 +4,7 @@
 // switched back to ordinary blocking reads and writes.
 #pragma once
 
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <cstddef>
 #include <optional>

@@ -4,7 +4,7 @@
 // new name survives a power loss too.
 #pragma once
 
-#include "kernel/unique_fd.h"
+#include "host_io/unique_fd.h"
 
 #include <cstddef>
 #include <optional>

@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace w16::testing {
+namespace w16testing {
 
 // A fresh directory under /tmp, removed with everything in it at the end.
 class ScratchDir {
@@ -49,4 +49,4 @@ class ChildProcess {
     std::optional<int> m_status;
 };
 
-} // namespace w16::testing
+} // namespace w16testing

@@ -1,0 +1,18 @@
+# Fails when the library exports a symbol of namespace w16 (internal to the platform).
+execute_process(COMMAND nm -DC --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]*w16::[^\n]*" internal "${symbols}")
+list(LENGTH internal count)
+if(count GREATER 0)
+  list(SUBLIST internal 0 20 shown)
+  string(REPLACE ";" "\n" shown "${shown}")
+  message(FATAL_ERROR "${LIBRARY} exports ${count} internal symbols, for example:\n${shown}")
+endif()
+string(REGEX MATCHALL "\n[0-9a-f]+ T CreateWindow\\(" api "${symbols}")
+if(NOT api)
+  message(FATAL_ERROR "${LIBRARY} does not export the API (CreateWindow missing)")
+endif()
+message(STATUS "${LIBRARY}: no internal symbol exported")
