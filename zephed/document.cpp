@@ -9,7 +9,7 @@
  * a new document, are UTF-8 with LF, as the rest of the system writes them. */
 #include "zephed.h"
 
-#include "user/ansi.h"
+#include <w16/codepage.h>
 
 #include <algorithm>
 
@@ -20,20 +20,9 @@ namespace {
 /* The length of the valid UTF-8 sequence at p (1 to 4), with its code point; 0 when the
    bytes there are not one (overlong forms, surrogates and values past U+10FFFF included). */
 int Utf8Sequence(const unsigned char* p, std::size_t left, std::uint32_t& cp) {
-    unsigned char b = p[0];
-    int len = b < 0x80             ? 1
-              : (b & 0xE0) == 0xC0 ? 2
-              : (b & 0xF0) == 0xE0 ? 3
-              : (b & 0xF8) == 0xF0 ? 4
-                                   : 0;
-    if (len == 0 || static_cast<std::size_t>(len) > left) return 0;
-    cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    static const std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    DWORD codePoint = 0;
+    int len = w16_utf8_decode(reinterpret_cast<const char*>(p), left, &codePoint);
+    cp = codePoint;
     return len;
 }
 
@@ -53,14 +42,15 @@ bool IsUtf8Text(const unsigned char* p, std::size_t n) {
 /* Windows-1252 keeps its five unassigned codes as the C1 controls of the same number,
    so every byte the control may hold has a UTF-8 form and comes back unchanged. */
 std::uint32_t UnicodeOf(unsigned char c) {
-    std::uint32_t cp = w16::unicodeFromAnsi(c);
-    return cp == 0xFFFD ? c : cp;
+    DWORD cp = c;
+    w16_ansi_to_unicode(c, W16_CP_LOSSLESS, &cp);
+    return cp;
 }
 
+/* The byte of a character, 0 when the 8-bit set has none. */
 unsigned char AnsiOf(std::uint32_t cp) {
-    if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D)
-        return static_cast<unsigned char>(cp);
-    return cp == 0 ? 0 : w16::ansiFromUnicode(cp);
+    BYTE c = 0;
+    return w16_unicode_to_ansi(cp, W16_CP_LOSSLESS, &c) ? c : 0;
 }
 
 } // namespace
@@ -106,9 +96,10 @@ std::string EncodeDocument(const char* text, std::size_t n, BOOL fUtf8, BOOL fLf
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if (fLfLines && c == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
-        if (fUtf8)
-            w16::appendUtf8(out, UnicodeOf(c));
-        else
+        if (fUtf8) {
+            char utf8[4];
+            out.append(utf8, static_cast<std::size_t>(w16_utf8_encode(UnicodeOf(c), utf8)));
+        } else
             out += static_cast<char>(c);
     }
     return out;

@@ -1,6 +1,6 @@
 #include "automation/command.h"
 
-#include "automation/typed_text.h"
+#include "kernel/typed_text.h"
 
 #include <charconv>
 #include <string>

@@ -1,13 +1,13 @@
 #include "automation/json_writer.h"
 
-#include "user/ansi.h"
+#include "kernel/cp1252.h"
 
 #include <cstdio>
 
 namespace w16 {
 
 std::string JsonQuoted(std::string_view ansi) {
-    std::string utf8 = utf8FromAnsi(std::string(ansi));
+    std::string utf8 = Utf8FromCp1252(ansi, Cp1252Mode::Replacing).text;
     std::string out;
     out.reserve(utf8.size() + 2);
     out += '"';

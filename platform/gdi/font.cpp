@@ -2,6 +2,7 @@
 
 #include "gdi/builtin_font.h"
 #include "gdi/gdi_state.h"
+#include "kernel/cp1252.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -64,12 +65,6 @@ class FontFace {
 };
 
 namespace {
-
-// Windows-1252 positions 0x80..0x9F.
-constexpr char32_t kAnsi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 enum class Kind { Sans, Serif, Mono };
 
@@ -203,7 +198,7 @@ constexpr FT_Int32 kBoldRenderFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_
 } // namespace
 
 char32_t UnicodeFromAnsi(unsigned char c) {
-    return c >= 0x80 && c < 0xA0 ? kAnsi80[c - 0x80] : static_cast<char32_t>(c);
+    return *CodePointOfCp1252(c, Cp1252Mode::Lossless); // every byte has one in this mode
 }
 
 // --- realised fonts ---------------------------------------------------------------------------

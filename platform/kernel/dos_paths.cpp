@@ -1,9 +1,9 @@
 #include "kernel/dos_paths.h"
 
+#include "kernel/cp1252.h"
 #include "kernel/drives.h"
 #include "kernel/instance.h"
 #include "kernel/settings.h"
-#include "user/ansi.h"
 
 #include <w16/kernel.h>
 
@@ -95,17 +95,19 @@ bool isAscii(std::string_view s) {
 }
 
 // Host names are UTF-8, DOS names Windows-1252: the host spelling of a DOS name. A name
-// that is UTF-8 already (a host name given as it is) stays as it is.
+// that is UTF-8 already (a host name given as it is) stays as it is. The set's unassigned
+// bytes keep their value, so that no two DOS names share one host name.
 std::string hostSpelling(const std::string& name) {
-    return isAscii(name) || isUtf8(name) ? name : utf8FromAnsi(name);
+    if (isAscii(name) || isUtf8(name)) return name;
+    return Utf8FromCp1252(name, Cp1252Mode::Lossless).text;
 }
 
 // The DOS spelling of a host path: its UTF-8 characters in Windows-1252 when the set has
 // them all, else its bytes as they are (they still name the file).
 std::string dosSpelling(const std::string& path) {
     if (isAscii(path) || !isUtf8(path)) return path;
-    std::string ansi = ansiFromUtf8(path);
-    return utf8FromAnsi(ansi) == path ? ansi : path;
+    Cp1252Conversion ansi = Cp1252FromUtf8(path, Cp1252Mode::Lossless);
+    return ansi.ok ? ansi.text : path;
 }
 
 // The host name matching name, as given or in its host spelling, exactly or else without

@@ -3,7 +3,7 @@
 #include "gdi/objects.h"
 #include "kernel/instance.h"
 #include "user/activation.h"
-#include "user/ansi.h"
+#include "kernel/cp1252.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"
@@ -196,7 +196,7 @@ std::vector<HostWindow> VisibleHostWindows() {
         hw.kind = HostKindOf(h);
         hw.state = stateOf(*w);
         hw.active = us.appActive && us.active == h;
-        hw.title = utf8FromAnsi(w->text);
+        hw.title = Utf8FromCp1252(w->text, Cp1252Mode::Replacing).text;
         if (hw.kind == HostWindowKind::Main && w->cls) hw.icon = hostIconOf(w->cls->icon);
         out.push_back(std::move(hw));
     }

@@ -1,6 +1,6 @@
 #include "backends/sdl/sdl_backend.h"
 
-#include "automation/typed_text.h"
+#include "kernel/typed_text.h"
 #include "backends/common/cursor_overlay.h"
 #include "backends/sdl/host_text.h"
 #include "backends/sdl/rect_math.h"

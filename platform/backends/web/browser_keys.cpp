@@ -1,6 +1,6 @@
 #include "backends/web/browser_keys.h"
 
-#include "automation/typed_text.h"
+#include "kernel/typed_text.h"
 
 #include <w16/vkeys.h>
 

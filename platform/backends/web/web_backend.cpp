@@ -1,6 +1,6 @@
 #include "backends/web/web_backend.h"
 
-#include "automation/typed_text.h"
+#include "kernel/typed_text.h"
 #include "backends/web/access_token.h"
 #include "backends/web/browser_keys.h"
 #include "backends/web/browser_message.h"

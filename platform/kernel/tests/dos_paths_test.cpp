@@ -114,6 +114,16 @@ TEST_F(KernelTest, NamesBeyondAsciiMeetInTheirOwnCharacterSets) {
     EXPECT_EQ(*ResolveDosPath(snowman), host("\xE2\x98\x83.txt"));
 }
 
+// The bytes the 8-bit set leaves unassigned name files of their own, and come back.
+TEST_F(KernelTest, UnassignedBytesNameFilesOfTheirOwn) {
+    ASSERT_TRUE(ResolveDosPath("C:\\A\x81.TXT"));
+    EXPECT_EQ(*ResolveDosPath("C:\\A\x81.TXT"), host("A\xC2\x81.TXT"));
+    EXPECT_EQ(*ResolveDosPath("C:\\A\x8D.TXT"), host("A\xC2\x8D.TXT"));
+    put("B\xC2\x9D.txt", "");
+    EXPECT_EQ(HostToDosPath(host("B\xC2\x9D.txt")), "C:\\B\x9D.TXT");
+    EXPECT_EQ(*ResolveDosPath("C:\\B\x9D.TXT"), host("B\xC2\x9D.txt"));
+}
+
 TEST_F(KernelTest, EachDriveKeepsItsOwnCurrentDirectory) {
     put("Data/x", "");
     char buffer[260];

@@ -8,7 +8,7 @@
 #include "services/progman/icon_image.h"
 #include "services/progman/menu_categories.h"
 #include "services/shell/file_icons.h"
-#include "user/ansi.h"
+#include "kernel/cp1252.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -40,7 +40,7 @@ std::string slug(const std::string& text) {
 
 // A text the format can carry: UTF-8 from the ANSI set, control characters as blanks.
 std::string utf8Text(const std::string& ansi) {
-    std::string out = utf8FromAnsi(ansi);
+    std::string out = Utf8FromCp1252(ansi, Cp1252Mode::Replacing).text;
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     return out;

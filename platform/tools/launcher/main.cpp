@@ -8,9 +8,9 @@
 // command line in UTF-8; the platform takes them in its ANSI set. A document opens with the
 // program its extension is associated with. Exit status 0 when the program started, 1
 // when it could not be (the reason on standard error), 2 for a bad invocation.
+#include "kernel/cp1252.h"
 #include "kernel/instance.h"
 #include "services/progman/item_start.h"
-#include "user/ansi.h"
 #include <w16/user.h>
 
 #include <cstdio>
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!driveC.empty()) ::setenv("W16_DRIVE_C", driveC.c_str(), 1);
-    command = w16::ansiFromUtf8(command);
-    dir = w16::ansiFromUtf8(dir);
+    command = w16::Cp1252FromUtf8(command, w16::Cp1252Mode::Replacing).text;
+    dir = w16::Cp1252FromUtf8(dir, w16::Cp1252Mode::Replacing).text;
     w16::Instance instance;
     UINT result = w16::progman::StartCommand(command, dir, SW_SHOWNORMAL);
     if (result > 31) return 0;

@@ -1,8 +1,9 @@
 #include "schedule_source.h"
 
-#include "cp1252.h"
 #include "data/notes.h"
 #include "data/rate_header.h"
+
+#include <w16/codepage.h>
 
 #include <cerrno>
 #include <cmath>
@@ -20,6 +21,27 @@ constexpr const char* kPostCardNames[] = {"first-class", "air-mail", "ground"};
 constexpr const char* kDomesticNames[] = {"express", "first-class", "priority", "book-rate", "parcel-post"};
 constexpr const char* kForeignNames[] = {"air-packets", "air-letters", "ground-letters", "ground-packets"};
 constexpr const char* kNoteNames[] = {"general", "air-letters", "air-packets", "first-class"};
+
+// ---- text ---------------------------------------------------------------------------
+// The data file's text is Windows-1252, the source's UTF-8. The five bytes the set leaves
+// unassigned are the C1 controls of the same value, so every byte string survives.
+
+std::string Cp1252ToUtf8(const std::string& text) {
+    std::string out(3 * text.size(), '\0'); // no byte takes more than three in UTF-8
+    long length = w16_ansi_to_utf8(text.data(), text.size(), W16_CP_LOSSLESS, out.data(),
+                                   out.size(), nullptr);
+    out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+// False, with the byte offset of the problem, when text is not UTF-8 of 1252 characters.
+bool Utf8ToCp1252(const std::string& text, std::string& out, std::size_t& badOffset) {
+    out.assign(text.size(), '\0'); // never longer than the UTF-8
+    long length = w16_utf8_to_ansi(text.data(), text.size(), W16_CP_LOSSLESS, out.data(),
+                                   out.size(), &badOffset);
+    out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return length >= 0;
+}
 
 // ---- values -------------------------------------------------------------------------
 
