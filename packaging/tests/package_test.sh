@@ -146,13 +146,18 @@ libs=$(run ldd "$U/bin/vant-quote")
 echo "$libs" | grep "libw16.so" | grep -q "$root" || fail "vant-quote loads libw16 from elsewhere: $libs"
 echo "$libs" | grep -q "libSDL2" && fail "vant-quote loads SDL2: $libs"
 
-# The desktop backend is a module beside libw16.so that finds libw16 beside itself.
+# The desktop backend is a module beside libw16.so; it links no platform library (the
+# library that opens it hands it what it uses), so one module serves both of them.
 module="$U/lib/w16suite/lib/libw16sdl.so"
 [ -f "$module" ] || fail "no desktop backend module"
 readelf -d "$module" | grep -E "RUNPATH|RPATH" | grep -q '\[\$ORIGIN\]' \
   || fail "module run path is not \$ORIGIN: $(readelf -d "$module" | grep -E 'RUNPATH|RPATH')"
 modlibs=$(run ldd "$module")
-echo "$modlibs" | grep "libw16.so" | grep -q "$root" || fail "the module loads libw16 from elsewhere: $modlibs"
+echo "$modlibs" | grep -q "libw16" && fail "the module loads a platform library: $modlibs"
+# The platform's own programs run on its internal library, installed beside libw16.so.
+pmlibs=$(run ldd "$U/lib/w16suite/bin/progman")
+echo "$pmlibs" | grep "libw16internal.so" | grep -q "$root" \
+  || fail "progman loads libw16internal from elsewhere: $pmlibs"
 
 # Without a display the command says what to do instead of waiting unseen.
 if (cd "$work/cwd" && run "$U/bin/vant" >"$work/nodisplay.out" 2>&1); then

@@ -60,7 +60,7 @@ protected:
     std::string Dos(const std::string& name) const { return w16testing::dosPath((dir / name).string()); }
     // A DOS path with the name as the host spells it.
     std::string LongDos(const std::string& name) const {
-        return w16testing::dosPath((dir / name).string(), w16::DosCase::AsOnHost);
+        return w16testing::dosPath((dir / name).string(), true);
     }
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;
