@@ -28,7 +28,12 @@ esac
 
 command -v clang-format >/dev/null 2>&1 ||
   fail "clang-format is not installed (Debian package clang-format; scripts/deps.sh installs it)"
-git rev-parse --is-inside-work-tree >/dev/null 2>&1 || fail "not in a git work tree"
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # An unpacked source tree: no history to say what changed.
+  [ "$all" = 0 ] || fail "not in a git work tree: --all lists the tracked files"
+  echo "check_format: skipped, not in a git work tree (nothing to compare with)" >&2
+  exit 0
+fi
 
 # The commit the changes are counted from.
 base() {

@@ -10,6 +10,9 @@ command -v git >/dev/null 2>&1 || { echo "skipped: git is not installed"; exit 7
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT INT TERM
 export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
+# The repository is the one made here, never one the scratch folder happens to be in.
+GIT_CEILING_DIRECTORIES=$(dirname "$work")
+export GIT_CEILING_DIRECTORIES
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@localhost
 export GIT_COMMITTER_NAME=test GIT_COMMITTER_EMAIL=test@localhost
 unset W16_FORMAT_BASE
@@ -84,6 +87,13 @@ W16_FORMAT_BASE=nosuch
 expect 2 "" ""
 unset W16_FORMAT_BASE
 expect 2 "" "" --bogus
+
+# An unpacked source tree has no history: the check says it cannot compare and lets the
+# build go on; --all cannot list the tracked files.
+rm -rf "$work/.git"
+expect 0 "" "lib/third.h"
+case "$out" in *"skipped, not in a git work tree"*) ;; *) fail "no word of the skip: $out" ;; esac
+expect 2 "" "" --all
 
 [ "$failures" = 0 ] || exit 1
 echo "check_format.sh: all cases as expected"
