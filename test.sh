@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 # Chromium, node and playwright-core for the browser tests; without them those tests skip.
 ./scripts/browser_deps.sh || echo "browser tests skipped: see above" >&2
+# The sources changed on this branch follow .clang-format (scripts/check_format.sh).
+[ "${W16_SKIP_FORMAT:-0}" = 1 ] || ./scripts/check_format.sh
 BUILD=${W16_TEST_BUILD:-build-test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON >/dev/null
 cmake --build "$BUILD"

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the programs need.
 # Quick when everything is there: dpkg is asked first, apt only for what is missing.
 set -e
-PACKAGES="cmake ninja-build g++ clang libclang-rt-dev pkg-config
+PACKAGES="cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libboost-dev
   fonts-liberation2 fonts-dejavu-core mscompress xvfb xauth xdotool xclip imagemagick python3

@@ -1,10 +1,11 @@
-// The page the web backend serves: HTML and script of its own, no outside resources.
+// The page the web backend serves: one document of HTML with its style and script inside,
+// no outside resources.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace w16 {
 
-std::string_view WebPage();
+std::string WebPage();
 
 } // namespace w16
