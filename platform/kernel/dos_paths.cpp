@@ -79,13 +79,10 @@ std::optional<std::string> findInListing(PathCache& cache, const std::string& di
 }
 
 bool isUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > s.size() || (len == 2 && b < 0xC2)) return false;
-        for (int k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(len);
+    for (std::size_t length = 0; !s.empty(); s.remove_prefix(length)) {
+        char32_t cp = 0;
+        length = DecodeUtf8(s, cp);
+        if (length == 0) return false;
     }
     return true;
 }

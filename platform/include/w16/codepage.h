@@ -12,7 +12,8 @@
 
 #include <w16/types.h>
 
-enum W16_CODEPAGE_MODE { W16_CP_STRICT, W16_CP_LOSSLESS, W16_CP_REPLACING };
+// Any other value converts as W16_CP_STRICT does.
+enum W16_CODEPAGE_MODE : int { W16_CP_STRICT, W16_CP_LOSSLESS, W16_CP_REPLACING };
 
 // The code point of an ANSI byte into *codePoint; FALSE for an unassigned byte in any mode
 // but W16_CP_LOSSLESS (W16_CP_REPLACING leaves the replacement to the caller here).
