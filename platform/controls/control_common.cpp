@@ -148,12 +148,4 @@ void drawArrowButton(HDC dc, const Rect& r, int direction, bool pressed, bool en
     drawArrowGlyph(dc, glyph, direction, enabled ? GetSysColor(COLOR_BTNTEXT) : sh);
 }
 
-Rect childRect(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    POINT p[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    MapWindowPoints(0, GetParent(hwnd), p, 2);
-    return {p[0].x, p[0].y, p[1].x, p[1].y};
-}
-
 } // namespace w16

@@ -69,8 +69,6 @@ void drawPushFace(HDC dc, const Rect& r, bool pressed, bool isDefault);
 void drawArrowButton(HDC dc, const Rect& r, int direction, bool pressed, bool enabled);
 // A small solid triangle pointing up (0), down (1), left (2) or right (3).
 void drawArrowGlyph(HDC dc, const Rect& box, int direction, COLORREF c);
-// The rectangle of a window in its parent's client coordinates.
-Rect childRect(HWND hwnd);
 
 constexpr int kArrowUp = 0, kArrowDown = 1, kArrowLeft = 2, kArrowRight = 3;
 
