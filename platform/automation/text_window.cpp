@@ -23,7 +23,8 @@ HWND WindowOfText(HDC hdc, POINT ref) {
             bool windowDC = whole.left == origin.x && whole.top == origin.y;
             if (!clientDC && !windowDC) continue;
             if (!sameOrigin) sameOrigin = h;
-            if (visibleRegion(h, !windowDC).contains(ref.x, ref.y)) holding = h;
+            WindowArea area = windowDC ? WindowArea::Whole : WindowArea::Client;
+            if (visibleRegion(h, area).contains(ref.x, ref.y)) holding = h;
         }
         if (holding) return holding;
         if (sameOrigin) return sameOrigin;

@@ -77,7 +77,8 @@ void drawLabel(HWND hwnd, HDC dc, const Rect& area, UINT fmt, bool focus, COLORR
 void drawPush(HWND hwnd, HDC dc, const Button& b, const Rect& c) {
     controlColors(hwnd, dc, CTLCOLOR_BTN);
     bool def = typeOf(hwnd) == BS_DEFPUSHBUTTON;
-    drawPushFace(dc, c, b.pushed, def);
+    drawPushFace(dc, c, b.pushed ? Face::Pushed : Face::Raised,
+                 def ? PushKind::Default : PushKind::Normal);
     int inset = def ? 3 : 2;
     Rect area{c.left + inset, c.top + inset, c.right - inset, c.bottom - inset};
     if (b.pushed) area = area.translated(1, 1);

@@ -125,7 +125,8 @@ void paint(HWND hwnd, Combo& c) {
     if (kind != CBS_SIMPLE) {
         Rect b = buttonRect(hwnd);
         b.bottom = b.top + fieldHeight(c);
-        drawArrowButton(dc, b, kArrowDown, c.buttonDown, IsWindowEnabled(hwnd));
+        drawArrowButton(dc, b, Arrow::Down, c.buttonDown ? Face::Pushed : Face::Raised,
+                        IsWindowEnabled(hwnd) ? Enablement::Enabled : Enablement::Disabled);
         // The 3.1 drop button's arrow sits over a short bar.
         fillRect(
             dc,

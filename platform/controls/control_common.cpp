@@ -76,10 +76,10 @@ void drawFocusRect(HDC dc, const Rect& r) {
     }
 }
 
-void drawPushFace(HDC dc, const Rect& r, bool pressed, bool isDefault) {
+void drawPushFace(HDC dc, const Rect& r, Face face, PushKind kind) {
     if (r.width() < 4 || r.height() < 4) return;
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    COLORREF faceColor = GetSysColor(COLOR_BTNFACE);
     COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
     // The outline leaves the four corner pixels out: the rounded 3.1 look.
     fillRect(dc, {r.left + 1, r.top, r.right - 1, r.top + 1}, frame);
@@ -87,12 +87,12 @@ void drawPushFace(HDC dc, const Rect& r, bool pressed, bool isDefault) {
     fillRect(dc, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, frame);
     fillRect(dc, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, frame);
     Rect in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    if (isDefault) {
+    if (kind == PushKind::Default) {
         frameRect(dc, in, frame);
         in = {in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
     }
-    fillRect(dc, in, face);
-    if (pressed) {
+    fillRect(dc, in, faceColor);
+    if (face == Face::Pushed) {
         fillRect(dc, {in.left, in.top, in.right, in.top + 1}, sh);
         fillRect(dc, {in.left, in.top, in.left + 1, in.bottom}, sh);
         return;
@@ -106,35 +106,34 @@ void drawPushFace(HDC dc, const Rect& r, bool pressed, bool isDefault) {
     fillRect(dc, {in.right - 1, in.top, in.right, in.top + 1}, sh);
 }
 
-void drawArrowGlyph(HDC dc, const Rect& box, int direction, COLORREF c) {
+void drawArrowGlyph(HDC dc, const Rect& box, Arrow arrow, COLORREF c) {
     int cx = box.left + box.width() / 2, cy = box.top + box.height() / 2;
     const int rows = 4;
     for (int i = 0; i < rows; ++i) {
-        switch (direction) {
-        case kArrowUp:
+        switch (arrow) {
+        case Arrow::Up:
             fillRect(dc, {cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, c);
             break;
-        case kArrowDown:
+        case Arrow::Down:
             fillRect(dc, {cx - (rows - 1 - i), cy - 2 + i, cx + (rows - 1 - i) + 1, cy - 1 + i}, c);
             break;
-        case kArrowLeft:
+        case Arrow::Left:
             fillRect(dc, {cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, c);
             break;
-        default:
+        case Arrow::Right:
             fillRect(dc, {cx - 2 + i, cy - (rows - 1 - i), cx - 1 + i, cy + (rows - 1 - i) + 1}, c);
             break;
         }
     }
 }
 
-void drawArrowButton(HDC dc, const Rect& r, int direction, bool pressed, bool enabled) {
+void drawArrowButton(HDC dc, const Rect& r, Arrow arrow, Face face, Enablement enablement) {
     frameRect(dc, r, GetSysColor(COLOR_WINDOWFRAME));
     Rect in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
-    fillRect(dc, in, face);
+    fillRect(dc, in, GetSysColor(COLOR_BTNFACE));
     COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
     Rect glyph = in;
-    if (pressed) {
+    if (face == Face::Pushed) {
         fillRect(dc, {in.left, in.top, in.right, in.top + 1}, sh);
         fillRect(dc, {in.left, in.top, in.left + 1, in.bottom}, sh);
         glyph = glyph.translated(1, 1);
@@ -145,15 +144,8 @@ void drawArrowButton(HDC dc, const Rect& r, int direction, bool pressed, bool en
         fillRect(dc, {in.right - 2, in.top, in.right, in.bottom}, sh);
         glyph = {glyph.left, glyph.top, glyph.right - 1, glyph.bottom - 1};
     }
-    drawArrowGlyph(dc, glyph, direction, enabled ? GetSysColor(COLOR_BTNTEXT) : sh);
-}
-
-Rect childRect(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    POINT p[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    MapWindowPoints(0, GetParent(hwnd), p, 2);
-    return {p[0].x, p[0].y, p[1].x, p[1].y};
+    COLORREF ink = enablement == Enablement::Enabled ? GetSysColor(COLOR_BTNTEXT) : sh;
+    drawArrowGlyph(dc, glyph, arrow, ink);
 }
 
 } // namespace w16

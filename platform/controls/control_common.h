@@ -63,15 +63,20 @@ void frameRect(HDC dc, const Rect& r, COLORREF c);
 // The dotted focus rectangle, drawn by inverting every other pixel (drawing it twice
 // takes it away again).
 void drawFocusRect(HDC dc, const Rect& r);
-// A push-button face: black outline with cut corners, highlight and shadow bevels.
-void drawPushFace(HDC dc, const Rect& r, bool pressed, bool isDefault);
-// The arrow-button face of scroll bars and combo boxes.
-void drawArrowButton(HDC dc, const Rect& r, int direction, bool pressed, bool enabled);
-// A small solid triangle pointing up (0), down (1), left (2) or right (3).
-void drawArrowGlyph(HDC dc, const Rect& box, int direction, COLORREF c);
-// The rectangle of a window in its parent's client coordinates.
-Rect childRect(HWND hwnd);
 
-constexpr int kArrowUp = 0, kArrowDown = 1, kArrowLeft = 2, kArrowRight = 3;
+// How a button face is drawn: raised, or pushed in while the mouse holds it.
+enum class Face { Raised, Pushed };
+// A default push button carries a second, inner outline.
+enum class PushKind { Normal, Default };
+// A disabled arrow button shows its glyph in the shadow colour.
+enum class Enablement { Enabled, Disabled };
+enum class Arrow { Up, Down, Left, Right };
+
+// A push-button face: black outline with cut corners, highlight and shadow bevels.
+void drawPushFace(HDC dc, const Rect& r, Face face, PushKind kind);
+// The arrow-button face of scroll bars and combo boxes.
+void drawArrowButton(HDC dc, const Rect& r, Arrow arrow, Face face, Enablement enablement);
+// A small solid triangle pointing the arrow's way.
+void drawArrowGlyph(HDC dc, const Rect& box, Arrow arrow, COLORREF c);
 
 } // namespace w16

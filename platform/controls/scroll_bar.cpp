@@ -221,10 +221,15 @@ void drawScrollBar(HDC dc, const Rect& r, bool vertical, const ScrollState& s, i
         fillRect(dc, {p.shaft.left, p.shaft.top, p.shaft.right, p.shaft.top + 1}, frame);
         fillRect(dc, {p.shaft.left, p.shaft.bottom - 1, p.shaft.right, p.shaft.bottom}, frame);
     }
-    bool upOn = !(s.arrowsDisabled & ESB_DISABLE_LTUP) && s.max > s.min;
-    bool downOn = !(s.arrowsDisabled & ESB_DISABLE_RTDN) && s.max > s.min;
-    drawArrowButton(dc, p.up, vertical ? kArrowUp : kArrowLeft, pressed == kUp, upOn);
-    drawArrowButton(dc, p.down, vertical ? kArrowDown : kArrowRight, pressed == kDown, downOn);
+    auto arrowState = [&](UINT disableBit) {
+        return !(s.arrowsDisabled & disableBit) && s.max > s.min ? Enablement::Enabled
+                                                                 : Enablement::Disabled;
+    };
+    auto faceOf = [&](auto part) { return pressed == part ? Face::Pushed : Face::Raised; };
+    drawArrowButton(dc, p.up, vertical ? Arrow::Up : Arrow::Left, faceOf(kUp),
+                    arrowState(ESB_DISABLE_LTUP));
+    drawArrowButton(dc, p.down, vertical ? Arrow::Down : Arrow::Right, faceOf(kDown),
+                    arrowState(ESB_DISABLE_RTDN));
     if (!p.thumb.isEmpty()) {
         frameRect(dc, p.thumb, frame);
         Rect in{p.thumb.left + 1, p.thumb.top + 1, p.thumb.right - 1, p.thumb.bottom - 1};

@@ -88,7 +88,6 @@ class MemoryDevice final : public Device {
         m_surface = std::move(surface);
         changed();
     }
-    const SurfacePtr& surfacePtr() const { return m_surface; }
 
   private:
     SurfacePtr m_surface;

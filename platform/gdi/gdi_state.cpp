@@ -140,8 +140,4 @@ std::vector<Rect> TakeScreenDamage() {
     return out;
 }
 
-bool HasScreenDamage() {
-    return !Gdi().damage.empty();
-}
-
 } // namespace w16

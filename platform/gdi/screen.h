@@ -20,6 +20,5 @@ SurfacePtr ScreenPtr();
 void AddScreenDamage(const Rect& r);
 // The changed rectangles since the last call, in screen coordinates; clears the list.
 std::vector<Rect> TakeScreenDamage();
-bool HasScreenDamage();
 
 } // namespace w16

@@ -249,12 +249,6 @@ std::string DosNameOf(std::string_view hostName) {
     return dosSpelling(std::string(hostName));
 }
 
-void ForgetResolvedPaths() {
-    PathCache& cache = Instance::the<PathCache>();
-    cache.directories.clear();
-    cache.listings.clear();
-}
-
 } // namespace w16
 
 namespace {

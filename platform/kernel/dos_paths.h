@@ -41,7 +41,4 @@ std::string DosPathAsOnHost(std::string_view dosPath);
 // A host file name in its DOS spelling (Windows-1252 when the set holds its characters).
 std::string DosNameOf(std::string_view hostName);
 
-// Forgets the remembered resolutions (after a test rebuilds a tree under the same names).
-void ForgetResolvedPaths();
-
 } // namespace w16

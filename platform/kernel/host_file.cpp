@@ -29,11 +29,6 @@ unsigned DosErrorFromErrno(int error) {
     }
 }
 
-bool IsReadOnlyFile(const std::string& hostPath) {
-    struct stat st;
-    return ::stat(hostPath.c_str(), &st) == 0 && IsReadOnly(st);
-}
-
 void DosDateTime(const struct stat& st, WORD& date, WORD& time) {
     std::tm tm{};
     time_t t = st.st_mtime;

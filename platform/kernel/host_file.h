@@ -14,9 +14,6 @@ namespace w16 {
 
 inline bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
-// True when the host file exists and carries the read-only attribute.
-bool IsReadOnlyFile(const std::string& hostPath);
-
 // Modification time in DOS form: date (year - 1980) << 9 | month << 5 | day, and
 // time hours << 11 | minutes << 5 | seconds / 2, in local time.
 void DosDateTime(const struct stat& st, WORD& date, WORD& time);

@@ -12,10 +12,16 @@ namespace {
 
 using namespace w16;
 
+NewBytes newBytesOf(UINT flags) {
+    return flags & GMEM_ZEROINIT ? NewBytes::Zeroed : NewBytes::Undefined;
+}
+
 HANDLE alloc(Heap heap, UINT flags, std::size_t bytes) {
     bool moveable = flags & GMEM_MOVEABLE;
     bool discardable = heap == Heap::Global ? (flags & GMEM_DISCARDABLE) : (flags & LMEM_DISCARDABLE);
-    return AllocateBlock(heap, bytes, moveable, moveable && discardable, flags & GMEM_ZEROINIT);
+    return AllocateBlock(heap, bytes, moveable ? Mobility::Moveable : Mobility::Fixed,
+                         moveable && discardable ? Discarding::Allowed : Discarding::Never,
+                         newBytesOf(flags));
 }
 
 BOOL unlock(Heap heap, HANDLE h) {
@@ -35,7 +41,8 @@ HANDLE reAlloc(Heap heap, HANDLE h, std::size_t bytes, UINT flags) {
     }
     // Size 0 with GMEM_MOVEABLE discards an unlocked moveable block; without it, it fails.
     if (bytes == 0) return (flags & GMEM_MOVEABLE) && DiscardBlock(heap, h) ? h : 0;
-    return ResizeBlock(heap, h, bytes, flags & GMEM_MOVEABLE, flags & GMEM_ZEROINIT) ? h : 0;
+    Relocation relocation = flags & GMEM_MOVEABLE ? Relocation::Always : Relocation::AsBlockAllows;
+    return ResizeBlock(heap, h, bytes, relocation, newBytesOf(flags)) ? h : 0;
 }
 
 UINT flagsOf(Heap heap, HANDLE h) {

@@ -34,9 +34,10 @@ HandleKind kindOf(Heap heap) {
 std::size_t budget(Heap heap) { return heap == Heap::Global ? kGlobalBudget : kLocalBudget; }
 
 // Every block has its own address, even an empty one.
-std::unique_ptr<std::byte[]> allocate(std::size_t capacity, bool zero) {
+std::unique_ptr<std::byte[]> allocate(std::size_t capacity, NewBytes newBytes) {
     auto* raw = new (std::nothrow) std::byte[std::max<std::size_t>(capacity, 1)];
-    if (raw && zero) std::memset(raw, 0, std::max<std::size_t>(capacity, 1));
+    if (raw && newBytes == NewBytes::Zeroed)
+        std::memset(raw, 0, std::max<std::size_t>(capacity, 1));
     return std::unique_ptr<std::byte[]>(raw);
 }
 
@@ -49,15 +50,16 @@ std::size_t HeapRoom(Heap heap) {
     return budget(heap) - std::min(state.used, budget(heap));
 }
 
-HANDLE AllocateBlock(Heap heap, std::size_t size, bool moveable, bool discardable, bool zero) {
+HANDLE AllocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding discarding,
+                     NewBytes newBytes) {
     if (size > MaxBlockSize(heap) || size > HeapRoom(heap)) return 0;
     auto block = std::make_unique<MemoryBlock>();
-    block->moveable = moveable;
-    block->discardable = discardable;
+    block->moveable = mobility == Mobility::Moveable;
+    block->discardable = discarding == Discarding::Allowed;
     // A moveable block of size 0 starts out discarded, ready for a later ReAlloc.
-    block->discarded = moveable && size == 0;
+    block->discarded = block->moveable && size == 0;
     if (!block->discarded) {
-        block->bytes = allocate(size, zero);
+        block->bytes = allocate(size, newBytes);
         if (!block->bytes) return 0;
         block->size = block->capacity = size;
     }
@@ -92,20 +94,22 @@ bool FreeBlock(Heap heap, HANDLE h) {
     return Instance::ensure().handles().remove(h, kindOf(heap));
 }
 
-bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, bool mayMove, bool zero) {
+bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, NewBytes newBytes) {
     MemoryBlock* block = FindBlock(heap, h);
     if (!block || size > MaxBlockSize(heap)) return false;
     auto& state = Instance::the<MemoryState>().of(heap);
     if (size > block->size && size - block->size > HeapRoom(heap)) return false;
     if (block->bytes && size <= block->capacity) {
-        if (zero && size > block->size) std::memset(block->bytes.get() + block->size, 0, size - block->size);
+        if (newBytes == NewBytes::Zeroed && size > block->size)
+            std::memset(block->bytes.get() + block->size, 0, size - block->size);
         state.used = state.used - block->size + size;
         block->size = size;
         return true;
     }
-    bool canMove = block->discarded || mayMove || (block->moveable && block->locks == 0);
+    bool canMove = block->discarded || relocation == Relocation::Always ||
+                   (block->moveable && block->locks == 0);
     if (!canMove) return false;
-    auto bytes = allocate(size, zero);
+    auto bytes = allocate(size, newBytes);
     if (!bytes) return false;
     if (block->bytes) {
         std::memcpy(bytes.get(), block->bytes.get(), block->size);

@@ -30,14 +30,24 @@ public:
     unsigned long long lockSerial = 0;
 };
 
+// Whether the heap may give a block a new address when it grows unlocked.
+enum class Mobility { Fixed, Moveable };
+// Whether an unlocked block may lose its bytes to DiscardBlock's caller.
+enum class Discarding { Never, Allowed };
+// What the bytes a block gains hold.
+enum class NewBytes { Undefined, Zeroed };
+// Whether a resize may move a locked or fixed block too (an unlocked moveable one may always).
+enum class Relocation { AsBlockAllows, Always };
+
 // The heap's operations; the API functions translate flags and results.
-HANDLE AllocateBlock(Heap heap, std::size_t size, bool moveable, bool discardable, bool zero);
+HANDLE AllocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding discarding,
+                     NewBytes newBytes);
 MemoryBlock* FindBlock(Heap heap, HANDLE h);
 void* LockBlock(Heap heap, HANDLE h);
 // False when h is not a live block of the heap.
 bool FreeBlock(Heap heap, HANDLE h);
 // Resizes; false (block unchanged) when it cannot.
-bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, bool mayMove, bool zero);
+bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, NewBytes newBytes);
 // Drops the bytes of an unlocked block; the handle stays valid.
 bool DiscardBlock(Heap heap, HANDLE h);
 HANDLE BlockAt(Heap heap, const void* address);

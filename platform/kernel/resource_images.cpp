@@ -70,9 +70,9 @@ std::optional<DibView> ParseDib(std::span<const BYTE> bytes) {
     return viewOf(bytes, *h, h->height);
 }
 
-std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, bool cursor) {
+std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, ImageKind kind) {
     IconImageView icon;
-    if (cursor) {
+    if (kind == ImageKind::Cursor) {
         ResourceReader hot(bytes);
         icon.hotSpot.x = hot.u16();
         icon.hotSpot.y = hot.u16();
@@ -96,7 +96,8 @@ std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, bool cu
     return icon;
 }
 
-std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, bool cursor) {
+std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, ImageKind kind) {
+    bool cursor = kind == ImageKind::Cursor;
     auto group = FindResourceBytes(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
     if (!group) return std::nullopt;
     // Directory: reserved, type, count, then 14-byte entries ending in the image's id.
@@ -109,7 +110,7 @@ std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, bool c
     if (in.failed() || count == 0 || id == 0) return std::nullopt;
     auto image = FindResourceBytes(module, MAKEINTRESOURCE(id), cursor ? RT_CURSOR : RT_ICON);
     if (!image) return std::nullopt;
-    return ParseIconImage(*image, cursor);
+    return ParseIconImage(*image, kind);
 }
 
 } // namespace w16

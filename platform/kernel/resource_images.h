@@ -38,10 +38,13 @@ struct IconImageView {
     int maskStride() const { return ((width + 31) / 32) * 4; }
 };
 
+// A cursor's image starts with its hot spot; an icon's does not.
+enum class ImageKind { Icon, Cursor };
+
 // An RT_ICON or RT_CURSOR resource's bytes taken apart.
-std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, bool cursor);
+std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, ImageKind kind);
 
 // The first image of the named icon or cursor group of a module (0: the program).
-std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, bool cursor);
+std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, ImageKind kind);
 
 } // namespace w16

@@ -26,7 +26,6 @@ public:
 
     UINT blinkTime = 530;
     HWND owner() const { return m_owner; }
-    bool isOn() const { return m_on; }
 
 private:
     void invert();

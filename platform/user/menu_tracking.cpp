@@ -108,25 +108,29 @@ MenuTracker::Hit MenuTracker::hitTest(POINT pt) const {
 }
 
 // ---------------------------------------------------------------------------- selection
-void MenuTracker::sendSelect(HMENU menu, int item, bool byMouse) {
+MenuTracker::PopupKind MenuTracker::kindOf(HMENU menu) {
+    return isSystemMenu(menu) ? PopupKind::System : PopupKind::Menu;
+}
+
+void MenuTracker::sendSelect(HMENU menu, int item, Input input) {
     MenuItem* it = itemAt(menu, item);
     if (!it) return;
     UINT flags =
         (it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
     if (it->popup) flags |= MF_POPUP;
     if (isSystemMenu(menu)) flags |= MF_SYSMENU;
-    if (byMouse) flags |= MF_MOUSESELECT;
+    if (input == Input::Mouse) flags |= MF_MOUSESELECT;
     WPARAM id = it->popup ? it->popup : static_cast<WPARAM>(it->id);
     SendMessage(m_owner, WM_MENUSELECT, id, MAKELPARAM(flags, menu));
 }
 
-void MenuTracker::setBarHilite(int index, bool on) {
+void MenuTracker::setBarHilite(int index, Hilite hilite) {
     if (index == kNone) return;
     if (index == kSysBox) {
         Rect box = sysBoxOnScreen();
         Rect win = windowRectOnScreen(m_owner);
         if (box.isEmpty()) return;
-        if (!on) {
+        if (hilite == Hilite::Off) {
             paintNonClient(m_owner);
             return;
         }
@@ -140,23 +144,25 @@ void MenuTracker::setBarHilite(int index, bool on) {
         return;
     }
     if (MenuItem* it = itemAt(m_bar, index)) {
-        it->flags = on ? (it->flags | MF_HILITE) : (it->flags & ~MF_HILITE);
+        it->flags = hilite == Hilite::On ? (it->flags | MF_HILITE) : (it->flags & ~MF_HILITE);
         redrawMenuBar(m_owner);
     }
 }
 
-void MenuTracker::selectBar(int index, bool open, bool selectFirst, bool byMouse) {
+void MenuTracker::selectBar(int index, BarAction action, FirstItem firstItem, Input input) {
+    bool open = action == BarAction::OpenPopup;
     if (index == m_barSel && (!open || !m_levels.empty())) return;
     closeFrom(0);
-    setBarHilite(m_barSel, false);
+    setBarHilite(m_barSel, Hilite::Off);
     m_barSel = index;
-    setBarHilite(index, true);
+    setBarHilite(index, Hilite::On);
     if (!windowFromHandle(m_owner)) return;
     if (index == kSysBox) {
-        UINT flags = MF_POPUP | MF_SYSMENU | MF_HILITE | (byMouse ? MF_MOUSESELECT : 0);
+        UINT flags =
+            MF_POPUP | MF_SYSMENU | MF_HILITE | (input == Input::Mouse ? MF_MOUSESELECT : 0);
         SendMessage(m_owner, WM_MENUSELECT, m_sys, MAKELPARAM(flags, m_sys));
     } else {
-        sendSelect(m_bar, index, byMouse);
+        sendSelect(m_bar, index, input);
     }
     if (!windowFromHandle(m_owner) || !open) return;
     m_dropped = true;
@@ -166,17 +172,17 @@ void MenuTracker::selectBar(int index, bool open, bool selectFirst, bool byMouse
         MenuItem* it = itemAt(m_bar, index);
         if (!it || (it->flags & (MF_GRAYED | MF_DISABLED))) return;
         Rect r = menuBarItemRect(m_owner, index);
-        openPopup(popup, {r.left, r.bottom}, index, false, selectFirst);
+        openPopup(popup, {r.left, r.bottom}, index, PopupKind::Menu, firstItem);
     } else {
         Rect box = sysBoxOnScreen();
-        openPopup(popup, {box.left, box.bottom}, 0, true, selectFirst);
+        openPopup(popup, {box.left, box.bottom}, 0, PopupKind::System, firstItem);
     }
 }
 
-void MenuTracker::openPopup(HMENU menu, POINT at, int indexInParent, bool systemMenu,
-                            bool selectFirst) {
+void MenuTracker::openPopup(HMENU menu, POINT at, int indexInParent, PopupKind kind,
+                            FirstItem firstItem) {
     SendMessage(m_owner, WM_INITMENUPOPUP, menu,
-                MAKELPARAM(static_cast<WORD>(indexInParent), systemMenu ? 1 : 0));
+                MAKELPARAM(static_cast<WORD>(indexInParent), kind == PopupKind::System ? 1 : 0));
     Menu* m = menuFromHandle(menu);
     if (!m || !windowFromHandle(m_owner) || m_done) return;
     SIZE size;
@@ -197,7 +203,7 @@ void MenuTracker::openPopup(HMENU menu, POINT at, int indexInParent, bool system
     SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     UpdateWindow(wnd);
-    if (selectFirst) {
+    if (firstItem == FirstItem::Selected) {
         m_levels.back().sel = -1;
         moveInPopup(+1);
     }
@@ -212,7 +218,7 @@ void MenuTracker::closeFrom(std::size_t level) {
     }
 }
 
-void MenuTracker::selectInPopup(std::size_t level, int item, bool byMouse) {
+void MenuTracker::selectInPopup(std::size_t level, int item, Input input) {
     if (level >= m_levels.size()) return;
     closeFrom(level + 1);
     Level& l = m_levels[level];
@@ -223,10 +229,10 @@ void MenuTracker::selectInPopup(std::size_t level, int item, bool byMouse) {
     if (it) it->flags |= MF_HILITE;
     InvalidateRect(l.wnd, nullptr, FALSE);
     UpdateWindow(l.wnd);
-    if (it) sendSelect(l.menu, item, byMouse);
+    if (it) sendSelect(l.menu, item, input);
 }
 
-void MenuTracker::openSubmenuOf(std::size_t level, bool selectFirst) {
+void MenuTracker::openSubmenuOf(std::size_t level, FirstItem firstItem) {
     if (level >= m_levels.size()) return;
     Level& l = m_levels[level];
     MenuItem* it = itemAt(l.menu, l.sel);
@@ -234,7 +240,7 @@ void MenuTracker::openSubmenuOf(std::size_t level, bool selectFirst) {
     if (level + 1 < m_levels.size() && m_levels[level + 1].menu == it->popup) return;
     closeFrom(level + 1);
     POINT at{l.origin.x + it->rect.right - 2, l.origin.y + it->rect.top - 1};
-    openPopup(it->popup, at, l.sel, isSystemMenu(l.menu), selectFirst);
+    openPopup(it->popup, at, l.sel, kindOf(l.menu), firstItem);
 }
 
 void MenuTracker::choose(HMENU menu, int item) {
@@ -276,11 +282,11 @@ void MenuTracker::onMouse(const MSG& msg) {
                 m_done = true;
                 return;
             }
-            selectBar(h.item, true, false, true);
+            selectBar(h.item, BarAction::OpenPopup, FirstItem::Unselected, Input::Mouse);
             return;
         case Hit::Popup:
-            selectInPopup(static_cast<std::size_t>(h.level), h.item, true);
-            openSubmenuOf(static_cast<std::size_t>(h.level), false);
+            selectInPopup(static_cast<std::size_t>(h.level), h.item, Input::Mouse);
+            openSubmenuOf(static_cast<std::size_t>(h.level), FirstItem::Unselected);
             return;
         }
         return;
@@ -311,22 +317,24 @@ void MenuTracker::onMouse(const MSG& msg) {
         if (!m_levels.empty()) {
             std::size_t last = m_levels.size() - 1;
             MenuItem* it = itemAt(m_levels[last].menu, m_levels[last].sel);
-            if (it && !it->popup) selectInPopup(last, -1, true);
+            if (it && !it->popup) selectInPopup(last, -1, Input::Mouse);
         }
         return;
     case Hit::Bar:
     case Hit::SysBox:
         if (h.item != m_barSel && (m_buttonDown || m_dropped))
-            selectBar(h.item, m_dropped || m_buttonDown, false, true);
+            selectBar(h.item,
+                      m_dropped || m_buttonDown ? BarAction::OpenPopup : BarAction::HiliteOnly,
+                      FirstItem::Unselected, Input::Mouse);
         return;
     case Hit::Popup: {
         auto level = static_cast<std::size_t>(h.level);
         if (h.item < 0) {
-            if (level + 1 == m_levels.size()) selectInPopup(level, -1, true);
+            if (level + 1 == m_levels.size()) selectInPopup(level, -1, Input::Mouse);
             return;
         }
-        selectInPopup(level, h.item, true);
-        openSubmenuOf(level, false);
+        selectInPopup(level, h.item, Input::Mouse);
+        openSubmenuOf(level, FirstItem::Unselected);
         return;
     }
     }
@@ -345,8 +353,10 @@ void MenuTracker::moveInBar(int dir) {
     int pos = it == ring.end() ? 0 : static_cast<int>(it - ring.begin());
     int n = static_cast<int>(ring.size());
     int next = ring[static_cast<std::size_t>(((pos + dir) % n + n) % n)];
-    bool open = m_dropped && !m_levels.empty();
-    selectBar(next, open, open, false);
+    if (m_dropped && !m_levels.empty())
+        selectBar(next, BarAction::OpenPopup, FirstItem::Selected, Input::Keyboard);
+    else
+        selectBar(next, BarAction::HiliteOnly, FirstItem::Unselected, Input::Keyboard);
 }
 
 void MenuTracker::moveInPopup(int dir) {
@@ -360,7 +370,7 @@ void MenuTracker::moveInPopup(int dir) {
     for (int step = 1; step <= n; ++step) {
         int k = ((start + dir * step) % n + n) % n;
         if (m->items[static_cast<std::size_t>(k)].selectable()) {
-            selectInPopup(level, k, false);
+            selectInPopup(level, k, Input::Keyboard);
             return;
         }
     }
@@ -405,15 +415,15 @@ void MenuTracker::onChar(BYTE ch) {
             choose(m_bar, index);
             return;
         }
-        selectBar(index, true, true, false);
+        selectBar(index, BarAction::OpenPopup, FirstItem::Selected, Input::Keyboard);
         return;
     }
     std::size_t level = m_levels.size() - 1;
-    selectInPopup(level, index, false);
+    selectInPopup(level, index, Input::Keyboard);
     MenuItem* it = itemAt(menu, index);
     if (!it) return;
     if (it->popup)
-        openSubmenuOf(level, true);
+        openSubmenuOf(level, FirstItem::Selected);
     else
         choose(menu, index);
 }
@@ -463,7 +473,7 @@ void MenuTracker::onKey(const MSG& msg) {
             const Level& l = m_levels.back();
             MenuItem* it = itemAt(l.menu, l.sel);
             if (it && it->popup) {
-                openSubmenuOf(m_levels.size() - 1, true);
+                openSubmenuOf(m_levels.size() - 1, FirstItem::Selected);
                 return;
             }
         }
@@ -480,8 +490,9 @@ void MenuTracker::onKey(const MSG& msg) {
             if (it && !it->popup) return;
             int sel = m_barSel;
             m_barSel = kNone; // reopen the same item with its popup
-            setBarHilite(sel, false);
-            selectBar(sel, true, dir > 0, false);
+            setBarHilite(sel, Hilite::Off);
+            selectBar(sel, BarAction::OpenPopup,
+                      dir > 0 ? FirstItem::Selected : FirstItem::Unselected, Input::Keyboard);
             if (dir < 0 && !m_levels.empty()) moveInPopup(-1);
         }
         return;
@@ -496,15 +507,15 @@ void MenuTracker::onKey(const MSG& msg) {
             }
             int sel = m_barSel;
             m_barSel = kNone;
-            setBarHilite(sel, false);
-            selectBar(sel, true, true, false);
+            setBarHilite(sel, Hilite::Off);
+            selectBar(sel, BarAction::OpenPopup, FirstItem::Selected, Input::Keyboard);
             return;
         }
         const Level& l = m_levels.back();
         MenuItem* it = itemAt(l.menu, l.sel);
         if (!it) return;
         if (it->popup)
-            openSubmenuOf(m_levels.size() - 1, true);
+            openSubmenuOf(m_levels.size() - 1, FirstItem::Selected);
         else
             choose(l.menu, l.sel);
         return;
@@ -518,11 +529,12 @@ void MenuTracker::startByMouse(LRESULT hit, POINT pt) {
     m_releaseOutsideEnds = true;
     Hit h = hitTest(pt);
     if (hit == HTSYSMENU || h.kind == Hit::SysBox) {
-        if (m_hasSysBox) selectBar(kSysBox, true, false, true);
+        if (m_hasSysBox)
+            selectBar(kSysBox, BarAction::OpenPopup, FirstItem::Unselected, Input::Mouse);
         return;
     }
     if (h.kind == Hit::Bar)
-        selectBar(h.item, true, false, true);
+        selectBar(h.item, BarAction::OpenPopup, FirstItem::Unselected, Input::Mouse);
     else
         m_done = true;
 }
@@ -534,7 +546,7 @@ void MenuTracker::startByKey(BYTE ch) {
             moveInBar(+1);
             if (m_barSel == kSysBox) moveInBar(+1); // Alt alone lands on the first bar item
         } else if (m_hasSysBox) {
-            selectBar(kSysBox, false, false, false);
+            selectBar(kSysBox, BarAction::HiliteOnly, FirstItem::Unselected, Input::Keyboard);
         } else {
             m_done = true;
         }
@@ -542,7 +554,7 @@ void MenuTracker::startByKey(BYTE ch) {
     }
     if (ch == ' ') {
         if (m_hasSysBox)
-            selectBar(kSysBox, true, true, false);
+            selectBar(kSysBox, BarAction::OpenPopup, FirstItem::Selected, Input::Keyboard);
         else
             m_done = true;
         return;
@@ -554,12 +566,12 @@ void MenuTracker::startByKey(BYTE ch) {
             choose(m_bar, index);
             return;
         }
-        selectBar(index, true, true, false);
+        selectBar(index, BarAction::OpenPopup, FirstItem::Selected, Input::Keyboard);
         return;
     }
     LRESULT r = SendMessage(m_owner, WM_MENUCHAR, ch, MAKELPARAM(0, m_bar));
     if (HIWORD(r) == 2 && itemAt(m_bar, LOWORD(r))) {
-        selectBar(LOWORD(r), true, true, false);
+        selectBar(LOWORD(r), BarAction::OpenPopup, FirstItem::Selected, Input::Keyboard);
         return;
     }
     if (HIWORD(r) == 0) MessageBeep(0);
@@ -579,7 +591,7 @@ void MenuTracker::startPopup(HMENU menu, POINT at, UINT flags) {
             at.x -= s.cx;
         at.x = std::max(at.x, 0);
     }
-    openPopup(menu, at, 0, isSystemMenu(menu), false);
+    openPopup(menu, at, 0, kindOf(menu), FirstItem::Unselected);
     if (m_levels.empty()) m_done = true;
 }
 
@@ -624,7 +636,7 @@ void MenuTracker::finish() {
     }
     int sel = m_barSel;
     m_barSel = kNone;
-    setBarHilite(sel, false);
+    setBarHilite(sel, Hilite::Off);
     if (GetCapture() == m_owner) ReleaseCapture();
     SendMessage(m_owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     SendMessage(m_owner, WM_EXITMENULOOP, m_mode == Mode::Popup ? 1 : 0, 0);

@@ -49,6 +49,14 @@ class MenuTracker {
     };
     static constexpr int kSysBox = -1;
     static constexpr int kNone = -2;
+    // Whether selecting a bar item also drops its popup.
+    enum class BarAction { HiliteOnly, OpenPopup };
+    // Whether a popup opens with its first item selected (keyboard) or none (mouse).
+    enum class FirstItem { Unselected, Selected };
+    // What made a selection; WM_MENUSELECT tells the owner.
+    enum class Input { Keyboard, Mouse };
+    enum class PopupKind { Menu, System };
+    enum class Hilite { Off, On };
 
     bool hasBar() const { return m_mode == Mode::Bar && m_bar; }
     Hit hitTest(POINT pt) const;
@@ -57,14 +65,15 @@ class MenuTracker {
     void onChar(BYTE ch);
     void moveInBar(int dir);
     void moveInPopup(int dir);
-    void selectBar(int index, bool open, bool selectFirst, bool byMouse);
-    void openPopup(HMENU menu, POINT at, int indexInParent, bool systemMenu, bool selectFirst);
+    void selectBar(int index, BarAction action, FirstItem firstItem, Input input);
+    void openPopup(HMENU menu, POINT at, int indexInParent, PopupKind kind, FirstItem firstItem);
     void closeFrom(std::size_t level);
-    void selectInPopup(std::size_t level, int item, bool byMouse);
-    void openSubmenuOf(std::size_t level, bool selectFirst);
+    void selectInPopup(std::size_t level, int item, Input input);
+    void openSubmenuOf(std::size_t level, FirstItem firstItem);
     void choose(HMENU menu, int item);
-    void sendSelect(HMENU menu, int item, bool byMouse);
-    void setBarHilite(int index, bool on);
+    void sendSelect(HMENU menu, int item, Input input);
+    void setBarHilite(int index, Hilite hilite);
+    static PopupKind kindOf(HMENU menu);
     bool mnemonicIn(HMENU menu, BYTE ch, int& index) const;
     void finish();
     Rect sysBoxOnScreen() const;

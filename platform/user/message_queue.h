@@ -36,8 +36,6 @@ public:
     // Waits until something may be in the queue. False when nothing can ever come (the
     // manual clock with no hook and no input): the caller then treats the wait as a quit.
     bool wait();
-    // Messages are present or may appear without waiting.
-    bool hasPosted() const { return !m_posted.empty() || m_quit; }
     void removeMessagesFor(HWND hwnd);
     // Screen changes and the cursor go to the backend.
     void present();
@@ -46,7 +44,6 @@ public:
     using WaitHook = std::function<bool(WaitKind)>;
     void setWaitHook(WaitHook hook) { m_hook = std::move(hook); }
     bool runWaitHook(WaitKind kind);
-    bool hasWaitHook() const { return static_cast<bool>(m_hook); }
 
     void noteEmptyPeek();
     // A message was found. A posted WM_NULL, which a polling program sends itself for its

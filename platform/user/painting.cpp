@@ -88,10 +88,10 @@ HWND findPainter(HWND h, HWND filter) {
 
 } // namespace
 
-Region visibleRegion(HWND hwnd, bool clientOnly) {
+Region visibleRegion(HWND hwnd, WindowArea area) {
     Window* w = windowFromHandle(hwnd);
     if (!w || !reallyVisible(hwnd)) return {};
-    Region vis(clientOnly ? clientRectOnScreen(hwnd) : windowRectOnScreen(hwnd));
+    Region vis(area == WindowArea::Client ? clientRectOnScreen(hwnd) : windowRectOnScreen(hwnd));
     vis.intersect(screenRegion());
     HWND desk = desktopHandle();
     for (HWND p = w->parent; p && p != desk; p = windowFromHandle(p)->parent)
@@ -120,14 +120,14 @@ Region visibleRegion(HWND hwnd, bool clientOnly) {
     return vis;
 }
 
-void invalidateClient(HWND hwnd, const Region& area, bool erase) {
+void invalidateClient(HWND hwnd, const Region& area, Background background) {
     Window* w = windowFromHandle(hwnd);
     if (!w || area.isEmpty()) return;
     Region a = area;
     a.intersect(Rect{0, 0, w->client.width(), w->client.height()});
     if (a.isEmpty()) return;
     w->update.unite(a);
-    if (erase) w->erasePending = true;
+    if (background == Background::Erase) w->erasePending = true;
     POINT o = clientOrigin(hwnd);
     Rect box = a.box().translated(o.x, o.y);
     discardSavedBitsUnder(box, hwnd);
@@ -144,7 +144,7 @@ void invalidateClient(HWND hwnd, const Region& area, bool erase) {
         Region frame = part;
         frame.subtract(cw->client);
         if (!frame.isEmpty()) cw->framePending = true;
-        invalidateClient(c, forChild, erase);
+        invalidateClient(c, forChild, background);
     }
 }
 
@@ -228,7 +228,7 @@ bool findPaintMessage(MSG& out, HWND filter) {
     return false;
 }
 
-void paintNow(HWND hwnd, bool) {
+void paintNow(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w || !reallyVisible(hwnd)) return;
     if (w->framePending && w->update.isEmpty()) {
@@ -254,7 +254,7 @@ void InvalidateRect(HWND hwnd, LPCRECT r, BOOL erase) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return;
     Rect area = r ? Rect(*r).normalized() : Rect{0, 0, w->client.width(), w->client.height()};
-    invalidateClient(hwnd, Region(area), erase);
+    invalidateClient(hwnd, Region(area), erase ? Background::Erase : Background::Keep);
 }
 
 void InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
@@ -264,7 +264,8 @@ void InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
         InvalidateRect(hwnd, nullptr, erase);
         return;
     }
-    if (Region* r = RegionFromHandle(rgn)) invalidateClient(hwnd, *r, erase);
+    if (Region* r = RegionFromHandle(rgn))
+        invalidateClient(hwnd, *r, erase ? Background::Erase : Background::Keep);
 }
 
 void ValidateRect(HWND hwnd, LPCRECT r) {
@@ -291,7 +292,9 @@ void ValidateRgn(HWND hwnd, HRGN rgn) {
     if (w->update.isEmpty()) w->erasePending = false;
 }
 
-void UpdateWindow(HWND hwnd) { paintNow(hwnd, true); }
+void UpdateWindow(HWND hwnd) {
+    paintNow(hwnd);
+}
 
 BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags) {
     if (!hwnd) hwnd = desktopHandle();
@@ -301,7 +304,7 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags) {
                   : rect ? Region(Rect(*rect).normalized())
                          : Region(Rect{0, 0, w->client.width(), w->client.height()});
     if (flags & RDW_INVALIDATE) {
-        invalidateClient(hwnd, area, (flags & RDW_ERASE) != 0);
+        invalidateClient(hwnd, area, flags & RDW_ERASE ? Background::Erase : Background::Keep);
         if (flags & RDW_FRAME) invalidateFrame(hwnd);
         if (flags & RDW_ALLCHILDREN)
             for (HWND c : descendants(hwnd)) invalidateWindowTree(c);
@@ -319,9 +322,10 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags) {
         if (w->update.isEmpty()) w->erasePending = false;
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-        paintNow(hwnd, true);
+        paintNow(hwnd);
         if (flags & RDW_ALLCHILDREN || !(flags & RDW_NOCHILDREN))
-            for (HWND c : descendants(hwnd)) paintNow(c, true);
+            for (HWND c : descendants(hwnd))
+                paintNow(c);
     }
     return TRUE;
 }
@@ -337,7 +341,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT r, BOOL erase) {
             Region clip = w->update;
             POINT o = clientOrigin(hwnd);
             clip.offset(o.x, o.y);
-            clip.intersect(visibleRegion(hwnd, true));
+            clip.intersect(visibleRegion(hwnd, WindowArea::Client));
             SetDisplayDCVisibleRegion(dc, clip);
             if (SendMessage(hwnd, WM_ERASEBKGND, dc, 0)) {
                 if (Window* ww = windowFromHandle(hwnd)) ww->erasePending = false;
@@ -378,7 +382,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     POINT o = clientOrigin(hwnd);
     Region clip = update;
     clip.offset(o.x, o.y);
-    clip.intersect(visibleRegion(hwnd, true));
+    clip.intersect(visibleRegion(hwnd, WindowArea::Client));
     HDC dc = takeDC(hwnd, false, clip);
     if (!dc) return 0;
     ps->hdc = dc;
@@ -398,13 +402,13 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 HDC GetDC(HWND hwnd) {
     if (!hwnd) return takeDC(0, true, screenRegion());
     if (!windowFromHandle(hwnd)) return 0;
-    return takeDC(hwnd, false, visibleRegion(hwnd, true));
+    return takeDC(hwnd, false, visibleRegion(hwnd, WindowArea::Client));
 }
 
 HDC GetWindowDC(HWND hwnd) {
     if (!hwnd) return takeDC(0, true, screenRegion());
     if (!windowFromHandle(hwnd)) return 0;
-    return takeDC(hwnd, true, visibleRegion(hwnd, false));
+    return takeDC(hwnd, true, visibleRegion(hwnd, WindowArea::Whole));
 }
 
 int ReleaseDC(HWND, HDC dc) { return giveBackDC(dc) ? 1 : 0; }
@@ -453,7 +457,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect) {
     if (clipRect) area = area.intersected(Rect(*clipRect).normalized());
     POINT o = clientOrigin(hwnd);
     caretState().hideForPaint(hwnd);
-    Region vis = visibleRegion(hwnd, true);
+    Region vis = visibleRegion(hwnd, WindowArea::Client);
     Region missing = scrollPixels(vis, area.translated(o.x, o.y), dx, dy);
     missing.offset(-o.x, -o.y);
     // The update region moves with the contents.
@@ -463,7 +467,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect) {
     moved.offset(dx, dy);
     moved.intersect(area);
     w->update.unite(moved);
-    invalidateClient(hwnd, missing, true);
+    invalidateClient(hwnd, missing, Background::Erase);
     if (!scroll) {
         for (HWND c : w->children) {
             Window* cw = windowFromHandle(c);

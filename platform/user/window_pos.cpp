@@ -183,7 +183,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             Region fresh(Rect{0, 0, newClient.width(), newClient.height()});
             fresh.subtract(Rect{0, 0, oldClient.width(), oldClient.height()});
             invalidateFrame(hwnd);
-            invalidateClient(hwnd, fresh, true);
+            invalidateClient(hwnd, fresh, Background::Erase);
         }
     }
     // What did not change is reported as not asked for, so WM_MOVE and WM_SIZE come only

@@ -23,10 +23,8 @@ public:
     void beep() override { ++m_beeps; }
 
     void inject(const InputEvent& event) { m_events.push_back(event); }
-    bool hasPendingInput() const { return !m_events.empty(); }
     int beeps() const { return m_beeps; }
     int frames() const { return m_frames; }
-    const CursorOverlay& lastCursor() const { return m_cursor; }
     // The screen with the cursor laid over it, as a host window would show it.
     std::vector<std::uint32_t> composite(const ScreenPixels& screen) const;
 

@@ -218,7 +218,7 @@ TEST_F(Resources, BitmapIsAFourBitDibOfThePixelMap) {
 }
 
 TEST_F(Resources, IconAndCursorImagesThroughTheirGroups) {
-    auto icon = w16::FindIconImage(0, "AppIcon", false);
+    auto icon = w16::FindIconImage(0, "AppIcon", w16::ImageKind::Icon);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, 3);
     EXPECT_EQ(icon->height, 2);
@@ -227,11 +227,11 @@ TEST_F(Resources, IconAndCursorImagesThroughTheirGroups) {
               (std::vector<BYTE>{0x00, 0, 0, 0, 0xA0, 0, 0, 0}));
     EXPECT_EQ(icon->image.bits[4], 0x0B); // top row: black (transparent), yellow 11
 
-    auto cursor = w16::FindIconImage(0, "HAND", true);
+    auto cursor = w16::FindIconImage(0, "HAND", w16::ImageKind::Cursor);
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->width, 2);
     EXPECT_EQ(cursor->height, 3);
     EXPECT_EQ(cursor->hotSpot.x, 1);
     EXPECT_EQ(cursor->hotSpot.y, 2);
-    EXPECT_FALSE(w16::FindIconImage(0, "HAND", false));
+    EXPECT_FALSE(w16::FindIconImage(0, "HAND", w16::ImageKind::Icon));
 }

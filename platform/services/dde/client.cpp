@@ -160,7 +160,7 @@ HCONV Connect(DdeInstanceState& inst, const std::string& service, const std::str
     if (bytes.empty() || !SendAll(raw->fd.get(), bytes, deadline) ||
         readFrame(h, answer, deadline, false) != Wait::Frame ||
         answer.type != FrameType::ConnectAck || !answer.flags) {
-        CloseConversation(h, false);
+        CloseConversation(h, DisconnectCallback::Skip);
         return 0;
     }
     if (Conversation* c = FindConversation(h)) c->connected = true;

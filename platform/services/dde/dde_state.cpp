@@ -94,7 +94,7 @@ HCONV AddConversation(DdeInstanceState& inst, std::unique_ptr<Conversation> conv
     return MakePublic(Tag::Conversation, h);
 }
 
-void CloseConversation(HCONV h, bool notify) {
+void CloseConversation(HCONV h, DisconnectCallback callback) {
     Conversation* conv = FindConversation(h);
     if (!conv) return;
     DdeInstanceState* inst = FindInstance(conv->idInst);
@@ -103,7 +103,8 @@ void CloseConversation(HCONV h, bool notify) {
         auto& list = inst->conversations;
         list.erase(std::remove(list.begin(), list.end(), static_cast<HANDLE>(h & 0xFFFF)),
                    list.end());
-        if (notify && conv->server && conv->connected && !(inst->flags & CBF_SKIP_DISCONNECTS))
+        if (callback == DisconnectCallback::Send && conv->server && conv->connected &&
+            !(inst->flags & CBF_SKIP_DISCONNECTS))
             CallBack(*inst, XTYP_DISCONNECT, 0, h, 0, 0, 0, 0, 0);
     }
     table().remove(static_cast<HANDLE>(h & 0xFFFF), HandleKind::DdeObject);

@@ -94,7 +94,9 @@ void FreeData(HDDEDATA h);
 // Adds a conversation to the instance.
 HCONV AddConversation(DdeInstanceState& inst, std::unique_ptr<Conversation> conv);
 // Closes and forgets a conversation; the server end tells the callback first.
-void CloseConversation(HCONV h, bool notify);
+// Whether closing tells a server's own callback with XTYP_DISCONNECT.
+enum class DisconnectCallback { Skip, Send };
+void CloseConversation(HCONV h, DisconnectCallback callback);
 
 // Calls the instance's callback.
 HDDEDATA CallBack(DdeInstanceState& inst, UINT type, UINT fmt, HCONV conv, HSZ hsz1, HSZ hsz2,

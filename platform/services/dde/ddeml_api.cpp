@@ -58,7 +58,7 @@ BOOL DdeUninitialize(DWORD idInst) {
             inst->conversations.pop_back();
             continue;
         }
-        CloseConversation(h, true);
+        CloseConversation(h, DisconnectCallback::Send);
         inst = FindInstance(idInst);
         if (!inst) return TRUE;
     }
@@ -182,7 +182,7 @@ HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT) {
 
 BOOL DdeDisconnect(HCONV hConv) {
     if (!FindConversation(hConv)) return FALSE;
-    CloseConversation(hConv, true);
+    CloseConversation(hConv, DisconnectCallback::Send);
     return TRUE;
 }
 

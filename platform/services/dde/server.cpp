@@ -185,7 +185,7 @@ void dropSilentConnections(DdeInstanceState& inst) {
         if (c && c->server && !c->connected && now >= c->helloBy) silent.push_back(h);
     }
     for (HCONV h : silent)
-        CloseConversation(h, false);
+        CloseConversation(h, DisconnectCallback::Skip);
 }
 
 void earliest(std::optional<Clock::time_point>& when, Clock::time_point t) {
@@ -346,7 +346,7 @@ UINT Serve(DWORD idInst, DWORD timeoutMs) {
                 for (Service& s : inst->services)
                     if (s.name == names[i]) acceptClients(*inst, s);
             } else if (!serveConversation(*inst, owners[i], served)) {
-                CloseConversation(owners[i], true);
+                CloseConversation(owners[i], DisconnectCallback::Send);
             }
         }
         if (Clock::now() >= deadline) return served;

@@ -10,7 +10,7 @@
 namespace w16::progman {
 
 std::optional<RgbaImage> ModuleIcon(HINSTANCE module, LPCSTR name) {
-    auto view = FindIconImage(module, name, false);
+    auto view = FindIconImage(module, name, ImageKind::Icon);
     if (!view) return std::nullopt;
     return RgbaFromIconImage(*view);
 }

@@ -70,7 +70,7 @@ std::optional<RgbaImage> DecodeIcoFile(std::span<const std::uint8_t> bytes, int 
     std::uint32_t size = rd32(bytes, entry + 8);
     std::uint32_t offset = rd32(bytes, entry + 12);
     if (offset > bytes.size() || size > bytes.size() - offset) return std::nullopt;
-    auto view = ParseIconImage(bytes.subspan(offset, size), false);
+    auto view = ParseIconImage(bytes.subspan(offset, size), ImageKind::Icon);
     if (!view) return std::nullopt;
     return RgbaFromIconImage(*view);
 }

@@ -56,7 +56,6 @@ class PrinterDevice final : public Device, private PageRecorder {
     }
 
     const PrinterTarget& target() const { return m_target; }
-    PaperSize paperSize() const { return m_size; }
     void setOutputChooser(OutputFileChooser chooser) { m_chooser = std::move(chooser); }
 
     // The job, with the results of the escapes (> 0 or an SP_ code).
@@ -69,7 +68,6 @@ class PrinterDevice final : public Device, private PageRecorder {
     int endDoc();
     int abortDoc();
     bool inDocument() const { return m_job == Job::Open; }
-    int pagesDone() const { return static_cast<int>(m_pages.size()); }
 
   private:
     bool text(const Region& clip, const RecordedText& text) override;

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (BYTE b : dib->bits)
             sink = sink ^ b;
     }
-    if (auto icon = w16::ParseIconImage(bytes, size % 2 == 0)) {
+    if (auto icon = w16::ParseIconImage(bytes, size % 2 == 0 ? w16::ImageKind::Cursor
+                                                             : w16::ImageKind::Icon)) {
         volatile BYTE sink = 0;
         for (BYTE b : icon->mask)
             sink = sink ^ b;

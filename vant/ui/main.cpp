@@ -1,1 +1,0 @@
-/* The rate program: WinMain lives with the application object; w16main gives main(). */
