@@ -57,10 +57,9 @@ struct Figures {
 };
 
 // Ends the benchmark, and those after it, when VANT stopped answering.
-bool giveUp(benchmark::State& state, Figures* f, const std::string& why) {
+void giveUp(benchmark::State& state, Figures* f, const std::string& why) {
     f->why = why;
     state.SkipWithError(why.c_str());
-    return false;
 }
 
 // A digit typed, then taken back: the field and the postage it decides repaint.
