@@ -33,8 +33,9 @@ struct Child {
     int out = -1; // its standard output, when captured
 };
 
+// cwd: the child's current directory (none: this process's).
 inline Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            bool capture) {
+            bool capture, const std::string& cwd = {}) {
     std::vector<char*> a, e;
     for (const auto& s : argv)
         a.push_back(const_cast<char*>(s.c_str()));
@@ -50,6 +51,7 @@ inline Child spawn(const std::vector<std::string>& argv, const std::vector<std::
         posix_spawn_file_actions_addclose(&fa, fds[0]);
     }
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     Child c;
     if (posix_spawn(&c.pid, a[0], &fa, nullptr, a.data(), e.data()) != 0) c.pid = -1;
     posix_spawn_file_actions_destroy(&fa);

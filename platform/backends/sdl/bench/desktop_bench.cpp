@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -37,9 +38,16 @@ std::vector<std::string> vantEnv(const Files& files, const XServer& x, bool desk
     return env;
 }
 
+// VANT from its own folder, whose VANT.DTA is then its current directory's, as for a clerk
+// (without it VANT's first words are a message box about the missing file).
+Child spawnVant(const std::vector<std::string>& env, bool capture) {
+    return spawn({W16_VANT_PROGRAM}, env, capture,
+                 std::filesystem::path(W16_VANT_PROGRAM).parent_path().string());
+}
+
 Child spawnVant(std::vector<std::string> env, const std::string& script, bool capture) {
     env.push_back("W16_AUTOMATION=" + script);
-    return spawn({W16_VANT_PROGRAM}, env, capture);
+    return spawnVant(env, capture);
 }
 
 void startToShown(benchmark::State& state, bool desktop) {
@@ -137,7 +145,7 @@ void BM_VantIdleWithPaletteAndHelp(benchmark::State& state) {
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
     for (auto _ : state) {
         Files files;
-        Child vant = spawn({W16_VANT_PROGRAM}, vantEnv(files, display(), true), false);
+        Child vant = spawnVant(vantEnv(files, display(), true), false);
         usleep(2500 * 1000); // started, banner gone
         pressF1(display());
         Child idle = spawn({"/bin/sleep", "30"}, baseEnv(), false);
