@@ -110,7 +110,7 @@ ParsedLine ParseCommand(std::string_view raw) {
         c.kind = lowerEquals(name, "type") ? CommandKind::Type : CommandKind::Echo;
         c.text = restOfLine(line, name.size());
         // Typed text is what a keyboard of the 8-bit set can make: other characters drop.
-        if (c.kind == CommandKind::Type) c.text = TypeableAnsi(c.text);
+        if (c.kind == CommandKind::Type) c.text = typeableAnsi(c.text);
         return c;
     }
     if (lowerEquals(name, "advance")) {
@@ -128,7 +128,7 @@ ParsedLine ParseCommand(std::string_view raw) {
     if (lowerEquals(name, "key")) {
         if (w.size() != 2) return error("key takes one key name");
         KeyChord chord;
-        if (!ParseKeyChord(w[1], chord)) return error("unknown key: " + std::string(w[1]));
+        if (!parseKeyChord(w[1], chord)) return error("unknown key: " + std::string(w[1]));
         c.kind = CommandKind::Key;
         c.vk = chord.vk;
         c.modifiers = chord.modifiers;

@@ -55,6 +55,6 @@ struct KeyChord {
     WORD vk = 0;
     unsigned modifiers = kNoModifier;
 };
-bool ParseKeyChord(std::string_view text, KeyChord& out);
+bool parseKeyChord(std::string_view text, KeyChord& out);
 
 } // namespace w16

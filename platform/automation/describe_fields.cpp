@@ -31,7 +31,7 @@ bool keyAllowed(LPAUTOMATIONFIELDS f, LPCSTR key) {
 
 } // namespace
 
-void DescribeWindow(HWND hwnd, JsonWriter& writer) {
+void describeWindow(HWND hwnd, JsonWriter& writer) {
     AUTOMATIONFIELDS fields;
     fields.writer = &writer;
     fields.baseDepth = writer.depth();

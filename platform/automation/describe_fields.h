@@ -17,6 +17,6 @@ struct AUTOMATIONFIELDS {
 namespace w16 {
 
 // Asks the window for its own fields and closes what it left open.
-void DescribeWindow(HWND hwnd, JsonWriter& writer);
+void describeWindow(HWND hwnd, JsonWriter& writer);
 
 } // namespace w16

@@ -83,7 +83,7 @@ bool AutomationEngine::step() {
 }
 
 void AutomationEngine::error(const std::string& message) {
-    m_output("{\"error\": " + JsonQuoted(message) + "}");
+    m_output("{\"error\": " + jsonQuoted(message) + "}");
 }
 
 void AutomationEngine::inject(InputEvent::Kind kind, int x, int y, MouseButton b, WORD vk,
@@ -95,8 +95,8 @@ void AutomationEngine::inject(InputEvent::Kind kind, int x, int y, MouseButton b
 void AutomationEngine::run(const Command& c) {
     switch (c.kind) {
     case CommandKind::Advance:
-        if (!IsManualClock()) return error("advance needs the manual clock (W16_CLOCK=manual)");
-        AdvanceManualClock(c.ms);
+        if (!isManualClock()) return error("advance needs the manual clock (W16_CLOCK=manual)");
+        advanceManualClock(c.ms);
         return;
     case CommandKind::Move:
     case CommandKind::Down:
@@ -109,7 +109,7 @@ void AutomationEngine::run(const Command& c) {
     case CommandKind::Type:
         return runType(c.text);
     case CommandKind::Dump:
-        for (const std::string& line : DumpWindows())
+        for (const std::string& line : dumpWindows())
             m_output(line);
         return;
     case CommandKind::Texts:
@@ -247,7 +247,7 @@ void AutomationEngine::runType(const std::string& text) {
 }
 
 void AutomationEngine::runTexts() {
-    for (const TextRecord& r : TakeTextLog()) {
+    for (const TextRecord& r : takeTextLog()) {
         JsonWriter j;
         // Texts drawn before the engine started have no window yet: the one under the
         // point is the best answer left.
@@ -264,7 +264,7 @@ void AutomationEngine::runTexts() {
 }
 
 void AutomationEngine::runScreenshot(const std::string& path) {
-    if (!WritePng(Screen(), path)) error("cannot write " + path);
+    if (!writePng(Screen(), path)) error("cannot write " + path);
 }
 
 namespace {
@@ -282,7 +282,7 @@ struct OutputFile {
 
 } // namespace
 
-void StartAutomation(std::unique_ptr<LineSource> script, AutomationEngine::Output output,
+void startAutomation(std::unique_ptr<LineSource> script, AutomationEngine::Output output,
                      AutomationBackend& input, std::function<void()> finished) {
     auto& s = Instance::the<AutomationState>();
     s.engine = std::make_unique<AutomationEngine>(std::move(script), std::move(output), input,
@@ -301,17 +301,17 @@ void StartAutomation(std::unique_ptr<LineSource> script, AutomationEngine::Outpu
         q.restartEmptyPeeks();
         return ran && engine->queuedInput();
     });
-    SetTextWindowResolver(WindowOfText);
+    setTextWindowResolver(windowOfText);
 }
 
-void StopAutomation() {
+void stopAutomation() {
     messageQueue().setWaitHook(nullptr);
-    SetTextWindowResolver(nullptr);
+    setTextWindowResolver(nullptr);
     Instance::the<AutomationState>().engine.reset();
 }
 
-std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
-    const Settings& settings = CurrentSettings();
+std::unique_ptr<Backend> automateIfAsked(std::unique_ptr<Backend> backend) {
+    const Settings& settings = currentSettings();
     if (settings.automation.empty()) return backend;
     std::FILE* script = std::fopen(settings.automation.c_str(), "r");
     if (!script) {
@@ -339,7 +339,7 @@ std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend) {
     bool live = pipe && std::strcmp(backend->name(), "headless") != 0;
     auto wrapped = std::make_unique<AutomationBackend>(std::move(backend));
     if (pipe) wrapped->setScriptPipe(fileno(script), live);
-    StartAutomation(
+    startAutomation(
         std::make_unique<FileLineSource>(script, live),
         [file](const std::string& line) {
             std::fputs(line.c_str(), file);

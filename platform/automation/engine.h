@@ -81,11 +81,11 @@ class AutomationEngine {
 // Wraps the backend when the settings name a script: opens the script and the output,
 // installs the engine in the wait path and returns the wrapping backend. A script that
 // cannot be opened ends the program with status 1, saying why on standard error.
-std::unique_ptr<Backend> AutomateIfAsked(std::unique_ptr<Backend> backend);
+std::unique_ptr<Backend> automateIfAsked(std::unique_ptr<Backend> backend);
 
 // Starts an engine over a backend the caller made (tests); replaces an earlier one.
-void StartAutomation(std::unique_ptr<LineSource> script, AutomationEngine::Output output,
+void startAutomation(std::unique_ptr<LineSource> script, AutomationEngine::Output output,
                      AutomationBackend& input, std::function<void()> finished);
-void StopAutomation();
+void stopAutomation();
 
 } // namespace w16

@@ -6,8 +6,8 @@
 
 namespace w16 {
 
-std::string JsonQuoted(std::string_view ansi) {
-    std::string utf8 = Utf8FromCp1252(ansi, Cp1252Mode::Replacing).text;
+std::string jsonQuoted(std::string_view ansi) {
+    std::string utf8 = utf8FromCp1252(ansi, Cp1252Mode::Replacing).text;
     std::string out;
     out.reserve(utf8.size() + 2);
     out += '"';
@@ -57,7 +57,7 @@ bool JsonWriter::startValue(const char* key) {
     if (!top.empty) m_out += ',';
     top.empty = false;
     if (key) {
-        m_out += JsonQuoted(key);
+        m_out += jsonQuoted(key);
         m_out += ':';
     }
     return true;
@@ -71,7 +71,7 @@ bool JsonWriter::add(const char* key, std::int64_t value) {
 
 bool JsonWriter::add(const char* key, std::string_view text) {
     if (!startValue(key)) return false;
-    m_out += JsonQuoted(text);
+    m_out += jsonQuoted(text);
     return true;
 }
 

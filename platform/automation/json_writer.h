@@ -12,7 +12,7 @@
 namespace w16 {
 
 // The 8-bit text as a quoted JSON string in UTF-8.
-std::string JsonQuoted(std::string_view ansi);
+std::string jsonQuoted(std::string_view ansi);
 
 class JsonWriter {
   public:

@@ -58,7 +58,7 @@ bool keyFromName(const std::string& name, WORD& vk) {
 
 } // namespace
 
-bool ParseKeyChord(std::string_view text, KeyChord& out) {
+bool parseKeyChord(std::string_view text, KeyChord& out) {
     std::string rest = upper(text);
     KeyChord chord;
     for (;;) {

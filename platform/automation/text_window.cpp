@@ -8,7 +8,7 @@
 
 namespace w16 {
 
-HWND WindowOfText(HDC hdc, POINT ref) {
+HWND windowOfText(HDC hdc, POINT ref) {
     DWORD org = GetDCOrg(hdc);
     POINT origin{static_cast<std::int16_t>(LOWORD(org)), static_cast<std::int16_t>(HIWORD(org))};
     HWND sameOrigin = 0, holding = 0;

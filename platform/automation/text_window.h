@@ -7,6 +7,6 @@
 
 namespace w16 {
 
-HWND WindowOfText(HDC hdc, POINT reference);
+HWND windowOfText(HDC hdc, POINT reference);
 
 } // namespace w16

@@ -120,11 +120,11 @@ std::string DumpWindow(HWND hwnd) {
         j.end();
     }
     // The window may be gone after any message it was sent.
-    if (windowFromHandle(hwnd)) DescribeWindow(hwnd, j);
+    if (windowFromHandle(hwnd)) describeWindow(hwnd, j);
     return j.finish();
 }
 
-std::vector<std::string> DumpWindows() {
+std::vector<std::string> dumpWindows() {
     std::vector<HWND> order;
     std::vector<HWND> tops = topLevelWindows();
     for (HWND t : tops) {

@@ -9,7 +9,7 @@
 
 namespace w16 {
 
-std::vector<std::string> DumpWindows();
+std::vector<std::string> dumpWindows();
 // The line of one window (what it and its class know included).
 std::string DumpWindow(HWND hwnd);
 

@@ -28,7 +28,7 @@ void EditText::relock() {
 }
 
 void EditText::noteLooked() {
-    const MemoryBlock* b = m_block ? FindBlock(Heap::Local, m_block) : nullptr;
+    const MemoryBlock* b = m_block ? findBlock(Heap::Local, m_block) : nullptr;
     m_lockSerial = b ? b->lockSerial : 0;
     m_blockSize = b ? b->size : 0;
 }
@@ -102,7 +102,7 @@ bool EditText::adopt(HLOCAL block) {
 bool EditText::refresh() {
     // Nobody locked the block since the last look, nor holds it locked: nobody can have
     // written into it.
-    const MemoryBlock* b = m_block ? FindBlock(Heap::Local, m_block) : nullptr;
+    const MemoryBlock* b = m_block ? findBlock(Heap::Local, m_block) : nullptr;
     if (b && !b->discarded && b->locks == 0 && b->lockSerial == m_lockSerial && b->size == m_blockSize &&
         reinterpret_cast<const char*>(b->bytes.get()) == m_data)
         return false;

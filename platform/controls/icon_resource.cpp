@@ -38,7 +38,7 @@ DWORD colourAt(const DibView& d, int x, int row) {
 } // namespace
 
 HICON loadIconResource(HINSTANCE module, LPCSTR name) {
-    std::optional<IconImageView> v = FindIconImage(module, name, ImageKind::Icon);
+    std::optional<IconImageView> v = findIconImage(module, name, ImageKind::Icon);
     if (!v || v->width <= 0 || v->height <= 0 || v->width > 256 || v->height > 256) return 0;
     const DibView& d = v->image;
     if (d.bits.size() < static_cast<std::size_t>(d.stride()) * v->height) return 0;

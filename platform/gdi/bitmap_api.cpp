@@ -14,13 +14,13 @@ namespace w16 {
 HBITMAP AddBitmap(SurfacePtr surface, bool discardable) {
     auto bm = std::make_unique<BitmapObject>(std::move(surface));
     bm->discardable = discardable;
-    return AddGdiObject(HandleKind::Bitmap, std::move(bm));
+    return addGdiObject(HandleKind::Bitmap, std::move(bm));
 }
 
 // The pixel format of bitmaps compatible with a DC (0: the screen).
-std::optional<PixelFormat> CompatibleFormat(HDC hdc) {
+std::optional<PixelFormat> compatibleFormat(HDC hdc) {
     if (!hdc) return PixelFormat::XRGB32;
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return std::nullopt;
     Surface* s = dc->device->surface();
     return s && s->isMono() ? PixelFormat::Mono1 : PixelFormat::XRGB32;
@@ -37,7 +37,7 @@ std::size_t bitsBytes(const Surface& s) {
 }
 
 HBITMAP createCompatible(HDC hdc, int width, int height, bool discardable) {
-    auto format = CompatibleFormat(hdc);
+    auto format = compatibleFormat(hdc);
     if (!format) return 0;
     if (width == 0 || height == 0) return CreateBitmap(1, 1, 1, 1, nullptr);
     if (width < 0 || height < 0 || !Surface::isValidSize(width, height)) return 0;
@@ -97,7 +97,7 @@ HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) {
 }
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
-    BitmapObject* bm = FindBitmap(bitmap);
+    BitmapObject* bm = findBitmap(bitmap);
     if (!bm || !bm->surface || !bits || count <= 0) return 0;
     std::size_t n = std::min(static_cast<std::size_t>(count), bitsBytes(*bm->surface));
     std::memcpy(bits, bm->surface->bytes().data(), n);
@@ -105,7 +105,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
-    BitmapObject* bm = FindBitmap(bitmap);
+    BitmapObject* bm = findBitmap(bitmap);
     if (!bm || !bm->surface || !bits || count == 0) return 0;
     Surface& s = *bm->surface;
     std::size_t n = std::min(static_cast<std::size_t>(count), bitsBytes(s));

@@ -84,7 +84,7 @@ unsigned rowBits(unsigned char c, int row) {
 
 } // namespace
 
-Glyph BuiltinGlyph(unsigned char c, int height, int ascent) {
+Glyph builtinGlyph(unsigned char c, int height, int ascent) {
     const int k = std::max(1, height / 8); // pixels per font dot
     Glyph g;
     g.advance = 4 * k;

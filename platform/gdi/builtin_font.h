@@ -9,6 +9,6 @@ namespace w16 {
 
 // The glyph of an ANSI character for a cell `height` pixels high whose baseline lies
 // `ascent` pixels below the top.
-Glyph BuiltinGlyph(unsigned char c, int height, int ascent);
+Glyph builtinGlyph(unsigned char c, int height, int ascent);
 
 } // namespace w16

@@ -17,7 +17,7 @@ Surface* DisplayDevice::surface() {
 }
 
 void DisplayDevice::damaged(const Rect& r) {
-    AddScreenDamage(r);
+    addScreenDamage(r);
 }
 
 void DisplayDevice::setOrigin(POINT origin) {
@@ -32,52 +32,52 @@ void DisplayDevice::setVisibleRegion(std::optional<Region> visible) {
 
 // --- handles -----------------------------------------------------------------------------
 
-template <class T> T* FindGdi(HANDLE h, HandleKind kind) {
+template <class T> T* findGdi(HANDLE h, HandleKind kind) {
     Instance* in = Instance::current();
     if (!in || !h) return nullptr;
     return in->handles().get<T>(h, kind);
 }
 
-PenObject* FindPen(HPEN h) {
-    return FindGdi<PenObject>(h, HandleKind::Pen);
+PenObject* findPen(HPEN h) {
+    return findGdi<PenObject>(h, HandleKind::Pen);
 }
-BrushObject* FindBrush(HBRUSH h) {
-    return FindGdi<BrushObject>(h, HandleKind::Brush);
+BrushObject* findBrush(HBRUSH h) {
+    return findGdi<BrushObject>(h, HandleKind::Brush);
 }
-BitmapObject* FindBitmap(HBITMAP h) {
-    return FindGdi<BitmapObject>(h, HandleKind::Bitmap);
+BitmapObject* findBitmap(HBITMAP h) {
+    return findGdi<BitmapObject>(h, HandleKind::Bitmap);
 }
-PaletteObject* FindPalette(HPALETTE h) {
-    return FindGdi<PaletteObject>(h, HandleKind::Palette);
+PaletteObject* findPalette(HPALETTE h) {
+    return findGdi<PaletteObject>(h, HandleKind::Palette);
 }
-RegionObject* FindRegion(HRGN h) {
-    return FindGdi<RegionObject>(h, HandleKind::Region);
+RegionObject* findRegion(HRGN h) {
+    return findGdi<RegionObject>(h, HandleKind::Region);
 }
-FontObject* FindFont(HFONT h) {
-    return FindGdi<FontObject>(h, HandleKind::Font);
+FontObject* findFont(HFONT h) {
+    return findGdi<FontObject>(h, HandleKind::Font);
 }
-DcObject* FindDC(HDC h) {
-    return FindGdi<DcObject>(h, HandleKind::DC);
+DcObject* findDC(HDC h) {
+    return findGdi<DcObject>(h, HandleKind::DC);
 }
-IconObject* FindIcon(HICON h) {
-    if (auto* i = FindGdi<IconObject>(h, HandleKind::Icon)) return i;
-    return FindGdi<IconObject>(h, HandleKind::Cursor);
+IconObject* findIcon(HICON h) {
+    if (auto* i = findGdi<IconObject>(h, HandleKind::Icon)) return i;
+    return findGdi<IconObject>(h, HandleKind::Cursor);
 }
 
-HANDLE AddGdiObject(HandleKind kind, std::unique_ptr<HandleObject> object) {
+HANDLE addGdiObject(HandleKind kind, std::unique_ptr<HandleObject> object) {
     Gdi(); // stock objects first, so they keep the low handles
     return Instance::ensure().handles().add(kind, std::move(object));
 }
 
 // --- DC state ----------------------------------------------------------------------------
 
-DcState DefaultDcState() {
+DcState defaultDcState() {
     GdiState& g = Gdi();
     DcState s;
     s.pen = g.stock[BLACK_PEN];
-    s.penData = FindPen(s.pen)->data;
+    s.penData = findPen(s.pen)->data;
     s.brush = g.stock[WHITE_BRUSH];
-    s.brushData = FindBrush(s.brush)->data;
+    s.brushData = findBrush(s.brush)->data;
     s.font = g.stock[SYSTEM_FONT];
     s.palette = g.stock[DEFAULT_PALETTE];
     return s;
@@ -105,7 +105,7 @@ const Region& DcObject::effectiveClip() {
 
 std::uint32_t DcObject::xrgb(COLORREF c) const {
     if ((c >> 24) == 1) {
-        if (auto* pal = FindPalette(state.palette)) {
+        if (auto* pal = findPalette(state.palette)) {
             std::size_t i = c & 0xFFFF;
             if (i < pal->entries.size()) {
                 const PALETTEENTRY& e = pal->entries[i];
@@ -118,19 +118,19 @@ std::uint32_t DcObject::xrgb(COLORREF c) const {
 }
 
 std::shared_ptr<RealFont> DcObject::font() {
-    if (auto* f = FindFont(state.font)) return state.realFont = f->realized();
+    if (auto* f = findFont(state.font)) return state.realFont = f->realized();
     if (state.realFont) return state.realFont;
     state.font = Gdi().stock[SYSTEM_FONT];
-    return FindFont(state.font)->realized();
+    return findFont(state.font)->realized();
 }
 
-HBITMAP SelectBitmap(DcObject& dc, HDC hdc, HBITMAP bitmap) {
+HBITMAP selectBitmap(DcObject& dc, HDC hdc, HBITMAP bitmap) {
     auto* memory = dynamic_cast<MemoryDevice*>(dc.device.get());
-    BitmapObject* bm = FindBitmap(bitmap);
+    BitmapObject* bm = findBitmap(bitmap);
     if (!memory || !bm || !bm->surface) return 0;
     if (bm->selectedInto && bm->selectedInto != hdc && !bm->stock) return 0;
     HBITMAP previous = dc.state.bitmap;
-    if (BitmapObject* old = FindBitmap(previous); old && old->selectedInto == hdc)
+    if (BitmapObject* old = findBitmap(previous); old && old->selectedInto == hdc)
         old->selectedInto = 0;
     if (!bm->stock) bm->selectedInto = hdc;
     dc.state.bitmap = bitmap;
@@ -141,50 +141,50 @@ HBITMAP SelectBitmap(DcObject& dc, HDC hdc, HBITMAP bitmap) {
 
 // --- DCs for other subsystems --------------------------------------------------------------
 
-HDC CreateDeviceDC(std::shared_ptr<Device> device) {
+HDC createDeviceDC(std::shared_ptr<Device> device) {
     if (!device) return 0;
     auto dc = std::make_unique<DcObject>(std::move(device));
-    dc->state = DefaultDcState();
-    return AddGdiObject(HandleKind::DC, std::move(dc));
+    dc->state = defaultDcState();
+    return addGdiObject(HandleKind::DC, std::move(dc));
 }
 
-HDC CreateDisplayDC(POINT origin, std::optional<Region> visible) {
-    return CreateDeviceDC(std::make_shared<DisplayDevice>(origin, std::move(visible)));
+HDC createDisplayDC(POINT origin, std::optional<Region> visible) {
+    return createDeviceDC(std::make_shared<DisplayDevice>(origin, std::move(visible)));
 }
 
-bool SetDisplayDCOrigin(HDC hdc, POINT origin) {
-    DcObject* dc = FindDC(hdc);
+bool setDisplayDCOrigin(HDC hdc, POINT origin) {
+    DcObject* dc = findDC(hdc);
     auto* display = dc ? dynamic_cast<DisplayDevice*>(dc->device.get()) : nullptr;
     if (!display) return false;
     display->setOrigin(origin);
     return true;
 }
 
-bool SetDisplayDCVisibleRegion(HDC hdc, std::optional<Region> visible) {
-    DcObject* dc = FindDC(hdc);
+bool setDisplayDCVisibleRegion(HDC hdc, std::optional<Region> visible) {
+    DcObject* dc = findDC(hdc);
     auto* display = dc ? dynamic_cast<DisplayDevice*>(dc->device.get()) : nullptr;
     if (!display) return false;
     display->setVisibleRegion(std::move(visible));
     return true;
 }
 
-Device* DeviceOf(HDC hdc) {
-    DcObject* dc = FindDC(hdc);
+Device* deviceOf(HDC hdc) {
+    DcObject* dc = findDC(hdc);
     return dc ? dc->device.get() : nullptr;
 }
 
-bool ResetDCState(HDC hdc) {
-    DcObject* dc = FindDC(hdc);
+bool resetDCState(HDC hdc) {
+    DcObject* dc = findDC(hdc);
     if (!dc) return false;
     HBITMAP bitmap = dc->state.bitmap;
-    dc->state = DefaultDcState();
+    dc->state = defaultDcState();
     dc->state.bitmap = bitmap;
     dc->saved.clear();
     dc->clipChanged();
     return true;
 }
 
-int DiscardBitmaps() {
+int discardBitmaps() {
     HandleTable& table = Instance::ensure().handles();
     int count = 0;
     for (HANDLE h : table.handles(HandleKind::Bitmap)) {

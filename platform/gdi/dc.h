@@ -106,13 +106,13 @@ class DcObject final : public HandleObject {
     const Surface* m_clipSurface = nullptr;
 };
 
-DcObject* FindDC(HDC h);
+DcObject* findDC(HDC h);
 
 // Default state of a new context (stock pen, brush, font, palette).
-DcState DefaultDcState();
+DcState defaultDcState();
 
 // Selects a bitmap into a memory DC (with ownership bookkeeping); the previous bitmap,
 // or 0 when it cannot be selected.
-HBITMAP SelectBitmap(DcObject& dc, HDC hdc, HBITMAP bitmap);
+HBITMAP selectBitmap(DcObject& dc, HDC hdc, HBITMAP bitmap);
 
 } // namespace w16

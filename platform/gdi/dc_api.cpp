@@ -22,7 +22,7 @@ DWORD packPoint(POINT p) {
 
 // Sets a DC attribute and returns the old one; `fail` for a bad handle.
 template <class T, class F> T swapAttribute(HDC hdc, T fail, F&& field, T value) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return fail;
     T& slot = field(dc->state);
     T old = slot;
@@ -31,7 +31,7 @@ template <class T, class F> T swapAttribute(HDC hdc, T fail, F&& field, T value)
 }
 
 template <class T, class F> T readAttribute(HDC hdc, T fail, F&& field) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     return dc ? field(dc->state) : fail;
 }
 
@@ -50,30 +50,30 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*) {
         PrinterDcOpener open = printerDcOpener();
         return open ? open(driver, device, output) : 0;
     }
-    return CreateDisplayDC({0, 0}, std::nullopt);
+    return createDisplayDC({0, 0}, std::nullopt);
 }
 
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
     HDC hdc = CreateDC(driver, device, output, init);
-    if (DcObject* dc = FindDC(hdc)) dc->infoOnly = true;
+    if (DcObject* dc = findDC(hdc)) dc->infoOnly = true;
     return hdc;
 }
 
 HDC CreateCompatibleDC(HDC hdc) {
-    if (hdc && !FindDC(hdc)) return 0;
+    if (hdc && !findDC(hdc)) return 0;
     GdiState& g = Gdi();
-    BitmapObject* bm = FindBitmap(g.defaultBitmap);
+    BitmapObject* bm = findBitmap(g.defaultBitmap);
     auto dc = std::make_unique<DcObject>(std::make_shared<MemoryDevice>(bm->surface));
-    dc->state = DefaultDcState();
+    dc->state = defaultDcState();
     dc->state.bitmap = g.defaultBitmap;
-    return AddGdiObject(HandleKind::DC, std::move(dc));
+    return addGdiObject(HandleKind::DC, std::move(dc));
 }
 
 BOOL DeleteDC(HDC hdc) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     auto release = [hdc](HBITMAP h) {
-        if (BitmapObject* bm = FindBitmap(h); bm && bm->selectedInto == hdc) bm->selectedInto = 0;
+        if (BitmapObject* bm = findBitmap(h); bm && bm->selectedInto == hdc) bm->selectedInto = 0;
     };
     release(dc->state.bitmap);
     for (const DcState& s : dc->saved)
@@ -82,7 +82,7 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     constexpr std::size_t kMaxSaved = 1024; // a runaway loop must not eat memory
     if (!dc || dc->saved.size() >= kMaxSaved) return 0;
     dc->saved.push_back(dc->state);
@@ -90,7 +90,7 @@ int SaveDC(HDC hdc) {
 }
 
 BOOL RestoreDC(HDC hdc, int saved) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     int depth = static_cast<int>(dc->saved.size());
     int target = saved < 0 ? depth + saved + 1 : saved;
@@ -100,7 +100,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
     HBITMAP bitmap = state.bitmap;
     state.bitmap = dc->state.bitmap;
     dc->state = std::move(state);
-    if (bitmap != dc->state.bitmap && !SelectBitmap(*dc, hdc, bitmap)) {
+    if (bitmap != dc->state.bitmap && !selectBitmap(*dc, hdc, bitmap)) {
         // The saved bitmap went away; keep the current one.
     }
     dc->clipChanged();
@@ -108,7 +108,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return 0;
     Surface* s = dc->device->surface();
     const int dpi = dc->device->dpi();
@@ -167,7 +167,7 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 DWORD GetDCOrg(HDC hdc) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     return dc ? packPoint(dc->device->origin()) : 0;
 }
 
@@ -243,7 +243,7 @@ int GetTextCharacterExtra(HDC hdc) {
 namespace {
 
 DWORD setOrigin(HDC hdc, POINT DcState::*field, int x, int y, bool relative) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return 0;
     POINT& p = dc->state.*field;
     POINT old = p;
@@ -252,7 +252,7 @@ DWORD setOrigin(HDC hdc, POINT DcState::*field, int x, int y, bool relative) {
 }
 
 DWORD getOrigin(HDC hdc, POINT DcState::*field) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     return dc ? packPoint(dc->state.*field) : 0;
 }
 
@@ -287,7 +287,7 @@ DWORD GetCurrentPosition(HDC hdc) {
 }
 
 BOOL DPtoLP(HDC hdc, POINT* points, int count) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || (count > 0 && !points)) return FALSE;
     for (int i = 0; i < count; ++i) {
         points[i].x += dc->state.windowOrg.x - dc->state.viewportOrg.x;
@@ -297,7 +297,7 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
 }
 
 BOOL LPtoDP(HDC hdc, POINT* points, int count) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || (count > 0 && !points)) return FALSE;
     for (int i = 0; i < count; ++i)
         points[i] = dc->toDevice(points[i].x, points[i].y);
@@ -305,10 +305,10 @@ BOOL LPtoDP(HDC hdc, POINT* points, int count) {
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return CLR_INVALID;
     std::uint32_t v = dc->xrgb(color);
     Surface* s = dc->device->surface();
-    if (s && s->isMono()) v = MonoFromColour(v) ? 0xFFFFFF : 0;
+    if (s && s->isMono()) v = monoFromColour(v) ? 0xFFFFFF : 0;
     return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
 }

@@ -173,7 +173,7 @@ std::optional<Surface> DibReader::decode(PixelFormat format) const {
     return s;
 }
 
-int EncodeDibLines(const Surface& s, int start, int lines, std::uint8_t* bits, BITMAPINFO* info) {
+int encodeDibLines(const Surface& s, int start, int lines, std::uint8_t* bits, BITMAPINFO* info) {
     BITMAPINFOHEADER& h = info->bmiHeader;
     const int bpp = h.biBitCount;
     std::vector<std::uint32_t> palette;
@@ -198,7 +198,7 @@ int EncodeDibLines(const Surface& s, int start, int lines, std::uint8_t* bits, B
             std::uint32_t c = s.pixel(x, y);
             switch (bpp) {
             case 1:
-                if (MonoFromColour(c)) row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+                if (monoFromColour(c)) row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
                 break;
             case 4:
                 row[x >> 1] |= static_cast<std::uint8_t>(nearest(palette, c) << ((x & 1) ? 0 : 4));

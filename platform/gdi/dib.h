@@ -66,6 +66,6 @@ class DibReader {
 // Writes scan lines of a surface as DIB bits in the header's depth (1, 4, 8 or 24) and
 // fills the colour table (2, 16 or 256 entries). Lines are counted from the bottom.
 // Returns the lines written.
-int EncodeDibLines(const Surface& s, int start, int lines, std::uint8_t* bits, BITMAPINFO* info);
+int encodeDibLines(const Surface& s, int start, int lines, std::uint8_t* bits, BITMAPINFO* info);
 
 } // namespace w16

@@ -62,7 +62,7 @@ int setBitmapLines(Surface& target, const DibReader& dib, int start) {
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     if (!header || usage != DIB_RGB_COLORS) return 0;
-    auto format = CompatibleFormat(hdc);
+    auto format = compatibleFormat(hdc);
     if (!format || header->biWidth <= 0 || header->biHeight == 0 || header->biHeight == INT32_MIN)
         return 0;
     const int width = header->biWidth;
@@ -79,7 +79,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 
 int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage) {
-    BitmapObject* bm = FindBitmap(bitmap);
+    BitmapObject* bm = findBitmap(bitmap);
     if (!bm || !bm->surface || usage != DIB_RGB_COLORS || lines == 0) return 0;
     auto dib = DibReader::fromInfo(info, bits, lines);
     if (!dib) return 0;
@@ -88,7 +88,7 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
 
 int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
               UINT usage) {
-    BitmapObject* bm = FindBitmap(bitmap);
+    BitmapObject* bm = findBitmap(bitmap);
     if (!bm || !bm->surface || !info || usage != DIB_RGB_COLORS) return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
@@ -107,12 +107,12 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     if (!bits) return s.height();
     if (start >= static_cast<UINT>(s.height())) return 0;
     const int n = std::min<int>(lines, s.height() - static_cast<int>(start));
-    return EncodeDibLines(s, static_cast<int>(start), n, static_cast<std::uint8_t*>(bits), info);
+    return encodeDibLines(s, static_cast<int>(start), n, static_cast<std::uint8_t*>(bits), info);
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, UINT start,
                       UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || usage != DIB_RGB_COLORS || lines == 0 || width <= 0 || height <= 0) return 0;
     auto dib = DibReader::fromInfo(info, bits, static_cast<int>(std::min<UINT>(lines, 32767)));
     if (!dib) return 0;
@@ -126,14 +126,14 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSrc, in
     if (d.canDraw()) {
         Rect dest = Rect::fromSize(x + srcRect.left - xSrc, y + srcRect.top - top, srcRect.width(),
                                    srcRect.height());
-        BlitScaled(d, dest, image, srcRect, dibSource(d), 0xCC);
+        blitScaled(d, dest, image, srcRect, dibSource(d), 0xCC);
     }
     return dib->rows();
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || usage != DIB_RGB_COLORS) return 0;
     auto dib = DibReader::fromInfo(info, bits);
     if (!dib) return 0;
@@ -142,12 +142,12 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int yS
     Drawing d(*dc);
     if (d.canDraw() && width != 0 && height != 0 && srcWidth != 0 && srcHeight != 0) {
         bool mirrorX = false, mirrorY = false;
-        Rect dest = SignedExtent(x, y, width, height, mirrorX, mirrorY);
-        Rect src = SignedExtent(xSrc, ySrc, srcWidth, srcHeight, mirrorX, mirrorY);
+        Rect dest = signedExtent(x, y, width, height, mirrorX, mirrorY);
+        Rect src = signedExtent(xSrc, ySrc, srcWidth, srcHeight, mirrorX, mirrorY);
         // ySrc counts from the bottom of a bottom-up image.
         if (!dib->topDown())
             src = Rect::fromSize(src.left, dib->height() - src.bottom, src.width(), src.height());
-        BlitScaled(d, dest, image, src, dibSource(d), RopIndex(rop), mirrorX, mirrorY);
+        blitScaled(d, dest, image, src, dibSource(d), ropIndex(rop), mirrorX, mirrorY);
     }
     return dib->height();
 }

@@ -4,7 +4,7 @@
 // top-left corner on the screen and whose visible region is what of the window shows,
 // in screen coordinates. The window manager keeps both current as windows move and
 // overlap; the DC's own clip region (SelectClipRgn, in device coordinates) is applied
-// on top. A printer page is any Device (device.h) given to CreateDeviceDC.
+// on top. A printer page is any Device (device.h) given to createDeviceDC.
 #pragma once
 
 #include "gdi/device.h"
@@ -19,20 +19,20 @@ namespace w16 {
 
 // A display DC at the given screen origin, limited to the visible region (screen
 // coordinates; nullopt: the whole screen). 0 when the handle table is full.
-HDC CreateDisplayDC(POINT origin, std::optional<Region> visible);
+HDC createDisplayDC(POINT origin, std::optional<Region> visible);
 // False for a handle that is not a display DC.
-bool SetDisplayDCOrigin(HDC hdc, POINT origin);
-bool SetDisplayDCVisibleRegion(HDC hdc, std::optional<Region> visible);
+bool setDisplayDCOrigin(HDC hdc, POINT origin);
+bool setDisplayDCVisibleRegion(HDC hdc, std::optional<Region> visible);
 // A DC on any device (a printer page, ...). 0 when the handle table is full.
-HDC CreateDeviceDC(std::shared_ptr<Device> device);
+HDC createDeviceDC(std::shared_ptr<Device> device);
 // The device of a DC, or nullptr for a bad handle.
-Device* DeviceOf(HDC hdc);
+Device* deviceOf(HDC hdc);
 // Back to the state of a new DC (default objects, colours, modes, origins, no clip region,
 // saved states dropped), as a DC taken again from the window manager's cache should be.
-bool ResetDCState(HDC hdc);
+bool resetDCState(HDC hdc);
 
 // Drops the pixels of every discardable bitmap that is not selected into a DC, as the
 // platform may under memory pressure; selecting such a bitmap then fails. Returns how many.
-int DiscardBitmaps();
+int discardBitmaps();
 
 } // namespace w16

@@ -33,17 +33,17 @@ class PenStroke {
   public:
     explicit PenStroke(Drawing& d)
         : m_d(d), m_pen(d.dc.state.penData), m_value(d.value(m_pen.color)),
-          m_bk(d.value(d.dc.state.bkColor)), m_rop(RopIndexFromRop2(d.dc.state.rop2)),
+          m_bk(d.value(d.dc.state.bkColor)), m_rop(ropIndexFromRop2(d.dc.state.rop2)),
           m_dashes(m_pen.dashes()) {}
 
     void line(POINT a, POINT b) {
         if (m_pen.isNull() || !m_d.canDraw()) return;
         POINT sa = clamped(m_d.dc.toSurface(a.x, a.y)), sb = clamped(m_d.dc.toSurface(b.x, b.y));
-        LinePixels(sa, sb, [this](int x, int y) { plot(x, y); });
+        linePixels(sa, sb, [this](int x, int y) { plot(x, y); });
     }
 
   private:
-    static POINT clamped(POINT p) { return {ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+    static POINT clamped(POINT p) { return {clampCoordinate(p.x), clampCoordinate(p.y)}; }
 
     void plot(int x, int y) {
         std::uint32_t v = m_value;
@@ -59,11 +59,11 @@ class PenStroke {
             }
         }
         if (m_pen.width <= 1) {
-            RopPixel(m_d.canvas, x, y, v, m_rop);
+            ropPixel(m_d.canvas, x, y, v, m_rop);
             return;
         }
         const int h = m_pen.width / 2;
-        RopFill(m_d.canvas, Rect::fromSize(x - h, y - h, m_pen.width, m_pen.width),
+        ropFill(m_d.canvas, Rect::fromSize(x - h, y - h, m_pen.width, m_pen.width),
                 Pattern::Solid(v), m_rop);
     }
 
@@ -80,20 +80,20 @@ class PenStroke {
 std::vector<POINT> surfacePoints(const DcObject& dc, std::vector<POINT> points) {
     for (POINT& p : points) {
         p = dc.toSurface(p.x, p.y);
-        p = {ClampCoordinate(p.x), ClampCoordinate(p.y)};
+        p = {clampCoordinate(p.x), clampCoordinate(p.y)};
     }
     return points;
 }
 
 // Outline with the pen, inside with the brush, both through the DC's binary operation.
 BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     Drawing d(*dc);
     if (!d.canDraw()) return TRUE;
     Rect box = d.toSurface(Rect{left, top, right, bottom});
-    box = {ClampCoordinate(box.left), ClampCoordinate(box.top), ClampCoordinate(box.right),
-           ClampCoordinate(box.bottom)};
+    box = {clampCoordinate(box.left), clampCoordinate(box.top), clampCoordinate(box.right),
+           clampCoordinate(box.bottom)};
     const PenData& pen = dc->state.penData;
     const bool hasPen = !pen.isNull();
     if (!hasPen) {
@@ -102,11 +102,11 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch
         box.bottom -= 1;
     }
     if (box.isEmpty()) return TRUE;
-    if (d.recorder()) RecordShape(d, box, cw, ch);
+    if (d.recorder()) recordShape(d, box, cw, ch);
     if (cw < 0) cw = box.width();
     if (ch < 0) ch = box.height();
     ConvexShape shape(box, cw, ch);
-    const std::uint8_t rop = RopIndexFromRop2(dc->state.rop2);
+    const std::uint8_t rop = ropIndexFromRop2(dc->state.rop2);
     const bool hasBrush = !dc->state.brushData.isNull();
     const Pattern brush = d.brushPattern();
     const Pattern penColour = d.solid(pen.color);
@@ -119,13 +119,13 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch
         if (il >= ir) {
             il = ir = l;
         }
-        if (hasBrush && il < ir) RopFill(d.canvas, {il, y, ir, y + 1}, brush, rop);
+        if (hasBrush && il < ir) ropFill(d.canvas, {il, y, ir, y + 1}, brush, rop);
         if (!hasPen) continue;
         if (il == ir) {
-            RopFill(d.canvas, {l, y, r, y + 1}, penColour, rop);
+            ropFill(d.canvas, {l, y, r, y + 1}, penColour, rop);
         } else {
-            RopFill(d.canvas, {l, y, il, y + 1}, penColour, rop);
-            RopFill(d.canvas, {ir, y, r, y + 1}, penColour, rop);
+            ropFill(d.canvas, {l, y, il, y + 1}, penColour, rop);
+            ropFill(d.canvas, {ir, y, r, y + 1}, penColour, rop);
         }
     }
     return TRUE;
@@ -134,23 +134,23 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, int cw, int ch
 } // namespace
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return CLR_INVALID;
     Drawing d(*dc);
     POINT p = dc->toSurface(x, y);
     if (!d.canDraw() || !d.canvas.clip->contains(p.x, p.y)) return CLR_INVALID;
     std::uint32_t v = d.value(color);
-    RopPixel(d.canvas, p.x, p.y, v, 0xF0);
+    ropPixel(d.canvas, p.x, p.y, v, 0xF0);
     if (d.recorder()) {
         BrushData dot;
         dot.color = color;
-        RecordFill(d, Rect::fromSize(p.x, p.y, 1, 1), dot, 0xF0);
+        recordFill(d, Rect::fromSize(p.x, p.y, 1, 1), dot, 0xF0);
     }
     return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !dc->surface()) return CLR_INVALID;
     POINT p = dc->toSurface(x, y);
     if (!dc->effectiveClip().contains(p.x, p.y)) return CLR_INVALID;
@@ -159,7 +159,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return 0;
     POINT old = dc->state.position;
     dc->state.position = {x, y};
@@ -167,7 +167,7 @@ DWORD MoveTo(HDC hdc, int x, int y) {
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     if (previous) *previous = dc->state.position;
     dc->state.position = {x, y};
@@ -175,13 +175,13 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     {
         Drawing d(*dc);
         PenStroke(d).line(dc->state.position, {x, y});
         if (d.recorder())
-            RecordLines(d, surfacePoints(*dc, std::vector<POINT>{dc->state.position, {x, y}}),
+            recordLines(d, surfacePoints(*dc, std::vector<POINT>{dc->state.position, {x, y}}),
                         false);
     }
     dc->state.position = {x, y};
@@ -189,19 +189,19 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !points || count < 2) return FALSE;
     Drawing d(*dc);
     PenStroke stroke(d);
     for (int i = 0; i + 1 < count; ++i)
         stroke.line(points[i], points[i + 1]);
     if (d.recorder())
-        RecordLines(d, surfacePoints(*dc, std::vector<POINT>(points, points + count)), false);
+        recordLines(d, surfacePoints(*dc, std::vector<POINT>(points, points + count)), false);
     return TRUE;
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !points || count < 2) return FALSE;
     Drawing d(*dc);
     if (!d.canDraw()) return TRUE;
@@ -209,14 +209,14 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
         std::vector<POINT> surf(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             POINT p = dc->toSurface(points[i].x, points[i].y);
-            surf[i] = {ClampCoordinate(p.x), ClampCoordinate(p.y)};
+            surf[i] = {clampCoordinate(p.x), clampCoordinate(p.y)};
         }
         const Rect visible = d.canvas.clip->box();
         const Pattern brush = d.brushPattern();
-        const std::uint8_t rop = RopIndexFromRop2(dc->state.rop2);
-        PolygonSpans(surf.data(), count, dc->state.polyFillMode == WINDING, visible.top,
+        const std::uint8_t rop = ropIndexFromRop2(dc->state.rop2);
+        polygonSpans(surf.data(), count, dc->state.polyFillMode == WINDING, visible.top,
                      visible.bottom, [&](int y, int x0, int x1) {
-                         RopFill(d.canvas, {x0, y, x1, y + 1}, brush, rop);
+                         ropFill(d.canvas, {x0, y, x1, y + 1}, brush, rop);
                      });
     }
     PenStroke stroke(d);
@@ -225,8 +225,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     if (d.recorder()) {
         const std::vector<POINT> surf =
             surfacePoints(*dc, std::vector<POINT>(points, points + count));
-        d.recorded = (dc->state.brushData.isNull() || RecordPolygonFill(d, surf)) &&
-                     RecordLines(d, surf, true);
+        d.recorded = (dc->state.brushData.isNull() || recordPolygonFill(d, surf)) &&
+                     recordLines(d, surf, true);
     }
     return TRUE;
 }

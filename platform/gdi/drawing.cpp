@@ -17,7 +17,7 @@ Drawing::~Drawing() {
 
 std::uint32_t Drawing::value(COLORREF c) const {
     std::uint32_t v = dc.xrgb(c);
-    if (mono()) return MonoFromColour(v) ? 0xFFFFFF : 0;
+    if (mono()) return monoFromColour(v) ? 0xFFFFFF : 0;
     return v;
 }
 
@@ -47,7 +47,7 @@ Pattern Drawing::convertPattern(const BrushData& brush) const {
             else if (cell.isMono())
                 v = cell.monoBit(x, y) ? bg : fg;
             else
-                v = mono() ? (MonoFromColour(cell.pixel(x, y)) ? 0xFFFFFF : 0) : cell.pixel(x, y);
+                v = mono() ? (monoFromColour(cell.pixel(x, y)) ? 0xFFFFFF : 0) : cell.pixel(x, y);
             p.cells[y][x] = v;
         }
     POINT o = dc.device->origin();

@@ -182,7 +182,7 @@ std::string requestKey(const std::string& family, bool bold, bool italic, int he
 
 // The face's glyph for an ANSI character; a character it lacks above 0x7F shows as '?'.
 FT_UInt glyphIndex(FT_Face f, unsigned char c) {
-    FT_UInt index = FT_Get_Char_Index(f, UnicodeFromAnsi(c));
+    FT_UInt index = FT_Get_Char_Index(f, unicodeFromAnsi(c));
     if (index == 0 && c >= 0x80) index = FT_Get_Char_Index(f, '?');
     return index;
 }
@@ -197,8 +197,8 @@ constexpr FT_Int32 kRenderFlags =
 constexpr FT_Int32 kBoldRenderFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
 } // namespace
 
-char32_t UnicodeFromAnsi(unsigned char c) {
-    return *CodePointOfCp1252(c, Cp1252Mode::Lossless); // every byte has one in this mode
+char32_t unicodeFromAnsi(unsigned char c) {
+    return *codePointOfCp1252(c, Cp1252Mode::Lossless); // every byte has one in this mode
 }
 
 // --- realised fonts ---------------------------------------------------------------------------
@@ -299,7 +299,7 @@ void RealFont::measureAdvances() {
     for (int c = 0; c < 256; ++c) {
         const auto ch = static_cast<unsigned char>(c);
         if (!f || !m_size) {
-            m_advances[c] = BuiltinGlyph(ch, m_metrics.tmHeight, m_metrics.tmAscent).advance;
+            m_advances[c] = builtinGlyph(ch, m_metrics.tmHeight, m_metrics.tmAscent).advance;
             continue;
         }
         FT_Activate_Size(static_cast<FT_Size>(m_size));
@@ -321,7 +321,7 @@ const Glyph& RealFont::glyph(unsigned char c) {
 
 Glyph RealFont::render(unsigned char c) {
     FT_Face f = m_face->face;
-    if (!f || !m_size) return BuiltinGlyph(c, m_metrics.tmHeight, m_metrics.tmAscent);
+    if (!f || !m_size) return builtinGlyph(c, m_metrics.tmHeight, m_metrics.tmAscent);
     Glyph g;
     g.advance = m_advances[c];
     FT_Activate_Size(static_cast<FT_Size>(m_size));

@@ -115,9 +115,9 @@ class FontObject final : public GdiObject {
     std::shared_ptr<RealFont> m_font;
 };
 
-FontObject* FindFont(HFONT h);
+FontObject* findFont(HFONT h);
 
 // The Windows-1252 character's Unicode code point (undefined positions map to themselves).
-char32_t UnicodeFromAnsi(unsigned char c);
+char32_t unicodeFromAnsi(unsigned char c);
 
 } // namespace w16

@@ -76,7 +76,7 @@ void makeStockObjects(GdiState& s) {
 
 } // namespace
 
-GdiState::GdiState() : sysColors(DefaultSysColors()) {}
+GdiState::GdiState() : sysColors(defaultSysColors()) {}
 GdiState::~GdiState() = default;
 
 GdiState& Gdi() {
@@ -89,8 +89,8 @@ GdiState& Gdi() {
     return s;
 }
 
-SIZE ScreenSizeSetting() {
-    const Settings& settings = CurrentSettings();
+SIZE screenSizeSetting() {
+    const Settings& settings = currentSettings();
     if (!Surface::isValidSize(settings.screenWidth, settings.screenHeight) ||
         settings.screenWidth <= 0 || settings.screenHeight <= 0)
         return {1024, 768};
@@ -98,20 +98,20 @@ SIZE ScreenSizeSetting() {
 }
 
 // Made on first use: a program or test that never touches the screen pays nothing for it.
-SurfacePtr ScreenPtr() {
+SurfacePtr screenPtr() {
     GdiState& s = Gdi();
     if (!s.screen) {
-        SIZE size = ScreenSizeSetting();
+        SIZE size = screenSizeSetting();
         s.screen = std::make_shared<Surface>(size.cx, size.cy, PixelFormat::XRGB32);
     }
     return s.screen;
 }
 
 Surface& Screen() {
-    return *ScreenPtr();
+    return *screenPtr();
 }
 
-void AddScreenDamage(const Rect& r) {
+void addScreenDamage(const Rect& r) {
     GdiState& s = Gdi();
     Rect c = r.intersected(Screen().bounds());
     if (c.isEmpty()) return;
@@ -134,7 +134,7 @@ void AddScreenDamage(const Rect& r) {
     s.damage.push_back(c);
 }
 
-std::vector<Rect> TakeScreenDamage() {
+std::vector<Rect> takeScreenDamage() {
     std::vector<Rect> out;
     out.swap(Gdi().damage);
     return out;

@@ -34,6 +34,6 @@ struct GdiState {
 GdiState& Gdi();
 
 // Screen size from the platform settings (W16_SCREEN=WxH, default 1024 by 768).
-SIZE ScreenSizeSetting();
+SIZE screenSizeSetting();
 
 } // namespace w16

@@ -9,17 +9,17 @@ using namespace w16;
 
 namespace w16 {
 
-HANDLE CreateIconHandle(HandleKind kind, SurfacePtr andMask, SurfacePtr xorImage, POINT hotspot) {
+HANDLE createIconHandle(HandleKind kind, SurfacePtr andMask, SurfacePtr xorImage, POINT hotspot) {
     if (!andMask || !xorImage || !andMask->isMono() || andMask->width() != xorImage->width() ||
         andMask->height() != xorImage->height())
         return 0;
     if (kind != HandleKind::Icon && kind != HandleKind::Cursor) return 0;
-    return AddGdiObject(
+    return addGdiObject(
         kind, std::make_unique<IconObject>(std::move(andMask), std::move(xorImage), hotspot));
 }
 
-void DrawIconImage(HDC hdc, int x, int y, const IconObject& icon) {
-    DcObject* dc = FindDC(hdc);
+void drawIconImage(HDC hdc, int x, int y, const IconObject& icon) {
+    DcObject* dc = findDC(hdc);
     if (!dc) return;
     Drawing d(*dc);
     if (!d.canDraw()) return;
@@ -34,14 +34,14 @@ void DrawIconImage(HDC hdc, int x, int y, const IconObject& icon) {
         mask.foreground = 0;
         mask.background = 0xFFFFFF;
     }
-    RopBlit(d.canvas, dest, mask, Pattern::Solid(0), 0x88);
+    ropBlit(d.canvas, dest, mask, Pattern::Solid(0), 0x88);
     Source image = mask;
     image.surface = icon.image.get();
     image.conversion = SourceConversion::None;
     if (icon.image->isMono() != d.mono())
         image.conversion =
             d.mono() ? SourceConversion::ColourByLight : SourceConversion::MonoToColour;
-    RopBlit(d.canvas, dest, image, Pattern::Solid(0), 0x66);
+    ropBlit(d.canvas, dest, image, Pattern::Solid(0), 0x66);
 }
 
 } // namespace w16
@@ -64,7 +64,7 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPerPixe
     } else {
         return 0;
     }
-    return CreateIconHandle(HandleKind::Icon, std::move(mask), std::move(image),
+    return createIconHandle(HandleKind::Icon, std::move(mask), std::move(image),
                             {width / 2, height / 2});
 }
 
@@ -75,8 +75,8 @@ BOOL DestroyIcon(HICON icon) {
 }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
-    IconObject* i = FindIcon(icon);
-    if (!i || !FindDC(hdc)) return FALSE;
-    DrawIconImage(hdc, x, y, *i);
+    IconObject* i = findIcon(icon);
+    if (!i || !findDC(hdc)) return FALSE;
+    drawIconImage(hdc, x, y, *i);
     return TRUE;
 }

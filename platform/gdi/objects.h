@@ -78,14 +78,14 @@ class IconObject final : public HandleObject {
 };
 
 // Handle helpers: the object behind a live handle of that kind, or nullptr.
-PenObject* FindPen(HPEN h);
-BrushObject* FindBrush(HBRUSH h);
-BitmapObject* FindBitmap(HBITMAP h);
-PaletteObject* FindPalette(HPALETTE h);
-RegionObject* FindRegion(HRGN h);
-IconObject* FindIcon(HICON h); // icons and cursors
+PenObject* findPen(HPEN h);
+BrushObject* findBrush(HBRUSH h);
+BitmapObject* findBitmap(HBITMAP h);
+PaletteObject* findPalette(HPALETTE h);
+RegionObject* findRegion(HRGN h);
+IconObject* findIcon(HICON h); // icons and cursors
 
 // Registers an object; returns its handle or 0 when the table is full.
-HANDLE AddGdiObject(HandleKind kind, std::unique_ptr<HandleObject> object);
+HANDLE addGdiObject(HandleKind kind, std::unique_ptr<HandleObject> object);
 
 } // namespace w16

@@ -24,7 +24,7 @@ constexpr BYTE kHatches[6][8] = {
 };
 
 HBRUSH addBrush(BrushData d) {
-    return AddGdiObject(HandleKind::Brush, std::make_unique<BrushObject>(std::move(d)));
+    return addGdiObject(HandleKind::Brush, std::make_unique<BrushObject>(std::move(d)));
 }
 
 template <class T> int copyOut(const T& value, int size, void* buffer) {
@@ -43,19 +43,19 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !object) return 0;
     switch (Instance::ensure().handles().kindOf(object)) {
     case HandleKind::Pen: {
         HPEN old = dc->state.pen;
         dc->state.pen = object;
-        dc->state.penData = FindPen(object)->data;
+        dc->state.penData = findPen(object)->data;
         return old;
     }
     case HandleKind::Brush: {
         HBRUSH old = dc->state.brush;
         dc->state.brush = object;
-        dc->state.brushData = FindBrush(object)->data;
+        dc->state.brushData = findBrush(object)->data;
         return old;
     }
     case HandleKind::Font: {
@@ -65,7 +65,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         return old;
     }
     case HandleKind::Bitmap:
-        return SelectBitmap(*dc, hdc, object);
+        return selectBitmap(*dc, hdc, object);
     case HandleKind::Region:
         return static_cast<HGDIOBJ>(SelectClipRgn(hdc, object));
     default:
@@ -97,19 +97,19 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
     HandleTable& table = Instance::ensure().handles();
     switch (table.kindOf(object)) {
     case HandleKind::Pen: {
-        const PenData& p = FindPen(object)->data;
+        const PenData& p = findPen(object)->data;
         LOGPEN lp{static_cast<UINT>(p.style), {p.width, 0}, p.color};
         return copyOut(lp, size, buffer);
     }
     case HandleKind::Brush: {
-        const BrushData& b = FindBrush(object)->data;
+        const BrushData& b = findBrush(object)->data;
         LOGBRUSH lb{b.style, b.color, b.hatch};
         return copyOut(lb, size, buffer);
     }
     case HandleKind::Font:
-        return copyOut(FindFont(object)->logfont, size, buffer);
+        return copyOut(findFont(object)->logfont, size, buffer);
     case HandleKind::Bitmap: {
-        BitmapObject* bm = FindBitmap(object);
+        BitmapObject* bm = findBitmap(object);
         BITMAP info{};
         if (bm->surface) {
             const Surface& s = *bm->surface;
@@ -122,7 +122,7 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
         return copyOut(info, size, buffer);
     }
     case HandleKind::Palette: {
-        WORD count = static_cast<WORD>(FindPalette(object)->entries.size());
+        WORD count = static_cast<WORD>(findPalette(object)->entries.size());
         return copyOut(count, size, buffer);
     }
     default:
@@ -140,7 +140,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     PenData d{style, std::clamp(width, 1, 100), color};
     // Styled lines exist only one pixel wide; wider ones are solid.
     if (d.width > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT) d.style = PS_SOLID;
-    return AddGdiObject(HandleKind::Pen, std::make_unique<PenObject>(d));
+    return addGdiObject(HandleKind::Pen, std::make_unique<PenObject>(d));
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {
@@ -183,7 +183,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
-    BitmapObject* bm = FindBitmap(bitmap);
+    BitmapObject* bm = findBitmap(bitmap);
     if (!bm || !bm->surface) return 0;
     const Surface& src = *bm->surface;
     if (src.width() == 0 || src.height() == 0) return 0;

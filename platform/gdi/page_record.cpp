@@ -89,11 +89,11 @@ bool finish(Drawing& d) {
 
 } // namespace
 
-bool RecordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std::uint8_t rop) {
-    return RecordFill(d, std::vector<Rect>{surfaceRect}, brush, rop);
+bool recordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std::uint8_t rop) {
+    return recordFill(d, std::vector<Rect>{surfaceRect}, brush, rop);
 }
 
-bool RecordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushData& brush,
+bool recordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushData& brush,
                 std::uint8_t rop) {
     PageRecorder* rec = d.recorder();
     if (!rec || !d.canDraw()) return false;
@@ -116,7 +116,7 @@ bool RecordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushDa
     return finish(d);
 }
 
-bool RecordShape(Drawing& d, const Rect& box, int cw, int ch) {
+bool recordShape(Drawing& d, const Rect& box, int cw, int ch) {
     PageRecorder* rec = d.recorder();
     if (!rec || !d.canDraw()) return false;
     const DcState& st = d.dc.state;
@@ -159,7 +159,7 @@ bool RecordShape(Drawing& d, const Rect& box, int cw, int ch) {
     return finish(d);
 }
 
-bool RecordLines(Drawing& d, const std::vector<POINT>& points, bool closed) {
+bool recordLines(Drawing& d, const std::vector<POINT>& points, bool closed) {
     PageRecorder* rec = d.recorder();
     if (!rec || !d.canDraw()) return false;
     const DcState& st = d.dc.state;
@@ -189,7 +189,7 @@ bool RecordLines(Drawing& d, const std::vector<POINT>& points, bool closed) {
     return finish(d);
 }
 
-bool RecordPolygonFill(Drawing& d, const std::vector<POINT>& points) {
+bool recordPolygonFill(Drawing& d, const std::vector<POINT>& points) {
     PageRecorder* rec = d.recorder();
     if (!rec || !d.canDraw()) return false;
     const DcState& st = d.dc.state;
@@ -207,7 +207,7 @@ bool RecordPolygonFill(Drawing& d, const std::vector<POINT>& points) {
     return finish(d);
 }
 
-bool RecordBlit(Drawing& d, const Rect& dest, const Surface& src, const Rect& srcRect,
+bool recordBlit(Drawing& d, const Rect& dest, const Surface& src, const Rect& srcRect,
                 const Source& source, std::uint8_t rop, bool mirrorX, bool mirrorY) {
     PageRecorder* rec = d.recorder();
     if (!rec || !d.canDraw()) return false;
@@ -222,7 +222,7 @@ bool RecordBlit(Drawing& d, const Rect& dest, const Surface& src, const Rect& sr
     s.surface = &src;
     s.dx = srcRect.left;
     s.dy = srcRect.top;
-    RopBlit(canvas, pixels.bounds(), s, Pattern::Solid(0), rop);
+    ropBlit(canvas, pixels.bounds(), s, Pattern::Solid(0), rop);
     if (mirrorX)
         for (int y = 0; y < pixels.height(); ++y)
             std::reverse(pixels.row32(y), pixels.row32(y) + pixels.width());
@@ -234,7 +234,7 @@ bool RecordBlit(Drawing& d, const Rect& dest, const Surface& src, const Rect& sr
     return finish(d);
 }
 
-bool RecordText(Drawing& d, const TextCall& call) {
+bool recordText(Drawing& d, const TextCall& call) {
     PageRecorder* rec = d.recorder();
     const bool hasText = !call.text.text.empty();
     if (!rec || !d.canDraw() ||

@@ -13,19 +13,19 @@
 namespace w16 {
 
 // A rectangle filled with a brush through a ternary operation (PatBlt, FillRect).
-bool RecordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std::uint8_t rop);
+bool recordFill(Drawing& d, const Rect& surfaceRect, const BrushData& brush, std::uint8_t rop);
 // Rectangles filled alike as one shape (a region), so that no seam shows between them.
-bool RecordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushData& brush,
+bool recordFill(Drawing& d, const std::vector<Rect>& surfaceRects, const BrushData& brush,
                 std::uint8_t rop);
 // A rectangle, rounded rectangle (corners cw by ch) or ellipse (cw, ch < 0) with the pen
 // and brush; box as the raster fills it (surface coordinates, right and bottom excluded).
-bool RecordShape(Drawing& d, const Rect& box, int cw, int ch);
+bool recordShape(Drawing& d, const Rect& box, int cw, int ch);
 // Lines with the pen between surface points; closed joins the last to the first.
-bool RecordLines(Drawing& d, const std::vector<POINT>& points, bool closed);
-// A polygon's inside with the brush (its outline is drawn by RecordLines).
-bool RecordPolygonFill(Drawing& d, const std::vector<POINT>& points);
+bool recordLines(Drawing& d, const std::vector<POINT>& points, bool closed);
+// A polygon's inside with the brush (its outline is drawn by recordLines).
+bool recordPolygonFill(Drawing& d, const std::vector<POINT>& points);
 // srcRect of src copied onto dest (surface coordinates) through the operation.
-bool RecordBlit(Drawing& d, const Rect& dest, const Surface& src, const Rect& srcRect,
+bool recordBlit(Drawing& d, const Rect& dest, const Surface& src, const Rect& srcRect,
                 const Source& source, std::uint8_t rop, bool mirrorX, bool mirrorY);
 
 } // namespace w16
@@ -43,6 +43,6 @@ struct TextCall {
     std::vector<Rect> lines;
     const Region* clip = nullptr;
 };
-bool RecordText(Drawing& d, const TextCall& call);
+bool recordText(Drawing& d, const TextCall& call);
 
 } // namespace w16

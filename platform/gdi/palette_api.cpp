@@ -13,23 +13,23 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
         return 0;
     auto object = std::make_unique<PaletteObject>();
     object->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
-    return AddGdiObject(HandleKind::Palette, std::move(object));
+    return addGdiObject(HandleKind::Palette, std::move(object));
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
-    DcObject* dc = FindDC(hdc);
-    if (!dc || !FindPalette(palette)) return 0;
+    DcObject* dc = findDC(hdc);
+    if (!dc || !findPalette(palette)) return 0;
     HPALETTE old = dc->state.palette;
     dc->state.palette = palette;
     return old;
 }
 
 UINT RealizePalette(HDC hdc) {
-    return FindDC(hdc) ? 0 : GDI_ERROR;
+    return findDC(hdc) ? 0 : GDI_ERROR;
 }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
-    PaletteObject* p = FindPalette(palette);
+    PaletteObject* p = findPalette(palette);
     if (!p) return 0;
     if (!entries) return static_cast<UINT>(p->entries.size());
     if (start >= p->entries.size()) return 0;
@@ -39,7 +39,7 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
 }
 
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
-    PaletteObject* p = FindPalette(palette);
+    PaletteObject* p = findPalette(palette);
     if (!p || p->stock || !entries || start >= p->entries.size()) return 0;
     UINT n = std::min<UINT>(count, static_cast<UINT>(p->entries.size() - start));
     std::copy_n(entries, n, p->entries.begin() + start);
@@ -47,7 +47,7 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 }
 
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
-    PaletteObject* p = FindPalette(palette);
+    PaletteObject* p = findPalette(palette);
     if (!p || p->entries.empty()) return static_cast<UINT>(CLR_INVALID);
     UINT best = 0;
     long bestDistance = -1;

@@ -10,7 +10,7 @@ namespace w16 {
 // A DC on the named printer: device "PDF file" (or driver "PDF") writes a PDF file, to
 // output when that names one (else the user is asked at STARTDOC); a host queue's name
 // prints there ("FILE:" as output prints it to a file instead). 0 for an unknown printer.
-HDC CreateNamedPrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output);
+HDC createNamedPrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output);
 
 // What CreateDC calls for a name that is not the display's; without one there are no
 // printers.

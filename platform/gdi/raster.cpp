@@ -151,7 +151,7 @@ void applyRow(std::uint8_t rop, std::uint32_t* d, const std::uint32_t* s, const 
         }
     }
     rowLoop<HasSource>(d, s, p, x, n,
-                       [rop](U pv, U sv, U dv) { return EvaluateRop(rop, pv, sv, dv); });
+                       [rop](U pv, U sv, U dv) { return evaluateRop(rop, pv, sv, dv); });
 }
 
 // Each byte of monochrome bits spread to eight all-ones or all-zero words.
@@ -213,7 +213,7 @@ const std::uint32_t* fetchSource(const Source& src, int y, int x0, int n, std::u
             return buf;
         case SourceConversion::ColourByLight:
             for (int i = 0; i < n; ++i)
-                buf[i] = MonoFromColour(row[i]) ? kMask : 0;
+                buf[i] = monoFromColour(row[i]) ? kMask : 0;
             return buf;
         default:
             return row;
@@ -251,7 +251,7 @@ Pattern Pattern::Solid(std::uint32_t value) {
     return p;
 }
 
-std::uint8_t RopIndexFromRop2(int rop2) {
+std::uint8_t ropIndexFromRop2(int rop2) {
     if (rop2 < 1 || rop2 > 16) rop2 = 13;
     const unsigned table = static_cast<unsigned>(rop2 - 1); // bit (P << 1 | D)
     std::uint8_t index = 0;
@@ -262,7 +262,7 @@ std::uint8_t RopIndexFromRop2(int rop2) {
     return index;
 }
 
-std::uint32_t EvaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+std::uint32_t evaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     std::uint32_t result = 0;
     for (unsigned i = 0; i < 8; ++i) {
         if (!((index >> i) & 1)) continue;
@@ -271,7 +271,7 @@ std::uint32_t EvaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, 
     return result;
 }
 
-void RopFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint8_t rop) {
+void ropFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint8_t rop) {
     Surface* surface = canvas.surface;
     if (!surface || !canvas.clip) return;
     if (pattern.solid && (rop == 0xF0 || rop == 0x00 || rop == 0xFF) && !surface->isMono()) {
@@ -311,7 +311,7 @@ void RopFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint
     });
 }
 
-void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Pattern& pattern,
+void ropBlit(Canvas& canvas, const Rect& rect, const Source& source, const Pattern& pattern,
              std::uint8_t rop) {
     Surface* surface = canvas.surface;
     if (!surface || !source.surface) return;
@@ -378,20 +378,20 @@ void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Patte
     });
 }
 
-void RopPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t rop) {
+void ropPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t rop) {
     Surface* s = canvas.surface;
     if (!s || !canvas.clip || !s->contains(x, y) || !canvas.clip->contains(x, y)) return;
     canvas.touched = canvas.touched.united({x, y, x + 1, y + 1});
     if (s->isMono()) {
         std::uint32_t d = s->monoBit(x, y) ? kMask : 0;
-        s->setMonoBit(x, y, EvaluateRop(rop, value, 0, d) & 1);
+        s->setMonoBit(x, y, evaluateRop(rop, value, 0, d) & 1);
     } else {
         std::uint32_t& d = s->row32(y)[x];
-        d = rop == 0xF0 ? value : EvaluateRop(rop, value, 0, d) & kMask;
+        d = rop == 0xF0 ? value : evaluateRop(rop, value, 0, d) & kMask;
     }
 }
 
-Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
+Surface stretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
                        const Rect& dstVisible, StretchCombine combine, bool mirrorX, bool mirrorY) {
     Surface out(dstVisible.width(), dstVisible.height(), src.format());
     const int asw = srcRect.width(), ash = srcRect.height();

@@ -59,36 +59,36 @@ struct Source {
 };
 
 // The operation's index byte from a full 32-bit raster operation code.
-constexpr std::uint8_t RopIndex(std::uint32_t rop) {
+constexpr std::uint8_t ropIndex(std::uint32_t rop) {
     return static_cast<std::uint8_t>(rop >> 16);
 }
-constexpr bool RopUsesSource(std::uint8_t i) {
+constexpr bool ropUsesSource(std::uint8_t i) {
     return ((i >> 2) & 0x33) != (i & 0x33);
 }
-constexpr bool RopUsesPattern(std::uint8_t i) {
+constexpr bool ropUsesPattern(std::uint8_t i) {
     return ((i >> 4) & 0x0F) != (i & 0x0F);
 }
 // The ternary index that applies a binary (pen) operation R2_* with the pen as pattern.
-std::uint8_t RopIndexFromRop2(int rop2);
+std::uint8_t ropIndexFromRop2(int rop2);
 // One result of the operation, bitwise on whole words.
-std::uint32_t EvaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d);
+std::uint32_t evaluateRop(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d);
 
 // Fills the rectangle (surface coordinates) with an operation on pattern and destination.
-void RopFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint8_t rop);
+void ropFill(Canvas& canvas, const Rect& rect, const Pattern& pattern, std::uint8_t rop);
 // Combines source, pattern and destination over the rectangle; destination pixels whose
 // source point lies outside the source surface are left alone.
-void RopBlit(Canvas& canvas, const Rect& rect, const Source& source, const Pattern& pattern,
+void ropBlit(Canvas& canvas, const Rect& rect, const Source& source, const Pattern& pattern,
              std::uint8_t rop);
 
 // One pixel with a ROP against a value (pen drawing).
-void RopPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t rop);
+void ropPixel(Canvas& canvas, int x, int y, std::uint32_t value, std::uint8_t rop);
 
 enum class StretchCombine : std::uint8_t { And, Or, Delete };
 // The source rectangle scaled to dstWidth by dstHeight (mirrored as asked) in the source's
 // format, only for the part of the destination that dstVisible (relative to the
 // destination's top left) covers; shrinking combines the dropped pixels by `combine`.
 // The result's (0, 0) is dstVisible's top left.
-Surface StretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
+Surface stretchSurface(const Surface& src, const Rect& srcRect, int dstWidth, int dstHeight,
                        const Rect& dstVisible, StretchCombine combine, bool mirrorX = false,
                        bool mirrorY = false);
 

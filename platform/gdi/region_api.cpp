@@ -12,15 +12,15 @@ using namespace w16;
 
 namespace w16 {
 
-Region* RegionFromHandle(HRGN region) {
-    RegionObject* r = FindRegion(region);
+Region* regionFromHandle(HRGN region) {
+    RegionObject* r = findRegion(region);
     return r ? &r->region : nullptr;
 }
 
-HRGN CreateRegionHandle(const Region& region) {
+HRGN createRegionHandle(const Region& region) {
     auto object = std::make_unique<RegionObject>();
     object->region = region;
-    return AddGdiObject(HandleKind::Region, std::move(object));
+    return addGdiObject(HandleKind::Region, std::move(object));
 }
 
 } // namespace w16
@@ -42,12 +42,12 @@ Rect deviceRect(const DcObject& dc, int l, int t, int r, int b) {
 } // namespace
 
 int SelectClipRgn(HDC hdc, HRGN region) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return ERROR;
     if (!region) {
         dc->state.clip.reset();
     } else {
-        Region* r = RegionFromHandle(region);
+        Region* r = regionFromHandle(region);
         if (!r) return ERROR;
         dc->state.clip = *r;
     }
@@ -56,7 +56,7 @@ int SelectClipRgn(HDC hdc, HRGN region) {
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return ERROR;
     explicitClip(*dc).intersect(deviceRect(*dc, left, top, right, bottom));
     dc->clipChanged();
@@ -64,7 +64,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return ERROR;
     explicitClip(*dc).subtract(deviceRect(*dc, left, top, right, bottom));
     dc->clipChanged();
@@ -72,7 +72,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 int OffsetClipRgn(HDC hdc, int dx, int dy) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return ERROR;
     if (dc->state.clip) dc->state.clip->offset(dx, dy);
     dc->clipChanged();
@@ -80,7 +80,7 @@ int OffsetClipRgn(HDC hdc, int dx, int dy) {
 }
 
 int GetClipBox(HDC hdc, RECT* rect) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !rect) return ERROR;
     const Region& clip = dc->effectiveClip();
     Rect box = clip.box();
@@ -94,20 +94,20 @@ int GetClipBox(HDC hdc, RECT* rect) {
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     POINT p = dc->toSurface(x, y);
     return dc->effectiveClip().contains(p.x, p.y) ? TRUE : FALSE;
 }
 
 BOOL RectVisible(HDC hdc, const RECT* rect) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !rect) return FALSE;
     return dc->effectiveClip().intersects(dc->toSurface(Rect(*rect).normalized())) ? TRUE : FALSE;
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    return CreateRegionHandle(Region(Rect{left, top, right, bottom}.normalized()));
+    return createRegionHandle(Region(Rect{left, top, right, bottom}.normalized()));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -116,14 +116,14 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 }
 
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    if (Region* r = RegionFromHandle(region)) r->set(Rect{left, top, right, bottom}.normalized());
+    if (Region* r = regionFromHandle(region)) r->set(Rect{left, top, right, bottom}.normalized());
 }
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
-    Region* d = RegionFromHandle(dest);
-    Region* a = RegionFromHandle(src1);
+    Region* d = regionFromHandle(dest);
+    Region* a = regionFromHandle(src1);
     if (!d || !a || mode < RGN_AND || mode > RGN_COPY) return ERROR;
-    Region* b = RegionFromHandle(src2);
+    Region* b = regionFromHandle(src2);
     if (mode != RGN_COPY && !b) return ERROR;
     Region result = *a;
     switch (mode) {
@@ -147,51 +147,51 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {
-    Region* ra = RegionFromHandle(a);
-    Region* rb = RegionFromHandle(b);
+    Region* ra = regionFromHandle(a);
+    Region* rb = regionFromHandle(b);
     return ra && rb && ra->equals(*rb) ? TRUE : FALSE;
 }
 
 int OffsetRgn(HRGN region, int dx, int dy) {
-    Region* r = RegionFromHandle(region);
+    Region* r = regionFromHandle(region);
     if (!r) return ERROR;
     r->offset(dx, dy);
     return r->complexity();
 }
 
 int GetRgnBox(HRGN region, RECT* rect) {
-    Region* r = RegionFromHandle(region);
+    Region* r = regionFromHandle(region);
     if (!r || !rect) return ERROR;
     *rect = r->box().toRECT();
     return r->complexity();
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
-    Region* r = RegionFromHandle(region);
+    Region* r = regionFromHandle(region);
     return r && r->contains(x, y) ? TRUE : FALSE;
 }
 
 BOOL RectInRegion(HRGN region, const RECT* rect) {
-    Region* r = RegionFromHandle(region);
+    Region* r = regionFromHandle(region);
     return r && rect && r->intersects(Rect(*rect).normalized()) ? TRUE : FALSE;
 }
 
 namespace {
 
 BOOL paintRegion(HDC hdc, HRGN region, const BrushData* brush, std::uint8_t rop) {
-    DcObject* dc = FindDC(hdc);
-    Region* r = RegionFromHandle(region);
+    DcObject* dc = findDC(hdc);
+    Region* r = regionFromHandle(region);
     if (!dc || !r) return FALSE;
     Drawing d(*dc);
     if (!d.canDraw() || (brush && brush->isNull())) return TRUE;
     Pattern p = brush ? d.brushPattern(*brush) : Pattern::Solid(0);
     for (const Rect& rect : r->rects())
-        RopFill(d.canvas, dc->toSurface(rect), p, rop);
+        ropFill(d.canvas, dc->toSurface(rect), p, rop);
     if (brush && d.recorder()) {
         std::vector<Rect> rects;
         for (const Rect& rect : r->rects())
             rects.push_back(dc->toSurface(rect));
-        RecordFill(d, rects, *brush, rop);
+        recordFill(d, rects, *brush, rop);
     }
     return TRUE;
 }
@@ -199,12 +199,12 @@ BOOL paintRegion(HDC hdc, HRGN region, const BrushData* brush, std::uint8_t rop)
 } // namespace
 
 BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
-    BrushObject* b = FindBrush(brush);
+    BrushObject* b = findBrush(brush);
     return b ? paintRegion(hdc, region, &b->data, 0xF0) : FALSE;
 }
 
 BOOL PaintRgn(HDC hdc, HRGN region) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     return dc ? paintRegion(hdc, region, &dc->state.brushData, 0xF0) : FALSE;
 }
 
@@ -213,8 +213,8 @@ BOOL InvertRgn(HDC hdc, HRGN region) {
 }
 
 BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
-    Region* r = RegionFromHandle(region);
-    BrushObject* b = FindBrush(brush);
+    Region* r = regionFromHandle(region);
+    BrushObject* b = findBrush(brush);
     if (!r || !b || width < 1 || height < 1) return FALSE;
     // The frame is the region minus itself shrunk by width and height on every side.
     Region inner = *r, shifted;
@@ -230,7 +230,7 @@ BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
     }
     Region frame = *r;
     frame.subtract(inner);
-    HRGN temp = CreateRegionHandle(frame);
+    HRGN temp = createRegionHandle(frame);
     BOOL ok = FillRgn(hdc, temp, brush);
     Instance::ensure().handles().remove(temp, HandleKind::Region);
     return ok;
@@ -258,12 +258,12 @@ template <class SpanOf> HRGN regionFromRows(int top, int bottom, SpanOf spanOf) 
         region.unite(Rect{rows[i].left, rows[i].top, rows[i].right, rows[j - 1].bottom});
         i = j;
     }
-    return CreateRegionHandle(region);
+    return createRegionHandle(region);
 }
 
 HRGN convexRegion(int left, int top, int right, int bottom, int cw, int ch) {
-    Rect box = Rect{ClampCoordinate(left), ClampCoordinate(top), ClampCoordinate(right),
-                    ClampCoordinate(bottom)}
+    Rect box = Rect{clampCoordinate(left), clampCoordinate(top), clampCoordinate(right),
+                    clampCoordinate(bottom)}
                    .normalized();
     ConvexShape shape(box, cw < 0 ? box.width() : cw, ch < 0 ? box.height() : ch);
     return regionFromRows(box.top, box.bottom, [&](int y) { return shape.span(y); });
@@ -289,11 +289,11 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     if (!points || count < 3 || (fillMode != ALTERNATE && fillMode != WINDING)) return 0;
     std::vector<POINT> pts(points, points + count);
     for (POINT& p : pts)
-        p = {ClampCoordinate(p.x), ClampCoordinate(p.y)};
+        p = {clampCoordinate(p.x), clampCoordinate(p.y)};
     Region region;
-    PolygonSpans(pts.data(), count, fillMode == WINDING, -kCoordinateLimit, kCoordinateLimit,
+    polygonSpans(pts.data(), count, fillMode == WINDING, -kCoordinateLimit, kCoordinateLimit,
                  [&](int y, int x0, int x1) {
                      region.unite(Rect{x0, y, x1, y + 1});
                  });
-    return CreateRegionHandle(region);
+    return createRegionHandle(region);
 }

@@ -8,8 +8,8 @@
 namespace w16 {
 
 // The region behind a region handle, or nullptr for a bad handle.
-Region* RegionFromHandle(HRGN region);
+Region* regionFromHandle(HRGN region);
 // A new region handle holding a copy of the region; 0 when the table is full.
-HRGN CreateRegionHandle(const Region& region);
+HRGN createRegionHandle(const Region& region);
 
 } // namespace w16

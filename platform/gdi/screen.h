@@ -2,7 +2,7 @@
 //
 // The screen is a colour surface of the size the settings give (W16_SCREEN, default
 // 1024 by 768). Every drawing call through a display device context reports the
-// rectangles it touched; a backend takes them with TakeScreenDamage() and presents them.
+// rectangles it touched; a backend takes them with takeScreenDamage() and presents them.
 #pragma once
 
 #include "gdi/rect.h"
@@ -14,11 +14,11 @@ namespace w16 {
 
 // The screen surface (made on first use).
 Surface& Screen();
-SurfacePtr ScreenPtr();
+SurfacePtr screenPtr();
 
 // Adds a rectangle (screen coordinates) to the damage list; clipped to the screen.
-void AddScreenDamage(const Rect& r);
+void addScreenDamage(const Rect& r);
 // The changed rectangles since the last call, in screen coordinates; clears the list.
-std::vector<Rect> TakeScreenDamage();
+std::vector<Rect> takeScreenDamage();
 
 } // namespace w16

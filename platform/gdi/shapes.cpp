@@ -6,7 +6,7 @@
 
 namespace w16 {
 
-void LinePixels(POINT a, POINT b, const std::function<void(int, int)>& plot) {
+void linePixels(POINT a, POINT b, const std::function<void(int, int)>& plot) {
     int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
     int x = a.x, y = a.y;
@@ -72,7 +72,7 @@ std::pair<int, int> ConvexShape::interior(int y, int inset) const {
     return l < r ? std::pair{l, r} : std::pair{0, 0};
 }
 
-void PolygonSpans(const POINT* points, int count, bool winding, int rowsTop, int rowsBottom,
+void polygonSpans(const POINT* points, int count, bool winding, int rowsTop, int rowsBottom,
                   const std::function<void(int, int, int)>& fill) {
     if (count < 3) return;
     int top = points[0].y, bottom = points[0].y;

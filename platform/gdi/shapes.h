@@ -13,7 +13,7 @@
 namespace w16 {
 
 // Calls plot(x, y) for each pixel of the line from a up to, not including, b.
-void LinePixels(POINT a, POINT b, const std::function<void(int, int)>& plot);
+void linePixels(POINT a, POINT b, const std::function<void(int, int)>& plot);
 
 // A convex shape inside box: a rectangle (corners 0), a rectangle with quarter-ellipse
 // corners of cornerWidth by cornerHeight, or an ellipse (corners = box size).
@@ -36,14 +36,14 @@ class ConvexShape {
 // Surface coordinates beyond this are outside any surface by far; the API's coordinates
 // are 16-bit values, so clamping changes nothing real and keeps every loop bounded.
 constexpr int kCoordinateLimit = 1 << 17;
-inline int ClampCoordinate(int v) {
+inline int clampCoordinate(int v) {
     return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v;
 }
 
 // Pixel spans of a polygon's interior (pixel centres inside; ALTERNATE or WINDING).
 // Calls fill(y, x0, x1) for each span.
 // Only rows rowsTop .. rowsBottom - 1 are visited.
-void PolygonSpans(const POINT* points, int count, bool winding, int rowsTop, int rowsBottom,
+void polygonSpans(const POINT* points, int count, bool winding, int rowsTop, int rowsBottom,
                   const std::function<void(int, int, int)>& fill);
 
 } // namespace w16

@@ -22,14 +22,14 @@ std::uint32_t Surface::pixel(int x, int y) const {
 void Surface::setPixel(int x, int y, std::uint32_t xrgb) {
     if (!contains(x, y)) return;
     if (isMono())
-        setMonoBit(x, y, MonoFromColour(xrgb));
+        setMonoBit(x, y, monoFromColour(xrgb));
     else
         row32(y)[x] = xrgb & 0xFFFFFF;
 }
 
 void Surface::fill(std::uint32_t xrgb) {
     if (isMono()) {
-        std::fill(m_bytes.begin(), m_bytes.end(), MonoFromColour(xrgb) ? 0xFF : 0x00);
+        std::fill(m_bytes.begin(), m_bytes.end(), monoFromColour(xrgb) ? 0xFF : 0x00);
         return;
     }
     for (int y = 0; y < m_height; ++y)

@@ -7,7 +7,7 @@
 //
 // pixel()/setPixel() speak XRGB for both formats: a monochrome pixel reads as 0x000000 or
 // 0xFFFFFF, and setPixel() on a monochrome surface stores white for any colour that is
-// at least as bright as mid grey (MonoFromColour). Outside the surface they do nothing
+// at least as bright as mid grey (monoFromColour). Outside the surface they do nothing
 // and read black.
 #pragma once
 
@@ -53,7 +53,7 @@ constexpr long long kMaxSurfacePixels = 64ll * 1024 * 1024;
 constexpr std::uint32_t kXrgbWhite = 0xFFFFFF;
 
 // The monochrome value of a colour: true (white) for light colours.
-constexpr bool MonoFromColour(std::uint32_t xrgb) {
+constexpr bool monoFromColour(std::uint32_t xrgb) {
     unsigned r = (xrgb >> 16) & 0xFF, g = (xrgb >> 8) & 0xFF, b = xrgb & 0xFF;
     return r * 30 + g * 59 + b * 11 >= 128 * 100;
 }
@@ -101,7 +101,7 @@ class Surface {
         b = white ? (b | mask) : (b & ~mask);
     }
 
-    // Every pixel set to the colour (monochrome: to its MonoFromColour value).
+    // Every pixel set to the colour (monochrome: to its monoFromColour value).
     void fill(std::uint32_t xrgb);
 
   private:

@@ -5,7 +5,7 @@
 
 namespace w16 {
 
-std::array<COLORREF, kSysColorCount> DefaultSysColors() {
+std::array<COLORREF, kSysColorCount> defaultSysColors() {
     return {
         RGB(192, 192, 192), // COLOR_SCROLLBAR
         RGB(192, 192, 192), // COLOR_BACKGROUND (desktop)
@@ -31,7 +31,7 @@ std::array<COLORREF, kSysColorCount> DefaultSysColors() {
     };
 }
 
-HBRUSH SysColorBrush(int index) {
+HBRUSH sysColorBrush(int index) {
     if (index < 0 || index >= kSysColorCount) return 0;
     return Gdi().sysBrushes[index];
 }
@@ -50,7 +50,7 @@ void SetSysColors(int count, const int* indexes, const COLORREF* colors) {
         int index = indexes[i];
         if (index < 0 || index >= w16::kSysColorCount) continue;
         s.sysColors[index] = colors[i] & 0xFFFFFF;
-        if (auto* brush = w16::FindBrush(s.sysBrushes[index]))
+        if (auto* brush = w16::findBrush(s.sysBrushes[index]))
             brush->data.color = s.sysColors[index];
     }
 }

@@ -40,7 +40,7 @@ void drawGlyphs(Canvas& canvas, RealFont& font, std::string_view text, int x, in
                 canvas.touched = canvas.touched.united(Rect::fromSize(gx, gy, g.width, g.height));
         } else {
             for (const GlyphRun& r : g.runs)
-                RopFill(canvas, {gx + r.x0, gy + r.y, gx + r.x1, gy + r.y + 1}, ink, 0xF0);
+                ropFill(canvas, {gx + r.x0, gy + r.y, gx + r.x1, gy + r.y + 1}, ink, 0xF0);
         }
         x += dx ? dx[i] : g.advance + extra;
     }
@@ -67,7 +67,7 @@ struct TextOptions {
 // The heart of the text calls: the string with its top left cell corner at logical x, y
 // (after alignment), opaque and clipped as asked.
 BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc) return FALSE;
     if (text.empty()) {
         // Only the opaque rectangle: no font is needed (a common way to fill a rectangle).
@@ -78,8 +78,8 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
                 call.opaque = d.toSurface(Rect(*o.rect));
                 call.background = d.value(dc->state.bkColor);
                 call.clip = d.canvas.clip;
-                RopFill(d.canvas, call.opaque, Pattern::Solid(call.background), 0xF0);
-                RecordText(d, call);
+                ropFill(d.canvas, call.opaque, Pattern::Solid(call.background), 0xF0);
+                recordText(d, call);
             }
         }
         return TRUE;
@@ -120,7 +120,7 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         // The opaque rectangle is always limited to itself.
         Canvas opaque = d.canvas;
         call.opaque = d.toSurface(Rect(*o.rect));
-        RopFill(opaque, call.opaque, Pattern::Solid(bk), 0xF0);
+        ropFill(opaque, call.opaque, Pattern::Solid(bk), 0xF0);
         d.canvas.touched = d.canvas.touched.united(opaque.touched);
     }
     Rect cell = d.toSurface(Rect::fromSize(left, top, width, tm.tmHeight));
@@ -128,7 +128,7 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         // A white background on a page still blank there changes no pixel.
         const PageRecorder* page = d.recorder();
         if (!page || bk != kXrgbWhite || !page->blank(cell))
-            RopFill(d.canvas, cell, Pattern::Solid(bk), 0xF0);
+            ropFill(d.canvas, cell, Pattern::Solid(bk), 0xF0);
         call.cellBackground = cell;
     }
     if (text.empty()) return TRUE;
@@ -149,7 +149,7 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
         call.lines.push_back({ux, lineY, ux + uw, lineY + 1});
     }
     for (const Rect& line : call.lines)
-        RopFill(d.canvas, line, Pattern::Solid(fg), 0xF0);
+        ropFill(d.canvas, line, Pattern::Solid(fg), 0xF0);
     if (d.recorder()) {
         call.text = {font,
                      text,
@@ -157,11 +157,11 @@ BOOL drawText(HDC hdc, int x, int y, std::string_view text, const TextOptions& o
                      cell.top + tm.tmAscent,
                      fg,
                      cell};
-        RecordText(d, call);
+        recordText(d, call);
     }
     if (dc->device->kind() == DeviceKind::Display) {
         const Rect ref = d.toSurface(Rect::fromSize(x, y, 1, 1));
-        AddTextRecord({hdc,
+        addTextRecord({hdc,
                        {cell.left, cell.top},
                        std::string(text),
                        st.textColor,
@@ -185,7 +185,7 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
     LOGFONT lf = *font;
     lf.lfFaceName[LF_FACESIZE - 1] = 0;
     if (lf.lfHeight < -1000 || lf.lfHeight > 1000) return 0;
-    return AddGdiObject(HandleKind::Font, std::make_unique<FontObject>(lf));
+    return addGdiObject(HandleKind::Font, std::make_unique<FontObject>(lf));
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -198,16 +198,16 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !metrics) return FALSE;
     *metrics = dc->font()->metrics();
     return TRUE;
 }
 
 int GetTextFace(HDC hdc, int count, LPSTR face) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !face || count <= 0) return 0;
-    FontObject* f = FindFont(dc->state.font);
+    FontObject* f = findFont(dc->state.font);
     std::string name(f ? f->logfont.lfFaceName : "");
     if (name.empty()) name = dc->font()->faceName();
     std::size_t n = std::min(name.size(), static_cast<std::size_t>(count - 1));
@@ -217,7 +217,7 @@ int GetTextFace(HDC hdc, int count, LPSTR face) {
 }
 
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
     std::shared_ptr<RealFont> font = dc->font();
     size->cx = textWidth(*font, textOf(text, count), dc->state.charExtra);
@@ -232,7 +232,7 @@ DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
 }
 
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int* widths) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !widths || first > last || last > 0xFF) return FALSE;
     std::shared_ptr<RealFont> font = dc->font();
     for (UINT c = first; c <= last; ++c)
@@ -338,7 +338,7 @@ void wrap(const std::string& para, RealFont& font, int extra, int maxWidth,
 } // namespace
 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
-    DcObject* dc = FindDC(hdc);
+    DcObject* dc = findDC(hdc);
     if (!dc || !rect || !text) return 0;
     std::string_view all = count < 0 ? std::string_view(text)
                                      : std::string_view(text, static_cast<std::size_t>(count));

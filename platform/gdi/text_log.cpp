@@ -14,21 +14,21 @@ struct TextLogState {
 
 } // namespace
 
-std::vector<TextRecord> TakeTextLog() {
+std::vector<TextRecord> takeTextLog() {
     auto& s = Instance::the<TextLogState>();
     std::vector<TextRecord> out(s.records.begin(), s.records.end());
     s.records.clear();
     return out;
 }
 
-void AddTextRecord(TextRecord record) {
+void addTextRecord(TextRecord record) {
     auto& s = Instance::the<TextLogState>();
     if (s.records.size() >= 4096) s.records.pop_front();
     if (s.resolver) record.hwnd = s.resolver(record.hdc, record.reference);
     s.records.push_back(std::move(record));
 }
 
-void SetTextWindowResolver(TextWindowResolver resolver) {
+void setTextWindowResolver(TextWindowResolver resolver) {
     Instance::the<TextLogState>().resolver = std::move(resolver);
 }
 

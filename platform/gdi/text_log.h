@@ -21,11 +21,11 @@ struct TextRecord {
 };
 
 // The texts drawn through display DCs since the last call (at most the last 4096).
-std::vector<TextRecord> TakeTextLog();
-void AddTextRecord(TextRecord record);
+std::vector<TextRecord> takeTextLog();
+void addTextRecord(TextRecord record);
 // Who names the window of a display DC at the time the text is drawn (the automation
 // interface sets one; GDI itself knows nothing of windows).
 using TextWindowResolver = std::function<HWND(HDC, POINT)>;
-void SetTextWindowResolver(TextWindowResolver resolver);
+void setTextWindowResolver(TextWindowResolver resolver);
 
 } // namespace w16

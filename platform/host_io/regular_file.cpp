@@ -10,7 +10,7 @@
 
 namespace w16::host {
 
-OpenedFile OpenRegularFile(const std::string& path, int flags, unsigned mode) {
+OpenedFile openRegularFile(const std::string& path, int flags, unsigned mode) {
     OpenedFile out;
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (!fd) {
@@ -37,15 +37,15 @@ OpenedFile OpenRegularFile(const std::string& path, int flags, unsigned mode) {
     return out;
 }
 
-std::string OpenErrorText(int error) {
+std::string openErrorText(int error) {
     return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes,
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes,
                                            std::string* why) {
-    OpenedFile file = OpenRegularFile(path, O_RDONLY);
+    OpenedFile file = openRegularFile(path, O_RDONLY);
     if (!file) {
-        if (why) *why = OpenErrorText(file.error);
+        if (why) *why = openErrorText(file.error);
         return std::nullopt;
     }
     std::string bytes;

@@ -105,11 +105,11 @@ bool Replacement::commit(std::string* why) {
         ::unlink(m_temp.c_str());
         return fail(why, error);
     }
-    if (!SyncFolderOf(m_target)) return fail(why, errno);
+    if (!syncFolderOf(m_target)) return fail(why, errno);
     return true;
 }
 
-bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned mode,
+bool replaceFile(const std::string& target, std::string_view bytes, unsigned mode,
                  std::string* why) {
     auto file = Replacement::Begin(target, mode, why);
     if (!file) return false;
@@ -117,13 +117,13 @@ bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned mod
     return file->commit(why);
 }
 
-unsigned ModeAfterUmask(unsigned mode) {
+unsigned modeAfterUmask(unsigned mode) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return mode & ~static_cast<unsigned>(mask);
 }
 
-bool SyncFolderOf(const std::string& path) {
+bool syncFolderOf(const std::string& path) {
     UniqueFd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir) return false;
     // Some file systems cannot sync a folder; the rename is then as safe as they make it.

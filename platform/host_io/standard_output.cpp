@@ -6,7 +6,7 @@
 
 namespace w16::host {
 
-int FinishStandardOutput(const char* tool, int status, int failureStatus) {
+int finishStandardOutput(const char* tool, int status, int failureStatus) {
     errno = 0;
     bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
     int error = errno;

@@ -27,7 +27,7 @@ struct ReplacementFaults {
 unsigned defaultMode(const std::string& target) {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    return NewFileMode(target) & ~mask;
+    return newFileMode(target) & ~mask;
 }
 
 // A symbolic link is kept: the file it points at is replaced.
@@ -48,7 +48,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::string& target
     struct stat st;
     bool replacing = ::stat(real.c_str(), &st) == 0;
     if (replacing) {
-        if (!S_ISREG(st.st_mode) || IsReadOnly(st)) {
+        if (!S_ISREG(st.st_mode) || isReadOnly(st)) {
             error = kDosAccessDenied;
             return std::nullopt;
         }
@@ -62,7 +62,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::string& target
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
+        error = dosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
         return std::nullopt;
     }
     // The new file keeps the old one's owner where the host allows it.
@@ -110,19 +110,19 @@ bool ReplacementFile::commit() {
     if (ok) ok = ::rename(m_temp.c_str(), m_target.c_str()) == 0;
     if (!ok) ::unlink(m_temp.c_str());
     // The new name is on the disk only once its folder is synced.
-    if (ok) ok = host::SyncFolderOf(m_target);
+    if (ok) ok = host::syncFolderOf(m_target);
     m_done = true;
     return ok;
 }
 
-bool ReplaceFileContents(const std::string& target, std::string_view bytes) {
+bool replaceFileContents(const std::string& target, std::string_view bytes) {
     auto file = ReplacementFile::Create(target, nullptr);
     if (!file) return false;
     if (!file->write(bytes.data(), bytes.size())) return false;
     return file->commit();
 }
 
-void FailReplacementWritesAfter(std::optional<std::size_t> bytes) {
+void failReplacementWritesAfter(std::optional<std::size_t> bytes) {
     Instance::the<ReplacementFaults>().budget = bytes;
 }
 

@@ -39,10 +39,10 @@ private:
 };
 
 // Replaces target's content with bytes in one atomic step; false (target unchanged) on failure.
-bool ReplaceFileContents(const std::string& target, std::string_view bytes);
+bool replaceFileContents(const std::string& target, std::string_view bytes);
 
 // Test hook: the replacement writes of this instance fail once they have written this many
 // bytes in total, as a full disk would make them. Cleared with nullopt.
-void FailReplacementWritesAfter(std::optional<std::size_t> bytes);
+void failReplacementWritesAfter(std::optional<std::size_t> bytes);
 
 } // namespace w16

@@ -21,7 +21,7 @@ struct ClockState {
 ClockState& clockState() {
     auto& state = Instance::the<ClockState>();
     // Read each time, so settings replaced after the first tick still choose the clock.
-    state.manual = CurrentSettings().clock == ClockMode::Manual;
+    state.manual = currentSettings().clock == ClockMode::Manual;
     return state;
 }
 
@@ -38,19 +38,19 @@ DWORD TickCount() {
     return state.manual ? state.manualTicks : hostTicks();
 }
 
-bool IsManualClock() { return clockState().manual; }
+bool isManualClock() { return clockState().manual; }
 
-void AdvanceManualClock(DWORD ms) {
+void advanceManualClock(DWORD ms) {
     ClockState& state = clockState();
     if (state.manual) state.manualTicks += ms;
 }
 
-void SetManualClock(DWORD ticks) {
+void setManualClock(DWORD ticks) {
     ClockState& state = clockState();
     if (state.manual) state.manualTicks = ticks;
 }
 
-DWORD MillisecondsUntil(DWORD deadline) {
+DWORD millisecondsUntil(DWORD deadline) {
     auto remaining = static_cast<std::int32_t>(deadline - TickCount());
     return remaining > 0 ? static_cast<DWORD>(remaining) : 0;
 }

@@ -1,7 +1,7 @@
 // The tick clock behind GetTickCount.
 //
 // Real mode counts milliseconds of the host's monotonic clock; manual mode (W16_CLOCK=manual,
-// tests and automation) stands still until AdvanceManualClock moves it. Both wrap at 2^32
+// tests and automation) stands still until advanceManualClock moves it. Both wrap at 2^32
 // like the platform's tick count.
 #pragma once
 
@@ -13,16 +13,16 @@ namespace w16 {
 DWORD TickCount();
 
 // True when the instance runs on the manual clock.
-bool IsManualClock();
+bool isManualClock();
 
 // Moves the manual clock on by ms (wrapping). No effect on the real clock.
-void AdvanceManualClock(DWORD ms);
+void advanceManualClock(DWORD ms);
 
 // Sets the manual clock to an exact value (tests of the wrap-around). No effect on the real clock.
-void SetManualClock(DWORD ticks);
+void setManualClock(DWORD ticks);
 
 // Milliseconds from now until the tick count reaches deadline, 0 when it has passed.
 // Wrap-safe: a deadline less than 2^31 ms behind counts as passed.
-DWORD MillisecondsUntil(DWORD deadline);
+DWORD millisecondsUntil(DWORD deadline);
 
 } // namespace w16

@@ -33,14 +33,14 @@ long handOut(const w16::Cp1252Conversion& result, LPSTR out, size_t outSize, siz
 } // namespace
 
 BOOL w16_ansi_to_unicode(BYTE ch, W16_CODEPAGE_MODE mode, DWORD* codePoint) {
-    std::optional<char32_t> cp = w16::CodePointOfCp1252(ch, modeOf(mode));
+    std::optional<char32_t> cp = w16::codePointOfCp1252(ch, modeOf(mode));
     if (!cp) return FALSE;
     if (codePoint) *codePoint = *cp;
     return TRUE;
 }
 
 BOOL w16_unicode_to_ansi(DWORD codePoint, W16_CODEPAGE_MODE mode, BYTE* ch) {
-    std::optional<std::uint8_t> byte = w16::Cp1252OfCodePoint(codePoint, modeOf(mode));
+    std::optional<std::uint8_t> byte = w16::cp1252OfCodePoint(codePoint, modeOf(mode));
     if (!byte) return FALSE;
     if (ch) *ch = *byte;
     return TRUE;
@@ -49,14 +49,14 @@ BOOL w16_unicode_to_ansi(DWORD codePoint, W16_CODEPAGE_MODE mode, BYTE* ch) {
 int w16_utf8_decode(LPCSTR text, size_t n, DWORD* codePoint) {
     if (!text) return 0;
     char32_t cp = 0;
-    std::size_t length = w16::DecodeUtf8(std::string_view(text, n), cp);
+    std::size_t length = w16::decodeUtf8(std::string_view(text, n), cp);
     if (length > 0 && codePoint) *codePoint = cp;
     return static_cast<int>(length);
 }
 
 int w16_utf8_encode(DWORD codePoint, char* out) {
     std::string utf8;
-    w16::AppendUtf8(utf8, codePoint);
+    w16::appendUtf8(utf8, codePoint);
     if (out) std::memcpy(out, utf8.data(), utf8.size());
     return static_cast<int>(utf8.size());
 }
@@ -64,11 +64,11 @@ int w16_utf8_encode(DWORD codePoint, char* out) {
 long w16_utf8_to_ansi(LPCSTR utf8, size_t n, W16_CODEPAGE_MODE mode, LPSTR out, size_t outSize,
                       size_t* failedAt) {
     std::string_view text = utf8 ? std::string_view(utf8, n) : std::string_view();
-    return handOut(w16::Cp1252FromUtf8(text, modeOf(mode)), out, outSize, failedAt);
+    return handOut(w16::cp1252FromUtf8(text, modeOf(mode)), out, outSize, failedAt);
 }
 
 long w16_ansi_to_utf8(LPCSTR ansi, size_t n, W16_CODEPAGE_MODE mode, LPSTR out, size_t outSize,
                       size_t* failedAt) {
     std::string_view text = ansi ? std::string_view(ansi, n) : std::string_view();
-    return handOut(w16::Utf8FromCp1252(text, modeOf(mode)), out, outSize, failedAt);
+    return handOut(w16::utf8FromCp1252(text, modeOf(mode)), out, outSize, failedAt);
 }

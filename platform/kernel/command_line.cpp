@@ -2,7 +2,7 @@
 
 namespace w16 {
 
-std::vector<std::string> SplitCommandLine(std::string_view line) {
+std::vector<std::string> splitCommandLine(std::string_view line) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false, quoted = false;

@@ -8,6 +8,6 @@
 
 namespace w16 {
 
-std::vector<std::string> SplitCommandLine(std::string_view line);
+std::vector<std::string> splitCommandLine(std::string_view line);
 
 } // namespace w16

@@ -30,14 +30,14 @@ Cp1252Conversion failure(std::size_t offset) {
 
 } // namespace
 
-std::optional<char32_t> CodePointOfCp1252(std::uint8_t byte, Cp1252Mode mode) {
+std::optional<char32_t> codePointOfCp1252(std::uint8_t byte, Cp1252Mode mode) {
     if (!isHighByte(byte)) return byte;
     if (char16_t cp = kHighBytes[byte - 0x80]) return cp;
     if (mode == Cp1252Mode::Lossless) return byte;
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> Cp1252OfCodePoint(char32_t codePoint, Cp1252Mode mode) {
+std::optional<std::uint8_t> cp1252OfCodePoint(char32_t codePoint, Cp1252Mode mode) {
     if (codePoint > 0xFF || isHighByte(codePoint)) {
         for (std::size_t i = 0; i < kHighBytes.size(); ++i)
             if (kHighBytes[i] != 0 && kHighBytes[i] == codePoint)
@@ -49,7 +49,7 @@ std::optional<std::uint8_t> Cp1252OfCodePoint(char32_t codePoint, Cp1252Mode mod
     return static_cast<std::uint8_t>(codePoint);
 }
 
-std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
+std::size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
     if (text.empty()) return 0;
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::uint8_t lead = byte(0);
@@ -70,7 +70,7 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
     return length;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -83,15 +83,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
 }
 
-Cp1252Conversion Cp1252FromUtf8(std::string_view utf8, Cp1252Mode mode,
+Cp1252Conversion cp1252FromUtf8(std::string_view utf8, Cp1252Mode mode,
                                 Cp1252Replacement replacement) {
     Cp1252Conversion result;
     result.text.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
-        std::size_t length = DecodeUtf8(utf8.substr(i), cp);
+        std::size_t length = decodeUtf8(utf8.substr(i), cp);
         std::optional<std::uint8_t> byte;
-        if (length > 0) byte = Cp1252OfCodePoint(cp, mode);
+        if (length > 0) byte = cp1252OfCodePoint(cp, mode);
         if (byte) {
             result.text += static_cast<char>(*byte);
         } else if (mode != Cp1252Mode::Replacing) {
@@ -105,19 +105,19 @@ Cp1252Conversion Cp1252FromUtf8(std::string_view utf8, Cp1252Mode mode,
     return result;
 }
 
-Cp1252Conversion Utf8FromCp1252(std::string_view ansi, Cp1252Mode mode,
+Cp1252Conversion utf8FromCp1252(std::string_view ansi, Cp1252Mode mode,
                                 Cp1252Replacement replacement) {
     Cp1252Conversion result;
     result.text.reserve(ansi.size());
     for (std::size_t i = 0; i < ansi.size(); ++i) {
-        std::optional<char32_t> cp = CodePointOfCp1252(static_cast<std::uint8_t>(ansi[i]), mode);
+        std::optional<char32_t> cp = codePointOfCp1252(static_cast<std::uint8_t>(ansi[i]), mode);
         if (cp) {
-            AppendUtf8(result.text, *cp);
+            appendUtf8(result.text, *cp);
         } else if (mode != Cp1252Mode::Replacing) {
             return failure(i);
         } else {
             ++result.replaced;
-            if (replacement.codePoint != 0) AppendUtf8(result.text, replacement.codePoint);
+            if (replacement.codePoint != 0) appendUtf8(result.text, replacement.codePoint);
         }
     }
     return result;

@@ -28,15 +28,15 @@ struct Cp1252Replacement {
 
 // The code point of a byte; nullopt for an unassigned byte unless the mode is Lossless
 // (Replacing leaves the replacement to the text conversions and their callers).
-std::optional<char32_t> CodePointOfCp1252(std::uint8_t byte, Cp1252Mode mode);
+std::optional<char32_t> codePointOfCp1252(std::uint8_t byte, Cp1252Mode mode);
 // The byte of a code point; nullopt when the set has none in this mode.
-std::optional<std::uint8_t> Cp1252OfCodePoint(char32_t codePoint, Cp1252Mode mode);
+std::optional<std::uint8_t> cp1252OfCodePoint(char32_t codePoint, Cp1252Mode mode);
 
 // The length (1 to 4) of the UTF-8 sequence at the front of text, with its code point in
 // codePoint; 0 when there is none: empty, cut short, overlong, a surrogate, past U+10FFFF.
-std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint);
+std::size_t decodeUtf8(std::string_view text, char32_t& codePoint);
 // Appends the UTF-8 form of a code point (a surrogate or a value past U+10FFFF is U+FFFD).
-void AppendUtf8(std::string& out, char32_t codePoint);
+void appendUtf8(std::string& out, char32_t codePoint);
 
 struct Cp1252Conversion {
     std::string text;         // the converted text; empty when the conversion failed
@@ -46,10 +46,10 @@ struct Cp1252Conversion {
 };
 
 // UTF-8 to the 8-bit set. In Replacing mode each byte of malformed UTF-8 counts as one thing.
-Cp1252Conversion Cp1252FromUtf8(std::string_view utf8, Cp1252Mode mode,
+Cp1252Conversion cp1252FromUtf8(std::string_view utf8, Cp1252Mode mode,
                                 Cp1252Replacement replacement = {});
 // The 8-bit set to UTF-8.
-Cp1252Conversion Utf8FromCp1252(std::string_view ansi, Cp1252Mode mode,
+Cp1252Conversion utf8FromCp1252(std::string_view ansi, Cp1252Mode mode,
                                 Cp1252Replacement replacement = {});
 
 } // namespace w16

@@ -44,58 +44,58 @@ UINT directoryName(const std::optional<std::string>& host, const char* name, LPS
 
 int _chdir(LPCSTR path) {
     if (!path) return -1;
-    auto parsed = ParseDosPath(path);
+    auto parsed = parseDosPath(path);
     if (!parsed) return -1;
-    auto host = ResolveDosPath(path);
+    auto host = resolveDosPath(path);
     if (!host || !isDirectory(*host)) return -1;
-    SetCurrentDirectory(*parsed);
+    setCurrentDirectory(*parsed);
     return 0;
 }
 
 char* _getdcwd(int drive, char* buffer, int size) {
-    int index = drive == 0 ? CurrentDrive() : drive - 1;
-    if (index < 0 || index >= 26 || !DriveRoot(index) || size <= 0) return nullptr;
-    std::string text = FormatDosPath(DosPath{index, CurrentDirectory(index)});
+    int index = drive == 0 ? currentDrive() : drive - 1;
+    if (index < 0 || index >= 26 || !driveRoot(index) || size <= 0) return nullptr;
+    std::string text = formatDosPath(DosPath{index, currentDirectory(index)});
     return copyOut(text, buffer, static_cast<std::size_t>(size)) ? buffer : nullptr;
 }
 
 char* _getcwd(char* buffer, int size) { return _getdcwd(0, buffer, size); }
 
 int _mkdir(LPCSTR path) {
-    auto host = path ? ResolveDosPath(path) : std::nullopt;
+    auto host = path ? resolveDosPath(path) : std::nullopt;
     if (!host) return -1;
     return ::mkdir(host->c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int _rmdir(LPCSTR path) {
-    auto parsed = path ? ParseDosPath(path) : std::nullopt;
+    auto parsed = path ? parseDosPath(path) : std::nullopt;
     if (!parsed || parsed->components.empty()) return -1; // never a drive's root
     // DOS will not remove a directory that is some drive's current directory.
-    auto current = CurrentDirectory(parsed->drive);
-    if (UpperDos(FormatDosPath(DosPath{parsed->drive, current})) == FormatDosPath(*parsed))
+    auto current = currentDirectory(parsed->drive);
+    if (upperDos(formatDosPath(DosPath{parsed->drive, current})) == formatDosPath(*parsed))
         return -1;
-    auto host = ResolveDosPath(path);
+    auto host = resolveDosPath(path);
     if (!host) return -1;
     return ::rmdir(host->c_str()) == 0 ? 0 : -1;
 }
 
-int _getdrive() { return CurrentDrive() + 1; }
+int _getdrive() { return currentDrive() + 1; }
 
-int _chdrive(int drive) { return SetCurrentDrive(drive - 1) ? 0 : -1; }
+int _chdrive(int drive) { return setCurrentDrive(drive - 1) ? 0 : -1; }
 
 int w16_remove(LPCSTR path) {
-    auto host = path ? ResolveDosPath(path) : std::nullopt;
+    auto host = path ? resolveDosPath(path) : std::nullopt;
     if (!host) return -1;
     struct stat st;
-    if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode) || IsReadOnly(st)) return -1;
+    if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode) || isReadOnly(st)) return -1;
     return ::unlink(host->c_str()) == 0 ? 0 : -1;
 }
 
 int _unlink(LPCSTR path) { return w16_remove(path); }
 
 int w16_rename(LPCSTR oldPath, LPCSTR newPath) {
-    auto from = oldPath ? ResolveDosPath(oldPath) : std::nullopt;
-    auto to = newPath ? ResolveDosPath(newPath) : std::nullopt;
+    auto from = oldPath ? resolveDosPath(oldPath) : std::nullopt;
+    auto to = newPath ? resolveDosPath(newPath) : std::nullopt;
     if (!from || !to) return -1;
     struct stat st;
     if (::lstat(from->c_str(), &st) != 0) return -1;
@@ -110,8 +110,8 @@ int w16_rename(LPCSTR oldPath, LPCSTR newPath) {
 }
 
 int w16_replace(LPCSTR newFile, LPCSTR target) {
-    auto from = newFile ? ResolveDosPath(newFile) : std::nullopt;
-    auto to = target ? ResolveDosPath(target) : std::nullopt;
+    auto from = newFile ? resolveDosPath(newFile) : std::nullopt;
+    auto to = target ? resolveDosPath(target) : std::nullopt;
     if (!from || !to) return -1;
     struct stat st;
     if (::lstat(from->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
@@ -131,27 +131,27 @@ int w16_replace(LPCSTR newFile, LPCSTR target) {
 }
 
 int _access(LPCSTR path, int mode) {
-    auto host = path ? ResolveDosPath(path) : std::nullopt;
+    auto host = path ? resolveDosPath(path) : std::nullopt;
     struct stat st;
     if (!host || ::stat(host->c_str(), &st) != 0) return -1;
     // Reading is always allowed in DOS; writing is what the read-only attribute forbids.
-    if ((mode & 2) && !S_ISDIR(st.st_mode) && IsReadOnly(st)) return -1;
+    if ((mode & 2) && !S_ISDIR(st.st_mode) && isReadOnly(st)) return -1;
     return 0;
 }
 
 char* _fullpath(char* buffer, LPCSTR path, int size) {
-    auto parsed = path ? ParseDosPath(path) : std::nullopt;
+    auto parsed = path ? parseDosPath(path) : std::nullopt;
     if (!parsed || size <= 0) return nullptr;
-    return copyOut(FormatDosPath(*parsed), buffer, static_cast<std::size_t>(size)) ? buffer : nullptr;
+    return copyOut(formatDosPath(*parsed), buffer, static_cast<std::size_t>(size)) ? buffer : nullptr;
 }
 
 unsigned _dos_getfileattr(LPCSTR path, unsigned* attributes) {
-    auto host = path ? ResolveDosPath(path) : std::nullopt;
+    auto host = path ? resolveDosPath(path) : std::nullopt;
     if (!host) return kDosPathNotFound;
     struct stat st;
-    if (::stat(host->c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    if (::stat(host->c_str(), &st) != 0) return dosErrorFromErrno(errno);
     unsigned a = S_ISDIR(st.st_mode) ? _A_SUBDIR : _A_ARCH;
-    if (IsReadOnly(st)) a |= _A_RDONLY;
+    if (isReadOnly(st)) a |= _A_RDONLY;
     std::size_t slash = host->rfind('/');
     if (slash != std::string::npos && slash + 1 < host->size() && (*host)[slash + 1] == '.')
         a |= _A_HIDDEN;
@@ -160,20 +160,20 @@ unsigned _dos_getfileattr(LPCSTR path, unsigned* attributes) {
 }
 
 unsigned _dos_setfileattr(LPCSTR path, unsigned attributes) {
-    auto host = path ? ResolveDosPath(path) : std::nullopt;
+    auto host = path ? resolveDosPath(path) : std::nullopt;
     if (!host) return kDosPathNotFound;
     struct stat st;
-    if (::stat(host->c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    if (::stat(host->c_str(), &st) != 0) return dosErrorFromErrno(errno);
     if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
     mode_t mode = st.st_mode & 07777;
     mode = (attributes & _A_RDONLY) ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-    return ::chmod(host->c_str(), mode) == 0 ? kDosOk : DosErrorFromErrno(errno);
+    return ::chmod(host->c_str(), mode) == 0 ? kDosOk : dosErrorFromErrno(errno);
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    return directoryName(WindowsDirectoryHost(), kWindowsDirectory, buffer, size);
+    return directoryName(windowsDirectoryHost(), kWindowsDirectory, buffer, size);
 }
 
 UINT GetSystemDirectory(LPSTR buffer, UINT size) {
-    return directoryName(SystemDirectoryHost(), kSystemDirectory, buffer, size);
+    return directoryName(systemDirectoryHost(), kSystemDirectory, buffer, size);
 }

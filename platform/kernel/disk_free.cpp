@@ -25,9 +25,9 @@ unsigned clusters(std::uint64_t blocks, std::uint64_t blockSize) {
 
 unsigned _dos_getdiskfree(unsigned drive, diskfree_t* info) {
     if (!info) return w16::kDosInvalidDrive;
-    int index = drive == 0 ? w16::CurrentDrive() : static_cast<int>(drive) - 1;
+    int index = drive == 0 ? w16::currentDrive() : static_cast<int>(drive) - 1;
     if (index < 0 || index >= 26) return w16::kDosInvalidDrive;
-    auto root = w16::DriveRoot(index);
+    auto root = w16::driveRoot(index);
     struct statvfs vfs;
     if (!root || ::statvfs(root->c_str(), &vfs) != 0) return w16::kDosInvalidDrive;
     info->total_clusters = clusters(vfs.f_blocks, vfs.f_frsize);

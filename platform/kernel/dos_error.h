@@ -18,6 +18,6 @@ enum DosError : unsigned {
 };
 
 // The DOS code for a host errno value.
-unsigned DosErrorFromErrno(int error);
+unsigned dosErrorFromErrno(int error);
 
 } // namespace w16

@@ -81,7 +81,7 @@ std::optional<std::string> findInListing(PathCache& cache, const std::string& di
 bool isUtf8(std::string_view s) {
     for (std::size_t length = 0; !s.empty(); s.remove_prefix(length)) {
         char32_t cp = 0;
-        length = DecodeUtf8(s, cp);
+        length = decodeUtf8(s, cp);
         if (length == 0) return false;
     }
     return true;
@@ -96,14 +96,14 @@ bool isAscii(std::string_view s) {
 // bytes keep their value, so that no two DOS names share one host name.
 std::string hostSpelling(const std::string& name) {
     if (isAscii(name) || isUtf8(name)) return name;
-    return Utf8FromCp1252(name, Cp1252Mode::Lossless).text;
+    return utf8FromCp1252(name, Cp1252Mode::Lossless).text;
 }
 
 // The DOS spelling of a host path: its UTF-8 characters in Windows-1252 when the set has
 // them all, else its bytes as they are (they still name the file).
 std::string dosSpelling(const std::string& path) {
     if (isAscii(path) || !isUtf8(path)) return path;
-    Cp1252Conversion ansi = Cp1252FromUtf8(path, Cp1252Mode::Lossless);
+    Cp1252Conversion ansi = cp1252FromUtf8(path, Cp1252Mode::Lossless);
     return ansi.ok ? ansi.text : path;
 }
 
@@ -162,18 +162,18 @@ std::string spelledPath(const std::string& root, const std::vector<std::string>&
 
 } // namespace
 
-std::optional<std::string> SpelledDosPath(std::string_view dosPath) {
-    std::optional<DosPath> parsed = ParseDosPath(dosPath);
+std::optional<std::string> spelledDosPath(std::string_view dosPath) {
+    std::optional<DosPath> parsed = parseDosPath(dosPath);
     if (!parsed) return std::nullopt;
-    std::optional<std::string> root = DriveRoot(parsed->drive);
+    std::optional<std::string> root = driveRoot(parsed->drive);
     if (!root) return std::nullopt;
     return spelledPath(*root, parsed->components);
 }
 
-std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
-    std::optional<DosPath> parsed = ParseDosPath(dosPath);
+std::optional<std::string> resolveDosPath(std::string_view dosPath) {
+    std::optional<DosPath> parsed = parseDosPath(dosPath);
     if (!parsed) return std::nullopt;
-    std::optional<std::string> root = DriveRoot(parsed->drive);
+    std::optional<std::string> root = driveRoot(parsed->drive);
     if (!root) return std::nullopt;
     const auto& parts = parsed->components;
     if (parts.empty()) return *root;
@@ -207,7 +207,7 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
     return join(dir, name ? *name : hostSpelling(parts.back()));
 }
 
-std::string HostToDosPath(std::string_view hostPath, DosCase dosCase) {
+std::string hostToDosPath(std::string_view hostPath, DosCase dosCase) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path path(hostPath);
@@ -219,7 +219,7 @@ std::string HostToDosPath(std::string_view hostPath, DosCase dosCase) {
         if (rel.empty() || *rel.begin() == "..") return std::nullopt;
         return rel;
     };
-    fs::path driveC = fs::path(CurrentSettings().driveC).lexically_normal();
+    fs::path driveC = fs::path(currentSettings().driveC).lexically_normal();
     std::optional<fs::path> rel = under(path, driveC);
     if (!rel) {
         fs::path canonicalC = fs::weakly_canonical(driveC, ec);
@@ -237,15 +237,15 @@ std::string HostToDosPath(std::string_view hostPath, DosCase dosCase) {
     std::replace(out.begin(), out.end(), '/', '\\');
     while (out.size() > 3 && out.back() == '\\') out.pop_back();
     out = dosSpelling(out);
-    return dosCase == DosCase::Upper ? UpperDos(out) : out;
+    return dosCase == DosCase::Upper ? upperDos(out) : out;
 }
 
-std::string DosPathAsOnHost(std::string_view dosPath) {
-    std::optional<std::string> host = ResolveDosPath(dosPath);
-    return host ? HostToDosPath(*host, DosCase::AsOnHost) : std::string();
+std::string dosPathAsOnHost(std::string_view dosPath) {
+    std::optional<std::string> host = resolveDosPath(dosPath);
+    return host ? hostToDosPath(*host, DosCase::AsOnHost) : std::string();
 }
 
-std::string DosNameOf(std::string_view hostName) {
+std::string dosNameOf(std::string_view hostName) {
     return dosSpelling(std::string(hostName));
 }
 
@@ -261,12 +261,12 @@ size_t copyOut(const std::string& text, LPSTR buffer, size_t size) {
 
 size_t w16_dos_path(LPCSTR hostPath, BOOL asOnHost, LPSTR buffer, size_t size) {
     if (!hostPath) return 0;
-    return copyOut(w16::HostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper),
+    return copyOut(w16::hostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper),
                    buffer, size);
 }
 
 size_t w16_host_path(LPCSTR dosPath, LPSTR buffer, size_t size) {
     if (!dosPath) return 0;
-    auto host = w16::ResolveDosPath(dosPath);
+    auto host = w16::resolveDosPath(dosPath);
     return host ? copyOut(*host, buffer, size) : 0;
 }

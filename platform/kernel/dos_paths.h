@@ -19,26 +19,26 @@
 namespace w16 {
 
 // The host path a DOS path names; nullopt when the path is malformed or its drive does not exist.
-std::optional<std::string> ResolveDosPath(std::string_view dosPath);
+std::optional<std::string> resolveDosPath(std::string_view dosPath);
 
 // The host path of a DOS path with every component as spelled, nothing looked up; nullopt as
-// for ResolveDosPath. Whenever it exists it is what ResolveDosPath gives, so an open that
+// for resolveDosPath. Whenever it exists it is what resolveDosPath gives, so an open that
 // creates nothing can try it first and resolve only when it names nothing (ENOENT, ENOTDIR).
-std::optional<std::string> SpelledDosPath(std::string_view dosPath);
+std::optional<std::string> spelledDosPath(std::string_view dosPath);
 
-// How HostToDosPath spells the components: upper case as DOS shows names, or as the host
+// How hostToDosPath spells the components: upper case as DOS shows names, or as the host
 // spells them (long names, blanks and their own case), for a program that shows them.
 enum class DosCase { Upper, AsOnHost };
 
 // The DOS form of a host path (relative to the process's working directory when not
 // absolute): C:\... inside drive C's directory, Z:\... elsewhere.
-std::string HostToDosPath(std::string_view hostPath, DosCase dosCase = DosCase::Upper);
+std::string hostToDosPath(std::string_view hostPath, DosCase dosCase = DosCase::Upper);
 
 // A DOS path in full (drive, root, every component) with each existing component spelled
 // as the host spells it and a missing last one as given; "" when the path is malformed.
-std::string DosPathAsOnHost(std::string_view dosPath);
+std::string dosPathAsOnHost(std::string_view dosPath);
 
 // A host file name in its DOS spelling (Windows-1252 when the set holds its characters).
-std::string DosNameOf(std::string_view hostName);
+std::string dosNameOf(std::string_view hostName);
 
 } // namespace w16

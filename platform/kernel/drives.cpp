@@ -64,7 +64,7 @@ DriveState& driveState() {
         state.initialised = true;
         char buffer[4096];
         if (getcwd(buffer, sizeof buffer)) {
-            std::string dos = HostToDosPath(buffer);
+            std::string dos = hostToDosPath(buffer);
             DosPath where;
             where.drive = dos[0] - 'A';
             applyComponents(where.components, std::string_view(dos).substr(2));
@@ -77,14 +77,14 @@ DriveState& driveState() {
 
 } // namespace
 
-std::string UpperDos(std::string_view text) {
+std::string upperDos(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
-std::optional<DosPath> ParseDosPath(std::string_view path) {
+std::optional<DosPath> parseDosPath(std::string_view path) {
     if (path.empty() || path.size() > kMaxDosPath) return std::nullopt;
     for (char c : path)
         if (c == '\0' || c == '<' || c == '>' || c == '|' || c == '"' || c == '*' || c == '?')
@@ -98,30 +98,30 @@ std::optional<DosPath> ParseDosPath(std::string_view path) {
         out.drive = letter - 'A';
         rest = path.substr(2);
     } else {
-        out.drive = CurrentDrive();
+        out.drive = currentDrive();
     }
     if (rest.find(':') != std::string_view::npos) return std::nullopt;
-    if (!DriveRoot(out.drive)) return std::nullopt;
-    if (rest.empty() || !isSeparator(rest[0])) out.components = CurrentDirectory(out.drive);
+    if (!driveRoot(out.drive)) return std::nullopt;
+    if (rest.empty() || !isSeparator(rest[0])) out.components = currentDirectory(out.drive);
     applyComponents(out.components, rest);
     return out;
 }
 
-std::string FormatDosPath(const DosPath& path) {
+std::string formatDosPath(const DosPath& path) {
     std::string out;
     out += static_cast<char>('A' + path.drive);
     out += ":\\";
     for (std::size_t i = 0; i < path.components.size(); ++i) {
         if (i) out += '\\';
-        out += UpperDos(path.components[i]);
+        out += upperDos(path.components[i]);
     }
     return out;
 }
 
-std::optional<std::string> DriveRoot(int drive) {
+std::optional<std::string> driveRoot(int drive) {
     if (drive == kDriveZ) return std::string("/");
     if (drive != kDriveC) return std::nullopt;
-    const std::string& root = CurrentSettings().driveC;
+    const std::string& root = currentSettings().driveC;
     auto& state = Instance::the<DriveState>();
     if (state.driveCMade != root) {
         std::error_code ec;
@@ -136,23 +136,23 @@ std::optional<std::string> DriveRoot(int drive) {
     return root;
 }
 
-int CurrentDrive() { return driveState().current; }
+int currentDrive() { return driveState().current; }
 
-bool SetCurrentDrive(int drive) {
-    if (drive < 0 || drive >= 26 || !DriveRoot(drive)) return false;
+bool setCurrentDrive(int drive) {
+    if (drive < 0 || drive >= 26 || !driveRoot(drive)) return false;
     driveState().current = drive;
     return true;
 }
 
-std::vector<std::string> CurrentDirectory(int drive) {
+std::vector<std::string> currentDirectory(int drive) {
     if (drive < 0 || drive >= 26) return {};
     return driveState().directories[drive];
 }
 
-void SetCurrentDirectory(const DosPath& path) {
+void setCurrentDirectory(const DosPath& path) {
     if (path.drive < 0 || path.drive >= 26) return;
     std::vector<std::string> upper;
-    for (const auto& c : path.components) upper.push_back(UpperDos(c));
+    for (const auto& c : path.components) upper.push_back(upperDos(c));
     driveState().directories[path.drive] = std::move(upper);
 }
 

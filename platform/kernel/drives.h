@@ -24,24 +24,24 @@ struct DosPath {
 
 // Parses a DOS path against the current drive and directories; nullopt when it is empty,
 // too long, names no drive or holds a character no DOS name may hold (wildcards included).
-std::optional<DosPath> ParseDosPath(std::string_view path);
+std::optional<DosPath> parseDosPath(std::string_view path);
 
 // "C:\DIR\FILE.TXT": the DOS form, upper case.
-std::string FormatDosPath(const DosPath& path);
+std::string formatDosPath(const DosPath& path);
 
 // The host directory behind a drive, nullopt for a drive that does not exist.
-std::optional<std::string> DriveRoot(int drive);
+std::optional<std::string> driveRoot(int drive);
 
-int CurrentDrive();
+int currentDrive();
 // False when the drive does not exist.
-bool SetCurrentDrive(int drive);
+bool setCurrentDrive(int drive);
 
 // The current directory of a drive (components below its root).
-std::vector<std::string> CurrentDirectory(int drive);
+std::vector<std::string> currentDirectory(int drive);
 // Sets the current directory of the drive the path names; the caller checks it exists.
-void SetCurrentDirectory(const DosPath& path);
+void setCurrentDirectory(const DosPath& path);
 
 // Upper-cases the ASCII letters, as the platform shows names.
-std::string UpperDos(std::string_view text);
+std::string upperDos(std::string_view text);
 
 } // namespace w16

@@ -17,7 +17,7 @@ struct FileTable {
 
 } // namespace
 
-HFILE AddOpenFile(UniqueFd fd) {
+HFILE addOpenFile(UniqueFd fd) {
     if (!fd) return HFILE_ERROR;
     auto& table = Instance::the<FileTable>();
     for (std::size_t i = 0; i < table.slots.size(); ++i) {
@@ -31,7 +31,7 @@ HFILE AddOpenFile(UniqueFd fd) {
     return kFirstHandle + static_cast<HFILE>(table.slots.size() - 1);
 }
 
-int OpenFileDescriptor(HFILE file) {
+int openFileDescriptor(HFILE file) {
     Instance* instance = Instance::current();
     if (!instance || file < kFirstHandle) return -1;
     auto& table = instance->state<FileTable>();
@@ -39,8 +39,8 @@ int OpenFileDescriptor(HFILE file) {
     return index < table.slots.size() ? table.slots[index].get() : -1;
 }
 
-bool CloseOpenFile(HFILE file) {
-    if (OpenFileDescriptor(file) < 0) return false;
+bool closeOpenFile(HFILE file) {
+    if (openFileDescriptor(file) < 0) return false;
     auto& table = Instance::current()->state<FileTable>();
     return table.slots[static_cast<std::size_t>(file - kFirstHandle)].reset();
 }

@@ -11,10 +11,10 @@
 namespace w16 {
 
 // Takes ownership of fd; HFILE_ERROR when the table is full.
-HFILE AddOpenFile(UniqueFd fd);
+HFILE addOpenFile(UniqueFd fd);
 // The host descriptor of an open HFILE, or -1.
-int OpenFileDescriptor(HFILE file);
+int openFileDescriptor(HFILE file);
 // Closes the file; false when it was not open.
-bool CloseOpenFile(HFILE file);
+bool closeOpenFile(HFILE file);
 
 } // namespace w16

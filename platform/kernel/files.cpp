@@ -31,14 +31,14 @@ UniqueFd openHost(const std::string& host, int flags, unsigned& error) {
     // A read is refused anything but a regular file by the open itself.
     struct stat st;
     if (writing && ::stat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || IsReadOnly(st)) {
+        if (!S_ISREG(st.st_mode) || isReadOnly(st)) {
             error = kDosAccessDenied;
             return UniqueFd();
         }
     }
-    w16::host::OpenedFile file = w16::host::OpenRegularFile(host, flags, NewFileMode(host));
+    w16::host::OpenedFile file = w16::host::openRegularFile(host, flags, newFileMode(host));
     if (!file)
-        error = file.error == w16::host::kNotRegularFile ? kDosAccessDenied : DosErrorFromErrno(file.error);
+        error = file.error == w16::host::kNotRegularFile ? kDosAccessDenied : dosErrorFromErrno(file.error);
     return std::move(file.fd);
 }
 
@@ -64,13 +64,13 @@ void fillPath(OFSTRUCT* of, const std::string& dosPath) {
 // then the Windows directory, the system directory and the program's directory.
 std::string searchPath(const std::string& name) {
     auto found = [](const std::string& dos) {
-        auto host = ResolveDosPath(dos);
+        auto host = resolveDosPath(dos);
         struct stat st;
         return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
     };
     if (found(name) || hasDirectoryPart(name)) return name;
     for (std::string dir : {std::string(kWindowsDirectory), std::string(kSystemDirectory),
-                            HostToDosPath(RunningProgramDirectory())}) {
+                            hostToDosPath(runningProgramDirectory())}) {
         std::string candidate = dir + "\\" + name;
         if (found(candidate)) return candidate;
     }
@@ -94,21 +94,21 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
     of->nErrCode = 0;
     std::memset(of->reserved, 0, sizeof of->reserved);
     if (style & OF_SEARCH) name = searchPath(name);
-    auto parsed = ParseDosPath(name);
+    auto parsed = parseDosPath(name);
     if (!parsed) {
         of->szPathName[0] = '\0';
         return fail(of, kDosPathNotFound);
     }
-    fillPath(of, FormatDosPath(*parsed));
+    fillPath(of, formatDosPath(*parsed));
     if (style & OF_PARSE) return 0;
-    auto host = ResolveDosPath(name);
+    auto host = resolveDosPath(name);
     if (!host) return fail(of, kDosPathNotFound);
 
     if (style & OF_DELETE) {
         struct stat st;
-        if (::stat(host->c_str(), &st) != 0) return fail(of, DosErrorFromErrno(errno));
-        if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return fail(of, kDosAccessDenied);
-        if (::unlink(host->c_str()) != 0) return fail(of, DosErrorFromErrno(errno));
+        if (::stat(host->c_str(), &st) != 0) return fail(of, dosErrorFromErrno(errno));
+        if (S_ISDIR(st.st_mode) || isReadOnly(st)) return fail(of, kDosAccessDenied);
+        if (::unlink(host->c_str()) != 0) return fail(of, dosErrorFromErrno(errno));
         return 1;
     }
     unsigned error = kDosOk;
@@ -119,38 +119,38 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
     struct stat st;
     if (::fstat(fd.get(), &st) == 0) {
         WORD date, time;
-        DosDateTime(st, date, time);
+        dosDateTime(st, date, time);
         std::memcpy(of->reserved, &date, 2);
         std::memcpy(of->reserved + 2, &time, 2);
     }
-    HFILE file = AddOpenFile(std::move(fd));
+    HFILE file = addOpenFile(std::move(fd));
     if (file == HFILE_ERROR) return fail(of, kDosTooManyOpenFiles);
-    if (style & OF_EXIST) CloseOpenFile(file);
+    if (style & OF_EXIST) closeOpenFile(file);
     return file;
 }
 
 HFILE _lopen(LPCSTR path, int mode) {
     if (!path) return HFILE_ERROR;
-    auto host = ResolveDosPath(path);
+    auto host = resolveDosPath(path);
     if (!host) return HFILE_ERROR;
     unsigned error = kDosOk;
-    return AddOpenFile(openHost(*host, accessFlags(static_cast<UINT>(mode)), error));
+    return addOpenFile(openHost(*host, accessFlags(static_cast<UINT>(mode)), error));
 }
 
 HFILE _lcreat(LPCSTR path, int attribute) {
     if (!path) return HFILE_ERROR;
-    auto host = ResolveDosPath(path);
+    auto host = resolveDosPath(path);
     if (!host) return HFILE_ERROR;
     unsigned error = kDosOk;
     UniqueFd fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, error);
     if (!fd) return HFILE_ERROR;
     // The descriptor stays writable; only later opens see the attribute.
     if (attribute & _A_RDONLY) ::fchmod(fd.get(), 0444);
-    return AddOpenFile(std::move(fd));
+    return addOpenFile(std::move(fd));
 }
 
 LONG _hread(HFILE file, void* buffer, LONG count) {
-    int fd = w16::OpenFileDescriptor(file);
+    int fd = w16::openFileDescriptor(file);
     if (fd < 0 || count < 0 || (!buffer && count > 0)) return HFILE_ERROR;
     char* p = static_cast<char*>(buffer);
     LONG total = 0;
@@ -167,7 +167,7 @@ LONG _hread(HFILE file, void* buffer, LONG count) {
 }
 
 LONG _hwrite(HFILE file, const void* buffer, LONG count) {
-    int fd = w16::OpenFileDescriptor(file);
+    int fd = w16::openFileDescriptor(file);
     if (fd < 0 || count < 0 || (!buffer && count > 0)) return HFILE_ERROR;
     if (count == 0) {
         off_t here = ::lseek(fd, 0, SEEK_CUR);
@@ -185,7 +185,7 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
-    int fd = w16::OpenFileDescriptor(file);
+    int fd = w16::openFileDescriptor(file);
     if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
     static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     off_t at = ::lseek(fd, offset, whence[origin]);
@@ -193,4 +193,4 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     return static_cast<LONG>(at);
 }
 
-HFILE _lclose(HFILE file) { return w16::CloseOpenFile(file) ? 0 : HFILE_ERROR; }
+HFILE _lclose(HFILE file) { return w16::closeOpenFile(file) ? 0 : HFILE_ERROR; }

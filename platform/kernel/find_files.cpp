@@ -63,7 +63,7 @@ std::optional<std::string> shortName(const std::string& name) {
     if (dot != std::string::npos && ext.empty()) return std::nullopt;
     for (unsigned char c : base + ext)
         if (!validNameChar(c)) return std::nullopt;
-    return UpperDos(name);
+    return upperDos(name);
 }
 
 // A name or pattern in the 11-character form of a directory entry: '*' fills its field with '?'.
@@ -123,8 +123,8 @@ std::optional<Found> describe(const std::string& dir, const std::string& hostNam
     } else {
         return std::nullopt; // devices, sockets and pipes have no DOS entry
     }
-    if (IsReadOnly(st)) f.attrib |= _A_RDONLY;
-    DosDateTime(st, f.date, f.time);
+    if (isReadOnly(st)) f.attrib |= _A_RDONLY;
+    dosDateTime(st, f.date, f.time);
     return f;
 }
 
@@ -140,8 +140,8 @@ unsigned _dos_findfirst(LPCSTR pattern, unsigned attributes, find_t* entry) {
     std::string namePart = cut == std::string::npos ? text : text.substr(cut + 1);
     if (namePart.empty()) return kDosFileNotFound;
 
-    auto parsed = ParseDosPath(dirPart);
-    auto dir = ResolveDosPath(dirPart);
+    auto parsed = parseDosPath(dirPart);
+    auto dir = resolveDosPath(dirPart);
     struct stat st;
     if (!parsed || !dir || ::stat(dir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return kDosPathNotFound;

@@ -35,7 +35,7 @@ int percentFree(long used) {
 
 } // namespace
 
-int FreeResourcesPercent(ResourceHeap heap) {
+int freeResourcesPercent(ResourceHeap heap) {
     const HandleTable& table = Instance::ensure().handles();
     long gdi = kGdiBase, user = kUserBase;
     for (const Cost& cost : kCosts) {

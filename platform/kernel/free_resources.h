@@ -10,6 +10,6 @@ namespace w16 {
 enum class ResourceHeap { System, Gdi, User };
 
 // Percent free of one heap; System is the lower of the two.
-int FreeResourcesPercent(ResourceHeap heap = ResourceHeap::System);
+int freeResourcesPercent(ResourceHeap heap = ResourceHeap::System);
 
 } // namespace w16

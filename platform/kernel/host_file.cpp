@@ -8,7 +8,7 @@
 
 namespace w16 {
 
-unsigned DosErrorFromErrno(int error) {
+unsigned dosErrorFromErrno(int error) {
     switch (error) {
     case ENOENT: return kDosFileNotFound;
     case ENOTDIR: return kDosPathNotFound;
@@ -29,7 +29,7 @@ unsigned DosErrorFromErrno(int error) {
     }
 }
 
-void DosDateTime(const struct stat& st, WORD& date, WORD& time) {
+void dosDateTime(const struct stat& st, WORD& date, WORD& time) {
     std::tm tm{};
     time_t t = st.st_mtime;
     if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
@@ -57,7 +57,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-unsigned NewFileMode(const std::string& hostPath) {
+unsigned newFileMode(const std::string& hostPath) {
     std::size_t dot = hostPath.find_last_of("./");
     if (dot == std::string::npos || hostPath[dot] != '.') return 0666;
     std::string ext = hostPath.substr(dot + 1);

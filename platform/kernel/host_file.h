@@ -12,15 +12,15 @@
 
 namespace w16 {
 
-inline bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+inline bool isReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
 // Modification time in DOS form: date (year - 1980) << 9 | month << 5 | day, and
 // time hours << 11 | minutes << 5 | seconds / 2, in local time.
-void DosDateTime(const struct stat& st, WORD& date, WORD& time);
+void dosDateTime(const struct stat& st, WORD& date, WORD& time);
 
 // Permission bits for a new host file (before the umask): programs and libraries
 // (.EXE, .COM, .DLL, .BAT) are made executable, as their extension makes them on DOS.
-unsigned NewFileMode(const std::string& hostPath);
+unsigned newFileMode(const std::string& hostPath);
 
 // Full write of a buffer, retrying after interruptions; false on failure.
 bool WriteAll(int fd, const void* data, std::size_t size);

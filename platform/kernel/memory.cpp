@@ -19,19 +19,19 @@ NewBytes newBytesOf(UINT flags) {
 HANDLE alloc(Heap heap, UINT flags, std::size_t bytes) {
     bool moveable = flags & GMEM_MOVEABLE;
     bool discardable = heap == Heap::Global ? (flags & GMEM_DISCARDABLE) : (flags & LMEM_DISCARDABLE);
-    return AllocateBlock(heap, bytes, moveable ? Mobility::Moveable : Mobility::Fixed,
+    return allocateBlock(heap, bytes, moveable ? Mobility::Moveable : Mobility::Fixed,
                          moveable && discardable ? Discarding::Allowed : Discarding::Never,
                          newBytesOf(flags));
 }
 
 BOOL unlock(Heap heap, HANDLE h) {
-    MemoryBlock* block = FindBlock(heap, h);
+    MemoryBlock* block = findBlock(heap, h);
     if (!block || !block->moveable || block->locks == 0) return FALSE;
     return --block->locks != 0 ? TRUE : FALSE;
 }
 
 HANDLE reAlloc(Heap heap, HANDLE h, std::size_t bytes, UINT flags) {
-    MemoryBlock* block = FindBlock(heap, h);
+    MemoryBlock* block = findBlock(heap, h);
     if (!block) return 0;
     if (flags & GMEM_MODIFY) {
         if (flags & GMEM_MOVEABLE) block->moveable = true;
@@ -40,13 +40,13 @@ HANDLE reAlloc(Heap heap, HANDLE h, std::size_t bytes, UINT flags) {
         return h;
     }
     // Size 0 with GMEM_MOVEABLE discards an unlocked moveable block; without it, it fails.
-    if (bytes == 0) return (flags & GMEM_MOVEABLE) && DiscardBlock(heap, h) ? h : 0;
+    if (bytes == 0) return (flags & GMEM_MOVEABLE) && discardBlock(heap, h) ? h : 0;
     Relocation relocation = flags & GMEM_MOVEABLE ? Relocation::Always : Relocation::AsBlockAllows;
-    return ResizeBlock(heap, h, bytes, relocation, newBytesOf(flags)) ? h : 0;
+    return resizeBlock(heap, h, bytes, relocation, newBytesOf(flags)) ? h : 0;
 }
 
 UINT flagsOf(Heap heap, HANDLE h) {
-    MemoryBlock* block = FindBlock(heap, h);
+    MemoryBlock* block = findBlock(heap, h);
     if (!block) return GMEM_INVALID_HANDLE;
     UINT flags = static_cast<UINT>(block->locks & GMEM_LOCKCOUNT);
     if (block->discardable) flags |= heap == Heap::Global ? GMEM_DISCARDABLE : LMEM_DISCARDABLE;
@@ -72,42 +72,42 @@ std::uint64_t hostAvailableBytes() {
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) { return alloc(Heap::Global, flags, bytes); }
-void* GlobalLock(HGLOBAL mem) { return LockBlock(Heap::Global, mem); }
+void* GlobalLock(HGLOBAL mem) { return lockBlock(Heap::Global, mem); }
 BOOL GlobalUnlock(HGLOBAL mem) { return unlock(Heap::Global, mem); }
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) { return reAlloc(Heap::Global, mem, bytes, flags); }
-HGLOBAL GlobalFree(HGLOBAL mem) { return FreeBlock(Heap::Global, mem) ? 0 : mem; }
-HGLOBAL GlobalHandle(const void* address) { return BlockAt(Heap::Global, address); }
+HGLOBAL GlobalFree(HGLOBAL mem) { return freeBlock(Heap::Global, mem) ? 0 : mem; }
+HGLOBAL GlobalHandle(const void* address) { return blockAt(Heap::Global, address); }
 UINT GlobalFlags(HGLOBAL mem) { return flagsOf(Heap::Global, mem); }
-HGLOBAL GlobalDiscard(HGLOBAL mem) { return DiscardBlock(Heap::Global, mem) ? mem : 0; }
+HGLOBAL GlobalDiscard(HGLOBAL mem) { return discardBlock(Heap::Global, mem) ? mem : 0; }
 
 DWORD GlobalSize(HGLOBAL mem) {
-    MemoryBlock* block = FindBlock(Heap::Global, mem);
+    MemoryBlock* block = findBlock(Heap::Global, mem);
     return block ? static_cast<DWORD>(block->size) : 0;
 }
 
 DWORD GlobalCompact(DWORD) {
-    return static_cast<DWORD>(std::min<std::uint64_t>(GetFreeSpace(0), MaxBlockSize(Heap::Global)));
+    return static_cast<DWORD>(std::min<std::uint64_t>(GetFreeSpace(0), maxBlockSize(Heap::Global)));
 }
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) { return alloc(Heap::Local, flags, bytes); }
-void* LocalLock(HLOCAL mem) { return LockBlock(Heap::Local, mem); }
+void* LocalLock(HLOCAL mem) { return lockBlock(Heap::Local, mem); }
 BOOL LocalUnlock(HLOCAL mem) { return unlock(Heap::Local, mem); }
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) { return reAlloc(Heap::Local, mem, bytes, flags); }
-HLOCAL LocalFree(HLOCAL mem) { return FreeBlock(Heap::Local, mem) ? 0 : mem; }
-HLOCAL LocalHandle(const void* address) { return BlockAt(Heap::Local, address); }
+HLOCAL LocalFree(HLOCAL mem) { return freeBlock(Heap::Local, mem) ? 0 : mem; }
+HLOCAL LocalHandle(const void* address) { return blockAt(Heap::Local, address); }
 UINT LocalFlags(HLOCAL mem) { return flagsOf(Heap::Local, mem); }
-HLOCAL LocalDiscard(HLOCAL mem) { return DiscardBlock(Heap::Local, mem) ? mem : 0; }
+HLOCAL LocalDiscard(HLOCAL mem) { return discardBlock(Heap::Local, mem) ? mem : 0; }
 
 UINT LocalSize(HLOCAL mem) {
-    MemoryBlock* block = FindBlock(Heap::Local, mem);
+    MemoryBlock* block = findBlock(Heap::Local, mem);
     return block ? static_cast<UINT>(block->size) : 0;
 }
 
 UINT LocalCompact(UINT) {
-    return static_cast<UINT>(std::min(HeapRoom(Heap::Local), MaxBlockSize(Heap::Local)));
+    return static_cast<UINT>(std::min(heapRoom(Heap::Local), maxBlockSize(Heap::Local)));
 }
 
 DWORD GetFreeSpace(UINT) {
-    std::uint64_t free = std::min<std::uint64_t>(hostAvailableBytes(), HeapRoom(Heap::Global));
+    std::uint64_t free = std::min<std::uint64_t>(hostAvailableBytes(), heapRoom(Heap::Global));
     return static_cast<DWORD>(std::min<std::uint64_t>(free, 0xFFFFFFFFu));
 }

@@ -43,16 +43,16 @@ std::unique_ptr<std::byte[]> allocate(std::size_t capacity, NewBytes newBytes) {
 
 } // namespace
 
-std::size_t MaxBlockSize(Heap heap) { return heap == Heap::Global ? kMaxGlobalBlock : kMaxLocalBlock; }
+std::size_t maxBlockSize(Heap heap) { return heap == Heap::Global ? kMaxGlobalBlock : kMaxLocalBlock; }
 
-std::size_t HeapRoom(Heap heap) {
+std::size_t heapRoom(Heap heap) {
     auto& state = Instance::the<MemoryState>().of(heap);
     return budget(heap) - std::min(state.used, budget(heap));
 }
 
-HANDLE AllocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding discarding,
+HANDLE allocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding discarding,
                      NewBytes newBytes) {
-    if (size > MaxBlockSize(heap) || size > HeapRoom(heap)) return 0;
+    if (size > maxBlockSize(heap) || size > heapRoom(heap)) return 0;
     auto block = std::make_unique<MemoryBlock>();
     block->moveable = mobility == Mobility::Moveable;
     block->discardable = discarding == Discarding::Allowed;
@@ -72,21 +72,21 @@ HANDLE AllocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding 
     return h;
 }
 
-MemoryBlock* FindBlock(Heap heap, HANDLE h) {
+MemoryBlock* findBlock(Heap heap, HANDLE h) {
     Instance* instance = Instance::current();
     return instance ? instance->handles().get<MemoryBlock>(h, kindOf(heap)) : nullptr;
 }
 
-void* LockBlock(Heap heap, HANDLE h) {
-    MemoryBlock* block = FindBlock(heap, h);
+void* lockBlock(Heap heap, HANDLE h) {
+    MemoryBlock* block = findBlock(heap, h);
     if (!block || block->discarded) return nullptr;
     if (block->moveable && block->locks < 0xFF) ++block->locks;
     ++block->lockSerial;
     return block->bytes.get();
 }
 
-bool FreeBlock(Heap heap, HANDLE h) {
-    MemoryBlock* block = FindBlock(heap, h);
+bool freeBlock(Heap heap, HANDLE h) {
+    MemoryBlock* block = findBlock(heap, h);
     if (!block) return false;
     auto& state = Instance::the<MemoryState>().of(heap);
     state.used -= std::min(state.used, block->size);
@@ -94,11 +94,11 @@ bool FreeBlock(Heap heap, HANDLE h) {
     return Instance::ensure().handles().remove(h, kindOf(heap));
 }
 
-bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, NewBytes newBytes) {
-    MemoryBlock* block = FindBlock(heap, h);
-    if (!block || size > MaxBlockSize(heap)) return false;
+bool resizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, NewBytes newBytes) {
+    MemoryBlock* block = findBlock(heap, h);
+    if (!block || size > maxBlockSize(heap)) return false;
     auto& state = Instance::the<MemoryState>().of(heap);
-    if (size > block->size && size - block->size > HeapRoom(heap)) return false;
+    if (size > block->size && size - block->size > heapRoom(heap)) return false;
     if (block->bytes && size <= block->capacity) {
         if (newBytes == NewBytes::Zeroed && size > block->size)
             std::memset(block->bytes.get() + block->size, 0, size - block->size);
@@ -123,8 +123,8 @@ bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, N
     return true;
 }
 
-bool DiscardBlock(Heap heap, HANDLE h) {
-    MemoryBlock* block = FindBlock(heap, h);
+bool discardBlock(Heap heap, HANDLE h) {
+    MemoryBlock* block = findBlock(heap, h);
     if (!block || block->locks > 0 || !block->moveable) return false;
     auto& state = Instance::the<MemoryState>().of(heap);
     if (block->bytes) state.byAddress.erase(block->bytes.get());
@@ -135,7 +135,7 @@ bool DiscardBlock(Heap heap, HANDLE h) {
     return true;
 }
 
-HANDLE BlockAt(Heap heap, const void* address) {
+HANDLE blockAt(Heap heap, const void* address) {
     Instance* instance = Instance::current();
     if (!instance || !address) return 0;
     auto& state = instance->state<MemoryState>().of(heap);

@@ -32,7 +32,7 @@ public:
 
 // Whether the heap may give a block a new address when it grows unlocked.
 enum class Mobility { Fixed, Moveable };
-// Whether an unlocked block may lose its bytes to DiscardBlock's caller.
+// Whether an unlocked block may lose its bytes to discardBlock's caller.
 enum class Discarding { Never, Allowed };
 // What the bytes a block gains hold.
 enum class NewBytes { Undefined, Zeroed };
@@ -40,21 +40,21 @@ enum class NewBytes { Undefined, Zeroed };
 enum class Relocation { AsBlockAllows, Always };
 
 // The heap's operations; the API functions translate flags and results.
-HANDLE AllocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding discarding,
+HANDLE allocateBlock(Heap heap, std::size_t size, Mobility mobility, Discarding discarding,
                      NewBytes newBytes);
-MemoryBlock* FindBlock(Heap heap, HANDLE h);
-void* LockBlock(Heap heap, HANDLE h);
+MemoryBlock* findBlock(Heap heap, HANDLE h);
+void* lockBlock(Heap heap, HANDLE h);
 // False when h is not a live block of the heap.
-bool FreeBlock(Heap heap, HANDLE h);
+bool freeBlock(Heap heap, HANDLE h);
 // Resizes; false (block unchanged) when it cannot.
-bool ResizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, NewBytes newBytes);
+bool resizeBlock(Heap heap, HANDLE h, std::size_t size, Relocation relocation, NewBytes newBytes);
 // Drops the bytes of an unlocked block; the handle stays valid.
-bool DiscardBlock(Heap heap, HANDLE h);
-HANDLE BlockAt(Heap heap, const void* address);
+bool discardBlock(Heap heap, HANDLE h);
+HANDLE blockAt(Heap heap, const void* address);
 
 // Bytes still allowed on the heap by its budget.
-std::size_t HeapRoom(Heap heap);
+std::size_t heapRoom(Heap heap);
 // The largest single block of the heap.
-std::size_t MaxBlockSize(Heap heap);
+std::size_t maxBlockSize(Heap heap);
 
 } // namespace w16

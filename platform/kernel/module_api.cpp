@@ -52,12 +52,12 @@ HINSTANCE locateLibrary(std::string_view spec, std::string& hostPath) {
     if (hasDirectoryPart(spec)) {
         dosPath = spec;
     } else {
-        w16::Module* program = w16::FindModule(0);
+        w16::Module* program = w16::findModule(0);
         std::string dir = program ? directoryOf(program->hostPath()) : std::string(".");
-        dosPath = w16::HostToDosPath(dir) + "\\" + std::string(spec);
+        dosPath = w16::hostToDosPath(dir) + "\\" + std::string(spec);
         if (spec.find('.') == spec.npos) dosPath += ".DLL";
     }
-    std::optional<std::string> resolved = w16::ResolveDosPath(dosPath);
+    std::optional<std::string> resolved = w16::resolveDosPath(dosPath);
     if (!resolved) return kPathNotFound;
     if (isRegularFile(*resolved)) {
         hostPath = *resolved;
@@ -74,7 +74,7 @@ const W16Export* findExport(const W16ExportTable* table, LPCSTR proc) {
         if (IS_INTRESOURCE(proc)) {
             if (e.ordinal != 0 && e.ordinal == LOWORD(reinterpret_cast<std::uintptr_t>(proc)))
                 return &e;
-        } else if (e.name && w16::AsciiEqualNoCase(e.name, proc)) {
+        } else if (e.name && w16::asciiEqualNoCase(e.name, proc)) {
             return &e;
         }
     }
@@ -84,21 +84,21 @@ const W16Export* findExport(const W16ExportTable* table, LPCSTR proc) {
 // Runs the library's LIBMAIN export, as the platform did on the first load; a library that
 // refuses (returns 0) is unloaded again.
 bool startLibrary(HINSTANCE module) {
-    const W16Export* e = findExport(w16::FindModule(module)->exports(), "LIBMAIN");
+    const W16Export* e = findExport(w16::findModule(module)->exports(), "LIBMAIN");
     if (!e || !e->proc) return true;
     char noCommandLine[] = "";
     if (reinterpret_cast<LibMainProc>(e->proc)(module, 0, 0, noCommandLine) != 0) return true;
-    w16::UnregisterModule(module);
+    w16::unregisterModule(module);
     return false;
 }
 
 } // namespace
 
 HMODULE GetModuleHandle(LPCSTR lpModuleName) {
-    if (!lpModuleName) return w16::ProgramModule();
-    std::string name = w16::ModuleNameFromPath(lpModuleName);
+    if (!lpModuleName) return w16::programModule();
+    std::string name = w16::moduleNameFromPath(lpModuleName);
     if (name.empty()) return 0;
-    if (HINSTANCE found = w16::FindModuleByName(name)) return found;
+    if (HINSTANCE found = w16::findModuleByName(name)) return found;
     // A library the program was linked against is loaded without LoadLibrary; it becomes a
     // module the first time it is asked for.
     std::string soname = name + ".DLL";
@@ -106,15 +106,15 @@ HMODULE GetModuleHandle(LPCSTR lpModuleName) {
     if (!loaded) return 0;
     w16::LibraryHandle library(loaded);
     std::string path = library.path();
-    HINSTANCE module = w16::RegisterModule(name, path.empty() ? soname : path,
+    HINSTANCE module = w16::registerModule(name, path.empty() ? soname : path,
                                            w16::ModuleRole::Library, std::move(library));
     return module && startLibrary(module) ? module : 0;
 }
 
 int GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int nSize) {
-    w16::Module* module = w16::FindModule(hModule);
+    w16::Module* module = w16::findModule(hModule);
     if (!module || !lpFilename || nSize <= 0) return 0;
-    std::string dos = w16::HostToDosPath(module->hostPath());
+    std::string dos = w16::hostToDosPath(module->hostPath());
     std::size_t n = std::min<std::size_t>(dos.size(), static_cast<std::size_t>(nSize - 1));
     std::memcpy(lpFilename, dos.data(), n);
     lpFilename[n] = '\0';
@@ -122,7 +122,7 @@ int GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int nSize) {
 }
 
 int GetModuleUsage(HINSTANCE hInstance) {
-    w16::Module* module = w16::FindModule(hInstance);
+    w16::Module* module = w16::findModule(hInstance);
     return module ? module->usage() : 0;
 }
 
@@ -130,8 +130,8 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     if (!lpLibFileName || !*lpLibFileName) return kFileNotFound;
     // A plain name of a module already loaded means that module, wherever it came from.
     if (!hasDirectoryPart(lpLibFileName)) {
-        if (HINSTANCE loaded = w16::FindModuleByName(w16::ModuleNameFromPath(lpLibFileName))) {
-            w16::Module* module = w16::FindModule(loaded);
+        if (HINSTANCE loaded = w16::findModuleByName(w16::moduleNameFromPath(lpLibFileName))) {
+            w16::Module* module = w16::findModule(loaded);
             if (module->role() == w16::ModuleRole::Library) {
                 module->addUsage();
                 return loaded;
@@ -141,9 +141,9 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     std::string hostPath;
     if (HINSTANCE error = locateLibrary(lpLibFileName, hostPath)) return error;
 
-    std::string name = w16::ModuleNameFromPath(hostPath);
-    if (HINSTANCE loaded = w16::FindModuleByName(name)) {
-        w16::Module* module = w16::FindModule(loaded);
+    std::string name = w16::moduleNameFromPath(hostPath);
+    if (HINSTANCE loaded = w16::findModuleByName(name)) {
+        w16::Module* module = w16::findModule(loaded);
         if (module->role() != w16::ModuleRole::Library) return kLinkToTask;
         module->addUsage();
         return loaded;
@@ -151,23 +151,23 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     void* handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return kInvalidLibrary;
     HINSTANCE module =
-        w16::RegisterModule(name, hostPath, w16::ModuleRole::Library, w16::LibraryHandle(handle));
+        w16::registerModule(name, hostPath, w16::ModuleRole::Library, w16::LibraryHandle(handle));
     if (!module) return kOutOfMemory;
     return startLibrary(module) ? module : kInitialisationFailed;
 }
 
 void FreeLibrary(HINSTANCE hLibModule) {
     if (hLibModule == 0) return;
-    w16::Module* module = w16::FindModule(hLibModule);
+    w16::Module* module = w16::findModule(hLibModule);
     if (!module || module->role() != w16::ModuleRole::Library) return;
     if (!module->dropUsage()) return;
     if (const W16Export* wep = findExport(module->exports(), "WEP"); wep && wep->proc)
         reinterpret_cast<WepProc>(wep->proc)(kWepFreeDll);
-    w16::UnregisterModule(hLibModule);
+    w16::unregisterModule(hLibModule);
 }
 
 FARPROC GetProcAddress(HINSTANCE hModule, LPCSTR lpProcName) {
-    w16::Module* module = w16::FindModule(hModule);
+    w16::Module* module = w16::findModule(hModule);
     if (!module || !lpProcName) return nullptr;
     if (const W16Export* e = findExport(module->exports(), lpProcName)) return e->proc;
     if (IS_INTRESOURCE(lpProcName)) return nullptr;

@@ -7,21 +7,21 @@
 
 namespace w16 {
 
-inline char AsciiUpperChar(char c) {
+inline char asciiUpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-inline std::string AsciiUpper(std::string_view s) {
+inline std::string asciiUpper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        c = AsciiUpperChar(c);
+        c = asciiUpperChar(c);
     return out;
 }
 
-inline bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+inline bool asciiEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
+        if (asciiUpperChar(a[i]) != asciiUpperChar(b[i])) return false;
     return true;
 }
 

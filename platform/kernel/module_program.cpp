@@ -48,40 +48,40 @@ std::vector<std::string> linkedLibraryNames() {
 
 } // namespace
 
-void StartLinkedLibraries() {
+void startLinkedLibraries() {
     // Libraries linked at load time start as the platform started them: their LIBMAIN
     // runs once the instance exists, before the program's WinMain.
     for (const std::string& name : linkedLibraryNames()) GetModuleHandle(name.c_str());
 }
 
-ProgramStart ProgramStartFromProcess() {
+ProgramStart programStartFromProcess() {
     ProgramStart start;
     start.hostPath = executablePath();
     return start;
 }
 
 ProgramStart ProgramStartFromArgs(int argc, char** argv) {
-    ProgramStart start = ProgramStartFromProcess();
+    ProgramStart start = programStartFromProcess();
     for (int i = 1; i < argc; ++i) {
         if (i > 1) start.commandLine += ' ';
         // The host's arguments are UTF-8; a program reads its command line in Windows-1252.
-        start.commandLine += quoteIfNeeded(DosNameOf(argv[i] ? argv[i] : ""));
+        start.commandLine += quoteIfNeeded(dosNameOf(argv[i] ? argv[i] : ""));
     }
     return start;
 }
 
-HINSTANCE RegisterProgramModule(const ProgramStart& start) {
+HINSTANCE registerProgramModule(const ProgramStart& start) {
     std::string hostPath = start.hostPath.empty() ? executablePath() : start.hostPath;
-    std::string name = start.moduleName.empty() ? ModuleNameFromPath(hostPath) : start.moduleName;
+    std::string name = start.moduleName.empty() ? moduleNameFromPath(hostPath) : start.moduleName;
     // The program's own table is found among the executable's dynamic symbols.
-    return RegisterModule(std::move(name), std::move(hostPath), ModuleRole::Program,
+    return registerModule(std::move(name), std::move(hostPath), ModuleRole::Program,
                           LibraryHandle(dlopen(nullptr, RTLD_NOW)));
 }
 
 int RunProgram(WinMainProc winMain, const ProgramStart& start) {
-    HINSTANCE instance = RegisterProgramModule(start);
+    HINSTANCE instance = registerProgramModule(start);
     if (!instance || !winMain) return 1;
-    StartLinkedLibraries();
+    startLinkedLibraries();
     std::string commandLine = start.commandLine;
     return winMain(instance, 0, commandLine.data(), start.showCommand);
 }

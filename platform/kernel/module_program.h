@@ -21,7 +21,7 @@ struct ProgramStart {
 };
 
 // The start of this process: its executable, no command line.
-ProgramStart ProgramStartFromProcess();
+ProgramStart programStartFromProcess();
 
 // The start described by main()'s arguments: the arguments after the program name joined
 // with single spaces, an argument holding a blank or nothing in double quotes.
@@ -29,11 +29,11 @@ ProgramStart ProgramStartFromArgs(int argc, char** argv);
 
 // Registers the program's module in the current instance (replacing an earlier program
 // module) and returns its handle, 0 when the handle table is full.
-HINSTANCE RegisterProgramModule(const ProgramStart& start);
+HINSTANCE registerProgramModule(const ProgramStart& start);
 
 // Registers every NAME.DLL library loaded with the program as a module and runs its
 // LIBMAIN (once per instance). RunProgram does this before WinMain.
-void StartLinkedLibraries();
+void startLinkedLibraries();
 
 // Registers the program's module and calls WinMain. Returns WinMain's result, or 1 when
 // the module could not be registered.

@@ -24,15 +24,15 @@ template <class Fn> Fn tableFunction(const LibraryHandle& library, const char* n
 
 } // namespace
 
-std::string ModuleNameFromPath(std::string_view path) {
+std::string moduleNameFromPath(std::string_view path) {
     std::size_t slash = path.find_last_of("/\\:");
     if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
     std::size_t dot = path.rfind('.');
     if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
-    return AsciiUpper(path);
+    return asciiUpper(path);
 }
 
-HINSTANCE RegisterModule(std::string name, std::string hostPath, ModuleRole role,
+HINSTANCE registerModule(std::string name, std::string hostPath, ModuleRole role,
                          LibraryHandle library) {
     auto module =
         std::make_unique<Module>(std::move(name), std::move(hostPath), role, std::move(library));
@@ -43,7 +43,7 @@ HINSTANCE RegisterModule(std::string name, std::string hostPath, ModuleRole role
 
     HandleTable& table = Instance::ensure().handles();
     ModuleState& state = Instance::the<ModuleState>();
-    if (role == ModuleRole::Program && state.program) UnregisterModule(state.program);
+    if (role == ModuleRole::Program && state.program) unregisterModule(state.program);
     HANDLE handle = table.add(HandleKind::Module, std::move(module));
     // Handles below 32 read as error numbers to callers of LoadLibrary: take another slot.
     while (handle != 0 && handle < 32) {
@@ -54,28 +54,28 @@ HINSTANCE RegisterModule(std::string name, std::string hostPath, ModuleRole role
     return handle;
 }
 
-Module* FindModule(HINSTANCE handle) {
-    if (handle == 0) handle = ProgramModule();
+Module* findModule(HINSTANCE handle) {
+    if (handle == 0) handle = programModule();
     return Instance::ensure().handles().get<Module>(handle, HandleKind::Module);
 }
 
-HINSTANCE FindModuleByName(std::string_view name) {
+HINSTANCE findModuleByName(std::string_view name) {
     HandleTable& table = Instance::ensure().handles();
     for (HANDLE h : table.handles(HandleKind::Module)) {
         Module* module = table.get<Module>(h, HandleKind::Module);
-        if (module && AsciiEqualNoCase(module->name(), name)) return h;
+        if (module && asciiEqualNoCase(module->name(), name)) return h;
     }
     return 0;
 }
 
-HINSTANCE ProgramModule() {
+HINSTANCE programModule() {
     HINSTANCE program = Instance::the<ModuleState>().program;
     if (program && Instance::ensure().handles().find(program, HandleKind::Module)) return program;
     // Code that runs without RunProgram (a test, a tool) still has a program: this process.
-    return RegisterProgramModule(ProgramStartFromProcess());
+    return registerProgramModule(programStartFromProcess());
 }
 
-void UnregisterModule(HINSTANCE handle) {
+void unregisterModule(HINSTANCE handle) {
     HandleTable& table = Instance::ensure().handles();
     Module* module = table.get<Module>(handle, HandleKind::Module);
     if (!module) return;

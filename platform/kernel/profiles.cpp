@@ -59,14 +59,14 @@ std::optional<std::string> profilePath(LPCSTR fileName) {
     if (!fileName || !*fileName) return std::nullopt;
     std::string name = fileName;
     if (name.find_first_of("\\/:") == std::string::npos) {
-        if (!WindowsDirectoryHost()) return std::nullopt;
+        if (!windowsDirectoryHost()) return std::nullopt;
         name = std::string(kWindowsDirectory) + "\\" + name;
     }
-    return ResolveDosPath(name);
+    return resolveDosPath(name);
 }
 
 std::shared_ptr<const Profile> readProfile(const std::string& host, const struct stat& st) {
-    UniqueFd file = w16::host::OpenRegularFile(host, O_RDONLY).fd;
+    UniqueFd file = w16::host::openRegularFile(host, O_RDONLY).fd;
     if (!file) return nullptr;
     int fd = file.get();
     std::string bytes;
@@ -204,7 +204,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         struct stat st;
         if (::stat(host->c_str(), &st) == 0) return TRUE; // the value is already there
     }
-    if (!ReplaceFileContents(*host, edited.text())) return FALSE;
+    if (!replaceFileContents(*host, edited.text())) return FALSE;
     Instance::the<ProfileCache>().files.erase(*host);
     return TRUE;
 }

@@ -38,18 +38,18 @@ template <class T> T* resourceObject(HANDLE h) {
 }
 
 HINSTANCE moduleHandle(HINSTANCE hInstance) {
-    return hInstance ? hInstance : w16::ProgramModule();
+    return hInstance ? hInstance : w16::programModule();
 }
 
 } // namespace
 
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType) {
     HINSTANCE moduleId = moduleHandle(hInstance);
-    w16::Module* module = w16::FindModule(moduleId);
+    w16::Module* module = w16::findModule(moduleId);
     std::optional<w16::ResourceName> type = lpType ? w16::ResourceName::from(lpType) : std::nullopt;
     std::optional<w16::ResourceName> name = lpName ? w16::ResourceName::from(lpName) : std::nullopt;
     if (!module || !type || !name) return 0;
-    const W16ResourceEntry* entry = w16::FindResourceEntry(*module, *type, *name);
+    const W16ResourceEntry* entry = w16::findResourceEntry(*module, *type, *name);
     if (!entry) return 0;
 
     DWORD index = static_cast<DWORD>(entry - module->resources()->entries);
@@ -118,7 +118,7 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax) {
     // Strings live in blocks of sixteen: block (id / 16) + 1 holds ids with that high part,
     // each string a length byte and its characters.
     WORD block = static_cast<WORD>((uID >> 4) + 1);
-    auto bytes = w16::FindResourceBytes(hInstance, MAKEINTRESOURCE(block), RT_STRING);
+    auto bytes = w16::findResourceBytes(hInstance, MAKEINTRESOURCE(block), RT_STRING);
     if (!bytes) return 0;
     std::size_t pos = 0;
     for (unsigned i = 0; i < (uID & 15u); ++i) {

@@ -33,18 +33,18 @@ std::optional<ResourceName> ResourceName::from(LPCSTR text) {
             return out;
         }
     }
-    out.name = AsciiUpper(view);
+    out.name = asciiUpper(view);
     return out;
 }
 
 bool ResourceName::matches(WORD entryId, const char* entryName) const {
     if (name.empty()) return !entryName && entryId == id;
     return entryName &&
-           AsciiEqualNoCase(std::string_view(entryName, strnlen(entryName, kMaxNameLength + 1)),
+           asciiEqualNoCase(std::string_view(entryName, strnlen(entryName, kMaxNameLength + 1)),
                             name);
 }
 
-const W16ResourceEntry* FindResourceEntry(const Module& module, const ResourceName& type,
+const W16ResourceEntry* findResourceEntry(const Module& module, const ResourceName& type,
                                           const ResourceName& id) {
     const W16ResourceTable* table = module.resources();
     if (!table || !table->entries) return nullptr;
@@ -56,12 +56,12 @@ const W16ResourceEntry* FindResourceEntry(const Module& module, const ResourceNa
     return nullptr;
 }
 
-std::optional<std::span<const BYTE>> FindResourceBytes(HINSTANCE handle, LPCSTR name, LPCSTR type) {
-    Module* module = FindModule(handle);
+std::optional<std::span<const BYTE>> findResourceBytes(HINSTANCE handle, LPCSTR name, LPCSTR type) {
+    Module* module = findModule(handle);
     std::optional<ResourceName> typeName = type ? ResourceName::from(type) : std::nullopt;
     std::optional<ResourceName> idName = name ? ResourceName::from(name) : std::nullopt;
     if (!module || !typeName || !idName) return std::nullopt;
-    const W16ResourceEntry* entry = FindResourceEntry(*module, *typeName, *idName);
+    const W16ResourceEntry* entry = findResourceEntry(*module, *typeName, *idName);
     if (!entry || (!entry->data && entry->size)) return std::nullopt;
     return std::span<const BYTE>(entry->data, entry->size);
 }

@@ -24,11 +24,11 @@ struct ResourceName {
 };
 
 // The table entry for that type and id in the module, nullptr when there is none.
-const W16ResourceEntry* FindResourceEntry(const Module& module, const ResourceName& type,
+const W16ResourceEntry* findResourceEntry(const Module& module, const ResourceName& type,
                                           const ResourceName& id);
 
 // The bytes of a resource of the module (0: the program), empty when there is none.
 // The bytes stay valid while the module is loaded.
-std::optional<std::span<const BYTE>> FindResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type);
+std::optional<std::span<const BYTE>> findResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type);
 
 } // namespace w16

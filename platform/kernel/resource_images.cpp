@@ -63,14 +63,14 @@ std::optional<DibView> viewOf(std::span<const BYTE> bytes, const InfoHeader& h, 
 
 } // namespace
 
-std::optional<DibView> ParseDib(std::span<const BYTE> bytes) {
+std::optional<DibView> parseDib(std::span<const BYTE> bytes) {
     ResourceReader in(bytes);
     std::optional<InfoHeader> h = readHeader(in);
     if (!h || h->height > kMaxSide) return std::nullopt;
     return viewOf(bytes, *h, h->height);
 }
 
-std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, ImageKind kind) {
+std::optional<IconImageView> parseIconImage(std::span<const BYTE> bytes, ImageKind kind) {
     IconImageView icon;
     if (kind == ImageKind::Cursor) {
         ResourceReader hot(bytes);
@@ -96,9 +96,9 @@ std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, ImageKi
     return icon;
 }
 
-std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, ImageKind kind) {
+std::optional<IconImageView> findIconImage(HINSTANCE module, LPCSTR name, ImageKind kind) {
     bool cursor = kind == ImageKind::Cursor;
-    auto group = FindResourceBytes(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+    auto group = findResourceBytes(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
     if (!group) return std::nullopt;
     // Directory: reserved, type, count, then 14-byte entries ending in the image's id.
     ResourceReader in(*group);
@@ -108,9 +108,9 @@ std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, ImageK
     in.bytes(12);
     WORD id = in.u16();
     if (in.failed() || count == 0 || id == 0) return std::nullopt;
-    auto image = FindResourceBytes(module, MAKEINTRESOURCE(id), cursor ? RT_CURSOR : RT_ICON);
+    auto image = findResourceBytes(module, MAKEINTRESOURCE(id), cursor ? RT_CURSOR : RT_ICON);
     if (!image) return std::nullopt;
-    return ParseIconImage(*image, kind);
+    return parseIconImage(*image, kind);
 }
 
 } // namespace w16

@@ -27,7 +27,7 @@ struct DibView {
 
 // The parts of a DIB; nullopt for a header or size that does not hold together
 // (compressed, top-down or larger than 16384 pixels a side bitmaps are refused).
-std::optional<DibView> ParseDib(std::span<const BYTE> bytes);
+std::optional<DibView> parseDib(std::span<const BYTE> bytes);
 
 struct IconImageView {
     int width = 0;
@@ -42,9 +42,9 @@ struct IconImageView {
 enum class ImageKind { Icon, Cursor };
 
 // An RT_ICON or RT_CURSOR resource's bytes taken apart.
-std::optional<IconImageView> ParseIconImage(std::span<const BYTE> bytes, ImageKind kind);
+std::optional<IconImageView> parseIconImage(std::span<const BYTE> bytes, ImageKind kind);
 
 // The first image of the named icon or cursor group of a module (0: the program).
-std::optional<IconImageView> FindIconImage(HINSTANCE module, LPCSTR name, ImageKind kind);
+std::optional<IconImageView> findIconImage(HINSTANCE module, LPCSTR name, ImageKind kind);
 
 } // namespace w16

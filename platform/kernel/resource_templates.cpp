@@ -41,7 +41,7 @@ TemplateName readName(ResourceReader& in) {
 std::string readClass(ResourceReader& in) {
     BYTE first = in.u8();
     if (first & 0x80) {
-        const char* known = PredefinedControlClass(first);
+        const char* known = predefinedControlClass(first);
         return known ? known : std::string();
     }
     if (first == 0) return {};
@@ -50,7 +50,7 @@ std::string readClass(ResourceReader& in) {
 
 } // namespace
 
-std::optional<std::vector<MenuTemplateItem>> ParseMenuTemplate(std::span<const BYTE> bytes) {
+std::optional<std::vector<MenuTemplateItem>> parseMenuTemplate(std::span<const BYTE> bytes) {
     ResourceReader in(bytes);
     WORD version = in.u16();
     WORD headerSize = in.u16();
@@ -62,7 +62,7 @@ std::optional<std::vector<MenuTemplateItem>> ParseMenuTemplate(std::span<const B
     return items;
 }
 
-const char* PredefinedControlClass(BYTE code) {
+const char* predefinedControlClass(BYTE code) {
     switch (code) {
     case 0x80:
         return "BUTTON";
@@ -81,7 +81,7 @@ const char* PredefinedControlClass(BYTE code) {
     }
 }
 
-std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes) {
+std::optional<DialogTemplate> parseDialogTemplate(std::span<const BYTE> bytes) {
     ResourceReader in(bytes);
     DialogTemplate dlg;
     dlg.style = in.u32();
@@ -115,7 +115,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes) {
     return dlg;
 }
 
-std::optional<std::vector<AcceleratorEntry>> ParseAccelerators(std::span<const BYTE> bytes) {
+std::optional<std::vector<AcceleratorEntry>> parseAccelerators(std::span<const BYTE> bytes) {
     ResourceReader in(bytes);
     std::vector<AcceleratorEntry> out;
     for (;;) {

@@ -23,7 +23,7 @@ struct MenuTemplateItem {
 };
 
 // The top-level items of a menu template. Nesting deeper than 16 levels is refused.
-std::optional<std::vector<MenuTemplateItem>> ParseMenuTemplate(std::span<const BYTE> bytes);
+std::optional<std::vector<MenuTemplateItem>> parseMenuTemplate(std::span<const BYTE> bytes);
 
 // --- Dialogs -----------------------------------------------------------------------------
 // A menu, class or icon name in a template: a number or a string.
@@ -54,10 +54,10 @@ struct DialogTemplate {
     std::vector<DialogTemplateItem> items;
 };
 
-std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes);
+std::optional<DialogTemplate> parseDialogTemplate(std::span<const BYTE> bytes);
 
 // The class name of a predefined control class byte (0x80..0x85), nullptr for others.
-const char* PredefinedControlClass(BYTE code);
+const char* predefinedControlClass(BYTE code);
 
 // --- Accelerators ------------------------------------------------------------------------
 struct AcceleratorEntry {
@@ -67,6 +67,6 @@ struct AcceleratorEntry {
 };
 
 // The entries up to and including the one with the end flag.
-std::optional<std::vector<AcceleratorEntry>> ParseAccelerators(std::span<const BYTE> bytes);
+std::optional<std::vector<AcceleratorEntry>> parseAccelerators(std::span<const BYTE> bytes);
 
 } // namespace w16

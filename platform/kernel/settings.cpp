@@ -74,7 +74,7 @@ struct SettingsState {
 
 } // namespace
 
-Settings Settings::FromEnvironment() {
+Settings Settings::fromEnvironment() {
     Settings s;
     parseSize(env("W16_SCREEN"), s.screenWidth, s.screenHeight);
     parseSize(env("W16_DESKTOP"), s.desktopWidth, s.desktopHeight);
@@ -97,13 +97,13 @@ Settings Settings::FromEnvironment() {
     return s;
 }
 
-const Settings& CurrentSettings() {
+const Settings& currentSettings() {
     auto& state = Instance::the<SettingsState>();
-    if (!state.settings) state.settings = Settings::FromEnvironment();
+    if (!state.settings) state.settings = Settings::fromEnvironment();
     return *state.settings;
 }
 
-void OverrideSettings(Settings settings) {
+void overrideSettings(Settings settings) {
     Instance::the<SettingsState>().settings = std::move(settings);
 }
 

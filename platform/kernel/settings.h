@@ -11,7 +11,7 @@
 //   W16_DESKTOP=WxH          the desktop backend shows one window: a virtual desktop of
 //                            that size (unset: every window a window of the host desktop)
 //
-// Tests replace the settings of their instance with OverrideSettings() before using
+// Tests replace the settings of their instance with overrideSettings() before using
 // anything that reads them (a throw-away drive C, the manual clock).
 #pragma once
 
@@ -25,7 +25,7 @@ struct Settings {
     int screenWidth = 1024;
     int screenHeight = 768;
     ClockMode clock = ClockMode::Real;
-    std::string driveC;       // host directory, never empty after FromEnvironment()
+    std::string driveC;       // host directory, never empty after fromEnvironment()
     std::string backend;      // as given, lower case; empty when unset
     std::string programs;     // host directory of the platform's programs
     std::string automation;   // script file, empty when not automated
@@ -36,14 +36,14 @@ struct Settings {
     bool coprocessor = true; // what GetWinFlags reports; tests may clear it
 
     // The settings the environment gives; malformed values fall back to the defaults.
-    static Settings FromEnvironment();
+    static Settings fromEnvironment();
 };
 
 // The settings of the current instance, read from the environment on first use.
-const Settings& CurrentSettings();
+const Settings& currentSettings();
 
 // Replaces the settings of the current instance (tests; call before anything reads them,
 // since state derived from them, such as the current directories, is not rebuilt).
-void OverrideSettings(Settings settings);
+void overrideSettings(Settings settings);
 
 } // namespace w16

@@ -179,11 +179,11 @@ std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode, int
     if (stream->canWrite) {
         struct stat st;
         bool exists = ::stat(host.c_str(), &st) == 0;
-        if (exists && (!S_ISREG(st.st_mode) || w16::IsReadOnly(st))) return nullptr;
+        if (exists && (!S_ISREG(st.st_mode) || w16::isReadOnly(st))) return nullptr;
     }
     int flags = stream->canRead && stream->canWrite ? O_RDWR : stream->canWrite ? O_WRONLY : O_RDONLY;
     if (mode.kind == 'a') flags |= O_CREAT | O_APPEND;
-    w16::host::OpenedFile opened = w16::host::OpenRegularFile(host, flags, w16::NewFileMode(host));
+    w16::host::OpenedFile opened = w16::host::openRegularFile(host, flags, w16::newFileMode(host));
     if (!opened) {
         if (opened.error != w16::host::kNotRegularFile) error = opened.error;
         return nullptr;
@@ -199,12 +199,12 @@ std::unique_ptr<W16FILE> openDosStream(LPCSTR dosPath, ModeFlags mode) {
     int error = 0;
     std::optional<std::string> spelled;
     if (mode.kind == 'r') {
-        spelled = w16::SpelledDosPath(dosPath);
+        spelled = w16::spelledDosPath(dosPath);
         if (!spelled) return nullptr;
         auto stream = openStream(*spelled, mode, error);
         if (stream || (error != ENOENT && error != ENOTDIR)) return stream;
     }
-    auto host = w16::ResolveDosPath(dosPath);
+    auto host = w16::resolveDosPath(dosPath);
     if (!host || (spelled && *host == *spelled)) return nullptr;
     return openStream(*host, mode, error);
 }

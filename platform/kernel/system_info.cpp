@@ -4,6 +4,6 @@
 
 DWORD GetWinFlags() {
     DWORD flags = WF_PMODE | WF_CPU486 | WF_ENHANCED;
-    if (w16::CurrentSettings().coprocessor) flags |= WF_80x87;
+    if (w16::currentSettings().coprocessor) flags |= WF_80x87;
     return flags;
 }

@@ -6,8 +6,8 @@
 
 namespace w16 {
 
-std::string TypeableAnsi(std::string_view utf8) {
-    std::string typed = Cp1252FromUtf8(utf8, Cp1252Mode::Replacing, {0, 0}).text;
+std::string typeableAnsi(std::string_view utf8) {
+    std::string typed = cp1252FromUtf8(utf8, Cp1252Mode::Replacing, {0, 0}).text;
     std::erase(typed, '\0'); // no key types a zero
     return typed;
 }

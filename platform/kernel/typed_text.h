@@ -7,6 +7,6 @@
 
 namespace w16 {
 
-std::string TypeableAnsi(std::string_view utf8);
+std::string typeableAnsi(std::string_view utf8);
 
 } // namespace w16

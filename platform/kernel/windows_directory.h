@@ -12,11 +12,11 @@ constexpr const char* kSystemDirectory = "C:\\WINDOWS\\SYSTEM";
 
 // The host directory behind C:\WINDOWS (or C:\WINDOWS\SYSTEM), created when missing;
 // nullopt when it cannot be made.
-std::optional<std::string> WindowsDirectoryHost();
-std::optional<std::string> SystemDirectoryHost();
+std::optional<std::string> windowsDirectoryHost();
+std::optional<std::string> systemDirectoryHost();
 
 // The host path of the running program and its directory.
-std::string RunningProgramPath();
-std::string RunningProgramDirectory();
+std::string runningProgramPath();
+std::string runningProgramDirectory();
 
 } // namespace w16

@@ -71,7 +71,7 @@ bool hasExtension(const std::string& name) {
 }
 
 bool endsWithExe(const std::string& name) {
-    return name.size() > 4 && UpperDos(name.substr(name.size() - 4)) == ".EXE";
+    return name.size() > 4 && upperDos(name.substr(name.size() - 4)) == ".EXE";
 }
 
 // The spellings a program name may have on the host: as given, with ".EXE", without it.
@@ -83,7 +83,7 @@ std::vector<std::string> spellings(const std::string& name) {
 }
 
 std::optional<std::string> existingFile(const std::string& dosPath) {
-    auto host = ResolveDosPath(dosPath);
+    auto host = resolveDosPath(dosPath);
     struct stat st;
     if (host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return host;
     return std::nullopt;
@@ -93,7 +93,7 @@ std::string upperBaseName(const std::string& hostPath) {
     std::string base = hostPath.substr(hostPath.rfind('/') + 1);
     std::size_t dot = base.find('.');
     if (dot != std::string::npos) base.resize(dot);
-    return UpperDos(base);
+    return upperDos(base);
 }
 
 std::vector<std::string> childEnvironment(const std::string& program, UINT cmdShow) {
@@ -113,7 +113,7 @@ std::vector<std::string> childEnvironment(const std::string& program, UINT cmdSh
         if (const char* out = std::getenv((childVar + "_OUT").c_str()))
             env.push_back(std::string("W16_AUTOMATION_OUT=") + out);
     }
-    const Settings& settings = CurrentSettings();
+    const Settings& settings = currentSettings();
     env.push_back("W16_DRIVE_C=" + settings.driveC);
     if (!settings.programs.empty()) env.push_back("W16_PROGRAMS=" + settings.programs);
     env.push_back("W16_CMDSHOW=" + std::to_string(cmdShow));
@@ -129,23 +129,23 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 } // namespace
 
-ProgramLookup FindProgram(const std::string& name) {
+ProgramLookup findProgram(const std::string& name) {
     ProgramLookup result;
     if (name.empty()) return result;
     if (name.find_first_of("\\/:") != std::string::npos) {
         for (const std::string& spelling : spellings(name))
             if (auto host = existingFile(spelling)) return {host, 0};
-        auto host = ResolveDosPath(name);
+        auto host = resolveDosPath(name);
         std::string dir = host ? host->substr(0, host->rfind('/') + 1) : std::string();
         struct stat st;
         result.error = host && ::stat(dir.c_str(), &st) == 0 ? kFileNotFound : kPathNotFound;
         return result;
     }
     std::vector<std::string> dirs;
-    if (auto cwd = ParseDosPath(".")) dirs.push_back(FormatDosPath(*cwd));
-    dirs.push_back(HostToDosPath(RunningProgramDirectory()));
-    if (WindowsDirectoryHost()) dirs.push_back(kWindowsDirectory);
-    if (!CurrentSettings().programs.empty()) dirs.push_back(HostToDosPath(CurrentSettings().programs));
+    if (auto cwd = parseDosPath(".")) dirs.push_back(formatDosPath(*cwd));
+    dirs.push_back(hostToDosPath(runningProgramDirectory()));
+    if (windowsDirectoryHost()) dirs.push_back(kWindowsDirectory);
+    if (!currentSettings().programs.empty()) dirs.push_back(hostToDosPath(currentSettings().programs));
     for (const std::string& dir : dirs)
         for (const std::string& spelling : spellings(name))
             if (auto host = existingFile(dir + "\\" + spelling)) return {host, 0};
@@ -165,7 +165,7 @@ int WaitForProgram(UINT started) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool ReapFinishedPrograms() {
+bool reapFinishedPrograms() {
     Instance* instance = Instance::current();
     Children* children = instance ? instance->find<Children>() : nullptr;
     if (!children) return false;
@@ -180,9 +180,9 @@ UINT WinExec(LPCSTR commandLine, UINT cmdShow) {
     if (!commandLine) return kFileNotFound;
     auto& children = Instance::the<Children>();
     children.reap();
-    std::vector<std::string> words = SplitCommandLine(commandLine);
+    std::vector<std::string> words = splitCommandLine(commandLine);
     if (words.empty()) return kFileNotFound;
-    ProgramLookup program = FindProgram(words[0]);
+    ProgramLookup program = findProgram(words[0]);
     if (!program.path) return program.error;
     if (::access(program.path->c_str(), X_OK) != 0) return kNotAProgram;
 
@@ -194,7 +194,7 @@ UINT WinExec(LPCSTR commandLine, UINT cmdShow) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     std::optional<std::string> cwd;
-    if (auto here = ParseDosPath(".")) cwd = ResolveDosPath(FormatDosPath(*here));
+    if (auto here = parseDosPath(".")) cwd = resolveDosPath(formatDosPath(*here));
     if (cwd) posix_spawn_file_actions_addchdir_np(&actions, cwd->c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.path->c_str(), &actions, nullptr, argv.data(), envp.data());

@@ -21,13 +21,13 @@ struct ProgramLookup {
     std::optional<std::string> path;
     UINT error = 2;
 };
-ProgramLookup FindProgram(const std::string& name);
+ProgramLookup findProgram(const std::string& name);
 
 // Waits for a program WinExec started (by its return value); its exit status, or -1 when
 // it is not a running child of this instance.
 int WaitForProgram(UINT started);
 
 // Collects the children that have ended; true while some still run.
-bool ReapFinishedPrograms();
+bool reapFinishedPrograms();
 
 } // namespace w16

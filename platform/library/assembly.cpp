@@ -52,7 +52,7 @@ bool displayPresent() {
 std::unique_ptr<Backend> openSdl(const Settings& s, std::string& why) {
     bool moduleMissing = false;
     const bool desktop = s.desktopWidth <= 0;
-    auto sdl = OpenSdlModule(desktop, s.desktopWidth, s.desktopHeight, s.scale, why, moduleMissing);
+    auto sdl = openSdlModule(desktop, s.desktopWidth, s.desktopHeight, s.scale, why, moduleMissing);
     if (sdl) return sdl;
     if (moduleMissing)
         why += ". The desktop backend belongs beside libw16.so; reinstall the suite, or run "
@@ -98,7 +98,7 @@ constexpr BackendEntry kBackends[] = {
 };
 
 std::unique_ptr<Backend> chooseBackend(std::string& why) {
-    const Settings& s = CurrentSettings();
+    const Settings& s = currentSettings();
     const std::string& wanted = s.backend;
     std::span<const BackendEntry> table(kBackends);
     if (wanted.empty()) {
@@ -127,7 +127,7 @@ std::unique_ptr<Backend> chooseBackend(std::string& why) {
 
 // A desktop's screen is the host's: the platform's screen takes its size.
 void takeHostScreenSize(const Backend& b) {
-    Settings s = CurrentSettings();
+    Settings s = currentSettings();
     if (auto size = b.hostScreenSize()) {
         s.screenWidth = size->cx;
         s.screenHeight = size->cy;
@@ -137,21 +137,21 @@ void takeHostScreenSize(const Backend& b) {
     } else {
         return;
     }
-    OverrideSettings(std::move(s));
+    overrideSettings(std::move(s));
 }
 
 std::unique_ptr<Backend> openBackend(std::string& why) {
     std::unique_ptr<Backend> b = chooseBackend(why);
     if (!b) return nullptr;
     takeHostScreenSize(*b);
-    return AutomateIfAsked(std::move(b));
+    return automateIfAsked(std::move(b));
 }
 
 // Runs when the library is loaded, before any program or test code.
 [[gnu::constructor]] void assemble() {
     setUserAssembly({openBackend, registerControlClasses, paintWindowScrollBars,
                      trackWindowScrollBar});
-    setPrinterDcOpener(CreateNamedPrinterDC);
+    setPrinterDcOpener(createNamedPrinterDC);
 }
 
 } // namespace

@@ -48,13 +48,13 @@ InputEvent mouseEvent(InputEvent::Kind kind, int x, int y, Button b) {
 
 Harness::Harness(int w, int h) : m(std::make_unique<Impl>()) {
     m->instance = std::make_unique<Instance>();
-    Settings s = CurrentSettings();
+    Settings s = currentSettings();
     s.screenWidth = w;
     s.screenHeight = h;
     s.clock = ClockMode::Manual;
     s.backend = "headless";
     s.automation.clear();
-    OverrideSettings(s);
+    overrideSettings(s);
     auto backend = std::make_unique<HeadlessBackend>();
     m->backend = backend.get();
     userState().setBackend(std::move(backend));
@@ -112,13 +112,13 @@ void Harness::advance(DWORD ms) {
             auto d = static_cast<std::int32_t>(*next - now);
             if (d > 0 && static_cast<DWORD>(d) < step) step = static_cast<DWORD>(d);
         }
-        AdvanceManualClock(step);
+        advanceManualClock(step);
         ms -= step;
         runUntilIdle();
     }
 }
 
-void Harness::advanceClock(DWORD ms) { AdvanceManualClock(ms); }
+void Harness::advanceClock(DWORD ms) { advanceManualClock(ms); }
 
 void Harness::onWait(std::function<void()> step) { m->steps.push_back(std::move(step)); }
 std::size_t Harness::pendingSteps() const { return m->steps.size(); }
@@ -308,14 +308,14 @@ COLORREF Harness::clientPixel(HWND hwnd, int x, int y) const {
 bool Harness::saveScreenshot(const std::string& path, bool withCursor) const {
     messageQueue().present();
     Surface& s = Screen();
-    if (!withCursor) return WritePng(s, path);
+    if (!withCursor) return writePng(s, path);
     ScreenPixels px{s.row32(0), s.width(), s.height(), s.stride() / 4};
     std::vector<std::uint32_t> shown = m->backend->composite(px);
     Surface copy(s.width(), s.height(), PixelFormat::XRGB32);
     for (int y = 0; y < s.height(); ++y)
         std::memcpy(copy.row32(y), &shown[static_cast<std::size_t>(y) * s.width()],
                     static_cast<std::size_t>(s.width()) * 4);
-    return WritePng(copy, path);
+    return writePng(copy, path);
 }
 
 bool Harness::saveZoomedScreenshot(const std::string& path, const RECT& area, int scale) const {
@@ -326,13 +326,13 @@ bool Harness::saveZoomedScreenshot(const std::string& path, const RECT& area, in
     Surface out(r.width() * scale, r.height() * scale, PixelFormat::XRGB32);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, s.pixel(r.left + x / scale, r.top + y / scale));
-    return WritePng(out, path);
+    return writePng(out, path);
 }
 
 void Harness::useDriveC(const std::string& driveC) {
-    Settings s = CurrentSettings();
+    Settings s = currentSettings();
     s.driveC = driveC;
-    OverrideSettings(s);
+    overrideSettings(s);
 }
 
 int Harness::beeps() const { return m->backend->beeps(); }

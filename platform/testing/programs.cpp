@@ -13,7 +13,7 @@ namespace w16testing {
 
 namespace {
 w16::ProgramStart platformStart(const ProgramStart& start) {
-    std::string host = start.hostPath.empty() ? w16::ProgramStartFromProcess().hostPath : start.hostPath;
+    std::string host = start.hostPath.empty() ? w16::programStartFromProcess().hostPath : start.hostPath;
     return {host, start.moduleName, start.commandLine, start.showCommand};
 }
 } // namespace
@@ -23,7 +23,7 @@ int runProgram(WinMainProc winMain, const ProgramStart& start) {
 }
 
 HINSTANCE registerProgram(const ProgramStart& start) {
-    return w16::RegisterProgramModule(platformStart(start));
+    return w16::registerProgramModule(platformStart(start));
 }
 
 ProgramStart programStartFromArgs(int argc, char** argv) {
@@ -45,7 +45,7 @@ void setWaitHook(std::function<bool(WaitKind)> hook) {
 
 std::vector<DrawnText> takeDrawnTexts() {
     std::vector<DrawnText> texts;
-    for (w16::TextRecord& r : w16::TakeTextLog())
+    for (w16::TextRecord& r : w16::takeTextLog())
         texts.push_back({std::move(r.text), r.screen, r.hwnd});
     return texts;
 }
@@ -53,7 +53,7 @@ std::vector<DrawnText> takeDrawnTexts() {
 std::string dumpWindow(HWND hwnd) { return w16::DumpWindow(hwnd); }
 
 std::string dosPath(const std::string& hostPath, bool asOnHost) {
-    return w16::HostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper);
+    return w16::hostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper);
 }
 
 } // namespace w16testing
@@ -71,9 +71,9 @@ struct ScratchInstance::Impl {
 };
 
 ScratchInstance::ScratchInstance(const std::string& driveC) : m(std::make_unique<Impl>()) {
-    w16::Settings settings = w16::Settings::FromEnvironment();
+    w16::Settings settings = w16::Settings::fromEnvironment();
     settings.driveC = driveC;
-    w16::OverrideSettings(settings);
+    w16::overrideSettings(settings);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(driveC) / "WINDOWS", ec);
 }

@@ -25,13 +25,13 @@ std::vector<MenuItem> menuItems(const std::vector<w16::MenuTemplateItem>& items)
 } // namespace
 
 std::optional<std::vector<MenuItem>> menuResource(HINSTANCE module, WORD id) {
-    auto items = w16::ParseMenuTemplate(raw(module, id, RT_MENU));
+    auto items = w16::parseMenuTemplate(raw(module, id, RT_MENU));
     if (!items) return std::nullopt;
     return menuItems(*items);
 }
 
 std::optional<Dialog> dialogResource(HINSTANCE module, WORD id) {
-    auto t = w16::ParseDialogTemplate(raw(module, id, RT_DIALOG));
+    auto t = w16::parseDialogTemplate(raw(module, id, RT_DIALOG));
     if (!t) return std::nullopt;
     Dialog d{t->style, t->x, t->y, t->cx, t->cy, t->caption, t->pointSize, t->faceName, {}};
     for (const auto& i : t->items)
@@ -40,7 +40,7 @@ std::optional<Dialog> dialogResource(HINSTANCE module, WORD id) {
 }
 
 std::optional<std::vector<Accelerator>> acceleratorResource(HINSTANCE module, WORD id) {
-    auto entries = w16::ParseAccelerators(raw(module, id, RT_ACCELERATOR));
+    auto entries = w16::parseAccelerators(raw(module, id, RT_ACCELERATOR));
     if (!entries) return std::nullopt;
     std::vector<Accelerator> out;
     for (const auto& e : *entries) out.push_back({e.flags, e.key, e.command});

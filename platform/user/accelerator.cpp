@@ -99,7 +99,7 @@ HACCEL LoadAccelerators(HINSTANCE inst, LPCSTR name) {
     HGLOBAL g = LoadResource(inst, r);
     const auto* p = static_cast<const BYTE*>(LockResource(g));
     std::optional<std::vector<AcceleratorEntry>> entries;
-    if (p) entries = ParseAccelerators({p, SizeofResource(inst, r)});
+    if (p) entries = parseAccelerators({p, SizeofResource(inst, r)});
     if (g) {
         UnlockResource(g);
         FreeResource(g);

@@ -44,7 +44,7 @@ bool ClipboardState::close() {
                 GlobalUnlock(it->second);
             }
         }
-        m_lastHostText = Utf8FromCp1252(text, Cp1252Mode::Replacing).text;
+        m_lastHostText = utf8FromCp1252(text, Cp1252Mode::Replacing).text;
         userState().backend().setHostClipboardText(m_lastHostText);
     }
     return true;
@@ -102,7 +102,7 @@ void ClipboardState::pullHostText() {
     std::optional<std::string> host = userState().backend().hostClipboardText();
     if (!host || *host == m_lastHostText) return;
     m_lastHostText = *host;
-    std::string ansi = Cp1252FromUtf8(*host, Cp1252Mode::Replacing).text;
+    std::string ansi = cp1252FromUtf8(*host, Cp1252Mode::Replacing).text;
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(ansi.size() + 1));
     if (!mem) return;
     if (auto* p = static_cast<char*>(GlobalLock(mem))) {

@@ -94,7 +94,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (!instance && IS_INTRESOURCE(name))
         if (HCURSOR h = cursorState().standard(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name))))
             return h;
-    std::optional<IconImageView> view = FindIconImage(instance, name, ImageKind::Cursor);
+    std::optional<IconImageView> view = findIconImage(instance, name, ImageKind::Cursor);
     if (!view) return 0;
     CURSORIMAGE image;
     if (!imageFromResource(*view, image)) return 0;

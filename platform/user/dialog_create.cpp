@@ -224,7 +224,7 @@ std::optional<DialogTemplate> templateFromResource(HINSTANCE instance, LPCSTR na
     if (!mem) return std::nullopt;
     const void* p = LockResource(mem);
     std::optional<DialogTemplate> t;
-    if (p) t = ParseDialogTemplate({static_cast<const BYTE*>(p), SizeofResource(instance, res)});
+    if (p) t = parseDialogTemplate({static_cast<const BYTE*>(p), SizeofResource(instance, res)});
     UnlockResource(mem);
     FreeResource(mem);
     return t;
@@ -233,7 +233,7 @@ std::optional<DialogTemplate> templateFromResource(HINSTANCE instance, LPCSTR na
 std::optional<DialogTemplate> templateFromBlock(HGLOBAL block) {
     const void* p = GlobalLock(block);
     if (!p) return std::nullopt;
-    auto t = ParseDialogTemplate({static_cast<const BYTE*>(p), GlobalSize(block)});
+    auto t = parseDialogTemplate({static_cast<const BYTE*>(p), GlobalSize(block)});
     GlobalUnlock(block);
     return t;
 }
@@ -312,7 +312,7 @@ int DialogBoxIndirectParam(HINSTANCE inst, HGLOBAL block, HWND owner, DLGPROC pr
 int DialogBoxIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND owner, DLGPROC proc,
                            LPARAM param) {
     if (!tmpl) return -1;
-    return modal(inst, ParseDialogTemplate({static_cast<const BYTE*>(tmpl), size}), owner, proc,
+    return modal(inst, parseDialogTemplate({static_cast<const BYTE*>(tmpl), size}), owner, proc,
                  param);
 }
 
@@ -337,7 +337,7 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, const void* tmpl, HWND owner, DLG
 HWND CreateDialogIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND owner,
                                DLGPROC proc, LPARAM param) {
     if (!tmpl) return 0;
-    auto t = ParseDialogTemplate({static_cast<const BYTE*>(tmpl), size});
+    auto t = parseDialogTemplate({static_cast<const BYTE*>(tmpl), size});
     return t ? createDialog(inst, *t, owner, proc, param, false) : 0;
 }
 

@@ -7,5 +7,5 @@ UINT GetFreeSystemResources(UINT fuSysResource) {
     w16::ResourceHeap heap = fuSysResource == GFSR_GDIRESOURCES    ? w16::ResourceHeap::Gdi
                              : fuSysResource == GFSR_USERRESOURCES ? w16::ResourceHeap::User
                                                                    : w16::ResourceHeap::System;
-    return static_cast<UINT>(w16::FreeResourcesPercent(heap));
+    return static_cast<UINT>(w16::freeResourcesPercent(heap));
 }

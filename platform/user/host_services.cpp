@@ -7,11 +7,11 @@
 namespace w16::host {
 
 DWORD tickCount() { return TickCount(); }
-bool manualClock() { return IsManualClock(); }
+bool manualClock() { return isManualClock(); }
 SIZE screenSize() {
     // A desktop backend gives the screen the host's size: it is chosen before the size counts.
     userState().backend();
-    const Settings& s = CurrentSettings();
+    const Settings& s = currentSettings();
     return {s.screenWidth, s.screenHeight};
 }
 

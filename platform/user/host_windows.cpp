@@ -46,7 +46,7 @@ void hostFocused(HWND h) {
     // Menus, tips and tool windows never take the activation (a desktop may still give
     // them the focus, one without a window manager every window it shows): the program
     // has the focus back, with its active window, or else the tool's owner.
-    if (HostWindowKind k = HostKindOf(h);
+    if (HostWindowKind k = hostKindOf(h);
         k != HostWindowKind::Main && k != HostWindowKind::Dialog) {
         Window* w = windowFromHandle(h);
         h = isOurTopLevel(us.active) ? us.active : w->owner;
@@ -93,7 +93,7 @@ void hostFocusLost() {
 
 void hostClose(HWND h) {
     if (!h) {
-        AskEveryWindowToClose();
+        askEveryWindowToClose();
         return;
     }
     if (!isOurTopLevel(h)) return;
@@ -144,7 +144,7 @@ std::shared_ptr<const HostIcon> hostIconOf(HICON h) {
     if (!h) return nullptr;
     auto& cache = Instance::the<HostIconCache>().icons;
     if (auto it = cache.find(h); it != cache.end()) return it->second;
-    IconObject* icon = FindIcon(h);
+    IconObject* icon = findIcon(h);
     if (!icon || !icon->image || !icon->mask) return nullptr;
     auto out = std::make_shared<HostIcon>();
     const Surface& image = *icon->image;
@@ -167,13 +167,13 @@ std::shared_ptr<const HostIcon> hostIconOf(HICON h) {
 
 } // namespace
 
-std::uint32_t BareDesktopColour() {
+std::uint32_t bareDesktopColour() {
     if (userState().backend().windowsOfTheirOwn()) return 0;
     COLORREF c = GetSysColor(COLOR_BACKGROUND);
     return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
 }
 
-HostWindowKind HostKindOf(HWND top) {
+HostWindowKind hostKindOf(HWND top) {
     Window* w = windowFromHandle(top);
     if (!w) return HostWindowKind::Main;
     if (classIs(*w, "#32768") || classIs(*w, "ComboLBox")) return HostWindowKind::Menu;
@@ -183,7 +183,7 @@ HostWindowKind HostKindOf(HWND top) {
     return w->owner ? HostWindowKind::Dialog : HostWindowKind::Main;
 }
 
-std::vector<HostWindow> VisibleHostWindows() {
+std::vector<HostWindow> visibleHostWindows() {
     std::vector<HostWindow> out;
     const UserState& us = userState();
     for (HWND h : topLevelWindows()) {
@@ -193,21 +193,21 @@ std::vector<HostWindow> VisibleHostWindows() {
         hw.hwnd = h;
         hw.owner = windowFromHandle(w->owner) ? w->owner : 0;
         hw.rect = w->rect.toRECT();
-        hw.kind = HostKindOf(h);
+        hw.kind = hostKindOf(h);
         hw.state = stateOf(*w);
         hw.active = us.appActive && us.active == h;
-        hw.title = Utf8FromCp1252(w->text, Cp1252Mode::Replacing).text;
+        hw.title = utf8FromCp1252(w->text, Cp1252Mode::Replacing).text;
         if (hw.kind == HostWindowKind::Main && w->cls) hw.icon = hostIconOf(w->cls->icon);
         out.push_back(std::move(hw));
     }
     return out;
 }
 
-bool HandleHostWindowEvent(const InputEvent& e) {
+bool handleHostWindowEvent(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::Wheel:
-        PostWheelLines({e.x, e.y}, e.lines);
+        postWheelLines({e.x, e.y}, e.lines);
         return true;
     case K::FocusIn:
         hostFocused(e.window);
@@ -232,7 +232,7 @@ bool HandleHostWindowEvent(const InputEvent& e) {
     }
 }
 
-void AskEveryWindowToClose() {
+void askEveryWindowToClose() {
     // The main windows close their own pop-ups; each asks about unsaved work as it would
     // for its Close command.
     std::vector<HWND> tops = topLevelWindows();
@@ -240,7 +240,7 @@ void AskEveryWindowToClose() {
     for (HWND h : tops) {
         Window* w = windowFromHandle(h);
         if (!w || h == desktopHandle() || w->owner || !(w->style & WS_VISIBLE)) continue;
-        if (HostKindOf(h) != HostWindowKind::Main) continue;
+        if (hostKindOf(h) != HostWindowKind::Main) continue;
         hostClose(h);
         asked = true;
     }

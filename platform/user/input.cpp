@@ -154,7 +154,7 @@ bool InputState::convertNext() {
         case InputEvent::Kind::Char: routeChar(e.ch); break;
         case InputEvent::Kind::EndSession: endSessionRequest(); break;
         case InputEvent::Kind::HostGone: endSessionRequest(true); break;
-        default: HandleHostWindowEvent(e); break;
+        default: handleHostWindowEvent(e); break;
         }
         if (m_messages.size() > before) return true;
     }

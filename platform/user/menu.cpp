@@ -205,7 +205,7 @@ HMENU LoadMenu(HINSTANCE inst, LPCSTR name) {
 
 HMENU LoadMenuIndirectSized(const void* tmpl, DWORD size) {
     if (!tmpl) return 0;
-    auto items = ParseMenuTemplate({static_cast<const BYTE*>(tmpl), size});
+    auto items = parseMenuTemplate({static_cast<const BYTE*>(tmpl), size});
     if (!items) return 0;
     return buildMenu(*items, false);
 }

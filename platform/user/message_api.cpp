@@ -34,7 +34,7 @@ bool retrieve(MSG& out, const MessageFilter& f, bool remove, bool wait) {
         }
         if (!wait) {
             q.present();
-            ReapFinishedPrograms();
+            reapFinishedPrograms();
             bool served = waitServices().run(0);
             if (q.runWaitHook(WaitKind::EmptyPeek) || served) continue;
             q.noteEmptyPeek();

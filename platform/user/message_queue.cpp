@@ -100,9 +100,9 @@ void MessageQueue::removeMessagesFor(HWND hwnd) {
 
 void MessageQueue::present() {
     UserState& us = userState();
-    std::vector<Rect> damage = TakeScreenDamage();
+    std::vector<Rect> damage = takeScreenDamage();
     CursorState& cs = cursorState();
-    std::vector<HostWindow> windows = VisibleHostWindows();
+    std::vector<HostWindow> windows = visibleHostWindows();
     bool arranged = windows != m_shownWindows;
     if (arranged) {
         us.backend().arrange(windows);
@@ -114,7 +114,7 @@ void MessageQueue::present() {
     for (const Rect& r : damage) rects.push_back(r.toRECT());
     Surface& screen = Screen();
     ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4,
-                        BareDesktopColour()};
+                        bareDesktopColour()};
     us.backend().present(pixels, rects, cs.overlay());
     cs.overlayChanged = false;
 }
@@ -158,7 +158,7 @@ WaitServices::Readiness WaitServices::now() const {
 
 bool MessageQueue::wait() {
     present();
-    bool children = ReapFinishedPrograms();
+    bool children = reapFinishedPrograms();
     // Other programs' requests first: a script driving this one must not starve them.
     WaitServices& services = waitServices();
     bool served = services.run(0);

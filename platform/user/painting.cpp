@@ -48,13 +48,13 @@ HDC takeDC(HWND hwnd, bool whole, const Region& visible) {
     while (!c.spare.empty() && !dc) {
         dc = c.spare.back();
         c.spare.pop_back();
-        if (!ResetDCState(dc)) dc = 0;
+        if (!resetDCState(dc)) dc = 0;
     }
     if (dc) {
-        SetDisplayDCOrigin(dc, origin);
-        SetDisplayDCVisibleRegion(dc, visible);
+        setDisplayDCOrigin(dc, origin);
+        setDisplayDCVisibleRegion(dc, visible);
     } else {
-        dc = CreateDisplayDC(origin, visible);
+        dc = createDisplayDC(origin, visible);
     }
     if (dc) c.live.push_back({dc, hwnd, whole});
     return dc;
@@ -264,7 +264,7 @@ void InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
         InvalidateRect(hwnd, nullptr, erase);
         return;
     }
-    if (Region* r = RegionFromHandle(rgn))
+    if (Region* r = regionFromHandle(rgn))
         invalidateClient(hwnd, *r, erase ? Background::Erase : Background::Keep);
 }
 
@@ -288,7 +288,7 @@ void ValidateRgn(HWND hwnd, HRGN rgn) {
         ValidateRect(hwnd, nullptr);
         return;
     }
-    if (Region* r = RegionFromHandle(rgn)) w->update.subtract(*r);
+    if (Region* r = regionFromHandle(rgn)) w->update.subtract(*r);
     if (w->update.isEmpty()) w->erasePending = false;
 }
 
@@ -300,7 +300,7 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags) {
     if (!hwnd) hwnd = desktopHandle();
     Window* w = windowFromHandle(hwnd);
     if (!w) return FALSE;
-    Region area = rgn && RegionFromHandle(rgn) ? *RegionFromHandle(rgn)
+    Region area = rgn && regionFromHandle(rgn) ? *regionFromHandle(rgn)
                   : rect ? Region(Rect(*rect).normalized())
                          : Region(Rect{0, 0, w->client.width(), w->client.height()});
     if (flags & RDW_INVALIDATE) {
@@ -342,7 +342,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT r, BOOL erase) {
             POINT o = clientOrigin(hwnd);
             clip.offset(o.x, o.y);
             clip.intersect(visibleRegion(hwnd, WindowArea::Client));
-            SetDisplayDCVisibleRegion(dc, clip);
+            setDisplayDCVisibleRegion(dc, clip);
             if (SendMessage(hwnd, WM_ERASEBKGND, dc, 0)) {
                 if (Window* ww = windowFromHandle(hwnd)) ww->erasePending = false;
             }
@@ -354,7 +354,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT r, BOOL erase) {
 
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
     Window* w = windowFromHandle(hwnd);
-    Region* out = RegionFromHandle(rgn);
+    Region* out = regionFromHandle(rgn);
     if (!w || !out) return 0; // ERROR
     *out = w->update;
     RECT dummy;
@@ -439,7 +439,7 @@ Region scrollPixels(const Region& visible, const Rect& area, int dx, int dy) {
             for (int y = r.top; y < r.bottom; ++y)
                 std::memmove(s.row32(y) + r.left, s.row32(y - dy) + r.left - dx, static_cast<std::size_t>(w) * 4);
         }
-        AddScreenDamage(r);
+        addScreenDamage(r);
     }
     Region missing(area);
     missing.intersect(visible);
@@ -481,7 +481,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect) {
 }
 
 BOOL ScrollDC(HDC dc, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN updateRgn, LPRECT updateRect) {
-    Device* d = DeviceOf(dc);
+    Device* d = deviceOf(dc);
     if (!d || d->kind() != DeviceKind::Display) return FALSE;
     POINT o = d->origin();
     Region vis = d->visibleRegion() ? *d->visibleRegion() : screenRegion();
@@ -489,7 +489,7 @@ BOOL ScrollDC(HDC dc, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN upd
     if (clipRect) area = area.intersected(Rect(*clipRect).normalized().translated(o.x, o.y));
     Region missing = scrollPixels(vis, area, dx, dy);
     missing.offset(-o.x, -o.y);
-    if (Region* r = RegionFromHandle(updateRgn)) *r = missing;
+    if (Region* r = regionFromHandle(updateRgn)) *r = missing;
     if (updateRect) *updateRect = missing.box().toRECT();
     return TRUE;
 }

@@ -31,7 +31,7 @@ bool restoreBitsUnder(HWND hwnd) {
         std::memcpy(s.row32(y) + r.left,
                     &w->savedBits[static_cast<std::size_t>(y - r.top) * r.width()],
                     static_cast<std::size_t>(r.width()) * 4);
-    AddScreenDamage(r);
+    addScreenDamage(r);
     w->savedBits.clear();
     return true;
 }

@@ -27,7 +27,7 @@ HWND UserState::desktop() {
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = desktopProc;
     // The backend decides the screen's size when it is the host's desktop, and then the
-    // bare desktop is the host's own, shown through black (BareDesktopColour).
+    // bare desktop is the host's own, shown through black (bareDesktopColour).
     const bool hostDesktop = backend().windowsOfTheirOwn();
     wc.hbrBackground = hostDesktop ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
                                    : static_cast<HBRUSH>(1 + 1); // COLOR_BACKGROUND + 1

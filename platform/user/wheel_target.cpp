@@ -13,7 +13,7 @@ constexpr WORD kLineUp = 0;   // SB_LINEUP
 constexpr WORD kLineDown = 1; // SB_LINEDOWN
 } // namespace
 
-HWND WheelTargetAt(POINT pt) {
+HWND wheelTargetAt(POINT pt) {
     HWND found = 0;
     std::vector<HWND> level = topLevelWindows();
     for (;;) {
@@ -32,9 +32,9 @@ HWND WheelTargetAt(POINT pt) {
     }
 }
 
-void PostWheelLines(POINT pointer, int lines) {
+void postWheelLines(POINT pointer, int lines) {
     if (!lines) return;
-    HWND target = WheelTargetAt(pointer);
+    HWND target = wheelTargetAt(pointer);
     if (!target) return;
     for (int i = 0; i < std::abs(lines); ++i)
         PostMessage(target, WM_VSCROLL, lines > 0 ? kLineUp : kLineDown, 0);

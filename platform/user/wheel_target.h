@@ -6,8 +6,8 @@
 
 namespace w16 {
 
-HWND WheelTargetAt(POINT pointer);
+HWND wheelTargetAt(POINT pointer);
 // Posts the turn as line scrolls (positive lines: up) to the target.
-void PostWheelLines(POINT pointer, int lines);
+void postWheelLines(POINT pointer, int lines);
 
 } // namespace w16

@@ -142,7 +142,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, i
     w->hwnd = hwnd;
     linkToParent(*w, parent, HWND_TOP);
     // A window of the host's desktop that the host cannot make is no window.
-    if (isTopLevel(*w) && !userState().backend().windowMade(hwnd, HostKindOf(hwnd))) {
+    if (isTopLevel(*w) && !userState().backend().windowMade(hwnd, hostKindOf(hwnd))) {
         unlinkFromParent(*w);
         Instance::ensure().handles().remove(hwnd, HandleKind::Window);
         return 0;

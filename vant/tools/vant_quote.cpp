@@ -172,5 +172,5 @@ int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    return w16::host::FinishStandardOutput("vant-quote", Run(argc, argv), 1);
+    return w16::host::finishStandardOutput("vant-quote", Run(argc, argv), 1);
 }

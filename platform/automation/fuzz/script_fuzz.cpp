@@ -49,17 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string line; std::getline(in, line);) {
         w16::ParseCommand(line);
         w16::KeyChord chord;
-        w16::ParseKeyChord(line, chord);
-        w16::TypeableAnsi(line);
+        w16::parseKeyChord(line, chord);
+        w16::typeableAnsi(line);
     }
     w16::Instance instance;
-    w16::Settings s = w16::CurrentSettings();
+    w16::Settings s = w16::currentSettings();
     s.clock = w16::ClockMode::Manual;
     s.backend = "headless";
     s.automation.clear();
     s.screenWidth = 320;
     s.screenHeight = 240;
-    w16::OverrideSettings(s);
+    w16::overrideSettings(s);
     auto backend =
         std::make_unique<w16::AutomationBackend>(std::make_unique<w16::HeadlessBackend>());
     w16::AutomationBackend& input = *backend;
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           0, nullptr);
     CreateWindow("Fuzz", "child", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, w, 1, 0, nullptr);
     std::size_t bytes = 0;
-    w16::StartAutomation(
+    w16::startAutomation(
         std::make_unique<Lines>(std::move(text)),
         [&](const std::string& line) { bytes += line.size(); }, input, [] { PostQuitMessage(0); });
     MSG m;
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    w16::StopAutomation();
+    w16::stopAutomation();
     return 0;
 }

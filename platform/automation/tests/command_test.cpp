@@ -106,7 +106,7 @@ class KeyChords : public ::testing::TestWithParam<ChordCase> {};
 TEST_P(KeyChords, NameTheKeyAndItsModifiers) {
     const ChordCase& k = GetParam();
     KeyChord chord;
-    ASSERT_TRUE(ParseKeyChord(k.text, chord)) << k.text;
+    ASSERT_TRUE(parseKeyChord(k.text, chord)) << k.text;
     EXPECT_EQ(chord.vk, k.vk) << k.text;
     EXPECT_EQ(chord.modifiers, k.modifiers) << k.text;
 }

@@ -115,13 +115,13 @@ class AutomationRun : public ::testing::Test {
   protected:
     void SetUp() override {
         m_instance = std::make_unique<Instance>();
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.clock = ClockMode::Manual;
         s.backend = "headless";
         s.automation.clear();
         s.screenWidth = 640;
         s.screenHeight = 480;
-        OverrideSettings(s);
+        overrideSettings(s);
         auto backend = std::make_unique<AutomationBackend>(std::make_unique<HeadlessBackend>());
         m_backend = backend.get();
         userState().setBackend(std::move(backend));
@@ -141,13 +141,13 @@ class AutomationRun : public ::testing::Test {
         SetFocus(child);
     }
     void TearDown() override {
-        StopAutomation();
+        stopAutomation();
         m_instance.reset();
     }
 
     // Starts the script; each output line is kept and logged, and its end quits the loop.
     void start(const std::string& script) {
-        StartAutomation(
+        startAutomation(
             std::make_unique<StringLines>(script),
             [this](const std::string& line) {
                 output.push_back(line);

@@ -7,12 +7,12 @@ namespace w16 {
 namespace {
 
 TEST(JsonQuoted, EscapesWhatJsonRequiresAndWritesUtf8) {
-    EXPECT_EQ(JsonQuoted("plain"), "\"plain\"");
-    EXPECT_EQ(JsonQuoted("a\"b\\c"), "\"a\\\"b\\\\c\"");
-    EXPECT_EQ(JsonQuoted("line\r\nnext\ttab"), "\"line\\r\\nnext\\ttab\"");
-    EXPECT_EQ(JsonQuoted(std::string_view("\x01\x1f", 2)), "\"\\u0001\\u001f\"");
+    EXPECT_EQ(jsonQuoted("plain"), "\"plain\"");
+    EXPECT_EQ(jsonQuoted("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(jsonQuoted("line\r\nnext\ttab"), "\"line\\r\\nnext\\ttab\"");
+    EXPECT_EQ(jsonQuoted(std::string_view("\x01\x1f", 2)), "\"\\u0001\\u001f\"");
     // é is 0xE9 and € is 0x80 in the 8-bit set.
-    EXPECT_EQ(JsonQuoted("caf\xE9 \x80"), "\"caf\xC3\xA9 \xE2\x82\xAC\"");
+    EXPECT_EQ(jsonQuoted("caf\xE9 \x80"), "\"caf\xC3\xA9 \xE2\x82\xAC\"");
 }
 
 TEST(JsonWriter, BuildsNestedValuesInOrder) {

@@ -9,7 +9,7 @@
 
 namespace w16 {
 
-void WaitOnDescriptors(std::optional<std::chrono::steady_clock::time_point> deadline,
+void waitOnDescriptors(std::optional<std::chrono::steady_clock::time_point> deadline,
                        std::span<const int> descriptors) {
     if (descriptors.empty()) {
         if (deadline) std::this_thread::sleep_until(*deadline);

@@ -18,7 +18,7 @@ namespace w16 {
 
 // Sleeps until one of the descriptors is readable or the deadline (none: no limit) has
 // passed; with neither, returns at once.
-void WaitOnDescriptors(std::optional<std::chrono::steady_clock::time_point> deadline,
+void waitOnDescriptors(std::optional<std::chrono::steady_clock::time_point> deadline,
                        std::span<const int> descriptors);
 
 class DescriptorWatch {

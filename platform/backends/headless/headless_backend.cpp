@@ -31,7 +31,7 @@ void HeadlessBackend::waitForInput(std::optional<HostTime> deadline,
     // Input only arrives from the thread that waits here, so only the deadline or a
     // readable descriptor can end it.
     if (!m_events.empty()) return;
-    WaitOnDescriptors(deadline, descriptors);
+    waitOnDescriptors(deadline, descriptors);
 }
 
 std::vector<std::uint32_t> HeadlessBackend::composite(const ScreenPixels& s) const {

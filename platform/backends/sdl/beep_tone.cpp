@@ -7,7 +7,7 @@
 
 namespace w16 {
 
-std::vector<std::int16_t> BeepSamples(int rate, int hz, int ms) {
+std::vector<std::int16_t> beepSamples(int rate, int hz, int ms) {
     if (rate <= 0 || hz <= 0 || ms <= 0) return {};
     const int n = static_cast<int>(static_cast<long long>(rate) * std::min(ms, 2000) / 1000);
     const int half = std::max(1, rate / (2 * hz));
@@ -84,7 +84,7 @@ void BeepTone::play() {
     if (!open()) return;
     // A beep while one is still sounding does not pile up.
     if (SDL_GetQueuedAudioSize(m_device) > 0) return;
-    std::vector<std::int16_t> s = BeepSamples(m_rate, 880, 120);
+    std::vector<std::int16_t> s = beepSamples(m_rate, 880, 120);
     SDL_QueueAudio(m_device, s.data(), static_cast<Uint32>(s.size() * sizeof(std::int16_t)));
 }
 

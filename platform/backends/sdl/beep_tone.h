@@ -10,7 +10,7 @@
 namespace w16 {
 
 // The samples of one beep: a square wave, faded in and out so it does not click.
-std::vector<std::int16_t> BeepSamples(int rate, int hz, int ms);
+std::vector<std::int16_t> beepSamples(int rate, int hz, int ms);
 
 class BeepTone {
   public:

@@ -31,7 +31,7 @@ std::vector<Span> uncovered(int y, int left, int right, std::span<const RECT> wi
 
 } // namespace
 
-std::vector<RECT> MarksOnDesktop(const ScreenPixels& screen, const RECT& area,
+std::vector<RECT> marksOnDesktop(const ScreenPixels& screen, const RECT& area,
                                  std::span<const RECT> windows, std::uint32_t desktop,
                                  std::size_t limit) {
     RECT a{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, screen.width),

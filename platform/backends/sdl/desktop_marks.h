@@ -14,7 +14,7 @@ namespace w16 {
 // The marks inside area: runs of pixels that differ from `desktop` and lie in no window,
 // rows with the same run merged into one rectangle (an outline gives its four bands).
 // At most `limit` rectangles.
-std::vector<RECT> MarksOnDesktop(const ScreenPixels& screen, const RECT& area,
+std::vector<RECT> marksOnDesktop(const ScreenPixels& screen, const RECT& area,
                                  std::span<const RECT> windows, std::uint32_t desktop,
                                  std::size_t limit);
 

@@ -2,7 +2,7 @@
 
 namespace w16 {
 
-void HostCursorBits(const std::uint8_t* andMask, const std::uint8_t* xorMask, std::uint8_t* data,
+void hostCursorBits(const std::uint8_t* andMask, const std::uint8_t* xorMask, std::uint8_t* data,
                     std::uint8_t* mask) {
     for (int i = 0; i < 128; ++i) {
         mask[i] = static_cast<std::uint8_t>(~andMask[i]);

@@ -2,7 +2,7 @@
 
 namespace w16 {
 
-std::string HostLineEnds(std::string_view text) {
+std::string hostLineEnds(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -16,7 +16,7 @@ std::string HostLineEnds(std::string_view text) {
     return out;
 }
 
-std::string PlatformLineEnds(std::string_view text) {
+std::string platformLineEnds(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -7,8 +7,8 @@
 namespace w16 {
 
 // CR LF and lone CR become LF.
-std::string HostLineEnds(std::string_view text);
+std::string hostLineEnds(std::string_view text);
 // LF (and CR LF kept as it is) becomes CR LF.
-std::string PlatformLineEnds(std::string_view text);
+std::string platformLineEnds(std::string_view text);
 
 } // namespace w16

@@ -82,7 +82,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOpenRequest& request, std:
             dw = mode.w;
             dh = mode.h;
         }
-        b->m_scale = ChooseScale(request.scale, request.width, request.height, dw, dh);
+        b->m_scale = chooseScale(request.scale, request.width, request.height, dw, dh);
         b->m_width = request.width;
         b->m_height = request.height;
         b->m_window = SDL_CreateWindow("w16", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -316,7 +316,7 @@ void SdlBackend::translateWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void SdlBackend::translateKey(const SDL_KeyboardEvent& k) {
-    WORD vk = VirtualKeyOf(k.keysym.sym, k.keysym.scancode);
+    WORD vk = virtualKeyOf(k.keysym.sym, k.keysym.scancode);
     if (!vk) return;
     if (k.type == SDL_KEYUP) {
         m_input.keyUp(vk);
@@ -327,10 +327,10 @@ void SdlBackend::translateKey(const SDL_KeyboardEvent& k) {
     SDL_Event next;
     bool hasText = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
                    next.type == SDL_TEXTINPUT;
-    if (KeyTypesText(k.keysym.sym, k.keysym.mod)) {
+    if (keyTypesText(k.keysym.sym, k.keysym.mod)) {
         if (hasText) {
             SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            typed = TypeableAnsi(next.text.text);
+            typed = typeableAnsi(next.text.text);
         }
         // A dead key, or text the 8-bit set does not have, types nothing.
         m_input.keyDown(vk, typed.empty() ? kProcessedKey : vk, typed);
@@ -340,8 +340,8 @@ void SdlBackend::translateKey(const SDL_KeyboardEvent& k) {
         // A chord's text: the key's own letter is no character (the platform makes the
         // chord's WM_SYSCHAR or control character from the key); AltGr's is, and only it.
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-        typed = TypeableAnsi(next.text.text);
-        if (ChordTypesCharacter(k.keysym.sym, k.keysym.mod, typed)) {
+        typed = typeableAnsi(next.text.text);
+        if (chordTypesCharacter(k.keysym.sym, k.keysym.mod, typed)) {
             m_input.keyDown(vk, kProcessedKey, "");
             translateText(next.text.text);
             return;
@@ -351,7 +351,7 @@ void SdlBackend::translateKey(const SDL_KeyboardEvent& k) {
 }
 
 void SdlBackend::translateText(const char* utf8) {
-    for (char c : TypeableAnsi(utf8))
+    for (char c : typeableAnsi(utf8))
         m_input.emit(InputEvent::Kind::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
 }
 
@@ -367,7 +367,7 @@ void SdlBackend::waitForInput(std::optional<HostTime> deadline,
     if (m_displayLoss.lost()) {
         // The display's connection stays readable at its end: the wait is on the rest.
         if (!m_goneTold) return;
-        WaitOnDescriptors(deadline, descriptors);
+        waitOnDescriptors(deadline, descriptors);
         return;
     }
     m_pumped.reset(); // what woke the wait is taken at the next poll
@@ -405,13 +405,13 @@ std::optional<std::string> SdlBackend::hostClipboardText() {
     if (!SDL_HasClipboardText()) return std::nullopt;
     char* text = SDL_GetClipboardText();
     if (!text) return std::nullopt;
-    std::string out = PlatformLineEnds(text);
+    std::string out = platformLineEnds(text);
     SDL_free(text);
     return out;
 }
 
 void SdlBackend::setHostClipboardText(const std::string& utf8) {
-    SDL_SetClipboardText(HostLineEnds(utf8).c_str());
+    SDL_SetClipboardText(hostLineEnds(utf8).c_str());
 }
 
 } // namespace w16

@@ -258,7 +258,7 @@ void SdlBackend::showMarks(std::span<const RECT> changed) {
     }
     if (changed.empty()) return;
     for (const RECT& a : areas)
-        for (const RECT& r : MarksOnDesktop(m_screen, a, windows, m_screen.desktop, kMostMarks)) {
+        for (const RECT& r : marksOnDesktop(m_screen, a, windows, m_screen.desktop, kMostMarks)) {
             bool known = std::any_of(found.begin(), found.end(), [&](const RECT& f) {
                 return f.left == r.left && f.top == r.top && f.right == r.right &&
                        f.bottom == r.bottom;
@@ -308,7 +308,7 @@ void SdlBackend::showHostCursor(const CursorOverlay& c) {
     shape[257] = static_cast<std::uint8_t>(std::clamp(c.hotY, 0, 31));
     if (m_hostCursor && shape == m_hostCursorShape) return;
     Uint8 data[128], mask[128];
-    HostCursorBits(c.andMask, c.xorMask, data, mask);
+    hostCursorBits(c.andMask, c.xorMask, data, mask);
     SDL_Cursor* made = SDL_CreateCursor(data, mask, 32, 32, shape[256], shape[257]);
     if (!made) return;
     SDL_SetCursor(made);

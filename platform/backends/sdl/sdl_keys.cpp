@@ -44,7 +44,7 @@ WORD punctuation(SDL_Keycode k) {
 
 } // namespace
 
-WORD VirtualKeyOf(SDL_Keycode k, SDL_Scancode s) {
+WORD virtualKeyOf(SDL_Keycode k, SDL_Scancode s) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<WORD>('A' + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<WORD>(k);
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<WORD>(VK_F1 + (k - SDLK_F1));
@@ -121,7 +121,7 @@ WORD VirtualKeyOf(SDL_Keycode k, SDL_Scancode s) {
     return fromPosition(s);
 }
 
-bool KeyTypesText(SDL_Keycode k, Uint16 mod) {
+bool keyTypesText(SDL_Keycode k, Uint16 mod) {
     if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return false;
     if (k & SDLK_SCANCODE_MASK) {
         // Keypad keys type digits and operators; the other position-only keys type nothing.
@@ -134,7 +134,7 @@ bool KeyTypesText(SDL_Keycode k, Uint16 mod) {
 
 namespace w16 {
 
-bool ChordTypesCharacter(SDL_Keycode k, Uint16 mod, std::string_view typed) {
+bool chordTypesCharacter(SDL_Keycode k, Uint16 mod, std::string_view typed) {
     if (typed.empty()) return false;
     if (mod & KMOD_MODE) return true;
     // Ctrl, the left Alt and the logo key make chords; only the right Alt is AltGr.

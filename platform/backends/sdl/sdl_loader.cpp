@@ -7,9 +7,9 @@
 
 namespace w16 {
 
-std::string SdlModulePath() {
+std::string sdlModulePath() {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&SdlModulePath), &info) || !info.dli_fname)
+    if (!dladdr(reinterpret_cast<void*>(&sdlModulePath), &info) || !info.dli_fname)
         return W16_SDL_MODULE_NAME;
     std::error_code ec;
     auto lib = std::filesystem::weakly_canonical(info.dli_fname, ec);
@@ -17,10 +17,10 @@ std::string SdlModulePath() {
     return (lib.parent_path() / W16_SDL_MODULE_NAME).string();
 }
 
-std::unique_ptr<Backend> OpenSdlModule(bool desktop, int screenWidth, int screenHeight,
+std::unique_ptr<Backend> openSdlModule(bool desktop, int screenWidth, int screenHeight,
                                        int askedScale, std::string& why, bool& moduleMissing) {
     moduleMissing = true;
-    const std::string path = SdlModulePath();
+    const std::string path = sdlModulePath();
     // The module stays loaded for the rest of the process: SDL leaves threads and exit
     // handlers behind whose code must not go away.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -4,7 +4,7 @@
 
 namespace w16 {
 
-int ChooseScale(int asked, int sw, int sh, int dw, int dh) {
+int chooseScale(int asked, int sw, int sh, int dw, int dh) {
     if (asked >= 1) return std::min(asked, 8);
     return (sw > 0 && sh > 0 && dw >= 2 * sw && dh >= 2 * sh) ? 2 : 1;
 }

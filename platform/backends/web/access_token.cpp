@@ -7,7 +7,7 @@
 
 namespace w16 {
 
-std::string NewAccessToken() {
+std::string newAccessToken() {
     std::uint8_t bytes[16];
     std::size_t got = 0;
     while (got < sizeof bytes) {
@@ -25,7 +25,7 @@ std::string NewAccessToken() {
     return out;
 }
 
-bool TokenMatches(std::string_view given, std::string_view token) {
+bool tokenMatches(std::string_view given, std::string_view token) {
     if (token.empty() || given.size() != token.size()) return false;
     unsigned diff = 0;
     for (std::size_t i = 0; i < token.size(); ++i)
@@ -33,11 +33,11 @@ bool TokenMatches(std::string_view given, std::string_view token) {
     return diff == 0;
 }
 
-std::string_view TargetPath(std::string_view target) {
+std::string_view targetPath(std::string_view target) {
     return target.substr(0, target.find_first_of("?#"));
 }
 
-std::optional<std::string_view> QueryValue(std::string_view target, std::string_view name) {
+std::optional<std::string_view> queryValue(std::string_view target, std::string_view name) {
     std::size_t q = target.find('?');
     if (q == std::string_view::npos) return std::nullopt;
     std::string_view query = target.substr(q + 1);

@@ -112,7 +112,7 @@ bool typesText(std::string_view key, unsigned mods) {
 
 } // namespace
 
-BrowserKey BrowserKeyOf(std::string_view code, std::string_view key, unsigned mods) {
+BrowserKey browserKeyOf(std::string_view code, std::string_view key, unsigned mods) {
     BrowserKey out;
     WORD vk = 0;
     if (code.substr(0, 6) == "Numpad") {
@@ -125,7 +125,7 @@ BrowserKey BrowserKeyOf(std::string_view code, std::string_view key, unsigned mo
     if (!vk && key == " ") vk = VK_SPACE;
     out.vk = vk;
     if (!vk || !typesText(key, mods)) return out;
-    out.typed = key == "Dead" ? std::string() : TypeableAnsi(key);
+    out.typed = key == "Dead" ? std::string() : typeableAnsi(key);
     // A space or a control key is typed by the key itself; a character the set lacks
     // is used up by the host.
     if (out.typed.empty()) out.vk = kProcessedKey;

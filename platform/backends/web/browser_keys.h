@@ -29,6 +29,6 @@ struct BrowserKey {
 // the layout makes of it. Letters follow the layout, the rest the place, as a PC keyboard
 // reports them. A press that would type a character the 8-bit set lacks, or a dead key,
 // becomes kProcessedKey with no text.
-BrowserKey BrowserKeyOf(std::string_view code, std::string_view key, unsigned modifiers);
+BrowserKey browserKeyOf(std::string_view code, std::string_view key, unsigned modifiers);
 
 } // namespace w16

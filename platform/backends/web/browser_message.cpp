@@ -50,7 +50,7 @@ std::optional<BrowserMessage> key(const std::vector<std::string_view>& f) {
 
 } // namespace
 
-std::optional<BrowserMessage> ParseBrowserMessage(std::string_view text) {
+std::optional<BrowserMessage> parseBrowserMessage(std::string_view text) {
     using K = BrowserMessage::Kind;
     std::size_t tab = text.find('\t');
     std::string_view kind = text.substr(0, tab);

@@ -35,6 +35,6 @@ struct BrowserMessage {
 
 // The message, or nothing when it is malformed (unknown kind, missing or bad fields).
 // Points are not clipped here; numbers outside their ranges make the message malformed.
-std::optional<BrowserMessage> ParseBrowserMessage(std::string_view text);
+std::optional<BrowserMessage> parseBrowserMessage(std::string_view text);
 
 } // namespace w16

@@ -54,7 +54,7 @@ void appendPixels(std::vector<unsigned char>& raw, const ScreenPixels& s, const 
 
 } // namespace
 
-std::string EncodeFrame(const ScreenPixels& screen, std::span<const RECT> changed,
+std::string encodeFrame(const ScreenPixels& screen, std::span<const RECT> changed,
                         const CursorOverlay& cursor) {
     if (!screen.pixels || screen.width <= 0 || screen.height <= 0) return {};
     std::vector<RECT> rects = clipped(screen, changed);
@@ -86,13 +86,13 @@ std::string EncodeFrame(const ScreenPixels& screen, std::span<const RECT> change
     return out;
 }
 
-std::string ControlMessage(std::string_view json) {
+std::string controlMessage(std::string_view json) {
     std::string out(1, kControlMessage);
     out += json;
     return out;
 }
 
-std::string JsonUtf8(std::string_view utf8) {
+std::string jsonUtf8(std::string_view utf8) {
     std::string out = "\"";
     for (char c : utf8) {
         auto u = static_cast<unsigned char>(c);

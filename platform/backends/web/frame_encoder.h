@@ -19,11 +19,11 @@ constexpr char kControlMessage = 'J';
 constexpr std::size_t kMaxFrameRects = 256;
 
 // The message for the rectangles (clipped to the screen); empty when nothing is left.
-std::string EncodeFrame(const ScreenPixels& screen, std::span<const RECT> changed,
+std::string encodeFrame(const ScreenPixels& screen, std::span<const RECT> changed,
                         const CursorOverlay& cursor);
 // A control message: kControlMessage and a JSON object in UTF-8.
-std::string ControlMessage(std::string_view json);
+std::string controlMessage(std::string_view json);
 // A JSON string literal of UTF-8 text (quotes, backslashes and control characters escaped).
-std::string JsonUtf8(std::string_view utf8);
+std::string jsonUtf8(std::string_view utf8);
 
 } // namespace w16

@@ -25,7 +25,7 @@ struct Fd {
 
 } // namespace
 
-std::optional<ParentServer> ParseParentServer(std::string_view value) {
+std::optional<ParentServer> parseParentServer(std::string_view value) {
     std::size_t colon = value.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     unsigned port = 0;
@@ -38,13 +38,13 @@ std::optional<ParentServer> ParseParentServer(std::string_view value) {
     return ParentServer{static_cast<std::uint16_t>(port), std::string(token)};
 }
 
-std::string ChildAnnouncement(const ParentServer& parent, std::uint16_t port,
+std::string childAnnouncement(const ParentServer& parent, std::uint16_t port,
                               std::string_view token) {
     return "/child?t=" + parent.token + "&port=" + std::to_string(port) +
            "&token=" + std::string(token);
 }
 
-bool AnnounceToParent(const ParentServer& parent, std::uint16_t port, std::string_view token) {
+bool announceToParent(const ParentServer& parent, std::uint16_t port, std::string_view token) {
     Fd s{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     if (s.fd < 0) return false;
     timeval limit{1, 0};
@@ -55,7 +55,7 @@ bool AnnounceToParent(const ParentServer& parent, std::uint16_t port, std::strin
     at.sin_port = htons(parent.port);
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) return false;
-    std::string request = "GET " + ChildAnnouncement(parent, port, token) +
+    std::string request = "GET " + childAnnouncement(parent, port, token) +
                           " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(parent.port) +
                           "\r\nConnection: close\r\n\r\n";
     if (::send(s.fd, request.data(), request.size(), MSG_NOSIGNAL) !=

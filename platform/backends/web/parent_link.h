@@ -16,12 +16,12 @@ struct ParentServer {
 };
 
 // "PORT:TOKEN" as the variable holds it; nothing when malformed.
-std::optional<ParentServer> ParseParentServer(std::string_view value);
+std::optional<ParentServer> parseParentServer(std::string_view value);
 // The target a child asks for on its parent's server.
-std::string ChildAnnouncement(const ParentServer& parent, std::uint16_t port,
+std::string childAnnouncement(const ParentServer& parent, std::uint16_t port,
                               std::string_view token);
 // Tells the parent's server about this program's page; false when it does not answer
 // (gone, or not ours). Waits at most about a second.
-bool AnnounceToParent(const ParentServer& parent, std::uint16_t port, std::string_view token);
+bool announceToParent(const ParentServer& parent, std::uint16_t port, std::string_view token);
 
 } // namespace w16

@@ -27,7 +27,7 @@ MouseButton buttonOf(int domButton) {
 std::unique_ptr<WebBackend> WebBackend::Open(int width, int height, std::uint16_t port,
                                              std::string& why) {
     std::unique_ptr<WebBackend> b(new WebBackend(width, height));
-    b->m_token = NewAccessToken();
+    b->m_token = newAccessToken();
     std::shared_ptr<Inbox> inbox = b->m_inbox;
     WebServer::Events events;
     events.message = [inbox](std::string text) {
@@ -56,10 +56,10 @@ std::unique_ptr<WebBackend> WebBackend::Open(int width, int height, std::uint16_
         inbox->arrived.notify_one();
     };
     b->m_server =
-        WebServer::Start(port, b->m_token, std::string(WebPage()), std::move(events), why);
+        WebServer::Start(port, b->m_token, std::string(webPage()), std::move(events), why);
     if (!b->m_server) return nullptr;
     if (const char* parent = std::getenv("W16_WEB_PARENT"))
-        if (auto p = ParseParentServer(parent)) AnnounceToParent(*p, b->port(), b->m_token);
+        if (auto p = parseParentServer(parent)) announceToParent(*p, b->port(), b->m_token);
     // The programs this one starts announce their pages here.
     std::string self = std::to_string(b->port()) + ":" + b->m_token;
     ::setenv("W16_WEB_PARENT", self.c_str(), 1);
@@ -67,7 +67,7 @@ std::unique_ptr<WebBackend> WebBackend::Open(int width, int height, std::uint16_
 }
 
 WebBackend::~WebBackend() {
-    if (m_server) m_server->stop(ControlMessage(R"({"t":"ended"})"));
+    if (m_server) m_server->stop(controlMessage(R"({"t":"ended"})"));
 }
 
 std::string WebBackend::address() const {
@@ -80,7 +80,7 @@ void WebBackend::present(const ScreenPixels& screen, std::span<const RECT> chang
     std::vector<RECT> dirty(changed.begin(), changed.end());
     m_cursor.update(cursor, dirty);
     if (m_attached && !dirty.empty()) {
-        std::string frame = EncodeFrame(screen, dirty, m_cursor.overlay());
+        std::string frame = encodeFrame(screen, dirty, m_cursor.overlay());
         if (!frame.empty()) m_server->send(std::move(frame), true);
     }
 }
@@ -96,19 +96,19 @@ void WebBackend::arrange(std::span<const HostWindow> windows) {
 void WebBackend::sendWholeScreen() {
     if (!m_screen.pixels) return;
     RECT all{0, 0, m_screen.width, m_screen.height};
-    std::string frame = EncodeFrame(m_screen, std::span<const RECT>(&all, 1), m_cursor.overlay());
+    std::string frame = encodeFrame(m_screen, std::span<const RECT>(&all, 1), m_cursor.overlay());
     if (!frame.empty()) m_server->send(std::move(frame), true);
 }
 
 void WebBackend::sendControl(const std::string& json) {
-    if (m_attached) m_server->send(ControlMessage(json), false);
+    if (m_attached) m_server->send(controlMessage(json), false);
 }
 
 void WebBackend::sendHello() {
     sendControl(R"({"t":"hello","w":)" + std::to_string(m_width) + R"(,"h":)" +
                 std::to_string(m_height) + "}");
     updateTitle(true);
-    if (m_clipboard) sendControl(R"({"t":"clip","s":)" + JsonUtf8(*m_clipboard) + "}");
+    if (m_clipboard) sendControl(R"({"t":"clip","s":)" + jsonUtf8(*m_clipboard) + "}");
     sendWholeScreen();
 }
 
@@ -116,12 +116,12 @@ void WebBackend::updateTitle(bool force) {
     const std::string& title = m_activeTitle;
     if (title == m_title && !force) return;
     m_title = title;
-    sendControl(R"({"t":"title","s":)" + JsonUtf8(title) + "}");
+    sendControl(R"({"t":"title","s":)" + jsonUtf8(title) + "}");
 }
 
 void WebBackend::setHostClipboardText(const std::string& utf8) {
     m_clipboard = utf8;
-    sendControl(R"({"t":"clip","s":)" + JsonUtf8(utf8) + "}");
+    sendControl(R"({"t":"clip","s":)" + jsonUtf8(utf8) + "}");
 }
 
 void WebBackend::beep() {
@@ -147,7 +147,7 @@ void WebBackend::takeInbox() {
         sendWholeScreen();
     }
     for (const std::string& text : messages)
-        if (auto m = ParseBrowserMessage(text)) translate(*m);
+        if (auto m = parseBrowserMessage(text)) translate(*m);
 }
 
 bool WebBackend::pollEvent(InputEvent& event) {
@@ -187,7 +187,7 @@ void WebBackend::translate(const BrowserMessage& m) {
         translateKey(m);
         break;
     case B::Text:
-        for (char c : TypeableAnsi(m.text))
+        for (char c : typeableAnsi(m.text))
             m_input.emit(K::Char, 0, 0, MouseButton::Left, 0, static_cast<BYTE>(c));
         break;
     case B::Clipboard:
@@ -203,7 +203,7 @@ void WebBackend::translate(const BrowserMessage& m) {
 }
 
 void WebBackend::translateKey(const BrowserMessage& m) {
-    BrowserKey k = BrowserKeyOf(m.code, m.key, m.modifiers);
+    BrowserKey k = browserKeyOf(m.code, m.key, m.modifiers);
     if (!k.vk) return;
     const bool processed = k.vk == kProcessedKey;
     if (!m.down) {

@@ -25,7 +25,7 @@ std::string element(std::string_view tag, std::string_view body) {
 
 } // namespace
 
-std::string WebPage() {
+std::string webPage() {
     std::string page(WebPageHtmlFile());
     replaceOnce(page, kStyleReference, element("style", WebPageCssFile()));
     replaceOnce(page, kScriptReference, element("script", WebPageJsFile()));

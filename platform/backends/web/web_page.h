@@ -6,6 +6,6 @@
 
 namespace w16 {
 
-std::string WebPage();
+std::string webPage();
 
 } // namespace w16

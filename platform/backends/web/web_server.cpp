@@ -303,14 +303,14 @@ void HttpConnection::route() {
     if (!m_core.hostAllowed(sv(req[http::field::host])))
         return respond(http::status::forbidden, "Unknown host name.\n", "text/plain");
     std::string_view target = sv(req.target());
-    auto token = QueryValue(target, "t");
-    if (!token || !TokenMatches(*token, m_core.token()))
+    auto token = queryValue(target, "t");
+    if (!token || !tokenMatches(*token, m_core.token()))
         return respond(http::status::forbidden,
                        "This page needs the address the program printed, with its token.\n",
                        "text/plain");
     if (req.method() != http::verb::get)
         return respond(http::status::method_not_allowed, "Only GET.\n", "text/plain");
-    std::string_view path = TargetPath(target);
+    std::string_view path = targetPath(target);
     if (path == "/ws" && websocket::is_upgrade(req)) {
         auto origin = req.find(http::field::origin);
         if (origin != req.end() && !m_core.originAllowed(sv(origin->value())))
@@ -322,8 +322,8 @@ void HttpConnection::route() {
     if (path == "/") return respond(http::status::ok, m_core.page(), "text/html; charset=utf-8");
     if (path == "/child") {
         // A program this one started has a page of its own: the person's page offers it.
-        auto port = QueryValue(target, "port");
-        auto child = QueryValue(target, "token");
+        auto port = queryValue(target, "port");
+        auto child = queryValue(target, "token");
         if (!port || !child || !m_core.offerChild(*port, *child))
             return respond(http::status::bad_request, "No such page.\n", "text/plain");
         return respond(http::status::ok, "Offered.\n", "text/plain");

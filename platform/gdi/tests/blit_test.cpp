@@ -125,7 +125,7 @@ class OffScreen : public GdiTest {};
 
 TEST_F(OffScreen, WindowPartlyLeftOfTheScreenStillClipsToItsRegion) {
     Screen().fill(0);
-    HDC dc = CreateDisplayDC({-10, 0}, Region(Rect{0, 0, 30, 20}));
+    HDC dc = createDisplayDC({-10, 0}, Region(Rect{0, 0, 30, 20}));
     IntersectClipRect(dc, 0, 0, 35, 10);
     RECT all{0, 0, 100, 100};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

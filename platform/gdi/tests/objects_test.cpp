@@ -139,7 +139,7 @@ TEST_F(Objects, DiscardedBitmapsCanNoLongerBeSelected) {
     HBITMAP drop = CreateDiscardableBitmap(0, 4, 4);
     HBITMAP inUse = CreateDiscardableBitmap(0, 4, 4);
     HGDIOBJ old = SelectObject(mem, inUse);
-    EXPECT_EQ(DiscardBitmaps(), 1);
+    EXPECT_EQ(discardBitmaps(), 1);
     EXPECT_NE(SelectObject(mem, keep), 0);
     EXPECT_NE(SelectObject(mem, inUse), 0) << "it was selected, so it stayed";
     EXPECT_EQ(SelectObject(mem, drop), 0);
@@ -186,7 +186,7 @@ TEST_F(SystemColours, DefaultSchemeAndChanges) {
     // The system-colour brush follows.
     TestCanvas c(2, 2);
     RECT r{0, 0, 2, 2};
-    FillRect(c.dc, &r, SysColorBrush(COLOR_BTNFACE));
+    FillRect(c.dc, &r, sysColorBrush(COLOR_BTNFACE));
     EXPECT_EQ(c.at(1, 1), RGB(1, 2, 3));
 }
 
@@ -195,9 +195,9 @@ class DisplayDCs : public GdiTest {};
 TEST_F(DisplayDCs, WindowDCsDrawAtTheirOriginInsideTheirVisibleRegion) {
     Region visible(Rect{100, 100, 150, 130});
     visible.subtract(Rect{100, 100, 110, 110}); // a window overlaps the corner
-    HDC dc = CreateDisplayDC({100, 100}, visible);
+    HDC dc = createDisplayDC({100, 100}, visible);
     ASSERT_NE(dc, 0);
-    TakeScreenDamage();
+    takeScreenDamage();
     RECT all{-50, -50, 500, 500};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     Surface& screen = Screen();
@@ -215,30 +215,30 @@ TEST_F(DisplayDCs, WindowDCsDrawAtTheirOriginInsideTheirVisibleRegion) {
     SetPixel(dc, 20, 20, kRed);
     EXPECT_EQ(screen.pixel(120, 120), 0xFF0000u);
     // The window moves: same drawing lands elsewhere.
-    ASSERT_TRUE(SetDisplayDCOrigin(dc, {200, 200}));
-    ASSERT_TRUE(SetDisplayDCVisibleRegion(dc, Region(Rect{200, 200, 210, 210})));
+    ASSERT_TRUE(setDisplayDCOrigin(dc, {200, 200}));
+    ASSERT_TRUE(setDisplayDCVisibleRegion(dc, Region(Rect{200, 200, 210, 210})));
     SetPixel(dc, 5, 5, kRed);
     EXPECT_EQ(screen.pixel(205, 205), 0xFF0000u);
     EXPECT_EQ(SetPixel(dc, 20, 20, kRed), CLR_INVALID);
-    std::vector<Rect> damage = TakeScreenDamage();
+    std::vector<Rect> damage = takeScreenDamage();
     ASSERT_FALSE(damage.empty());
     Rect all_damage;
     for (const Rect& d : damage)
         all_damage = all_damage.united(d);
     EXPECT_TRUE(all_damage.contains(Rect(100, 100, 150, 130)));
-    EXPECT_TRUE(TakeScreenDamage().empty());
-    EXPECT_FALSE(SetDisplayDCOrigin(CreateCompatibleDC(0), {0, 0})) << "not a display DC";
+    EXPECT_TRUE(takeScreenDamage().empty());
+    EXPECT_FALSE(setDisplayDCOrigin(CreateCompatibleDC(0), {0, 0})) << "not a display DC";
     DeleteDC(dc);
     DeleteDC(whole);
 }
 
 TEST_F(DisplayDCs, ResetDCStateGivesANewDCsDefaults) {
-    HDC dc = CreateDisplayDC({0, 0}, std::nullopt);
+    HDC dc = createDisplayDC({0, 0}, std::nullopt);
     SetTextColor(dc, kRed);
     SetViewportOrg(dc, 3, 3);
     SaveDC(dc);
     IntersectClipRect(dc, 0, 0, 1, 1);
-    ASSERT_TRUE(ResetDCState(dc));
+    ASSERT_TRUE(resetDCState(dc));
     EXPECT_EQ(GetTextColor(dc), kBlack);
     EXPECT_EQ(GetViewportOrg(dc), 0u);
     EXPECT_FALSE(RestoreDC(dc, -1));

@@ -84,22 +84,22 @@ TEST_F(RopTruthTable, AllOperationsOnColourPixelsWorkPerBit) {
 }
 
 TEST(RopIndex, BinaryPenOperationsMapToTernaryIndexes) {
-    EXPECT_EQ(RopIndexFromRop2(R2_COPYPEN), 0xF0);
-    EXPECT_EQ(RopIndexFromRop2(R2_NOT), 0x55);
-    EXPECT_EQ(RopIndexFromRop2(R2_XORPEN), 0x5A);
-    EXPECT_EQ(RopIndexFromRop2(R2_BLACK), 0x00);
-    EXPECT_EQ(RopIndexFromRop2(R2_WHITE), 0xFF);
-    EXPECT_EQ(RopIndexFromRop2(R2_NOP), 0xAA);
-    EXPECT_EQ(RopIndexFromRop2(R2_MASKPEN), 0xA0);
+    EXPECT_EQ(ropIndexFromRop2(R2_COPYPEN), 0xF0);
+    EXPECT_EQ(ropIndexFromRop2(R2_NOT), 0x55);
+    EXPECT_EQ(ropIndexFromRop2(R2_XORPEN), 0x5A);
+    EXPECT_EQ(ropIndexFromRop2(R2_BLACK), 0x00);
+    EXPECT_EQ(ropIndexFromRop2(R2_WHITE), 0xFF);
+    EXPECT_EQ(ropIndexFromRop2(R2_NOP), 0xAA);
+    EXPECT_EQ(ropIndexFromRop2(R2_MASKPEN), 0xA0);
 }
 
 TEST(RopIndex, SourceAndPatternUseFollowsTheTruthTable) {
-    EXPECT_TRUE(RopUsesSource(RopIndex(SRCCOPY)));
-    EXPECT_FALSE(RopUsesSource(RopIndex(PATCOPY)));
-    EXPECT_FALSE(RopUsesSource(RopIndex(DSTINVERT)));
-    EXPECT_TRUE(RopUsesSource(RopIndex(0x00B8074A)));
-    EXPECT_TRUE(RopUsesPattern(RopIndex(0x00E20746)));
-    EXPECT_FALSE(RopUsesPattern(RopIndex(SRCPAINT)));
+    EXPECT_TRUE(ropUsesSource(ropIndex(SRCCOPY)));
+    EXPECT_FALSE(ropUsesSource(ropIndex(PATCOPY)));
+    EXPECT_FALSE(ropUsesSource(ropIndex(DSTINVERT)));
+    EXPECT_TRUE(ropUsesSource(ropIndex(0x00B8074A)));
+    EXPECT_TRUE(ropUsesPattern(ropIndex(0x00E20746)));
+    EXPECT_FALSE(ropUsesPattern(ropIndex(SRCPAINT)));
 }
 
 class Conversion : public GdiTest {};

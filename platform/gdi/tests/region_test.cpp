@@ -127,7 +127,7 @@ TEST_F(RegionHandles, CombineRgnReportsTheKindOfTheResult) {
     for (HRGN r : {a, b, d})
         EXPECT_TRUE(DeleteObject(r));
     EXPECT_EQ(GetRgnBox(a, &box), ERROR) << "a deleted region";
-    EXPECT_EQ(RegionFromHandle(a), nullptr);
+    EXPECT_EQ(regionFromHandle(a), nullptr);
 }
 
 TEST_F(RegionHandles, ShapedRegionsHoldWhatTheShapesFill) {
@@ -153,9 +153,9 @@ TEST_F(RegionHandles, ShapedRegionsHoldWhatTheShapesFill) {
 
 TEST_F(RegionHandles, InternalRegionsAndHandlesShareOneObject) {
     Region r(Rect{1, 2, 3, 4});
-    HRGN h = CreateRegionHandle(r);
+    HRGN h = createRegionHandle(r);
     ASSERT_NE(h, 0);
-    RegionFromHandle(h)->unite(Rect{3, 2, 5, 4});
+    regionFromHandle(h)->unite(Rect{3, 2, 5, 4});
     RECT box;
     GetRgnBox(h, &box);
     EXPECT_EQ(Rect(box), Rect(1, 2, 5, 4));

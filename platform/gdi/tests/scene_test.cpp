@@ -211,16 +211,16 @@ TEST(Scene, SampleSceneIsWrittenAsPng) {
     for (int y = 0; y < crop.height(); ++y)
         std::memcpy(crop.row32(y), screen.row32(y), 640 * 4);
     const std::string path = "gdi_scene.png";
-    ASSERT_TRUE(WritePng(crop, path));
+    ASSERT_TRUE(writePng(crop, path));
     std::ifstream in(path, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
-    EXPECT_FALSE(WritePng(crop, "/nonexistent-dir/x.png"));
-    BitmapObject* zoomed = FindBitmap(zoomBits);
+    EXPECT_FALSE(writePng(crop, "/nonexistent-dir/x.png"));
+    BitmapObject* zoomed = findBitmap(zoomBits);
     ASSERT_NE(zoomed, nullptr);
     EXPECT_EQ(zoomed->surface->pixel(4 * 40 + 1, 4 * 30 + 2), screen.pixel(300, 35));
-    ASSERT_TRUE(WritePng(*zoomed->surface, "gdi_scene_zoom.png"));
+    ASSERT_TRUE(writePng(*zoomed->surface, "gdi_scene_zoom.png"));
     DeleteObject(zoomBits);
 }
 

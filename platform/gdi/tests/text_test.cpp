@@ -342,29 +342,29 @@ TEST_F(Text, StockFontsAreUsableAndPermanent) {
 }
 
 TEST_F(Text, ScreenTextIsLoggedWithScreenPositionAndColours) {
-    TakeTextLog();
-    HDC window = CreateDisplayDC({100, 50}, std::nullopt);
+    takeTextLog();
+    HDC window = createDisplayDC({100, 50}, std::nullopt);
     SetTextColor(window, kRed);
     SetBkMode(window, TRANSPARENT);
     TextOut(window, 10, 5, "Ready", 5);
     TestCanvas memory(40, 20);
     TextOut(memory.dc, 0, 0, "hidden", 6); // not on the screen: not logged
-    std::vector<TextRecord> log = TakeTextLog();
+    std::vector<TextRecord> log = takeTextLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, "Ready");
     EXPECT_EQ(log[0].screen.x, 110);
     EXPECT_EQ(log[0].screen.y, 55);
     EXPECT_EQ(log[0].foreground, kRed);
     EXPECT_FALSE(log[0].opaque);
-    EXPECT_TRUE(TakeTextLog().empty());
+    EXPECT_TRUE(takeTextLog().empty());
     DeleteDC(window);
 }
 
 TEST(AnsiText, WindowsCharactersMapToUnicode) {
-    EXPECT_EQ(UnicodeFromAnsi(0x80), U'\u20AC');
-    EXPECT_EQ(UnicodeFromAnsi(0x93), U'\u201C');
-    EXPECT_EQ(UnicodeFromAnsi('A'), U'A');
-    EXPECT_EQ(UnicodeFromAnsi(0xE9), U'\u00E9');
+    EXPECT_EQ(unicodeFromAnsi(0x80), U'\u20AC');
+    EXPECT_EQ(unicodeFromAnsi(0x93), U'\u201C');
+    EXPECT_EQ(unicodeFromAnsi('A'), U'A');
+    EXPECT_EQ(unicodeFromAnsi(0xE9), U'\u00E9');
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(HostIoTest, OpensOnlyRegularFilesWithoutWaiting) {
     };
     for (const OpenCase& c : cases) {
         std::string path = c.name[0] == '/' ? std::string(c.name) : (dir / c.name).string();
-        OpenedFile f = OpenRegularFile(path, c.flags);
+        OpenedFile f = openRegularFile(path, c.flags);
         EXPECT_EQ(f.error, c.error) << c.name << " flags " << c.flags;
         EXPECT_EQ(static_cast<bool>(f), c.error == 0) << c.name;
         if (f) {
@@ -78,18 +78,18 @@ TEST_F(HostIoTest, OpensOnlyRegularFilesWithoutWaiting) {
 }
 
 TEST_F(HostIoTest, ReadsWholeRegularFilesAndNamesWhyOthersFail) {
-    EXPECT_EQ(ReadRegularFile((dir / "plain").string(), 1000), "content");
-    EXPECT_EQ(ReadRegularFile((dir / "plain").string(), 4), "cont");
+    EXPECT_EQ(readRegularFile((dir / "plain").string(), 1000), "content");
+    EXPECT_EQ(readRegularFile((dir / "plain").string(), 4), "cont");
     std::string why;
-    EXPECT_FALSE(ReadRegularFile((dir / "fifo").string(), 1000, &why));
+    EXPECT_FALSE(readRegularFile((dir / "fifo").string(), 1000, &why));
     EXPECT_EQ(why, "not a regular file");
-    EXPECT_FALSE(ReadRegularFile((dir / "missing").string(), 1000, &why));
+    EXPECT_FALSE(readRegularFile((dir / "missing").string(), 1000, &why));
     EXPECT_EQ(why, "No such file or directory");
 }
 
 TEST_F(HostIoTest, ReplacementAppearsWholeWithItsModeAndLeavesNoTemporaryFile) {
     std::string target = (dir / "plain").string();
-    ASSERT_TRUE(ReplaceFile(target, "new content", 0640));
+    ASSERT_TRUE(replaceFile(target, "new content", 0640));
     EXPECT_EQ(read(target), "new content");
     struct stat st;
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
@@ -118,11 +118,11 @@ TEST_F(HostIoTest, TemporaryNamesAreUniqueAndUncommittedOnesVanish) {
 
 TEST_F(HostIoTest, ReplacementInAMissingFolderFailsWithTheReason) {
     std::string why;
-    EXPECT_FALSE(ReplaceFile((dir / "nowhere" / "file").string(), "x", 0600, &why));
+    EXPECT_FALSE(replaceFile((dir / "nowhere" / "file").string(), "x", 0600, &why));
     EXPECT_EQ(why, "No such file or directory");
     // A folder, a FIFO or a device is never replaced.
     for (std::string special : {(dir / "folder").string(), (dir / "fifo").string(), std::string("/dev/null")}) {
-        EXPECT_FALSE(ReplaceFile(special, "x", 0600, &why)) << special;
+        EXPECT_FALSE(replaceFile(special, "x", 0600, &why)) << special;
         EXPECT_EQ(why, "not a regular file");
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
@@ -141,7 +141,7 @@ TEST_F(HostIoTest, FailedWriteKeepsTheOldContent) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string target = (dir / "plain").string();
     std::string why;
-    bool replaced = ReplaceFile(target, std::string(10000, 'x'), 0600, &why);
+    bool replaced = replaceFile(target, std::string(10000, 'x'), 0600, &why);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(replaced);

@@ -1,7 +1,7 @@
 // Kernel benchmarks, each with its anchor measured in the same run:
 //   profile_read  GetPrivateProfileString of one key in a 200-key file, against reading
 //                 that file's bytes once (open, read, close). Target ratio <= 3.
-//   resolve       ResolveDosPath of a five-component path, against one host stat. Target <= 4.
+//   resolve       resolveDosPath of a five-component path, against one host stat. Target <= 4.
 #include "kernel/dos_paths.h"
 #include "kernel/instance.h"
 #include "kernel/settings.h"
@@ -28,9 +28,9 @@ struct Fixture {
         std::string pattern = (std::filesystem::temp_directory_path() / "w16-bench-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
         instance = std::make_unique<w16::Instance>();
-        w16::Settings s = w16::Settings::FromEnvironment();
+        w16::Settings s = w16::Settings::fromEnvironment();
         s.driveC = root;
-        w16::OverrideSettings(s);
+        w16::overrideSettings(s);
         std::filesystem::create_directories(root + "/WINDOWS");
         std::ofstream ini(root + "/WINDOWS/VANT.INI", std::ios::binary);
         for (int section = 0; section < 4; ++section) {
@@ -98,7 +98,7 @@ void ResolvePath(benchmark::State& state) {
                           ? "C:\\Quorvane\\Program Data\\Rates\\1995\\Domestic\\first.dta"
                           : "C:\\QUORVANE\\PROGRAM DATA\\RATES\\1995\\DOMESTIC\\FIRST.DTA";
     std::string host = f.root + "/Quorvane/Program Data/Rates/1995/Domestic/first.dta";
-    auto resolve = [&] { benchmark::DoNotOptimize(w16::ResolveDosPath(dos)); };
+    auto resolve = [&] { benchmark::DoNotOptimize(w16::resolveDosPath(dos)); };
     resolve();
     for (auto _ : state) resolve();
     double ours = timePerCall(resolve);

@@ -12,13 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 8192) return 0;
     std::string_view line(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> words = w16::SplitCommandLine(line);
+    std::vector<std::string> words = w16::splitCommandLine(line);
     std::string joined;
     bool plain = true;
     for (const std::string& w : words) {
         plain = plain && !w.empty() && w.find_first_of(" \t\r\n\"") == std::string::npos;
         joined += w + " ";
     }
-    if (plain && w16::SplitCommandLine(joined) != words) std::abort();
+    if (plain && w16::splitCommandLine(joined) != words) std::abort();
     return 0;
 }

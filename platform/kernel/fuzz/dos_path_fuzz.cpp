@@ -14,9 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     w16::Instance instance;
-    w16::fuzz::UseFuzzDrive();
+    w16::fuzz::useFuzzDrive();
     std::error_code ec;
-    std::filesystem::create_directories(w16::fuzz::FuzzDriveRoot() + "/DATA/SUB", ec);
+    std::filesystem::create_directories(w16::fuzz::fuzzDriveRoot() + "/DATA/SUB", ec);
     // Up to the first newline: the directory to change to; the rest: the path.
     std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t newline = text.find('\n');

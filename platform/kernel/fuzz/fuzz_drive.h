@@ -12,7 +12,7 @@
 
 namespace w16::fuzz {
 
-inline const std::string& FuzzDriveRoot() {
+inline const std::string& fuzzDriveRoot() {
     static const struct TempDrive {
         std::string path;
         TempDrive() {
@@ -28,12 +28,12 @@ inline const std::string& FuzzDriveRoot() {
 }
 
 // Points the current instance at the fuzz drive.
-inline void UseFuzzDrive() {
-    Settings settings = Settings::FromEnvironment();
-    settings.driveC = FuzzDriveRoot();
-    OverrideSettings(settings);
+inline void useFuzzDrive() {
+    Settings settings = Settings::fromEnvironment();
+    settings.driveC = fuzzDriveRoot();
+    overrideSettings(settings);
     std::error_code ec;
-    std::filesystem::create_directories(FuzzDriveRoot() + "/WINDOWS", ec);
+    std::filesystem::create_directories(fuzzDriveRoot() + "/WINDOWS", ec);
 }
 
 } // namespace w16::fuzz

@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     w16::Instance instance;
-    w16::fuzz::UseFuzzDrive();
-    const std::string& root = w16::fuzz::FuzzDriveRoot();
+    w16::fuzz::useFuzzDrive();
+    const std::string& root = w16::fuzz::fuzzDriveRoot();
     std::ofstream(root + "/WINDOWS/F.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     // The first bytes also name the section asked for.

@@ -15,9 +15,9 @@ namespace {
 class ManualClock : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings s = Settings::FromEnvironment();
+        Settings s = Settings::fromEnvironment();
         s.clock = ClockMode::Manual;
-        OverrideSettings(s);
+        overrideSettings(s);
     }
     Instance m_instance;
 };
@@ -25,30 +25,30 @@ protected:
 TEST_F(ManualClock, MovesOnlyWhenAdvanced) {
     DWORD start = GetTickCount();
     EXPECT_EQ(GetTickCount(), start);
-    AdvanceManualClock(500);
+    advanceManualClock(500);
     EXPECT_EQ(GetTickCount(), start + 500);
     EXPECT_EQ(GetCurrentTime(), GetTickCount());
 }
 
 TEST_F(ManualClock, WrapsAtThirtyTwoBitsAndDeadlinesSurviveIt) {
-    SetManualClock(0xFFFFFF00u);
+    setManualClock(0xFFFFFF00u);
     DWORD deadline = GetTickCount() + 0x200; // lies past the wrap
-    EXPECT_EQ(MillisecondsUntil(deadline), 0x200u);
-    AdvanceManualClock(0x180);
+    EXPECT_EQ(millisecondsUntil(deadline), 0x200u);
+    advanceManualClock(0x180);
     EXPECT_EQ(GetTickCount(), 0x80u);
-    EXPECT_EQ(MillisecondsUntil(deadline), 0x80u);
-    AdvanceManualClock(0x100);
-    EXPECT_EQ(MillisecondsUntil(deadline), 0u); // passed
+    EXPECT_EQ(millisecondsUntil(deadline), 0x80u);
+    advanceManualClock(0x100);
+    EXPECT_EQ(millisecondsUntil(deadline), 0u); // passed
 }
 
 TEST(RealClock, IgnoresManualAdvances) {
     Instance instance;
-    Settings s = Settings::FromEnvironment();
+    Settings s = Settings::fromEnvironment();
     s.clock = ClockMode::Real;
-    OverrideSettings(s);
-    EXPECT_FALSE(IsManualClock());
+    overrideSettings(s);
+    EXPECT_FALSE(isManualClock());
     DWORD before = GetTickCount();
-    AdvanceManualClock(1000000);
+    advanceManualClock(1000000);
     EXPECT_LT(GetTickCount() - before, 1000000u);
 }
 
@@ -70,7 +70,7 @@ TEST_P(SettingsFromEnvironment, ParsesOrFallsBack) {
     ::setenv("W16_SCALE", c.scale, 1);
     ::setenv("W16_DRIVE_C", "", 1);
     ::setenv("XDG_DATA_HOME", "/xdg", 1);
-    Settings s = Settings::FromEnvironment();
+    Settings s = Settings::fromEnvironment();
     ::unsetenv("W16_SCREEN");
     ::unsetenv("W16_CLOCK");
     ::unsetenv("W16_SCALE");
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFromEnvironment,
 TEST(Settings, DirectoriesAreMadeAbsolute) {
     ::setenv("W16_DRIVE_C", "rel/drive_c", 1);
     ::setenv("W16_PROGRAMS", "./bin", 1);
-    Settings s = Settings::FromEnvironment();
+    Settings s = Settings::fromEnvironment();
     ::unsetenv("W16_DRIVE_C");
     ::unsetenv("W16_PROGRAMS");
     EXPECT_EQ(s.driveC, (std::filesystem::current_path() / "rel/drive_c").string());
@@ -102,23 +102,23 @@ TEST(Settings, DirectoriesAreMadeAbsolute) {
 TEST(Settings, EachInstanceReadsItsOwn) {
     {
         Instance first;
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.screenWidth = 320;
-        OverrideSettings(s);
-        EXPECT_EQ(CurrentSettings().screenWidth, 320);
+        overrideSettings(s);
+        EXPECT_EQ(currentSettings().screenWidth, 320);
     }
     Instance second;
     ::setenv("W16_SCREEN", "1280x1024", 1);
-    EXPECT_EQ(CurrentSettings().screenWidth, 1280);
+    EXPECT_EQ(currentSettings().screenWidth, 1280);
     ::unsetenv("W16_SCREEN");
 }
 
 TEST(SystemInfo, ReportsACoprocessorUnlessToldOtherwise) {
     Instance instance;
     EXPECT_EQ(GetWinFlags() & (WF_80x87 | WF_ENHANCED | WF_PMODE), WF_80x87 | WF_ENHANCED | WF_PMODE);
-    Settings s = CurrentSettings();
+    Settings s = currentSettings();
     s.coprocessor = false;
-    OverrideSettings(s);
+    overrideSettings(s);
     EXPECT_EQ(GetWinFlags() & WF_80x87, 0u);
 }
 

@@ -35,7 +35,7 @@ TEST(Cp1252, EveryByteInEveryMode) {
         for (int b = 0; b < 256; ++b) {
             SCOPED_TRACE(testing::Message() << "byte " << b << " mode " << static_cast<int>(mode));
             auto byte = static_cast<std::uint8_t>(b);
-            std::optional<char32_t> cp = CodePointOfCp1252(byte, mode);
+            std::optional<char32_t> cp = codePointOfCp1252(byte, mode);
             if (isUnassigned(b)) {
                 if (mode == Cp1252Mode::Lossless) {
                     EXPECT_EQ(cp, char32_t(b));
@@ -47,7 +47,7 @@ TEST(Cp1252, EveryByteInEveryMode) {
             auto assigned = kAssignedHighBytes.find(byte);
             char32_t expected = assigned != kAssignedHighBytes.end() ? assigned->second : b;
             ASSERT_EQ(cp, expected);
-            EXPECT_EQ(Cp1252OfCodePoint(expected, mode), byte) << "and back";
+            EXPECT_EQ(cp1252OfCodePoint(expected, mode), byte) << "and back";
         }
 }
 
@@ -56,36 +56,36 @@ TEST(Cp1252, CodePointsWithABytePairWithItExactly) {
     for (Cp1252Mode mode : kModes) {
         int withByte = 0;
         for (char32_t cp = 0; cp < 0x30000; ++cp) {
-            std::optional<std::uint8_t> byte = Cp1252OfCodePoint(cp, mode);
+            std::optional<std::uint8_t> byte = cp1252OfCodePoint(cp, mode);
             if (!byte) continue;
             ++withByte;
-            ASSERT_EQ(CodePointOfCp1252(*byte, mode), cp) << std::hex << unsigned(cp);
+            ASSERT_EQ(codePointOfCp1252(*byte, mode), cp) << std::hex << unsigned(cp);
         }
         EXPECT_EQ(withByte, mode == Cp1252Mode::Lossless ? 256 : 251);
     }
-    EXPECT_FALSE(Cp1252OfCodePoint(0x110000, Cp1252Mode::Lossless));
-    EXPECT_FALSE(Cp1252OfCodePoint(0xFFFFFFFF, Cp1252Mode::Lossless));
+    EXPECT_FALSE(cp1252OfCodePoint(0x110000, Cp1252Mode::Lossless));
+    EXPECT_FALSE(cp1252OfCodePoint(0xFFFFFFFF, Cp1252Mode::Lossless));
 }
 
 TEST(Cp1252, WholeTextsOfEveryByte) {
     const std::string bytes = everyByte();
-    Cp1252Conversion lossless = Utf8FromCp1252(bytes, Cp1252Mode::Lossless);
+    Cp1252Conversion lossless = utf8FromCp1252(bytes, Cp1252Mode::Lossless);
     ASSERT_TRUE(lossless.ok);
-    Cp1252Conversion back = Cp1252FromUtf8(lossless.text, Cp1252Mode::Lossless);
+    Cp1252Conversion back = cp1252FromUtf8(lossless.text, Cp1252Mode::Lossless);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.text, bytes) << "every byte survives the round trip";
 
-    Cp1252Conversion strict = Utf8FromCp1252(bytes, Cp1252Mode::Strict);
+    Cp1252Conversion strict = utf8FromCp1252(bytes, Cp1252Mode::Strict);
     EXPECT_FALSE(strict.ok);
     EXPECT_EQ(strict.failedAt, 0x81u);
     EXPECT_TRUE(strict.text.empty());
-    EXPECT_FALSE(Cp1252FromUtf8(lossless.text, Cp1252Mode::Strict).ok)
+    EXPECT_FALSE(cp1252FromUtf8(lossless.text, Cp1252Mode::Strict).ok)
         << "the C1 controls are not characters of the set";
 
-    Cp1252Conversion replaced = Utf8FromCp1252(bytes, Cp1252Mode::Replacing);
+    Cp1252Conversion replaced = utf8FromCp1252(bytes, Cp1252Mode::Replacing);
     ASSERT_TRUE(replaced.ok);
     EXPECT_EQ(replaced.replaced, 5u);
-    Cp1252Conversion again = Cp1252FromUtf8(replaced.text, Cp1252Mode::Replacing);
+    Cp1252Conversion again = cp1252FromUtf8(replaced.text, Cp1252Mode::Replacing);
     EXPECT_EQ(again.replaced, 5u) << "U+FFFD has no byte either";
     std::string expected = bytes;
     for (char& c : expected)
@@ -123,7 +123,7 @@ TEST(Cp1252, Utf8TextsInEveryMode) {
     for (const Utf8Case& c : kUtf8Cases) {
         SCOPED_TRACE(c.name);
         for (Cp1252Mode mode : {Cp1252Mode::Strict, Cp1252Mode::Lossless}) {
-            Cp1252Conversion r = Cp1252FromUtf8(c.utf8, mode);
+            Cp1252Conversion r = cp1252FromUtf8(c.utf8, mode);
             EXPECT_EQ(r.ok, c.failedAt == kConverts);
             if (r.ok) {
                 EXPECT_EQ(r.text, c.replacedText);
@@ -131,11 +131,11 @@ TEST(Cp1252, Utf8TextsInEveryMode) {
                 EXPECT_EQ(r.failedAt, c.failedAt);
             }
         }
-        Cp1252Conversion replaced = Cp1252FromUtf8(c.utf8, Cp1252Mode::Replacing);
+        Cp1252Conversion replaced = cp1252FromUtf8(c.utf8, Cp1252Mode::Replacing);
         EXPECT_TRUE(replaced.ok);
         EXPECT_EQ(replaced.text, c.replacedText);
         EXPECT_EQ(replaced.replaced, c.replaced);
-        Cp1252Conversion dropped = Cp1252FromUtf8(c.utf8, Cp1252Mode::Replacing, {0, 0});
+        Cp1252Conversion dropped = cp1252FromUtf8(c.utf8, Cp1252Mode::Replacing, {0, 0});
         std::string kept = c.replacedText;
         std::erase(kept, '?');
         EXPECT_EQ(dropped.text, kept);
@@ -145,13 +145,13 @@ TEST(Cp1252, Utf8TextsInEveryMode) {
 
 TEST(Cp1252, UnassignedCodePointsConvertOnlyLosslessly) {
     const std::string c1 = "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D";
-    EXPECT_EQ(Cp1252FromUtf8(c1, Cp1252Mode::Lossless).text, "\x81\x8D\x8F\x90\x9D");
-    EXPECT_FALSE(Cp1252FromUtf8(c1, Cp1252Mode::Strict).ok);
-    EXPECT_EQ(Cp1252FromUtf8(c1, Cp1252Mode::Replacing).text, "?????");
+    EXPECT_EQ(cp1252FromUtf8(c1, Cp1252Mode::Lossless).text, "\x81\x8D\x8F\x90\x9D");
+    EXPECT_FALSE(cp1252FromUtf8(c1, Cp1252Mode::Strict).ok);
+    EXPECT_EQ(cp1252FromUtf8(c1, Cp1252Mode::Replacing).text, "?????");
     // The assigned C1 positions are other characters: U+0080 is not the euro.
-    EXPECT_FALSE(Cp1252FromUtf8("\xC2\x80", Cp1252Mode::Lossless).ok);
-    EXPECT_EQ(Utf8FromCp1252("\x81", Cp1252Mode::Replacing, {'?', U'#'}).text, "#");
-    EXPECT_EQ(Utf8FromCp1252("a\x81z", Cp1252Mode::Replacing, {'?', 0}).text, "az");
+    EXPECT_FALSE(cp1252FromUtf8("\xC2\x80", Cp1252Mode::Lossless).ok);
+    EXPECT_EQ(utf8FromCp1252("\x81", Cp1252Mode::Replacing, {'?', U'#'}).text, "#");
+    EXPECT_EQ(utf8FromCp1252("a\x81z", Cp1252Mode::Replacing, {'?', 0}).text, "az");
 }
 
 struct CodePointForm {
@@ -173,26 +173,26 @@ const CodePointForm kForms[] = {
 TEST(Cp1252, Utf8FormsAtEveryLengthBoundary) {
     for (const CodePointForm& f : kForms) {
         std::string out;
-        AppendUtf8(out, f.codePoint);
+        appendUtf8(out, f.codePoint);
         EXPECT_EQ(out, f.utf8) << std::hex << unsigned(f.codePoint);
         char32_t cp = 0xDEAD;
-        EXPECT_EQ(DecodeUtf8(f.utf8 + "tail", cp), f.utf8.size());
+        EXPECT_EQ(decodeUtf8(f.utf8 + "tail", cp), f.utf8.size());
         EXPECT_EQ(cp, f.codePoint);
     }
     for (char32_t bad : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) {
         std::string out;
-        AppendUtf8(out, bad);
+        appendUtf8(out, bad);
         EXPECT_EQ(out, "\xEF\xBF\xBD");
     }
     char32_t cp = 0;
-    EXPECT_EQ(DecodeUtf8("", cp), 0u);
+    EXPECT_EQ(decodeUtf8("", cp), 0u);
 }
 
 // What a keyboard types: the set's characters, nothing else, no zero, no unassigned byte.
 TEST(Cp1252, TypeableTextKeepsOnlyWhatTheSetHas) {
-    EXPECT_EQ(TypeableAnsi(std::string("a\0b", 3)), "ab");
-    EXPECT_EQ(TypeableAnsi("caf\xC3\xA9 \xE2\x82\xAC \xE2\x98\x83!"), "caf\xE9 \x80 !");
-    EXPECT_EQ(TypeableAnsi("\xC2\x81x\xFF\xE2\x82y"), "xy");
+    EXPECT_EQ(typeableAnsi(std::string("a\0b", 3)), "ab");
+    EXPECT_EQ(typeableAnsi("caf\xC3\xA9 \xE2\x82\xAC \xE2\x98\x83!"), "caf\xE9 \x80 !");
+    EXPECT_EQ(typeableAnsi("\xC2\x81x\xFF\xE2\x82y"), "xy");
 }
 
 } // namespace

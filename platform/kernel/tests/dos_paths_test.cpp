@@ -23,7 +23,7 @@ TEST_P(PathResolution, MapsDosPathsOntoDriveC) {
     put("WINDOWS/win.ini", "x");
     const ResolveCase& c = GetParam();
     ASSERT_EQ(_chdir(c.cwd), 0);
-    auto resolved = ResolveDosPath(c.input);
+    auto resolved = resolveDosPath(c.input);
     if (!c.expected) {
         EXPECT_FALSE(resolved) << *resolved;
         return;
@@ -59,69 +59,69 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KernelTest, ExactCaseWinsThenTheFirstNameInOrder) {
     put("Mixed/a", "");
     put("MIXED/b", "");
-    EXPECT_EQ(*ResolveDosPath("C:\\Mixed\\A"), host("Mixed/a"));
-    EXPECT_EQ(*ResolveDosPath("C:\\mixed\\B"), host("MIXED/b")); // "MIXED" sorts before "Mixed"
+    EXPECT_EQ(*resolveDosPath("C:\\Mixed\\A"), host("Mixed/a"));
+    EXPECT_EQ(*resolveDosPath("C:\\mixed\\B"), host("MIXED/b")); // "MIXED" sorts before "Mixed"
 }
 
 TEST_F(KernelTest, RememberedDirectoryFollowsAHostRename) {
     put("Old/file.txt", "");
-    EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("Old/file.txt"));
+    EXPECT_EQ(*resolveDosPath("C:\\OLD\\FILE.TXT"), host("Old/file.txt"));
     std::filesystem::rename(host("Old"), host("OLD"));
-    EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("OLD/file.txt"));
+    EXPECT_EQ(*resolveDosPath("C:\\OLD\\FILE.TXT"), host("OLD/file.txt"));
     std::filesystem::rename(host("OLD"), host("old"));
-    EXPECT_EQ(*ResolveDosPath("C:\\OLD\\FILE.TXT"), host("old/file.txt"));
+    EXPECT_EQ(*resolveDosPath("C:\\OLD\\FILE.TXT"), host("old/file.txt"));
 }
 
 TEST_F(KernelTest, NameMadeLaterInTheExactSpellingWinsOverARememberedFolder) {
     put("Data/file.txt", "");
-    EXPECT_EQ(*ResolveDosPath("C:\\DATA\\FILE.TXT"), host("Data/file.txt"));
+    EXPECT_EQ(*resolveDosPath("C:\\DATA\\FILE.TXT"), host("Data/file.txt"));
     put("DATA/FILE.TXT", "");
-    EXPECT_EQ(*ResolveDosPath("C:\\DATA\\FILE.TXT"), host("DATA/FILE.TXT"));
-    EXPECT_EQ(*ResolveDosPath("C:\\Data\\FILE.TXT"), host("Data/file.txt"));
+    EXPECT_EQ(*resolveDosPath("C:\\DATA\\FILE.TXT"), host("DATA/FILE.TXT"));
+    EXPECT_EQ(*resolveDosPath("C:\\Data\\FILE.TXT"), host("Data/file.txt"));
 }
 
 TEST_F(KernelTest, DriveZIsTheHostRoot) {
-    EXPECT_EQ(*ResolveDosPath("Z:\\"), "/");
-    EXPECT_EQ(*ResolveDosPath("z:/USR/../../.."), "/");
-    std::string dos = HostToDosPath(m_root.string());
+    EXPECT_EQ(*resolveDosPath("Z:\\"), "/");
+    EXPECT_EQ(*resolveDosPath("z:/USR/../../.."), "/");
+    std::string dos = hostToDosPath(m_root.string());
     EXPECT_EQ(dos.substr(0, 3), "Z:\\");
-    EXPECT_EQ(*ResolveDosPath(dos), m_root.string());
+    EXPECT_EQ(*resolveDosPath(dos), m_root.string());
 }
 
 TEST_F(KernelTest, HostPathsShowInDosFormUpperCase) {
     put("Data/Rates.dta", "");
-    EXPECT_EQ(HostToDosPath(host("Data/Rates.dta")), "C:\\DATA\\RATES.DTA");
-    EXPECT_EQ(HostToDosPath(driveC()), "C:\\");
-    EXPECT_EQ(HostToDosPath(driveC() + "/Data/../Data/"), "C:\\DATA");
-    EXPECT_EQ(HostToDosPath("/"), "Z:\\");
-    EXPECT_EQ(HostToDosPath("/usr/lib"), "Z:\\USR\\LIB");
+    EXPECT_EQ(hostToDosPath(host("Data/Rates.dta")), "C:\\DATA\\RATES.DTA");
+    EXPECT_EQ(hostToDosPath(driveC()), "C:\\");
+    EXPECT_EQ(hostToDosPath(driveC() + "/Data/../Data/"), "C:\\DATA");
+    EXPECT_EQ(hostToDosPath("/"), "Z:\\");
+    EXPECT_EQ(hostToDosPath("/usr/lib"), "Z:\\USR\\LIB");
 }
 
 // Host names are UTF-8, DOS names Windows-1252: each comes back in the other's spelling.
 TEST_F(KernelTest, NamesBeyondAsciiMeetInTheirOwnCharacterSets) {
     put("Caf\xC3\xA9/Cr\xC3\xA8me.txt", "");
-    EXPECT_EQ(*ResolveDosPath("C:\\CAF\xE9\\CR\xE8ME.TXT"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"));
-    EXPECT_EQ(*ResolveDosPath("C:\\Caf\xC3\xA9\\Cr\xC3\xA8me.txt"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"))
+    EXPECT_EQ(*resolveDosPath("C:\\CAF\xE9\\CR\xE8ME.TXT"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"));
+    EXPECT_EQ(*resolveDosPath("C:\\Caf\xC3\xA9\\Cr\xC3\xA8me.txt"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"))
         << "a host name given as it is";
-    EXPECT_EQ(HostToDosPath(host("Caf\xC3\xA9/Cr\xC3\xA8me.txt")), "C:\\CAF\xE9\\CR\xE8ME.TXT");
-    EXPECT_EQ(HostToDosPath(host("Caf\xC3\xA9"), DosCase::AsOnHost), "C:\\Caf\xE9");
-    EXPECT_EQ(*ResolveDosPath("C:\\CAF\xE9\\New \x80.txt"), host("Caf\xC3\xA9/New \xE2\x82\xAC.txt"))
+    EXPECT_EQ(hostToDosPath(host("Caf\xC3\xA9/Cr\xC3\xA8me.txt")), "C:\\CAF\xE9\\CR\xE8ME.TXT");
+    EXPECT_EQ(hostToDosPath(host("Caf\xC3\xA9"), DosCase::AsOnHost), "C:\\Caf\xE9");
+    EXPECT_EQ(*resolveDosPath("C:\\CAF\xE9\\New \x80.txt"), host("Caf\xC3\xA9/New \xE2\x82\xAC.txt"))
         << "a new name is made in UTF-8";
     // A name the 8-bit set cannot spell keeps its bytes, and they still name it.
     put("\xE2\x98\x83.txt", "");
-    std::string snowman = HostToDosPath(host("\xE2\x98\x83.txt"));
+    std::string snowman = hostToDosPath(host("\xE2\x98\x83.txt"));
     EXPECT_EQ(snowman, "C:\\\xE2\x98\x83.TXT");
-    EXPECT_EQ(*ResolveDosPath(snowman), host("\xE2\x98\x83.txt"));
+    EXPECT_EQ(*resolveDosPath(snowman), host("\xE2\x98\x83.txt"));
 }
 
 // The bytes the 8-bit set leaves unassigned name files of their own, and come back.
 TEST_F(KernelTest, UnassignedBytesNameFilesOfTheirOwn) {
-    ASSERT_TRUE(ResolveDosPath("C:\\A\x81.TXT"));
-    EXPECT_EQ(*ResolveDosPath("C:\\A\x81.TXT"), host("A\xC2\x81.TXT"));
-    EXPECT_EQ(*ResolveDosPath("C:\\A\x8D.TXT"), host("A\xC2\x8D.TXT"));
+    ASSERT_TRUE(resolveDosPath("C:\\A\x81.TXT"));
+    EXPECT_EQ(*resolveDosPath("C:\\A\x81.TXT"), host("A\xC2\x81.TXT"));
+    EXPECT_EQ(*resolveDosPath("C:\\A\x8D.TXT"), host("A\xC2\x8D.TXT"));
     put("B\xC2\x9D.txt", "");
-    EXPECT_EQ(HostToDosPath(host("B\xC2\x9D.txt")), "C:\\B\x9D.TXT");
-    EXPECT_EQ(*ResolveDosPath("C:\\B\x9D.TXT"), host("B\xC2\x9D.txt"));
+    EXPECT_EQ(hostToDosPath(host("B\xC2\x9D.txt")), "C:\\B\x9D.TXT");
+    EXPECT_EQ(*resolveDosPath("C:\\B\x9D.TXT"), host("B\xC2\x9D.txt"));
 }
 
 TEST_F(KernelTest, EachDriveKeepsItsOwnCurrentDirectory) {
@@ -166,12 +166,12 @@ TEST(DriveC, ThatCannotBeMadeIsReportedOnceWithTheWayOut) {
     std::ofstream(blocker) << "x";
     {
         Instance instance;
-        Settings settings = Settings::FromEnvironment();
+        Settings settings = Settings::fromEnvironment();
         settings.driveC = blocker + "/drive_c"; // below a regular file: never a directory
-        OverrideSettings(settings);
+        overrideSettings(settings);
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(DriveRoot(kDriveC));
-        EXPECT_FALSE(DriveRoot(kDriveC));
+        EXPECT_FALSE(driveRoot(kDriveC));
+        EXPECT_FALSE(driveRoot(kDriveC));
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(settings.driveC), std::string::npos) << err;
         EXPECT_NE(err.find("W16_DRIVE_C"), std::string::npos) << err;

@@ -24,14 +24,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         m_instance = std::make_unique<Instance>();
-        Settings settings = Settings::FromEnvironment();
+        Settings settings = Settings::fromEnvironment();
         settings.driveC = (m_root / "drive_c").string();
         settings.programs = (m_root / "programs").string();
         settings.clock = ClockMode::Manual;
-        OverrideSettings(settings);
+        overrideSettings(settings);
         std::filesystem::create_directories(settings.programs);
-        ASSERT_TRUE(SetCurrentDrive(kDriveC));
-        SetCurrentDirectory(DosPath{kDriveC, {}});
+        ASSERT_TRUE(setCurrentDrive(kDriveC));
+        setCurrentDirectory(DosPath{kDriveC, {}});
     }
     void TearDown() override {
         m_instance.reset();

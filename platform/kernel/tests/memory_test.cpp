@@ -109,18 +109,18 @@ TEST_F(KernelTest, AllocationsAreBounded) {
 }
 
 TEST_F(KernelTest, FreeResourcesFallAsHandlesAreMade) {
-    int start = w16::FreeResourcesPercent();
+    int start = w16::freeResourcesPercent();
     EXPECT_GT(start, 50);
     EXPECT_LE(start, 100);
     struct Dummy : w16::HandleObject {};
     auto& handles = m_instance->handles();
     for (int i = 0; i < 200; ++i) handles.add(w16::HandleKind::Window, std::make_unique<Dummy>());
-    int after = w16::FreeResourcesPercent();
+    int after = w16::freeResourcesPercent();
     EXPECT_LT(after, start);
-    EXPECT_EQ(after, w16::FreeResourcesPercent(w16::ResourceHeap::User));
-    EXPECT_GT(w16::FreeResourcesPercent(w16::ResourceHeap::Gdi), after);
+    EXPECT_EQ(after, w16::freeResourcesPercent(w16::ResourceHeap::User));
+    EXPECT_GT(w16::freeResourcesPercent(w16::ResourceHeap::Gdi), after);
     for (int i = 0; i < 2000; ++i) handles.add(w16::HandleKind::Window, std::make_unique<Dummy>());
-    EXPECT_EQ(w16::FreeResourcesPercent(), 0); // clamped, never negative
+    EXPECT_EQ(w16::freeResourcesPercent(), 0); // clamped, never negative
 }
 
 } // namespace

@@ -28,9 +28,9 @@ std::filesystem::path scratch() {
 class Modules : public testing::Test {
   protected:
     void SetUp() override {
-        w16::Settings settings = w16::Settings::FromEnvironment();
+        w16::Settings settings = w16::Settings::fromEnvironment();
         settings.driveC = (scratch() / "c").string();
-        w16::OverrideSettings(settings);
+        w16::overrideSettings(settings);
     }
     void TearDown() override {
         std::error_code ignored;
@@ -58,7 +58,7 @@ TEST_F(Modules, LoadLibraryFindsTheLibraryBesideTheProgramByNameInAnyCase) {
 }
 
 TEST_F(Modules, LoadLibraryByDosPathIsTheSameModuleAsByName) {
-    std::string dos = w16::HostToDosPath(std::string(W16_TEST_BIN_DIR) + "/TESTLIB.DLL");
+    std::string dos = w16::hostToDosPath(std::string(W16_TEST_BIN_DIR) + "/TESTLIB.DLL");
     HINSTANCE byPath = LoadLibrary(dos.c_str());
     ASSERT_GE(byPath, 32);
     EXPECT_EQ(LoadLibrary("testlib"), byPath);
@@ -71,7 +71,7 @@ TEST_F(Modules, ALoadedLibraryIsFoundByNameWhereverItWasLoadedFrom) {
     std::filesystem::copy_file(std::filesystem::path(W16_TEST_BIN_DIR) / "TESTLIB.DLL",
                                copyDir / "OTHERLIB.DLL",
                                std::filesystem::copy_options::overwrite_existing);
-    HINSTANCE lib = LoadLibrary(w16::HostToDosPath((copyDir / "OTHERLIB.DLL").string()).c_str());
+    HINSTANCE lib = LoadLibrary(w16::hostToDosPath((copyDir / "OTHERLIB.DLL").string()).c_str());
     ASSERT_GE(lib, 32);
     EXPECT_EQ(LoadLibrary("otherlib"), lib);
     EXPECT_EQ(GetModuleUsage(lib), 2);
@@ -186,7 +186,7 @@ TEST_F(Modules, ModuleFileNamesAreDosPathsOfTheHostFiles) {
     std::string dos = dosName(lib);
     ASSERT_GE(dos.size(), 12u);
     EXPECT_EQ(dos.substr(dos.size() - 12), "\\TESTLIB.DLL");
-    std::optional<std::string> host = w16::ResolveDosPath(dos);
+    std::optional<std::string> host = w16::resolveDosPath(dos);
     ASSERT_TRUE(host);
     EXPECT_TRUE(std::filesystem::equivalent(*host, std::filesystem::path(W16_TEST_BIN_DIR) /
                                                        "TESTLIB.DLL"));
@@ -234,7 +234,7 @@ Seen& seen() {
     return s;
 }
 
-int PASCAL TestWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
+int PASCAL testWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
                        int nCmdShow) {
     Seen& s = seen();
     ++s.runs;
@@ -255,7 +255,7 @@ TEST(ProgramStart, WinMainRunsTwiceEachTimeInAFreshInstance) {
         char* argv[] = {arg0, arg1, arg2};
         w16::ProgramStart start = w16::ProgramStartFromArgs(3, argv);
         start.moduleName = "VANT";
-        EXPECT_EQ(w16::RunProgram(&TestWinMain, start), run * 10);
+        EXPECT_EQ(w16::RunProgram(&testWinMain, start), run * 10);
         EXPECT_EQ(seen().runs, run);
         EXPECT_GE(seen().instance, 32);
         EXPECT_EQ(seen().instance, seen().byName);
@@ -270,7 +270,7 @@ TEST(ProgramStart, ModuleNameIsTheExecutablesFileNameInUpperCase) {
     w16::Instance instance;
     w16::ProgramStart start;
     start.hostPath = "/opt/suite/zephed.exe";
-    HINSTANCE program = w16::RegisterProgramModule(start);
+    HINSTANCE program = w16::registerProgramModule(start);
     EXPECT_EQ(GetModuleHandle("ZEPHED"), program);
     EXPECT_EQ(GetModuleHandle("zephed.exe"), program);
     EXPECT_EQ(GetModuleUsage(program), 1);

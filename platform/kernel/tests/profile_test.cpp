@@ -178,9 +178,9 @@ TEST_F(KernelTest, ReadsSeeAChangeMadeBehindTheirBack) {
 TEST_F(KernelTest, FailedWriteLeavesTheOldFile) {
     const std::string old = "[VANT]\r\nPounds=1\r\nOunces=4\r\n";
     put("WINDOWS/VANT.INI", old);
-    FailReplacementWritesAfter(10); // the disk fills up in the middle of the new content
+    failReplacementWritesAfter(10); // the disk fills up in the middle of the new content
     EXPECT_FALSE(WritePrivateProfileString("VANT", "Pounds", "2", "VANT.INI"));
-    FailReplacementWritesAfter(std::nullopt);
+    failReplacementWritesAfter(std::nullopt);
     EXPECT_EQ(get("WINDOWS/VANT.INI"), old);
     // No temporary file is left behind.
     std::size_t entries = 0;

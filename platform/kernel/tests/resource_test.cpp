@@ -18,7 +18,7 @@ namespace {
 class Resources : public testing::Test {
   protected:
     std::span<const BYTE> bytes(LPCSTR name, LPCSTR type) {
-        auto found = w16::FindResourceBytes(0, name, type);
+        auto found = w16::findResourceBytes(0, name, type);
         EXPECT_TRUE(found.has_value());
         return found.value_or(std::span<const BYTE>());
     }
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadStrings,
                                          StringCase{2, 64, 0, ""}, StringCase{999, 64, 0, ""}));
 
 TEST_F(Resources, MenuTemplateRoundTrip) {
-    auto menu = w16::ParseMenuTemplate(bytes(MAKEINTRESOURCE(IDM_MAIN), RT_MENU));
+    auto menu = w16::parseMenuTemplate(bytes(MAKEINTRESOURCE(IDM_MAIN), RT_MENU));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->size(), 2u);
     const auto& file = (*menu)[0];
@@ -126,7 +126,7 @@ TEST_F(Resources, MenuTemplateRoundTrip) {
 }
 
 TEST_F(Resources, DialogTemplateRoundTrip) {
-    auto dlg = w16::ParseDialogTemplate(bytes(MAKEINTRESOURCE(IDD_ABOUT), RT_DIALOG));
+    auto dlg = w16::parseDialogTemplate(bytes(MAKEINTRESOURCE(IDD_ABOUT), RT_DIALOG));
     ASSERT_TRUE(dlg);
     EXPECT_EQ(dlg->style, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
     EXPECT_EQ((std::vector<int>{dlg->x, dlg->y, dlg->cx, dlg->cy}),
@@ -180,17 +180,17 @@ TEST_F(Resources, TruncatedTemplatesAreRefused) {
     // Every proper prefix of a whole template lacks something the reader needs.
     auto dialog = bytes(MAKEINTRESOURCE(IDD_ABOUT), RT_DIALOG);
     for (std::size_t n = 0; n < dialog.size(); ++n)
-        ASSERT_FALSE(w16::ParseDialogTemplate(dialog.first(n))) << n;
+        ASSERT_FALSE(w16::parseDialogTemplate(dialog.first(n))) << n;
     auto menu = bytes(MAKEINTRESOURCE(IDM_MAIN), RT_MENU);
     for (std::size_t n = 5; n < menu.size(); ++n)
-        ASSERT_FALSE(w16::ParseMenuTemplate(menu.first(n))) << n;
+        ASSERT_FALSE(w16::parseMenuTemplate(menu.first(n))) << n;
     auto accel = bytes(MAKEINTRESOURCE(IDA_MAIN), RT_ACCELERATOR);
     for (std::size_t n = 0; n < accel.size(); ++n)
-        ASSERT_FALSE(w16::ParseAccelerators(accel.first(n))) << n;
+        ASSERT_FALSE(w16::parseAccelerators(accel.first(n))) << n;
 }
 
 TEST_F(Resources, AcceleratorTableRoundTrip) {
-    auto table = w16::ParseAccelerators(bytes(MAKEINTRESOURCE(IDA_MAIN), RT_ACCELERATOR));
+    auto table = w16::parseAccelerators(bytes(MAKEINTRESOURCE(IDA_MAIN), RT_ACCELERATOR));
     ASSERT_TRUE(table);
     ASSERT_EQ(table->size(), 3u);
     EXPECT_EQ((*table)[0].flags, 0);
@@ -203,7 +203,7 @@ TEST_F(Resources, AcceleratorTableRoundTrip) {
 }
 
 TEST_F(Resources, BitmapIsAFourBitDibOfThePixelMap) {
-    auto dib = w16::ParseDib(bytes(MAKEINTRESOURCE(IDB_GLYPHS), RT_BITMAP));
+    auto dib = w16::parseDib(bytes(MAKEINTRESOURCE(IDB_GLYPHS), RT_BITMAP));
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->width, 4);
     EXPECT_EQ(dib->height, 2);
@@ -218,7 +218,7 @@ TEST_F(Resources, BitmapIsAFourBitDibOfThePixelMap) {
 }
 
 TEST_F(Resources, IconAndCursorImagesThroughTheirGroups) {
-    auto icon = w16::FindIconImage(0, "AppIcon", w16::ImageKind::Icon);
+    auto icon = w16::findIconImage(0, "AppIcon", w16::ImageKind::Icon);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, 3);
     EXPECT_EQ(icon->height, 2);
@@ -227,11 +227,11 @@ TEST_F(Resources, IconAndCursorImagesThroughTheirGroups) {
               (std::vector<BYTE>{0x00, 0, 0, 0, 0xA0, 0, 0, 0}));
     EXPECT_EQ(icon->image.bits[4], 0x0B); // top row: black (transparent), yellow 11
 
-    auto cursor = w16::FindIconImage(0, "HAND", w16::ImageKind::Cursor);
+    auto cursor = w16::findIconImage(0, "HAND", w16::ImageKind::Cursor);
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->width, 2);
     EXPECT_EQ(cursor->height, 3);
     EXPECT_EQ(cursor->hotSpot.x, 1);
     EXPECT_EQ(cursor->hotSpot.y, 2);
-    EXPECT_FALSE(w16::FindIconImage(0, "HAND", w16::ImageKind::Icon));
+    EXPECT_FALSE(w16::findIconImage(0, "HAND", w16::ImageKind::Icon));
 }

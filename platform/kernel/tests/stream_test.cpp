@@ -104,11 +104,11 @@ TEST_F(KernelTest, FailedStreamWriteKeepsTheOldContent) {
     put("DOC.TXT", "the old text");
     W16FILE* f = w16_fopen("C:\\DOC.TXT", "wb");
     ASSERT_NE(f, nullptr);
-    w16::FailReplacementWritesAfter(100);
+    w16::failReplacementWritesAfter(100);
     std::string big(50000, 'n');
     w16_fwrite(big.data(), 1, big.size(), f);
     EXPECT_NE(w16_fclose(f), 0);
-    w16::FailReplacementWritesAfter(std::nullopt);
+    w16::failReplacementWritesAfter(std::nullopt);
     EXPECT_EQ(get("DOC.TXT"), "the old text");
     std::size_t entries = 0;
     for (auto& e : std::filesystem::directory_iterator(driveC())) entries += e.is_regular_file();

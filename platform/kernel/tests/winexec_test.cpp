@@ -19,10 +19,10 @@ namespace {
 
 TEST(CommandLine, SplitsAtBlanksWithQuotesAndNoShell) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(w16::SplitCommandLine("ZEPHED.EXE C:\\QVN\\README.DOC"), (V{"ZEPHED.EXE", "C:\\QVN\\README.DOC"}));
-    EXPECT_EQ(w16::SplitCommandLine("  a\t \"b c\"  d\"e f\"  "), (V{"a", "b c", "de f"}));
-    EXPECT_EQ(w16::SplitCommandLine("x \"\" $(rm -rf) ; |"), (V{"x", "", "$(rm", "-rf)", ";", "|"}));
-    EXPECT_EQ(w16::SplitCommandLine(""), V{});
+    EXPECT_EQ(w16::splitCommandLine("ZEPHED.EXE C:\\QVN\\README.DOC"), (V{"ZEPHED.EXE", "C:\\QVN\\README.DOC"}));
+    EXPECT_EQ(w16::splitCommandLine("  a\t \"b c\"  d\"e f\"  "), (V{"a", "b c", "de f"}));
+    EXPECT_EQ(w16::splitCommandLine("x \"\" $(rm -rf) ; |"), (V{"x", "", "$(rm", "-rf)", ";", "|"}));
+    EXPECT_EQ(w16::splitCommandLine(""), V{});
 }
 
 class WinExecTest : public KernelTest {
@@ -144,7 +144,7 @@ TEST_F(WinExecTest, AnEndedChildIsCollectedAndKeepsItsStatus) {
     while (waiting < 100 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) ++waiting, DispatchMessage(&msg);
     ASSERT_LT(waiting, 100);
     EXPECT_EQ(zombieChildren(), 0);
-    EXPECT_FALSE(w16::ReapFinishedPrograms()); // none runs any more
+    EXPECT_FALSE(w16::reapFinishedPrograms()); // none runs any more
     EXPECT_EQ(w16::WaitForProgram(started), 7);
     EXPECT_EQ(w16::WaitForProgram(started), -1); // told once
 }

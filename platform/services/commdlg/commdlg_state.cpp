@@ -5,12 +5,12 @@
 
 namespace w16 {
 
-CommDlgState& CommDlg() {
+CommDlgState& commDlg() {
     return Instance::the<CommDlgState>();
 }
 
 } // namespace w16
 
 DWORD CommDlgExtendedError() {
-    return w16::CommDlg().lastError;
+    return w16::commDlg().lastError;
 }

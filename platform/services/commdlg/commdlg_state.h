@@ -24,16 +24,16 @@ struct CommDlgState {
     bool paperChosen = false;
 };
 
-CommDlgState& CommDlg();
+CommDlgState& commDlg();
 
 // Sets the last error and returns fail (for `return failWith(CDERR_..., FALSE);`).
-template <class T> T FailWith(DWORD error, T fail) {
-    CommDlg().lastError = error;
+template <class T> T failWith(DWORD error, T fail) {
+    commDlg().lastError = error;
     return fail;
 }
 
 // True when size is our record's size or the platform's historical one.
-inline bool AcceptedSize(DWORD size, std::size_t ours, DWORD historical) {
+inline bool acceptedSize(DWORD size, std::size_t ours, DWORD historical) {
     return size == ours || size == historical;
 }
 

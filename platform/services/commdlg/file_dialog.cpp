@@ -135,22 +135,22 @@ BOOL FileDialog::run() {
     const int savedDrive = _getdrive();
     const std::string savedDir = currentDir();
     std::vector<BYTE> bytes = fileTemplate(caption());
-    CommDlg().lastError = 0;
+    commDlg().lastError = 0;
     int r = DialogBoxIndirectSized(
         0, bytes.data(), static_cast<DWORD>(bytes.size()), m_ofn.hwndOwner,
         [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
             FileDialog* self = nullptr;
             if (m == WM_INITDIALOG) {
                 self = reinterpret_cast<FileDialog*>(l);
-                CommDlg().fileDialogs[d] = self;
-            } else if (auto it = CommDlg().fileDialogs.find(d); it != CommDlg().fileDialogs.end()) {
+                commDlg().fileDialogs[d] = self;
+            } else if (auto it = commDlg().fileDialogs.find(d); it != commDlg().fileDialogs.end()) {
                 self = it->second;
             }
-            if (m == WM_NCDESTROY) CommDlg().fileDialogs.erase(d);
+            if (m == WM_NCDESTROY) commDlg().fileDialogs.erase(d);
             return self ? self->proc(d, m, w, l) : FALSE;
         },
         reinterpret_cast<LPARAM>(this));
-    if (r == -1 && CommDlg().lastError == 0) CommDlg().lastError = CDERR_DIALOGFAILURE;
+    if (r == -1 && commDlg().lastError == 0) commDlg().lastError = CDERR_DIALOGFAILURE;
     if (r != IDOK || (m_ofn.Flags & OFN_NOCHANGEDIR)) {
         _chdrive(savedDrive);
         _chdir(savedDir.c_str());
@@ -245,21 +245,21 @@ void FileDialog::init() {
                         : "";
     if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir && isDirectory(m_ofn.lpstrInitialDir)) {
         changeTo(m_ofn.lpstrInitialDir);
-    } else if (std::string dir = DirectoryPart(initial); !dir.empty() && isDirectory(dir)) {
+    } else if (std::string dir = directoryPart(initial); !dir.empty() && isDirectory(dir)) {
         changeTo(dir);
     } else {
         changeTo(currentDir());
     }
-    std::string name(NamePart(initial));
-    if (HasWildcards(name)) {
+    std::string name(namePart(initial));
+    if (hasWildcards(name)) {
         applyPattern(name);
         fillLists();
         name = lower(name);
     } else if (!name.empty()) {
         // An existing file as the host spells it; a new name as given, except that an
         // upper-case DOS name is shown, and so created, in lower case as DOS names are.
-        name = std::string(NamePart(DosPathAsOnHost(initial)));
-        if (!exists(initial) && IsValidDosName(name) && UpperDos(name) == name) name = lower(name);
+        name = std::string(namePart(dosPathAsOnHost(initial)));
+        if (!exists(initial) && isValidDosName(name) && upperDos(name) == name) name = lower(name);
     }
     SetDlgItemText(m_dlg, kEdt1, name.empty() ? m_patterns.front().c_str() : name.c_str());
     SendDlgItemMessage(m_dlg, kEdt1, EM_LIMITTEXT, 259, 0);
@@ -271,7 +271,7 @@ void FileDialog::init() {
 }
 
 void FileDialog::fillFilters() {
-    m_filters = ParseFilter(m_ofn.lpstrFilter);
+    m_filters = parseFilter(m_ofn.lpstrFilter);
     HWND combo = GetDlgItem(m_dlg, kCmb1);
     for (const FilterPair& f : m_filters)
         SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
@@ -282,14 +282,14 @@ void FileDialog::fillFilters() {
     std::size_t index = m_ofn.nFilterIndex ? m_ofn.nFilterIndex - 1 : 0;
     if (index >= m_filters.size()) index = 0;
     SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    m_patterns = SplitPatterns(m_filters[index].patterns);
+    m_patterns = splitPatterns(m_filters[index].patterns);
 }
 
 void FileDialog::fillDrives() {
     HWND combo = GetDlgItem(m_dlg, kCmb2);
     SendMessage(combo, CB_RESETCONTENT, 0, 0);
     for (int d = 0; d < 26; ++d) {
-        if (!DriveRoot(d)) continue;
+        if (!driveRoot(d)) continue;
         std::string label = std::string(1, static_cast<char>('a' + d)) + ":";
         auto index = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), d);
@@ -301,14 +301,14 @@ bool FileDialog::fillLists() {
     const std::string dir = currentDir();
     // A folder we may not read would only list as empty; the user is told instead.
     // (DOS has no unreadable folders, so this asks the host.)
-    std::optional<std::string> host = ResolveDosPath(dir);
+    std::optional<std::string> host = resolveDosPath(dir);
     if (!host || ::access(host->c_str(), R_OK | X_OK) != 0) return false;
     std::vector<std::string> files, dirs;
-    for (const HostEntry& entry : ListHostFolder(*host)) {
+    for (const HostEntry& entry : listHostFolder(*host)) {
         if (entry.folder)
             dirs.push_back(entry.name);
         else if (std::any_of(m_patterns.begin(), m_patterns.end(),
-                             [&](const std::string& p) { return MatchesPattern(entry.name, p); }))
+                             [&](const std::string& p) { return matchesPattern(entry.name, p); }))
             files.push_back(entry.name);
     }
     std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) {
@@ -340,8 +340,8 @@ bool FileDialog::fillLists() {
 bool FileDialog::changeTo(const std::string& dir) {
     const int oldDrive = _getdrive();
     const std::string oldDir = currentDir();
-    std::optional<DosPath> parsed = ParseDosPath(dir);
-    if (!parsed || !DriveRoot(parsed->drive)) {
+    std::optional<DosPath> parsed = parseDosPath(dir);
+    if (!parsed || !driveRoot(parsed->drive)) {
         warn(dir + "\nThe drive does not exist or is not mapped.");
         return false;
     }
@@ -367,10 +367,10 @@ bool FileDialog::changeTo(const std::string& dir) {
 
 void FileDialog::takeCurrent() {
     m_drive = _getdrive() - 1;
-    m_dirs = CurrentDirectory(m_drive);
+    m_dirs = currentDirectory(m_drive);
     // The folders as the host spells them: the host path below the drive's root.
-    std::optional<std::string> host = ResolveDosPath(currentDir());
-    std::optional<std::string> root = DriveRoot(m_drive);
+    std::optional<std::string> host = resolveDosPath(currentDir());
+    std::optional<std::string> root = driveRoot(m_drive);
     if (!host || !root || host->compare(0, root->size(), *root) != 0) return;
     std::vector<std::string> spelled;
     for (std::size_t at = root->size(); at < host->size();) {
@@ -390,9 +390,9 @@ std::string FileDialog::shownDir() const {
 }
 
 void FileDialog::applyPattern(const std::string& pattern) {
-    m_patterns = SplitPatterns(pattern);
+    m_patterns = splitPatterns(pattern);
     std::string shown = text(kEdt1);
-    if (shown.empty() || HasWildcards(shown)) SetDlgItemText(m_dlg, kEdt1, lower(pattern).c_str());
+    if (shown.empty() || hasWildcards(shown)) SetDlgItemText(m_dlg, kEdt1, lower(pattern).c_str());
 }
 
 void FileDialog::onOk() {
@@ -405,12 +405,12 @@ void FileDialog::onOk() {
     if (typed[0] == '/' || typed.rfind("~/", 0) == 0) {
         const char* home = std::getenv("HOME");
         std::string hostPath = typed[0] == '~' ? std::string(home ? home : "") + typed.substr(1) : typed;
-        typed = HostToDosPath(hostPath, DosCase::AsOnHost);
+        typed = hostToDosPath(hostPath, DosCase::AsOnHost);
     }
-    std::string name(NamePart(typed));
-    std::string dir = DirectoryPart(typed);
+    std::string name(namePart(typed));
+    std::string dir = directoryPart(typed);
     // A pattern filters, in its own directory when it names one.
-    if (HasWildcards(name)) {
+    if (hasWildcards(name)) {
         if (!dir.empty() && !changeTo(dir)) return;
         applyPattern(name);
         SetDlgItemText(m_dlg, kEdt1, lower(name).c_str());
@@ -418,7 +418,7 @@ void FileDialog::onOk() {
         return;
     }
     // A drive or a directory is gone into, keeping the pattern.
-    std::string full = DosPathAsOnHost(typed);
+    std::string full = dosPathAsOnHost(typed);
     if (full.empty()) {
         warn(typed + "\nThis filename is not valid.");
         return;
@@ -448,20 +448,20 @@ bool FileDialog::ask(const std::string& text, UINT type) {
 // when the name goes back to the caller.
 bool FileDialog::accept(const std::string& chosen) {
     std::string path = chosen;
-    std::string name(NamePart(path));
+    std::string name(namePart(path));
     if (name.find('.') == std::string::npos && m_ofn.lpstrDefExt && *m_ofn.lpstrDefExt) {
         std::string ext(m_ofn.lpstrDefExt, strnlen(m_ofn.lpstrDefExt, 3));
         if (!exists(path)) {
-            path = DosPathAsOnHost(path + "." + ext);
-            name = NamePart(path);
+            path = dosPathAsOnHost(path + "." + ext);
+            name = namePart(path);
         }
     }
     const std::string& shown = name;
-    if (!IsValidHostName(name)) {
+    if (!isValidHostName(name)) {
         warn(shown + "\nThis filename is not valid.");
         return false;
     }
-    const std::string dir = DirectoryPart(path);
+    const std::string dir = directoryPart(path);
     if (!isDirectory(dir)) {
         warn(shown + "\nPath does not exist.\nPlease verify the correct path was given.");
         return false;
@@ -487,13 +487,13 @@ bool FileDialog::accept(const std::string& chosen) {
             WORD need = static_cast<WORD>(path.size() + 1);
             std::memcpy(m_ofn.lpstrFile, &need, sizeof need);
         }
-        CommDlg().lastError = FNERR_BUFFERTOOSMALL;
+        commDlg().lastError = FNERR_BUFFERTOOSMALL;
         EndDialog(m_dlg, IDCANCEL);
         return false;
     }
     if (m_ofn.lpstrFileTitle && name.size() + 1 > m_ofn.nMaxFileTitle) {
         warn(shown + "\nThe name is too long for this program.");
-        CommDlg().lastError = FNERR_BUFFERTOOSMALL;
+        commDlg().lastError = FNERR_BUFFERTOOSMALL;
         EndDialog(m_dlg, IDCANCEL);
         return false;
     }
@@ -517,20 +517,20 @@ bool FileDialog::accept(const std::string& chosen) {
 namespace {
 
 BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
-    CommDlg().lastError = 0;
-    if (!ofn) return FailWith(CDERR_INITIALIZATION, FALSE);
-    if (!AcceptedSize(ofn->lStructSize, sizeof(OPENFILENAME), kOpenFileNameHistoricalSize))
-        return FailWith(CDERR_STRUCTSIZE, FALSE);
-    if (!ofn->lpstrFile || ofn->nMaxFile == 0) return FailWith(FNERR_BUFFERTOOSMALL, FALSE);
-    if (ofn->hwndOwner && !IsWindow(ofn->hwndOwner)) return FailWith(CDERR_DIALOGFAILURE, FALSE);
-    if ((ofn->Flags & OFN_ENABLEHOOK) && !ofn->lpfnHook) return FailWith(CDERR_NOHOOK, FALSE);
+    commDlg().lastError = 0;
+    if (!ofn) return failWith(CDERR_INITIALIZATION, FALSE);
+    if (!acceptedSize(ofn->lStructSize, sizeof(OPENFILENAME), kOpenFileNameHistoricalSize))
+        return failWith(CDERR_STRUCTSIZE, FALSE);
+    if (!ofn->lpstrFile || ofn->nMaxFile == 0) return failWith(FNERR_BUFFERTOOSMALL, FALSE);
+    if (ofn->hwndOwner && !IsWindow(ofn->hwndOwner)) return failWith(CDERR_DIALOGFAILURE, FALSE);
+    if ((ofn->Flags & OFN_ENABLEHOOK) && !ofn->lpfnHook) return failWith(CDERR_NOHOOK, FALSE);
     if (ofn->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
-        return FailWith(CDERR_NOTEMPLATE, FALSE);
+        return failWith(CDERR_NOTEMPLATE, FALSE);
     // The initial name must be one a file can have.
     std::string_view initial(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
-    std::string_view name = NamePart(initial);
-    if (!name.empty() && !HasWildcards(name) && !IsValidHostName(name))
-        return FailWith(FNERR_INVALIDFILENAME, FALSE);
+    std::string_view name = namePart(initial);
+    if (!name.empty() && !hasWildcards(name) && !isValidHostName(name))
+        return failWith(FNERR_INVALIDFILENAME, FALSE);
     FileDialog dialog(*ofn, save);
     return dialog.run();
 }

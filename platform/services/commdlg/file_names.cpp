@@ -33,7 +33,7 @@ std::pair<std::string_view, std::string_view> splitExtension(std::string_view s)
 
 } // namespace
 
-std::vector<FilterPair> ParseFilter(LPCSTR filter) {
+std::vector<FilterPair> parseFilter(LPCSTR filter) {
     std::vector<FilterPair> pairs;
     if (!filter) return pairs;
     constexpr std::size_t kMaxBytes = 8192, kMaxPairs = 64;
@@ -54,7 +54,7 @@ std::vector<FilterPair> ParseFilter(LPCSTR filter) {
     return pairs;
 }
 
-std::vector<std::string> SplitPatterns(std::string_view patterns) {
+std::vector<std::string> splitPatterns(std::string_view patterns) {
     std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= patterns.size()) {
@@ -72,7 +72,7 @@ std::vector<std::string> SplitPatterns(std::string_view patterns) {
     return out;
 }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
+bool matchesPattern(std::string_view name, std::string_view pattern) {
     auto [nameBase, nameExt] = splitExtension(name);
     auto [patBase, patExt] = splitExtension(pattern);
     if (pattern.find('.') == std::string_view::npos)
@@ -80,11 +80,11 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return matchPart(nameBase, patBase) && matchPart(nameExt, patExt);
 }
 
-bool HasWildcards(std::string_view text) {
+bool hasWildcards(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool IsValidDosName(std::string_view name) {
+bool isValidDosName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     auto [base, ext] = splitExtension(name);
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
@@ -95,7 +95,7 @@ bool IsValidDosName(std::string_view name) {
     return std::count(name.begin(), name.end(), '.') <= 1;
 }
 
-bool IsValidHostName(std::string_view name) {
+bool isValidHostName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -104,12 +104,12 @@ bool IsValidHostName(std::string_view name) {
     return true;
 }
 
-std::string_view NamePart(std::string_view path) {
+std::string_view namePart(std::string_view path) {
     std::size_t at = path.find_last_of("\\/:");
     return at == std::string_view::npos ? path : path.substr(at + 1);
 }
 
-std::string DirectoryPart(std::string_view path) {
+std::string directoryPart(std::string_view path) {
     std::size_t at = path.find_last_of("\\/:");
     if (at == std::string_view::npos) return {};
     if (path[at] == ':') return std::string(path.substr(0, at + 1));
@@ -122,8 +122,8 @@ std::string DirectoryPart(std::string_view path) {
 short GetFileTitle(LPCSTR file, LPSTR title, WORD size) {
     if (!file) return -1;
     std::string_view path(file, strnlen(file, 260));
-    std::string_view name = w16::NamePart(path);
-    if (!w16::IsValidHostName(name)) return -1;
+    std::string_view name = w16::namePart(path);
+    if (!w16::isValidHostName(name)) return -1;
     if (!title || size < name.size() + 1) return static_cast<short>(name.size() + 1);
     std::memcpy(title, name.data(), name.size());
     title[name.size()] = '\0';

@@ -60,7 +60,7 @@ std::vector<BYTE> replaceTemplate() {
 }
 
 FINDREPLACE* recordOf(HWND box) {
-    auto& boxes = CommDlg().findBoxes;
+    auto& boxes = commDlg().findBoxes;
     auto it = boxes.find(box);
     return it == boxes.end() ? nullptr : it->second;
 }
@@ -134,7 +134,7 @@ void initBox(HWND box, FINDREPLACE& fr) {
 BOOL findBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     FINDREPLACE* fr = msg == WM_INITDIALOG ? reinterpret_cast<FINDREPLACE*>(lParam) : recordOf(box);
     if (!fr) return FALSE;
-    if (msg == WM_INITDIALOG) CommDlg().findBoxes[box] = fr;
+    if (msg == WM_INITDIALOG) commDlg().findBoxes[box] = fr;
     if ((fr->Flags & FR_ENABLEHOOK) && fr->lpfnHook && fr->lpfnHook(box, msg, wParam, lParam))
         return TRUE;
     switch (msg) {
@@ -170,31 +170,31 @@ BOOL findBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessage(box, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     case WM_DESTROY:
-        CommDlg().findBoxes.erase(box);
+        commDlg().findBoxes.erase(box);
         return FALSE;
     }
     return FALSE;
 }
 
 HWND openBox(FINDREPLACE* fr, bool replace) {
-    CommDlg().lastError = 0;
-    if (!fr) return FailWith<HWND>(CDERR_INITIALIZATION, 0);
-    if (!AcceptedSize(fr->lStructSize, sizeof(FINDREPLACE), kFindReplaceHistoricalSize))
-        return FailWith<HWND>(CDERR_STRUCTSIZE, 0);
-    if (!IsWindow(fr->hwndOwner)) return FailWith<HWND>(CDERR_DIALOGFAILURE, 0);
+    commDlg().lastError = 0;
+    if (!fr) return failWith<HWND>(CDERR_INITIALIZATION, 0);
+    if (!acceptedSize(fr->lStructSize, sizeof(FINDREPLACE), kFindReplaceHistoricalSize))
+        return failWith<HWND>(CDERR_STRUCTSIZE, 0);
+    if (!IsWindow(fr->hwndOwner)) return failWith<HWND>(CDERR_DIALOGFAILURE, 0);
     if (!fr->lpstrFindWhat || fr->wFindWhatLen == 0)
-        return FailWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
+        return failWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
     if (replace && (!fr->lpstrReplaceWith || fr->wReplaceWithLen == 0))
-        return FailWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
-    if ((fr->Flags & FR_ENABLEHOOK) && !fr->lpfnHook) return FailWith<HWND>(CDERR_NOHOOK, 0);
+        return failWith<HWND>(FRERR_BUFFERLENGTHZERO, 0);
+    if ((fr->Flags & FR_ENABLEHOOK) && !fr->lpfnHook) return failWith<HWND>(CDERR_NOHOOK, 0);
     // Programs' own box layouts are not supported; they get a clear error, not our layout.
     if (fr->Flags & (FR_ENABLETEMPLATE | FR_ENABLETEMPLATEHANDLE))
-        return FailWith<HWND>(CDERR_NOTEMPLATE, 0);
-    if (!RegisterWindowMessage(FINDMSGSTRING)) return FailWith<HWND>(CDERR_REGISTERMSGFAIL, 0);
+        return failWith<HWND>(CDERR_NOTEMPLATE, 0);
+    if (!RegisterWindowMessage(FINDMSGSTRING)) return failWith<HWND>(CDERR_REGISTERMSGFAIL, 0);
     std::vector<BYTE> bytes = replace ? replaceTemplate() : findTemplate();
     HWND box = CreateDialogIndirectSized(0, bytes.data(), static_cast<DWORD>(bytes.size()),
                                          fr->hwndOwner, findBoxProc, reinterpret_cast<LPARAM>(fr));
-    if (!box) return FailWith<HWND>(CDERR_DIALOGFAILURE, 0);
+    if (!box) return failWith<HWND>(CDERR_DIALOGFAILURE, 0);
     return box;
 }
 

@@ -8,19 +8,19 @@
 
 namespace w16 {
 
-std::vector<HostEntry> ListHostFolder(const std::string& hostFolder) {
+std::vector<HostEntry> listHostFolder(const std::string& hostFolder) {
     std::vector<HostEntry> out;
     DIR* d = ::opendir(hostFolder.c_str());
     if (!d) return out;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
-        if (name.empty() || name[0] == '.' || !IsValidHostName(name)) continue;
+        if (name.empty() || name[0] == '.' || !isValidHostName(name)) continue;
         struct stat st;
         if (::stat((hostFolder + "/" + name).c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode))
-            out.push_back({DosNameOf(name), true});
+            out.push_back({dosNameOf(name), true});
         else if (S_ISREG(st.st_mode))
-            out.push_back({DosNameOf(name), false});
+            out.push_back({dosNameOf(name), false});
     }
     ::closedir(d);
     return out;

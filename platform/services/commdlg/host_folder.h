@@ -16,6 +16,6 @@ struct HostEntry {
 // The regular files and folders of a host folder (through links), by their DOS spelling
 // (Windows-1252), without "." and "..", names hidden by a leading dot, and names a DOS
 // path cannot carry; empty when the folder cannot be read.
-std::vector<HostEntry> ListHostFolder(const std::string& hostFolder);
+std::vector<HostEntry> listHostFolder(const std::string& hostFolder);
 
 } // namespace w16

@@ -77,7 +77,7 @@ struct PrinterChoice {
 
 std::vector<PrinterChoice> availablePrinters() {
     std::vector<PrinterChoice> list{{kPdfPrinterName, ""}};
-    for (const std::string& q : HostPrinterQueues())
+    for (const std::string& q : hostPrinterQueues())
         list.push_back({q, q});
     return list;
 }
@@ -88,10 +88,10 @@ std::vector<PrinterChoice> availablePrinters() {
 std::string defaultPdfName(const std::string& docName) {
     std::string name = docName;
     if (auto dash = name.rfind(" - "); dash != std::string::npos) name = name.substr(dash + 3);
-    name = std::string(NamePart(name));
+    name = std::string(namePart(name));
     if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    if (!IsValidHostName(name + ".pdf") || name == "(untitled)") return "output.pdf";
-    if (IsValidDosName(name) && UpperDos(name) == name)
+    if (!isValidHostName(name + ".pdf") || name == "(untitled)") return "output.pdf";
+    if (isValidDosName(name) && upperDos(name) == name)
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + ".pdf";
@@ -114,8 +114,8 @@ std::optional<std::string> askOutputFile(const std::string& docName) {
     ofn.lpstrDefExt = "pdf";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     // Never the program's own folder, which the file would keep from being removed.
-    const std::string documents = HostDocumentsFolder();
-    const std::string initialDir = documents.empty() ? std::string() : HostToDosPath(documents);
+    const std::string documents = hostDocumentsFolder();
+    const std::string initialDir = documents.empty() ? std::string() : hostToDosPath(documents);
     if (!initialDir.empty()) ofn.lpstrInitialDir = initialDir.c_str();
     if (!GetSaveFileName(&ofn)) return std::nullopt;
     return std::string(file);
@@ -148,10 +148,10 @@ HGLOBAL makeDevNames(const PrinterChoice& printer, bool toFile) {
 class PrintDialog {
   public:
     explicit PrintDialog(PRINTDLG& pd) : m_pd(pd), m_printers(availablePrinters()) {
-        const std::string& last = CommDlg().printer;
+        const std::string& last = commDlg().printer;
         for (std::size_t i = 0; i < m_printers.size(); ++i)
             if (m_printers[i].name == last) m_chosen = i;
-        m_paper = CommDlg().paperChosen ? CommDlg().paper : HostPaper();
+        m_paper = commDlg().paperChosen ? commDlg().paper : hostPaper();
     }
     BOOL run(bool setup);
     BOOL proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -183,16 +183,16 @@ BOOL PrintDialog::run(bool setup) {
             PrintDialog* self = nullptr;
             if (m == WM_INITDIALOG) {
                 self = reinterpret_cast<PrintDialog*>(l);
-                CommDlg().printDialogs[d] = self;
-            } else if (auto it = CommDlg().printDialogs.find(d);
-                       it != CommDlg().printDialogs.end()) {
+                commDlg().printDialogs[d] = self;
+            } else if (auto it = commDlg().printDialogs.find(d);
+                       it != commDlg().printDialogs.end()) {
                 self = it->second;
             }
-            if (m == WM_NCDESTROY) CommDlg().printDialogs.erase(d);
+            if (m == WM_NCDESTROY) commDlg().printDialogs.erase(d);
             return self ? self->proc(d, m, w, l) : FALSE;
         },
         reinterpret_cast<LPARAM>(this));
-    if (r == -1) return FailWith(CDERR_DIALOGFAILURE, FALSE);
+    if (r == -1) return failWith(CDERR_DIALOGFAILURE, FALSE);
     if (r != IDOK) return FALSE;
     return finish();
 }
@@ -317,9 +317,9 @@ bool PrintDialog::accept() {
 
 BOOL PrintDialog::finish() {
     const PrinterChoice& printer = m_printers[m_chosen];
-    CommDlg().printer = printer.name;
-    CommDlg().paper = m_paper;
-    CommDlg().paperChosen = true;
+    commDlg().printer = printer.name;
+    commDlg().paper = m_paper;
+    commDlg().paperChosen = true;
     if (m_pd.hDevNames) GlobalFree(m_pd.hDevNames);
     m_pd.hDevNames = makeDevNames(printer, m_toFile);
     m_pd.hDC = 0;
@@ -329,9 +329,9 @@ BOOL PrintDialog::finish() {
         target.hostQueue = printer.queue;
         target.printToFile = m_toFile;
         target.paper = m_paper;
-        m_pd.hDC = CreatePrinterDC(target);
-        if (!m_pd.hDC) return FailWith(PDERR_CREATEICFAILURE, FALSE);
-        if (PrinterDevice* device = PrinterOf(m_pd.hDC)) device->setOutputChooser(askOutputFile);
+        m_pd.hDC = createPrinterDC(target);
+        if (!m_pd.hDC) return failWith(PDERR_CREATEICFAILURE, FALSE);
+        if (PrinterDevice* device = printerOf(m_pd.hDC)) device->setOutputChooser(askOutputFile);
     }
     return TRUE;
 }
@@ -340,20 +340,20 @@ BOOL PrintDialog::finish() {
 
 BOOL PrintDlg(PRINTDLG* pd) {
     using namespace w16;
-    CommDlg().lastError = 0;
-    if (!pd) return FailWith(CDERR_INITIALIZATION, FALSE);
-    if (!AcceptedSize(pd->lStructSize, sizeof(PRINTDLG), kPrintDlgHistoricalSize))
-        return FailWith(CDERR_STRUCTSIZE, FALSE);
-    if (pd->hwndOwner && !IsWindow(pd->hwndOwner)) return FailWith(CDERR_DIALOGFAILURE, FALSE);
+    commDlg().lastError = 0;
+    if (!pd) return failWith(CDERR_INITIALIZATION, FALSE);
+    if (!acceptedSize(pd->lStructSize, sizeof(PRINTDLG), kPrintDlgHistoricalSize))
+        return failWith(CDERR_STRUCTSIZE, FALSE);
+    if (pd->hwndOwner && !IsWindow(pd->hwndOwner)) return failWith(CDERR_DIALOGFAILURE, FALSE);
     if (((pd->Flags & PD_ENABLEPRINTHOOK) && !pd->lpfnPrintHook) ||
         ((pd->Flags & PD_ENABLESETUPHOOK) && !pd->lpfnSetupHook))
-        return FailWith(CDERR_NOHOOK, FALSE);
+        return failWith(CDERR_NOHOOK, FALSE);
     if (pd->Flags & (PD_ENABLEPRINTTEMPLATE | PD_ENABLESETUPTEMPLATE |
                      PD_ENABLEPRINTTEMPLATEHANDLE | PD_ENABLESETUPTEMPLATEHANDLE))
-        return FailWith(CDERR_NOTEMPLATE, FALSE);
+        return failWith(CDERR_NOTEMPLATE, FALSE);
     PrintDialog dialog(*pd);
     if (pd->Flags & PD_RETURNDEFAULT) {
-        if (pd->hDevMode || pd->hDevNames) return FailWith(PDERR_RETDEFFAILURE, FALSE);
+        if (pd->hDevMode || pd->hDevNames) return failWith(PDERR_RETDEFFAILURE, FALSE);
         return dialog.finish();
     }
     return dialog.run((pd->Flags & PD_PRINTSETUP) != 0);

@@ -36,11 +36,11 @@ void pumpMessages() {
 // Servers of this same process answer while one of its clients waits.
 bool serveLocalServers() {
     std::vector<DWORD> ids;
-    for (auto& [id, inst] : ProcessState().instances)
+    for (auto& [id, inst] : processState().instances)
         if (!inst->services.empty() || !inst->conversations.empty()) ids.push_back(id);
     bool any = false;
     for (DWORD id : ids) {
-        DdeInstanceState* inst = FindInstance(id);
+        DdeInstanceState* inst = findInstance(id);
         if (!inst || inst->services.empty()) continue;
         any = true;
         Serve(id, 0);
@@ -53,7 +53,7 @@ enum class Wait { Frame, Timeout, Closed };
 // Reads until a whole frame is there, the deadline passes or the stream ends.
 Wait readFrame(HCONV hconv, Frame& out, Clock::time_point deadline, bool pump) {
     for (;;) {
-        Conversation* conv = FindConversation(hconv); // a message handler may have closed it
+        Conversation* conv = findConversation(hconv); // a message handler may have closed it
         if (!conv || !conv->fd) return Wait::Closed;
         FrameReader::Status st = conv->reader.next(out);
         if (st == FrameReader::Status::Ready) return Wait::Frame;
@@ -62,7 +62,7 @@ Wait readFrame(HCONV hconv, Frame& out, Clock::time_point deadline, bool pump) {
         if (left.count() <= 0) return Wait::Timeout;
         // Short slices when there are windows or local servers to keep alive.
         bool local = serveLocalServers();
-        conv = FindConversation(hconv);
+        conv = findConversation(hconv);
         if (!conv || !conv->fd) return Wait::Closed;
         int slice = static_cast<int>(std::min<long long>(left.count(), local  ? 1
                                                                        : pump ? 10
@@ -71,7 +71,7 @@ Wait readFrame(HCONV hconv, Frame& out, Clock::time_point deadline, bool pump) {
         int n = ::poll(&p, 1, slice);
         if (n > 0) {
             std::uint8_t buffer[16384];
-            long got = ReadSome(conv->fd.get(), buffer, sizeof buffer);
+            long got = readSome(conv->fd.get(), buffer, sizeof buffer);
             if (got == 0 || got == -2) return Wait::Closed;
             if (got > 0) conv->reader.append({buffer, static_cast<std::size_t>(got)});
         } else if (pump) {
@@ -127,11 +127,11 @@ bool youngChildRunning() {
 }
 
 UniqueFd connectWithGrace(const std::string& path, bool pump) {
-    UniqueFd fd = ConnectService(path);
+    UniqueFd fd = connectService(path);
     while (!fd && youngChildRunning()) {
         if (pump) pumpMessages();
         ::poll(nullptr, 0, 2);
-        fd = ConnectService(path);
+        fd = connectService(path);
     }
     return fd;
 }
@@ -139,7 +139,7 @@ UniqueFd connectWithGrace(const std::string& path, bool pump) {
 } // namespace
 
 HCONV Connect(DdeInstanceState& inst, const std::string& service, const std::string& topic) {
-    auto path = ServiceSocketPath(service);
+    auto path = serviceSocketPath(service);
     if (!path) return 0;
     UniqueFd fd = connectWithGrace(*path, true);
     if (!fd) return 0;
@@ -148,39 +148,39 @@ HCONV Connect(DdeInstanceState& inst, const std::string& service, const std::str
     conv->service = service;
     conv->topic = topic;
     Conversation* raw = conv.get();
-    HCONV h = AddConversation(inst, std::move(conv));
+    HCONV h = addConversation(inst, std::move(conv));
     if (!h) return 0;
     Frame hello;
     hello.type = FrameType::Connect;
     hello.topic = topic;
     hello.name = service;
-    auto bytes = EncodeFrame(hello);
+    auto bytes = encodeFrame(hello);
     auto deadline = Clock::now() + std::chrono::seconds(2);
     Frame answer;
-    if (bytes.empty() || !SendAll(raw->fd.get(), bytes, deadline) ||
+    if (bytes.empty() || !sendAll(raw->fd.get(), bytes, deadline) ||
         readFrame(h, answer, deadline, false) != Wait::Frame ||
         answer.type != FrameType::ConnectAck || !answer.flags) {
-        CloseConversation(h, DisconnectCallback::Skip);
+        closeConversation(h, DisconnectCallback::Skip);
         return 0;
     }
-    if (Conversation* c = FindConversation(h)) c->connected = true;
+    if (Conversation* c = findConversation(h)) c->connected = true;
     return h;
 }
 
-std::optional<Frame> Transact(DdeInstanceState& inst, Conversation& conv, HCONV hconv,
+std::optional<Frame> transact(DdeInstanceState& inst, Conversation& conv, HCONV hconv,
                               Frame request, DWORD timeoutMs, UINT timeoutError) {
     if (conv.busy) {
         inst.lastError = DMLERR_REENTRANCY;
         return std::nullopt;
     }
     request.xid = conv.nextXid++;
-    auto bytes = EncodeFrame(request);
+    auto bytes = encodeFrame(request);
     if (bytes.empty()) {
         inst.lastError = DMLERR_INVALIDPARAMETER;
         return std::nullopt;
     }
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    if (conv.dead || !SendAll(conv.fd.get(), bytes, deadline)) {
+    if (conv.dead || !sendAll(conv.fd.get(), bytes, deadline)) {
         conv.dead = true;
         inst.lastError = DMLERR_SERVER_DIED;
         return std::nullopt;
@@ -192,19 +192,19 @@ std::optional<Frame> Transact(DdeInstanceState& inst, Conversation& conv, HCONV 
         Frame answer;
         Wait w = readFrame(hconv, answer, deadline, true);
         if (w == Wait::Timeout) {
-            if (DdeInstanceState* i = FindInstance(id)) i->lastError = timeoutError;
+            if (DdeInstanceState* i = findInstance(id)) i->lastError = timeoutError;
             break;
         }
         if (w == Wait::Closed) {
-            if (Conversation* c = FindConversation(hconv)) c->dead = true;
-            if (DdeInstanceState* i = FindInstance(id)) i->lastError = DMLERR_SERVER_DIED;
+            if (Conversation* c = findConversation(hconv)) c->dead = true;
+            if (DdeInstanceState* i = findInstance(id)) i->lastError = DMLERR_SERVER_DIED;
             return std::nullopt;
         }
         if (answer.xid != request.xid) continue; // the late answer of a timed-out transaction
         result = std::move(answer);
         break;
     }
-    if (Conversation* c = FindConversation(hconv)) c->busy = false;
+    if (Conversation* c = findConversation(hconv)) c->busy = false;
     return result;
 }
 

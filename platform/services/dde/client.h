@@ -12,7 +12,7 @@ HCONV Connect(DdeInstanceState& inst, const std::string& service, const std::str
 // Sends the frame and waits for the answer with the same transaction id until the
 // deadline, dispatching the program's messages while it waits. nullopt on failure, with
 // the instance's last error set (timeoutError for a time-out).
-std::optional<Frame> Transact(DdeInstanceState& inst, Conversation& conv, HCONV hconv,
+std::optional<Frame> transact(DdeInstanceState& inst, Conversation& conv, HCONV hconv,
                               Frame request, DWORD timeoutMs, UINT timeoutError);
 
 } // namespace w16::dde

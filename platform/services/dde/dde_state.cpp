@@ -21,7 +21,7 @@ template <class T> T* findTagged(DWORD value, Tag tag) {
 
 } // namespace
 
-DWORD MakePublic(Tag tag, HANDLE h) {
+DWORD makePublic(Tag tag, HANDLE h) {
     return h ? static_cast<DWORD>(tag) << 16 | h : 0;
 }
 
@@ -32,12 +32,12 @@ DdeProcessState::~DdeProcessState() {
             ::unlink(s.path.c_str());
 }
 
-DdeProcessState& ProcessState() {
+DdeProcessState& processState() {
     return Instance::the<DdeProcessState>();
 }
 
-DdeInstanceState* FindInstance(DWORD idInst) {
-    auto& all = ProcessState().instances;
+DdeInstanceState* findInstance(DWORD idInst) {
+    auto& all = processState().instances;
     auto it = all.find(idInst);
     return it == all.end() ? nullptr : it->second.get();
 }
@@ -45,34 +45,34 @@ DdeInstanceState* FindInstance(DWORD idInst) {
 StringObject* FindString(HSZ hsz) {
     return findTagged<StringObject>(hsz, Tag::String);
 }
-DataObject* FindData(HDDEDATA h) {
+DataObject* findData(HDDEDATA h) {
     return findTagged<DataObject>(h, Tag::Data);
 }
-Conversation* FindConversation(HCONV h) {
+Conversation* findConversation(HCONV h) {
     return findTagged<Conversation>(h, Tag::Conversation);
 }
 
-HSZ InternString(DdeInstanceState& inst, const std::string& text) {
+HSZ internString(DdeInstanceState& inst, const std::string& text) {
     for (HANDLE h : table().handles(HandleKind::DdeObject)) {
         auto* s = dynamic_cast<StringObject*>(table().find(h, HandleKind::DdeObject));
         if (s && s->idInst == inst.id && s->text.size() == text.size() &&
             ::strncasecmp(s->text.c_str(), text.c_str(), text.size()) == 0) {
             ++s->uses;
-            return MakePublic(Tag::String, h);
+            return makePublic(Tag::String, h);
         }
     }
     auto object = std::make_unique<StringObject>();
     object->idInst = inst.id;
     object->text = text;
-    return MakePublic(Tag::String, table().add(HandleKind::DdeObject, std::move(object)));
+    return makePublic(Tag::String, table().add(HandleKind::DdeObject, std::move(object)));
 }
 
-std::string StringText(HSZ hsz) {
+std::string stringText(HSZ hsz) {
     StringObject* s = FindString(hsz);
     return s ? s->text : std::string();
 }
 
-HDDEDATA NewData(DdeInstanceState& inst, std::vector<std::uint8_t> bytes, UINT format, HSZ item,
+HDDEDATA newData(DdeInstanceState& inst, std::vector<std::uint8_t> bytes, UINT format, HSZ item,
                  bool appOwned) {
     auto object = std::make_unique<DataObject>();
     object->idInst = inst.id;
@@ -80,24 +80,24 @@ HDDEDATA NewData(DdeInstanceState& inst, std::vector<std::uint8_t> bytes, UINT f
     object->format = format;
     object->item = item;
     object->appOwned = appOwned;
-    return MakePublic(Tag::Data, table().add(HandleKind::DdeObject, std::move(object)));
+    return makePublic(Tag::Data, table().add(HandleKind::DdeObject, std::move(object)));
 }
 
-void FreeData(HDDEDATA h) {
-    if (FindData(h)) table().remove(static_cast<HANDLE>(h & 0xFFFF), HandleKind::DdeObject);
+void freeData(HDDEDATA h) {
+    if (findData(h)) table().remove(static_cast<HANDLE>(h & 0xFFFF), HandleKind::DdeObject);
 }
 
-HCONV AddConversation(DdeInstanceState& inst, std::unique_ptr<Conversation> conv) {
+HCONV addConversation(DdeInstanceState& inst, std::unique_ptr<Conversation> conv) {
     conv->idInst = inst.id;
     HANDLE h = table().add(HandleKind::DdeObject, std::move(conv));
     if (h) inst.conversations.push_back(h);
-    return MakePublic(Tag::Conversation, h);
+    return makePublic(Tag::Conversation, h);
 }
 
-void CloseConversation(HCONV h, DisconnectCallback callback) {
-    Conversation* conv = FindConversation(h);
+void closeConversation(HCONV h, DisconnectCallback callback) {
+    Conversation* conv = findConversation(h);
     if (!conv) return;
-    DdeInstanceState* inst = FindInstance(conv->idInst);
+    DdeInstanceState* inst = findInstance(conv->idInst);
     conv->fd.reset();
     if (inst) {
         auto& list = inst->conversations;
@@ -105,12 +105,12 @@ void CloseConversation(HCONV h, DisconnectCallback callback) {
                    list.end());
         if (callback == DisconnectCallback::Send && conv->server && conv->connected &&
             !(inst->flags & CBF_SKIP_DISCONNECTS))
-            CallBack(*inst, XTYP_DISCONNECT, 0, h, 0, 0, 0, 0, 0);
+            callBack(*inst, XTYP_DISCONNECT, 0, h, 0, 0, 0, 0, 0);
     }
     table().remove(static_cast<HANDLE>(h & 0xFFFF), HandleKind::DdeObject);
 }
 
-HDDEDATA CallBack(DdeInstanceState& inst, UINT type, UINT fmt, HCONV conv, HSZ hsz1, HSZ hsz2,
+HDDEDATA callBack(DdeInstanceState& inst, UINT type, UINT fmt, HCONV conv, HSZ hsz1, HSZ hsz2,
                   HDDEDATA data, DWORD d1, DWORD d2) {
     if (!inst.callback) return 0;
     return inst.callback(type, fmt, conv, hsz1, hsz2, data, d1, d2);

@@ -20,7 +20,7 @@ namespace w16::dde {
 
 enum class Tag : DWORD { String = 0x1, Data = 0x2, Conversation = 0x3 };
 
-DWORD MakePublic(Tag tag, HANDLE h);
+DWORD makePublic(Tag tag, HANDLE h);
 
 struct StringObject : HandleObject {
     DWORD idInst = 0;
@@ -77,29 +77,29 @@ struct DdeProcessState {
     ~DdeProcessState();
 };
 
-DdeProcessState& ProcessState();
-DdeInstanceState* FindInstance(DWORD idInst);
+DdeProcessState& processState();
+DdeInstanceState* findInstance(DWORD idInst);
 
 StringObject* FindString(HSZ hsz);
-DataObject* FindData(HDDEDATA h);
-Conversation* FindConversation(HCONV h);
+DataObject* findData(HDDEDATA h);
+Conversation* findConversation(HCONV h);
 
 // A string handle for text in the instance: the existing one gains a use.
-HSZ InternString(DdeInstanceState& inst, const std::string& text);
-std::string StringText(HSZ hsz);
+HSZ internString(DdeInstanceState& inst, const std::string& text);
+std::string stringText(HSZ hsz);
 // A data handle owned by the instance.
-HDDEDATA NewData(DdeInstanceState& inst, std::vector<std::uint8_t> bytes, UINT format, HSZ item,
+HDDEDATA newData(DdeInstanceState& inst, std::vector<std::uint8_t> bytes, UINT format, HSZ item,
                  bool appOwned);
-void FreeData(HDDEDATA h);
+void freeData(HDDEDATA h);
 // Adds a conversation to the instance.
-HCONV AddConversation(DdeInstanceState& inst, std::unique_ptr<Conversation> conv);
+HCONV addConversation(DdeInstanceState& inst, std::unique_ptr<Conversation> conv);
 // Closes and forgets a conversation; the server end tells the callback first.
 // Whether closing tells a server's own callback with XTYP_DISCONNECT.
 enum class DisconnectCallback { Skip, Send };
-void CloseConversation(HCONV h, DisconnectCallback callback);
+void closeConversation(HCONV h, DisconnectCallback callback);
 
 // Calls the instance's callback.
-HDDEDATA CallBack(DdeInstanceState& inst, UINT type, UINT fmt, HCONV conv, HSZ hsz1, HSZ hsz2,
+HDDEDATA callBack(DdeInstanceState& inst, UINT type, UINT fmt, HCONV conv, HSZ hsz1, HSZ hsz2,
                   HDDEDATA data, DWORD d1, DWORD d2);
 
 } // namespace w16::dde

@@ -16,7 +16,7 @@ using namespace w16::dde;
 namespace {
 
 DdeInstanceState* instanceOrNull(DWORD idInst) {
-    return FindInstance(idInst);
+    return findInstance(idInst);
 }
 
 void fail(DdeInstanceState* inst, UINT error) {
@@ -24,17 +24,17 @@ void fail(DdeInstanceState* inst, UINT error) {
 }
 
 DdeInstanceState* ownerOf(DWORD idInst) {
-    return FindInstance(idInst);
+    return findInstance(idInst);
 }
 
 } // namespace
 
 UINT DdeInitialize(LPDWORD pidInst, PFNCALLBACK pfnCallback, DWORD afCmd, DWORD) {
     if (!pidInst || !pfnCallback || (afCmd & APPCLASS_MONITOR)) return DMLERR_INVALIDPARAMETER;
-    DdeProcessState& ps = ProcessState();
+    DdeProcessState& ps = processState();
     if (*pidInst) {
         // Re-initialising an instance changes its filter flags.
-        DdeInstanceState* inst = FindInstance(*pidInst);
+        DdeInstanceState* inst = findInstance(*pidInst);
         if (!inst) return DMLERR_INVALIDPARAMETER;
         inst->flags = afCmd;
         inst->callback = pfnCallback;
@@ -50,19 +50,19 @@ UINT DdeInitialize(LPDWORD pidInst, PFNCALLBACK pfnCallback, DWORD afCmd, DWORD)
 }
 
 BOOL DdeUninitialize(DWORD idInst) {
-    DdeInstanceState* inst = FindInstance(idInst);
+    DdeInstanceState* inst = findInstance(idInst);
     if (!inst) return FALSE;
     while (!inst->conversations.empty()) {
-        HCONV h = MakePublic(Tag::Conversation, inst->conversations.back());
-        if (!FindConversation(h)) {
+        HCONV h = makePublic(Tag::Conversation, inst->conversations.back());
+        if (!findConversation(h)) {
             inst->conversations.pop_back();
             continue;
         }
-        CloseConversation(h, DisconnectCallback::Send);
-        inst = FindInstance(idInst);
+        closeConversation(h, DisconnectCallback::Send);
+        inst = findInstance(idInst);
         if (!inst) return TRUE;
     }
-    UnregisterService(*inst, std::string());
+    unregisterService(*inst, std::string());
     // Whatever handles the instance still holds go with it.
     auto& table = w16::Instance::ensure().handles();
     for (HANDLE h : table.handles(w16::HandleKind::DdeObject)) {
@@ -72,7 +72,7 @@ BOOL DdeUninitialize(DWORD idInst) {
         if ((s && s->idInst == idInst) || (d && d->idInst == idInst))
             table.remove(h, w16::HandleKind::DdeObject);
     }
-    ProcessState().instances.erase(idInst);
+    processState().instances.erase(idInst);
     return TRUE;
 }
 
@@ -91,7 +91,7 @@ HSZ DdeCreateStringHandle(DWORD idInst, LPCSTR psz, int iCodePage) {
         fail(inst, DMLERR_INVALIDPARAMETER);
         return 0;
     }
-    return InternString(*inst, psz);
+    return internString(*inst, psz);
 }
 
 BOOL DdeFreeStringHandle(DWORD idInst, HSZ hsz) {
@@ -140,7 +140,7 @@ HDDEDATA DdeNameService(DWORD idInst, HSZ hsz1, HSZ, UINT afCmd) {
             fail(inst, DMLERR_INVALIDPARAMETER);
             return 0;
         }
-        UINT e = RegisterService(*inst, s->text);
+        UINT e = registerService(*inst, s->text);
         if (e != DMLERR_NO_ERROR) {
             fail(inst, e);
             return 0;
@@ -148,12 +148,12 @@ HDDEDATA DdeNameService(DWORD idInst, HSZ hsz1, HSZ, UINT afCmd) {
         return TRUE;
     }
     if (afCmd & DNS_UNREGISTER) {
-        std::string name = hsz1 ? StringText(hsz1) : std::string();
+        std::string name = hsz1 ? stringText(hsz1) : std::string();
         if (hsz1 && name.empty()) {
             fail(inst, DMLERR_INVALIDPARAMETER);
             return 0;
         }
-        return UnregisterService(*inst, name) || !hsz1 ? TRUE : 0;
+        return unregisterService(*inst, name) || !hsz1 ? TRUE : 0;
     }
     // Filtering is always on: only the registered names answer.
     return (afCmd & (DNS_FILTERON | DNS_FILTEROFF)) ? TRUE : 0;
@@ -176,22 +176,22 @@ HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT) {
     HCONV h = Connect(*inst, service->text, topic->text);
     // No server, or no folder to find one in (named on the error output already).
     if (!h)
-        fail(ownerOf(idInst), RuntimeDirectory() ? DMLERR_NO_CONV_ESTABLISHED : DMLERR_SYS_ERROR);
+        fail(ownerOf(idInst), runtimeDirectory() ? DMLERR_NO_CONV_ESTABLISHED : DMLERR_SYS_ERROR);
     return h;
 }
 
 BOOL DdeDisconnect(HCONV hConv) {
-    if (!FindConversation(hConv)) return FALSE;
-    CloseConversation(hConv, DisconnectCallback::Send);
+    if (!findConversation(hConv)) return FALSE;
+    closeConversation(hConv, DisconnectCallback::Send);
     return TRUE;
 }
 
 HDDEDATA DdeClientTransaction(LPBYTE pData, DWORD cbData, HCONV hConv, HSZ hszItem, UINT wFmt,
                               UINT wType, DWORD dwTimeout, LPDWORD pdwResult) {
     if (pdwResult) *pdwResult = 0;
-    Conversation* conv = FindConversation(hConv);
+    Conversation* conv = findConversation(hConv);
     if (!conv) return 0;
-    DdeInstanceState* inst = FindInstance(conv->idInst);
+    DdeInstanceState* inst = findInstance(conv->idInst);
     if (!inst || conv->server) {
         fail(inst, DMLERR_INVALIDPARAMETER);
         return 0;
@@ -203,13 +203,13 @@ HDDEDATA DdeClientTransaction(LPBYTE pData, DWORD cbData, HCONV hConv, HSZ hszIt
     // The data: a handle (cbData -1), bytes, or nothing.
     std::vector<std::uint8_t> bytes;
     if (cbData == 0xFFFFFFFF) {
-        DataObject* d = FindData(static_cast<HDDEDATA>(reinterpret_cast<std::uintptr_t>(pData)));
+        DataObject* d = findData(static_cast<HDDEDATA>(reinterpret_cast<std::uintptr_t>(pData)));
         if (!d) {
             fail(inst, DMLERR_INVALIDPARAMETER);
             return 0;
         }
         bytes = d->bytes;
-        if (!d->appOwned) FreeData(static_cast<HDDEDATA>(reinterpret_cast<std::uintptr_t>(pData)));
+        if (!d->appOwned) freeData(static_cast<HDDEDATA>(reinterpret_cast<std::uintptr_t>(pData)));
     } else if (pData && cbData) {
         if (cbData > DDE_MAX_DATA) {
             fail(inst, DMLERR_INVALIDPARAMETER);
@@ -227,14 +227,14 @@ HDDEDATA DdeClientTransaction(LPBYTE pData, DWORD cbData, HCONV hConv, HSZ hszIt
     case XTYP_POKE:
         request.type = FrameType::Poke;
         request.flags = wFmt;
-        request.name = StringText(hszItem);
+        request.name = stringText(hszItem);
         request.data = std::move(bytes);
         timeoutError = DMLERR_POKEACKTIMEOUT;
         break;
     case XTYP_REQUEST:
         request.type = FrameType::Request;
         request.flags = wFmt;
-        request.name = StringText(hszItem);
+        request.name = stringText(hszItem);
         timeoutError = DMLERR_DATAACKTIMEOUT;
         break;
     default:
@@ -246,8 +246,8 @@ HDDEDATA DdeClientTransaction(LPBYTE pData, DWORD cbData, HCONV hConv, HSZ hszIt
         return 0;
     }
     const DWORD id = inst->id;
-    auto answer = Transact(*inst, *conv, hConv, std::move(request), dwTimeout, timeoutError);
-    inst = FindInstance(id);
+    auto answer = transact(*inst, *conv, hConv, std::move(request), dwTimeout, timeoutError);
+    inst = findInstance(id);
     if (!answer || !inst) return 0;
     if (pdwResult) *pdwResult = answer->flags;
     if (answer->flags & DDE_FBUSY) {
@@ -258,7 +258,7 @@ HDDEDATA DdeClientTransaction(LPBYTE pData, DWORD cbData, HCONV hConv, HSZ hszIt
         fail(inst, DMLERR_NOTPROCESSED);
         return 0;
     }
-    if (wType == XTYP_REQUEST) return NewData(*inst, std::move(answer->data), wFmt, hszItem, false);
+    if (wType == XTYP_REQUEST) return newData(*inst, std::move(answer->data), wFmt, hszItem, false);
     return TRUE;
 }
 
@@ -272,11 +272,11 @@ HDDEDATA DdeCreateDataHandle(DWORD idInst, LPBYTE pSrc, DWORD cb, DWORD cbOff, H
     }
     std::vector<std::uint8_t> bytes(cbOff + cb, 0);
     if (pSrc && cb) std::memcpy(bytes.data() + cbOff, pSrc, cb);
-    return NewData(*inst, std::move(bytes), wFmt, hszItem, (afCmd & HDATA_APPOWNED) != 0);
+    return newData(*inst, std::move(bytes), wFmt, hszItem, (afCmd & HDATA_APPOWNED) != 0);
 }
 
 HDDEDATA DdeAddData(HDDEDATA hData, LPBYTE pSrc, DWORD cb, DWORD cbOff) {
-    DataObject* d = FindData(hData);
+    DataObject* d = findData(hData);
     if (!d || cbOff > DDE_MAX_DATA || cb > DDE_MAX_DATA - cbOff) return 0;
     if (d->bytes.size() < cbOff + cb) d->bytes.resize(cbOff + cb, 0);
     if (pSrc && cb) std::memcpy(d->bytes.data() + cbOff, pSrc, cb);
@@ -284,7 +284,7 @@ HDDEDATA DdeAddData(HDDEDATA hData, LPBYTE pSrc, DWORD cb, DWORD cbOff) {
 }
 
 DWORD DdeGetData(HDDEDATA hData, LPBYTE pDst, DWORD cbMax, DWORD cbOff) {
-    DataObject* d = FindData(hData);
+    DataObject* d = findData(hData);
     if (!d || cbOff > d->bytes.size()) return 0;
     DWORD available = static_cast<DWORD>(d->bytes.size() - cbOff);
     if (!pDst) return available;
@@ -294,7 +294,7 @@ DWORD DdeGetData(HDDEDATA hData, LPBYTE pDst, DWORD cbMax, DWORD cbOff) {
 }
 
 LPBYTE DdeAccessData(HDDEDATA hData, LPDWORD pcbDataSize) {
-    DataObject* d = FindData(hData);
+    DataObject* d = findData(hData);
     if (!d) return nullptr;
     if (pcbDataSize) *pcbDataSize = static_cast<DWORD>(d->bytes.size());
     // An empty block still has an address the caller may look at.
@@ -303,11 +303,11 @@ LPBYTE DdeAccessData(HDDEDATA hData, LPDWORD pcbDataSize) {
 }
 
 BOOL DdeUnaccessData(HDDEDATA hData) {
-    return FindData(hData) ? TRUE : FALSE;
+    return findData(hData) ? TRUE : FALSE;
 }
 
 BOOL DdeFreeDataHandle(HDDEDATA hData) {
-    if (!FindData(hData)) return FALSE;
-    FreeData(hData);
+    if (!findData(hData)) return FALSE;
+    freeData(hData);
     return TRUE;
 }

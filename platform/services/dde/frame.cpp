@@ -139,7 +139,7 @@ bool readFields(Reader& r, Frame& f) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeFrame(const Frame& frame) {
+std::vector<std::uint8_t> encodeFrame(const Frame& frame) {
     Writer w;
     w.u32(0); // the length, filled in below
     if (!writeFields(w, frame)) return {};
@@ -151,7 +151,7 @@ std::vector<std::uint8_t> EncodeFrame(const Frame& frame) {
     return std::move(out);
 }
 
-std::optional<Frame> DecodeFrameBody(std::span<const std::uint8_t> body) {
+std::optional<Frame> decodeFrameBody(std::span<const std::uint8_t> body) {
     if (body.size() > kMaxFrameBody) return std::nullopt;
     Reader r(body);
     Frame f;
@@ -183,7 +183,7 @@ FrameReader::Status FrameReader::next(Frame& out) {
         return Status::Broken;
     }
     if (have - 4 < length) return Status::NeedMore;
-    auto frame = DecodeFrameBody({p + 4, length});
+    auto frame = decodeFrameBody({p + 4, length});
     if (!frame) {
         m_broken = true;
         return Status::Broken;

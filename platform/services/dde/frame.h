@@ -34,9 +34,9 @@ struct Frame {
 };
 
 // The frame's bytes including the length; empty when a field is over its bound.
-std::vector<std::uint8_t> EncodeFrame(const Frame& frame);
+std::vector<std::uint8_t> encodeFrame(const Frame& frame);
 // A frame body (after the length) taken apart; nullopt for anything malformed.
-std::optional<Frame> DecodeFrameBody(std::span<const std::uint8_t> body);
+std::optional<Frame> decodeFrameBody(std::span<const std::uint8_t> body);
 
 // Gathers bytes from a stream and hands out whole frames.
 class FrameReader {

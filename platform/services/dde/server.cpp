@@ -28,8 +28,8 @@ bool sameName(const std::string& a, const std::string& b) {
 }
 
 bool reply(Conversation& conv, const Frame& f) {
-    auto bytes = EncodeFrame(f);
-    return !bytes.empty() && SendAll(conv.fd.get(), bytes, Clock::now() + std::chrono::seconds(1));
+    auto bytes = encodeFrame(f);
+    return !bytes.empty() && sendAll(conv.fd.get(), bytes, Clock::now() + std::chrono::seconds(1));
 }
 
 Frame ack(std::uint32_t xid, UINT flags) {
@@ -50,10 +50,10 @@ bool handleConnect(DdeInstanceState& inst, HCONV h, Conversation& conv, const Fr
     bool offered = false;
     for (const Service& s : inst.services)
         offered |= sameName(s.name, f.name);
-    HSZ topic = InternString(inst, f.topic);
-    HSZ service = InternString(inst, f.name);
+    HSZ topic = internString(inst, f.topic);
+    HSZ service = internString(inst, f.name);
     bool accepted = offered && !(inst.flags & CBF_FAIL_CONNECTIONS) &&
-                    CallBack(inst, XTYP_CONNECT, 0, 0, topic, service, 0, 0, 0) != 0;
+                    callBack(inst, XTYP_CONNECT, 0, 0, topic, service, 0, 0, 0) != 0;
     Frame answer;
     answer.type = FrameType::ConnectAck;
     answer.flags = accepted ? 1 : 0;
@@ -63,7 +63,7 @@ bool handleConnect(DdeInstanceState& inst, HCONV h, Conversation& conv, const Fr
         conv.service = f.name;
         conv.connected = true;
         if (!(inst.flags & CBF_SKIP_CONNECT_CONFIRMS))
-            CallBack(inst, XTYP_CONNECT_CONFIRM, 0, h, topic, service, 0, 0, 0);
+            callBack(inst, XTYP_CONNECT_CONFIRM, 0, h, topic, service, 0, 0, 0);
     }
     DdeFreeStringHandle(inst.id, topic);
     DdeFreeStringHandle(inst.id, service);
@@ -71,30 +71,30 @@ bool handleConnect(DdeInstanceState& inst, HCONV h, Conversation& conv, const Fr
 }
 
 Frame handleTransaction(DdeInstanceState& inst, HCONV h, const Frame& f) {
-    Conversation* conv = FindConversation(h);
-    HSZ topic = InternString(inst, conv ? conv->topic : std::string());
+    Conversation* conv = findConversation(h);
+    HSZ topic = internString(inst, conv ? conv->topic : std::string());
     Frame answer = ack(f.xid, DDE_FNOTPROCESSED);
     if (f.type == FrameType::Execute && !(inst.flags & CBF_FAIL_EXECUTES)) {
-        HDDEDATA data = NewData(inst, f.data, 0, 0, false);
-        HDDEDATA r = CallBack(inst, XTYP_EXECUTE, 0, h, topic, 0, data, 0, 0);
+        HDDEDATA data = newData(inst, f.data, 0, 0, false);
+        HDDEDATA r = callBack(inst, XTYP_EXECUTE, 0, h, topic, 0, data, 0, 0);
         answer.flags = static_cast<std::uint16_t>(flagsOf(r));
-        FreeData(data);
+        freeData(data);
     } else if (f.type == FrameType::Poke && !(inst.flags & CBF_FAIL_POKES)) {
-        HSZ item = InternString(inst, f.name);
-        HDDEDATA data = NewData(inst, f.data, f.flags, item, false);
-        HDDEDATA r = CallBack(inst, XTYP_POKE, f.flags, h, topic, item, data, 0, 0);
+        HSZ item = internString(inst, f.name);
+        HDDEDATA data = newData(inst, f.data, f.flags, item, false);
+        HDDEDATA r = callBack(inst, XTYP_POKE, f.flags, h, topic, item, data, 0, 0);
         answer.flags = static_cast<std::uint16_t>(flagsOf(r));
-        FreeData(data);
+        freeData(data);
         DdeFreeStringHandle(inst.id, item);
     } else if (f.type == FrameType::Request) {
         answer.type = FrameType::Data;
         if (!(inst.flags & CBF_FAIL_REQUESTS)) {
-            HSZ item = InternString(inst, f.name);
-            HDDEDATA r = CallBack(inst, XTYP_REQUEST, f.flags, h, topic, item, 0, 0, 0);
-            if (DataObject* d = FindData(r)) {
+            HSZ item = internString(inst, f.name);
+            HDDEDATA r = callBack(inst, XTYP_REQUEST, f.flags, h, topic, item, 0, 0, 0);
+            if (DataObject* d = findData(r)) {
                 answer.data = d->bytes;
                 answer.flags = DDE_FACK;
-                if (!d->appOwned) FreeData(r);
+                if (!d->appOwned) freeData(r);
             }
             DdeFreeStringHandle(inst.id, item);
         }
@@ -105,15 +105,15 @@ Frame handleTransaction(DdeInstanceState& inst, HCONV h, const Frame& f) {
 
 // Reads what the client sent and answers each whole frame; false ends the conversation.
 bool serveConversation(DdeInstanceState& inst, HCONV h, UINT& served) {
-    Conversation* conv = FindConversation(h);
+    Conversation* conv = findConversation(h);
     if (!conv) return false;
     std::uint8_t buffer[16384];
-    long got = ReadSome(conv->fd.get(), buffer, sizeof buffer);
+    long got = readSome(conv->fd.get(), buffer, sizeof buffer);
     if (got == -1) return true;
     if (got <= 0) return false;
     conv->reader.append({buffer, static_cast<std::size_t>(got)});
     for (;;) {
-        conv = FindConversation(h);
+        conv = findConversation(h);
         if (!conv) return false;
         Frame f;
         FrameReader::Status st = conv->reader.next(f);
@@ -130,7 +130,7 @@ bool serveConversation(DdeInstanceState& inst, HCONV h, UINT& served) {
             f.type != FrameType::Request)
             return false;
         Frame answer = handleTransaction(inst, h, f);
-        conv = FindConversation(h); // the callback may have disconnected
+        conv = findConversation(h); // the callback may have disconnected
         if (!conv || !reply(*conv, answer)) return false;
     }
 }
@@ -138,7 +138,7 @@ bool serveConversation(DdeInstanceState& inst, HCONV h, UINT& served) {
 int serverConversations(const DdeInstanceState& inst) {
     int n = 0;
     for (HANDLE raw : inst.conversations)
-        if (Conversation* c = FindConversation(MakePublic(Tag::Conversation, raw)); c && c->server)
+        if (Conversation* c = findConversation(makePublic(Tag::Conversation, raw)); c && c->server)
             ++n;
     return n;
 }
@@ -152,7 +152,7 @@ UniqueFd openReserve() {
 // polled readable again and again.
 void refuseForLackOfDescriptors(Service& service) {
     service.reserve.reset();
-    if (UniqueFd fd = AcceptPeer(service.listener.get())) fd.reset();
+    if (UniqueFd fd = acceptPeer(service.listener.get())) fd.reset();
     service.reserve = openReserve();
     service.acceptPausedUntil = Clock::now() + kAcceptPause;
 }
@@ -160,7 +160,7 @@ void refuseForLackOfDescriptors(Service& service) {
 void acceptClients(DdeInstanceState& inst, Service& service) {
     for (;;) {
         bool exhausted = false;
-        UniqueFd fd = AcceptPeer(service.listener.get(), &exhausted);
+        UniqueFd fd = acceptPeer(service.listener.get(), &exhausted);
         if (exhausted) {
             refuseForLackOfDescriptors(service);
             return;
@@ -171,7 +171,7 @@ void acceptClients(DdeInstanceState& inst, Service& service) {
         conv->server = true;
         conv->fd = std::move(fd);
         conv->helloBy = Clock::now() + kHelloDeadline;
-        AddConversation(inst, std::move(conv));
+        addConversation(inst, std::move(conv));
     }
 }
 
@@ -180,12 +180,12 @@ void dropSilentConnections(DdeInstanceState& inst) {
     auto now = Clock::now();
     std::vector<HCONV> silent;
     for (HANDLE raw : inst.conversations) {
-        HCONV h = MakePublic(Tag::Conversation, raw);
-        Conversation* c = FindConversation(h);
+        HCONV h = makePublic(Tag::Conversation, raw);
+        Conversation* c = findConversation(h);
         if (c && c->server && !c->connected && now >= c->helloBy) silent.push_back(h);
     }
     for (HCONV h : silent)
-        CloseConversation(h, DisconnectCallback::Skip);
+        closeConversation(h, DisconnectCallback::Skip);
 }
 
 void earliest(std::optional<Clock::time_point>& when, Clock::time_point t) {
@@ -213,8 +213,8 @@ Watched watchedBy(const DdeInstanceState& inst, Clock::time_point now) {
         w.names.push_back(s.name);
     }
     for (HANDLE raw : inst.conversations) {
-        HCONV h = MakePublic(Tag::Conversation, raw);
-        Conversation* c = FindConversation(h);
+        HCONV h = makePublic(Tag::Conversation, raw);
+        Conversation* c = findConversation(h);
         if (!c || !c->server || !c->fd) continue;
         if (!c->connected) earliest(w.lookAgain, c->helloBy);
         w.fds.push_back({c->fd.get(), POLLIN, 0});
@@ -230,14 +230,14 @@ bool offersServices(const DdeInstanceState& inst) {
 
 // A callback's own message loop does not serve again: it would answer out of turn.
 bool servesNow() {
-    return ProcessState().serving == 0;
+    return processState().serving == 0;
 }
 
 // Every instance of the process that offers a service answers what is waiting.
 bool serveEveryInstance(DWORD waitMs) {
     if (!servesNow()) return false;
     std::vector<DWORD> ids;
-    for (auto& [id, inst] : ProcessState().instances)
+    for (auto& [id, inst] : processState().instances)
         if (offersServices(*inst)) ids.push_back(id);
     UINT served = 0;
     for (DWORD id : ids) {
@@ -252,7 +252,7 @@ WaitServices::Readiness everyInstanceReadiness() {
     WaitServices::Readiness ready;
     if (!servesNow()) return ready; // nothing would answer what wakes us
     auto now = Clock::now();
-    for (auto& [id, inst] : ProcessState().instances) {
+    for (auto& [id, inst] : processState().instances) {
         if (!offersServices(*inst)) continue;
         Watched w = watchedBy(*inst, now);
         for (const pollfd& p : w.fds)
@@ -274,17 +274,17 @@ void serveWhileWaiting() {
 
 } // namespace
 
-UINT RegisterService(DdeInstanceState& inst, const std::string& name) {
+UINT registerService(DdeInstanceState& inst, const std::string& name) {
     if (inst.flags & APPCMD_CLIENTONLY) return DMLERR_DLL_USAGE;
     for (const Service& s : inst.services)
         if (sameName(s.name, name)) return DMLERR_NO_ERROR;
-    auto path = ServiceSocketPath(name);
+    auto path = serviceSocketPath(name);
     if (!path) return DMLERR_SYS_ERROR;
     Service service;
     service.name = name;
     service.path = *path;
     service.reserve = openReserve();
-    switch (ListenService(*path, service.listener)) {
+    switch (listenService(*path, service.listener)) {
     case ListenResult::Listening:
         inst.services.push_back(std::move(service));
         serveWhileWaiting();
@@ -297,7 +297,7 @@ UINT RegisterService(DdeInstanceState& inst, const std::string& name) {
     return DMLERR_SYS_ERROR;
 }
 
-bool UnregisterService(DdeInstanceState& inst, const std::string& name) {
+bool unregisterService(DdeInstanceState& inst, const std::string& name) {
     bool found = false;
     for (auto it = inst.services.begin(); it != inst.services.end();) {
         if (name.empty() || sameName(it->name, name)) {
@@ -316,12 +316,12 @@ UINT Serve(DWORD idInst, DWORD timeoutMs) {
         int& n;
         explicit Depth(int& d) : n(++d) {}
         ~Depth() { --n; }
-    } depth(ProcessState().serving);
+    } depth(processState().serving);
     UINT served = 0;
     auto start = Clock::now();
     auto deadline = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        DdeInstanceState* inst = FindInstance(idInst);
+        DdeInstanceState* inst = findInstance(idInst);
         if (!inst) return served;
         dropSilentConnections(*inst);
         auto now = Clock::now();
@@ -340,13 +340,13 @@ UINT Serve(DWORD idInst, DWORD timeoutMs) {
         }
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
-            inst = FindInstance(idInst); // a callback may have ended the instance
+            inst = findInstance(idInst); // a callback may have ended the instance
             if (!inst) return served;
             if (!owners[i]) {
                 for (Service& s : inst->services)
                     if (s.name == names[i]) acceptClients(*inst, s);
             } else if (!serveConversation(*inst, owners[i], served)) {
-                CloseConversation(owners[i], DisconnectCallback::Send);
+                closeConversation(owners[i], DisconnectCallback::Send);
             }
         }
         if (Clock::now() >= deadline) return served;

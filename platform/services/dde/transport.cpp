@@ -88,7 +88,7 @@ std::string DriveNamespace(const std::string& hostDriveC) {
     return text;
 }
 
-std::optional<std::string> RuntimeDirectory() {
+std::optional<std::string> runtimeDirectory() {
     // The base is ours alone: the session's runtime folder, else one under our own cache
     // folder, which no other user can make before us as they could in the shared /tmp.
     std::string base;
@@ -108,7 +108,7 @@ std::optional<std::string> RuntimeDirectory() {
         std::filesystem::create_directories(cache, ec);
         base = cache + "/w16-run";
     }
-    auto drive = DriveRoot(kDriveC);
+    auto drive = driveRoot(kDriveC);
     std::string dir = base + "/dde";
     std::string sub = dir + "/" + DriveNamespace(drive ? *drive : std::string());
     for (const std::string& level : {base, dir, sub}) {
@@ -120,7 +120,7 @@ std::optional<std::string> RuntimeDirectory() {
     return sub;
 }
 
-std::optional<std::string> ServiceSocketPath(const std::string& service) {
+std::optional<std::string> serviceSocketPath(const std::string& service) {
     if (service.empty() || service.size() > 64) return std::nullopt;
     std::string file;
     for (unsigned char c : service) {
@@ -133,21 +133,21 @@ std::optional<std::string> ServiceSocketPath(const std::string& service) {
             file += hex;
         }
     }
-    auto dir = RuntimeDirectory();
+    auto dir = runtimeDirectory();
     if (!dir) return std::nullopt;
     std::string path = *dir + "/" + file;
     if (path.size() >= sizeof(sockaddr_un{}.sun_path)) return std::nullopt;
     return path;
 }
 
-std::optional<uid_t> PeerUid(int fd) {
+std::optional<uid_t> peerUid(int fd) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return std::nullopt;
     return cred.uid;
 }
 
-ListenResult ListenService(const std::string& path, UniqueFd& out) {
+ListenResult listenService(const std::string& path, UniqueFd& out) {
     sockaddr_un addr;
     if (!fillAddress(path, addr)) return ListenResult::Failed;
     struct stat st;
@@ -170,18 +170,18 @@ ListenResult ListenService(const std::string& path, UniqueFd& out) {
     return ListenResult::Listening;
 }
 
-UniqueFd ConnectService(const std::string& path) {
+UniqueFd connectService(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
         return {};
     UniqueFd fd(newSocket());
     if (!fd || !connectTo(fd.get(), path)) return {};
-    auto peer = PeerUid(fd.get());
-    if (!peer || !PeerAllowed(*peer, ::getuid())) return {};
+    auto peer = peerUid(fd.get());
+    if (!peer || !peerAllowed(*peer, ::getuid())) return {};
     return fd;
 }
 
-UniqueFd AcceptPeer(int listenFd, bool* outOfDescriptors) {
+UniqueFd acceptPeer(int listenFd, bool* outOfDescriptors) {
     if (outOfDescriptors) *outOfDescriptors = false;
     for (;;) {
         int raw = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -193,13 +193,13 @@ UniqueFd AcceptPeer(int listenFd, bool* outOfDescriptors) {
             return {};
         }
         UniqueFd fd(raw);
-        auto peer = PeerUid(fd.get());
-        if (peer && PeerAllowed(*peer, ::getuid())) return fd;
+        auto peer = peerUid(fd.get());
+        if (peer && peerAllowed(*peer, ::getuid())) return fd;
         // Refused: closing tells the peer at once; look at the next one.
     }
 }
 
-bool SendAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline) {
+bool sendAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -219,7 +219,7 @@ bool SendAll(int fd, std::span<const std::uint8_t> bytes, Deadline deadline) {
     return true;
 }
 
-long ReadSome(int fd, std::uint8_t* buffer, std::size_t size) {
+long readSome(int fd, std::uint8_t* buffer, std::size_t size) {
     for (;;) {
         ssize_t n = ::recv(fd, buffer, size, 0);
         if (n >= 0) return n;

@@ -302,14 +302,14 @@ std::vector<std::pair<std::string, Context>> HelpFile::index() const {
     return out;
 }
 
-HelpFile ParseHelpText(std::string_view text) {
+HelpFile parseHelpText(std::string_view text) {
     return Reader().run(text);
 }
 
-std::optional<HelpFile> LoadHelpFile(const std::string& hostPath) {
-    std::optional<std::string> bytes = host::ReadRegularFile(hostPath, kMaxFileBytes + 1);
+std::optional<HelpFile> loadHelpFile(const std::string& hostPath) {
+    std::optional<std::string> bytes = host::readRegularFile(hostPath, kMaxFileBytes + 1);
     if (!bytes) return std::nullopt;
-    return ParseHelpText(*bytes);
+    return parseHelpText(*bytes);
 }
 
 } // namespace w16::help

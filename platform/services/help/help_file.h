@@ -50,9 +50,9 @@ constexpr std::size_t kMaxTopics = 4096;
 constexpr std::size_t kMaxTitleBytes = 255;
 
 // Reads help text; never fails: what cannot be read is skipped and noted in problems.
-HelpFile ParseHelpText(std::string_view text);
+HelpFile parseHelpText(std::string_view text);
 
 // The help file at a host path; nullopt when it cannot be opened.
-std::optional<HelpFile> LoadHelpFile(const std::string& hostPath);
+std::optional<HelpFile> loadHelpFile(const std::string& hostPath);
 
 } // namespace w16::help

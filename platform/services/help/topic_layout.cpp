@@ -111,7 +111,7 @@ std::optional<Context> TopicLayout::linkAt(int x, int y, int lineHeight) const {
     return std::nullopt;
 }
 
-TopicLayout LayOutParagraphs(const std::vector<Paragraph>& paragraphs, int width, int lineHeight,
+TopicLayout layOutParagraphs(const std::vector<Paragraph>& paragraphs, int width, int lineHeight,
                              int paragraphGap, const Measure& measure) {
     TopicLayout out;
     LineFiller filler(out, width, lineHeight, measure);

@@ -26,7 +26,7 @@ struct TopicLayout {
 using Measure = std::function<int(std::string_view)>;
 
 // Words wrap at spaces; a word wider than the line is broken between characters.
-TopicLayout LayOutParagraphs(const std::vector<Paragraph>& paragraphs, int width, int lineHeight,
+TopicLayout layOutParagraphs(const std::vector<Paragraph>& paragraphs, int width, int lineHeight,
                              int paragraphGap, const Measure& measure);
 
 } // namespace w16::help

@@ -33,7 +33,7 @@ std::optional<DWORD> number(std::string_view s) {
 
 } // namespace
 
-std::string FormatViewerRequest(const ViewerRequest& request) {
+std::string formatViewerRequest(const ViewerRequest& request) {
     for (const Name& n : kNames)
         if (n.kind == request.kind) {
             std::string arg =
@@ -43,7 +43,7 @@ std::string FormatViewerRequest(const ViewerRequest& request) {
     return "[Contents()]";
 }
 
-std::optional<ViewerRequest> ParseViewerRequest(std::string_view text) {
+std::optional<ViewerRequest> parseViewerRequest(std::string_view text) {
     while (!text.empty() &&
            (text.back() == '\0' || std::isspace(static_cast<unsigned char>(text.back()))))
         text.remove_suffix(1);
@@ -70,7 +70,7 @@ std::optional<ViewerRequest> ParseViewerRequest(std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<std::string> ViewerArguments(const ViewerRequest& request) {
+std::vector<std::string> viewerArguments(const ViewerRequest& request) {
     switch (request.kind) {
     case ViewerRequest::Kind::Context:
         return {"-c", std::to_string(request.context)};
@@ -83,7 +83,7 @@ std::vector<std::string> ViewerArguments(const ViewerRequest& request) {
     }
 }
 
-ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& words) {
+ViewerCommandLine parseViewerCommandLine(const std::vector<std::string>& words) {
     ViewerCommandLine out;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -102,7 +102,7 @@ ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& words) 
     return out;
 }
 
-std::string ViewerServiceName(std::string_view dosPath) {
+std::string viewerServiceName(std::string_view dosPath) {
     std::uint64_t h = 1469598103934665603ull; // FNV-1a
     for (char c : dosPath) {
         char u = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

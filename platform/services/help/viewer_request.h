@@ -17,22 +17,22 @@ struct ViewerRequest {
 };
 
 // "[Context(4)]", "[Contents()]", "[Search()]", "[HelpOnHelp()]", "[Quit()]", "[Show()]".
-std::string FormatViewerRequest(const ViewerRequest& request);
+std::string formatViewerRequest(const ViewerRequest& request);
 // The request of an execute string; nullopt when it is not one.
-std::optional<ViewerRequest> ParseViewerRequest(std::string_view text);
+std::optional<ViewerRequest> parseViewerRequest(std::string_view text);
 
 // The command line words before the file: "-c 4", "-k", "-h" or nothing.
-std::vector<std::string> ViewerArguments(const ViewerRequest& request);
+std::vector<std::string> viewerArguments(const ViewerRequest& request);
 
 struct ViewerCommandLine {
     ViewerRequest request;
     std::string file; // empty when none was given
 };
 // The viewer's own command line: [-c N | -k | -h] [FILE].
-ViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& words);
+ViewerCommandLine parseViewerCommandLine(const std::vector<std::string>& words);
 
 // "WINHELP_" and 16 hex digits naming the file's DOS path without regard to case.
-std::string ViewerServiceName(std::string_view dosPath);
+std::string viewerServiceName(std::string_view dosPath);
 constexpr const char* kViewerTopic = "HELP";
 
 } // namespace w16::help

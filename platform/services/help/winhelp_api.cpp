@@ -46,7 +46,7 @@ std::optional<ViewerRequest> requestFor(UINT command, DWORD data) {
 // A bare name is the calling program's own file; other paths are as the program gave them.
 std::string helpFilePath(const std::string& file) {
     if (file.find_first_of("\\/:") == std::string::npos)
-        return HostToDosPath(RunningProgramDirectory()) + "\\" + file;
+        return hostToDosPath(runningProgramDirectory()) + "\\" + file;
     return file;
 }
 
@@ -91,7 +91,7 @@ std::string quoted(const std::string& word) {
 
 bool startViewer(const ViewerRequest& request, const std::string& path) {
     std::string line = "winhelp";
-    for (const std::string& arg : ViewerArguments(request))
+    for (const std::string& arg : viewerArguments(request))
         line.append(" ").append(arg);
     line.append(" ").append(quoted(path));
     return WinExec(line.c_str(), SW_SHOWNORMAL) > 31;
@@ -109,7 +109,7 @@ BOOL WinHelp(HWND, LPCSTR lpHelpFile, UINT wCommand, DWORD dwData) {
     bool quitting = request->kind == ViewerRequest::Kind::Quit;
     if (!lpHelpFile || !*lpHelpFile) return quitting ? TRUE : FALSE;
     std::string path = helpFilePath(lpHelpFile);
-    if (DdeClient().send(ViewerServiceName(path), FormatViewerRequest(*request))) return TRUE;
+    if (DdeClient().send(viewerServiceName(path), formatViewerRequest(*request))) return TRUE;
     if (quitting) return TRUE; // no viewer shows the file: nothing to close
     return startViewer(*request, path) ? TRUE : FALSE;
 }

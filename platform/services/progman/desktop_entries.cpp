@@ -40,7 +40,7 @@ std::string slug(const std::string& text) {
 
 // A text the format can carry: UTF-8 from the ANSI set, control characters as blanks.
 std::string utf8Text(const std::string& ansi) {
-    std::string out = Utf8FromCp1252(ansi, Cp1252Mode::Replacing).text;
+    std::string out = utf8FromCp1252(ansi, Cp1252Mode::Replacing).text;
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     return out;
@@ -89,8 +89,8 @@ std::string sizeDir(const DesktopMirror& mirror, int size) {
 // An icon whose size does not divide them all gives way to the default.
 RgbaImage themeIcon(const RgbaImage& icon, int size) {
     bool fits = icon.width > 0 && icon.width == icon.height && kIconSizes[0] % icon.width == 0;
-    const RgbaImage& own = fits ? icon : DefaultItemIcon();
-    return size == own.width ? own : EnlargedImage(own, size / own.width);
+    const RgbaImage& own = fits ? icon : defaultItemIcon();
+    return size == own.width ? own : enlargedImage(own, size / own.width);
 }
 
 bool isMirrorFile(const fs::path& path, const char* ext) {
@@ -100,21 +100,21 @@ bool isMirrorFile(const fs::path& path, const char* ext) {
 // The icon a file holds: an .ICO file's image of the index, or a program's icon group of
 // the index; the first one when there is no such index.
 std::optional<RgbaImage> fileIcon(const std::string& dosPath, int index) {
-    auto host = ResolveDosPath(dosPath);
+    auto host = resolveDosPath(dosPath);
     if (!host) return std::nullopt;
-    FileIcons file = ReadFileIcons(*host);
+    FileIcons file = readFileIcons(*host);
     if (file.icons.empty()) return std::nullopt;
     if (file.kind == IconFileKind::IcoFile) {
-        if (auto img = DecodeIcoFile(file.icons[0], index)) return img;
-        return DecodeIcoFile(file.icons[0], 0);
+        if (auto img = decodeIcoFile(file.icons[0], index)) return img;
+        return decodeIcoFile(file.icons[0], 0);
     }
     bool inRange = index >= 0 && static_cast<std::size_t>(index) < file.icons.size();
-    return DecodeIcoFile(file.icons[inRange ? static_cast<std::size_t>(index) : 0], 0);
+    return decodeIcoFile(file.icons[inRange ? static_cast<std::size_t>(index) : 0], 0);
 }
 
 } // namespace
 
-DesktopMirror DesktopMirrorFromEnvironment() {
+DesktopMirror desktopMirrorFromEnvironment() {
     DesktopMirror m;
     const char* off = std::getenv("W16_NO_DESKTOP");
     if (off && *off && std::string(off) != "0") return m;
@@ -126,14 +126,14 @@ DesktopMirror DesktopMirrorFromEnvironment() {
     if (data.empty()) return m;
     m.applicationsDir = data + "/applications";
     m.iconsDir = data + "/icons/hicolor";
-    m.driveC = CurrentSettings().driveC;
+    m.driveC = currentSettings().driveC;
     // The launcher is one of the platform's programs.
     std::vector<std::string> places;
     char self[4096];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0)
         places.push_back(fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path());
-    if (!CurrentSettings().programs.empty()) places.push_back(CurrentSettings().programs);
+    if (!currentSettings().programs.empty()) places.push_back(currentSettings().programs);
     for (const std::string& dir : places) {
         std::string candidate = dir + "/w16-launch";
         if (::access(candidate.c_str(), X_OK) == 0) {
@@ -145,7 +145,7 @@ DesktopMirror DesktopMirrorFromEnvironment() {
     return m;
 }
 
-std::string EntryStem(const std::string& group, const std::string& item) {
+std::string entryStem(const std::string& group, const std::string& item) {
     std::string stem = "w16-";
     stem += slug(group);
     stem += '-';
@@ -153,7 +153,7 @@ std::string EntryStem(const std::string& group, const std::string& item) {
     return stem;
 }
 
-std::string ExecLine(const DesktopMirror& mirror, const ProgramItem& item) {
+std::string execLine(const DesktopMirror& mirror, const ProgramItem& item) {
     std::vector<std::string> args = {mirror.launcher, "--drive-c", mirror.driveC};
     if (!item.workingDir.empty()) {
         args.emplace_back("--dir");
@@ -169,7 +169,7 @@ std::string ExecLine(const DesktopMirror& mirror, const ProgramItem& item) {
     return execValue(line);
 }
 
-std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
+std::string entryText(const DesktopMirror& mirror, const ProgramGroup& group,
                       const ProgramItem& item) {
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     auto line = [&text](const char* key, const std::string& value) {
@@ -180,60 +180,60 @@ std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
     };
     line("Name", stringValue(item.name));
     line("Comment", stringValue(group.name + " - " + item.name));
-    line("Exec", ExecLine(mirror, item));
-    line("Icon", EntryStem(group.name, item.name));
+    line("Exec", execLine(mirror, item));
+    line("Icon", entryStem(group.name, item.name));
     line("Terminal", "false");
-    line("Categories", MenuCategories(item) + "X-" + slug(group.name) + ";");
+    line("Categories", menuCategories(item) + "X-" + slug(group.name) + ";");
     line("X-W16-Group", stringValue(group.name));
     return text;
 }
 
-std::string IconPath(const DesktopMirror& mirror, const std::string& stem, int size) {
+std::string iconPath(const DesktopMirror& mirror, const std::string& stem, int size) {
     return hostPath(sizeDir(mirror, size), stem, ".png");
 }
 
-RgbaImage ItemIcon(const ProgramItem& item) {
+RgbaImage itemIcon(const ProgramItem& item) {
     std::string path = item.iconPath;
     if (path.empty()) {
-        auto words = SplitCommandLine(item.command);
+        auto words = splitCommandLine(item.command);
         if (!words.empty()) path = words[0];
     }
     if (!path.empty())
         if (auto img = fileIcon(path, item.iconIndex)) return *img;
-    return DefaultItemIcon();
+    return defaultItemIcon();
 }
 
-bool WriteEntry(const DesktopMirror& mirror, const ProgramGroup& group, const ProgramItem& item) {
+bool writeEntry(const DesktopMirror& mirror, const ProgramGroup& group, const ProgramItem& item) {
     if (!mirror.enabled) return false;
-    std::string stem = EntryStem(group.name, item.name);
-    RgbaImage icon = ItemIcon(item);
+    std::string stem = entryStem(group.name, item.name);
+    RgbaImage icon = itemIcon(item);
     bool ok = true;
     std::error_code ec;
     for (int size : kIconSizes) {
         fs::create_directories(sizeDir(mirror, size), ec);
-        ok &= WritePngFile(themeIcon(icon, size), IconPath(mirror, stem, size));
+        ok &= writePngFile(themeIcon(icon, size), iconPath(mirror, stem, size));
     }
     fs::create_directories(mirror.applicationsDir, ec);
-    ok &= ReplaceFileContents(hostPath(mirror.applicationsDir, stem, ".desktop"),
-                              EntryText(mirror, group, item));
+    ok &= replaceFileContents(hostPath(mirror.applicationsDir, stem, ".desktop"),
+                              entryText(mirror, group, item));
     return ok;
 }
 
-void RemoveEntry(const DesktopMirror& mirror, const std::string& group, const std::string& item) {
+void removeEntry(const DesktopMirror& mirror, const std::string& group, const std::string& item) {
     if (!mirror.enabled) return;
-    std::string stem = EntryStem(group, item);
+    std::string stem = entryStem(group, item);
     std::remove(hostPath(mirror.applicationsDir, stem, ".desktop").c_str());
     std::remove(hostPath(mirror.applicationsDir, stem, ".png").c_str());
-    for (int size : kIconSizes) std::remove(IconPath(mirror, stem, size).c_str());
+    for (int size : kIconSizes) std::remove(iconPath(mirror, stem, size).c_str());
 }
 
-void SyncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups) {
+void syncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups) {
     if (!mirror.enabled) return;
     std::set<std::string> wanted;
     for (const ProgramGroup& g : groups)
         for (const ProgramItem& item : g.items) {
-            wanted.insert(EntryStem(g.name, item.name));
-            WriteEntry(mirror, g, item);
+            wanted.insert(entryStem(g.name, item.name));
+            writeEntry(mirror, g, item);
         }
     auto sweep = [&wanted](const std::string& dir, const char* ext, bool keepWanted) {
         std::error_code ec;

@@ -25,32 +25,32 @@ struct DesktopMirror {
 
 // The mirror the environment asks for (launcher beside this program, or in the platform's
 // program folder).
-DesktopMirror DesktopMirrorFromEnvironment();
+DesktopMirror desktopMirrorFromEnvironment();
 
 // "w16-quorvane-read-me": lower case letters and digits, other runs as one '-'.
-std::string EntryStem(const std::string& group, const std::string& item);
+std::string entryStem(const std::string& group, const std::string& item);
 // The Exec line's value for an item: every argument in UTF-8, quoted, with the escapes of
 // the desktop-entry format.
-std::string ExecLine(const DesktopMirror& mirror, const ProgramItem& item);
+std::string execLine(const DesktopMirror& mirror, const ProgramItem& item);
 // The whole entry file text (UTF-8); its icon is the theme icon named by the stem.
-std::string EntryText(const DesktopMirror& mirror, const ProgramGroup& group,
+std::string entryText(const DesktopMirror& mirror, const ProgramGroup& group,
                       const ProgramItem& item);
 // The sizes of the item icons written into the theme: 32 (the icon's own), 64 and 128.
 inline constexpr int kIconSizes[] = {32, 64, 128};
 // The host path of an item icon of one size.
-std::string IconPath(const DesktopMirror& mirror, const std::string& stem, int size);
+std::string iconPath(const DesktopMirror& mirror, const std::string& stem, int size);
 
 // Writes (or replaces) the item's entry and icons, each file in one step; false when the
 // mirror is off or a write failed.
-bool WriteEntry(const DesktopMirror& mirror, const ProgramGroup& group, const ProgramItem& item);
+bool writeEntry(const DesktopMirror& mirror, const ProgramGroup& group, const ProgramItem& item);
 // Removes the item's entry and icons.
-void RemoveEntry(const DesktopMirror& mirror, const std::string& group, const std::string& item);
+void removeEntry(const DesktopMirror& mirror, const std::string& group, const std::string& item);
 // Makes the entries match the groups: writes each item's, removes w16-* entries and icons
 // of items that are gone (and item icons an older version wrote beside the entries).
-void SyncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups);
+void syncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups);
 
 // The item's icon, from its IconPath or else its command's file: an .ICO file's image, or
 // a program's own icon (read from the file, not run); else the default.
-RgbaImage ItemIcon(const ProgramItem& item);
+RgbaImage itemIcon(const ProgramItem& item);
 
 } // namespace w16::progman

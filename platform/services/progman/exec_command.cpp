@@ -138,7 +138,7 @@ std::optional<int> ParseNumber(const std::string& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-std::optional<std::vector<ExecCommand>> ParseExecuteString(std::string_view text) {
+std::optional<std::vector<ExecCommand>> parseExecuteString(std::string_view text) {
     std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
     if (text.size() > kMaxExecuteLength) return std::nullopt;

@@ -36,7 +36,7 @@ constexpr std::size_t kMaxArgLength = 255;
 // The commands of an execute string, or nullopt when any of them is malformed: unknown
 // name, wrong number of parameters, a number parameter that is not a number, control
 // characters, an unterminated quote or bracket, text over the bounds above.
-std::optional<std::vector<ExecCommand>> ParseExecuteString(std::string_view text);
+std::optional<std::vector<ExecCommand>> parseExecuteString(std::string_view text);
 
 // A parameter read as a decimal number (an optional sign, then digits); nullopt otherwise.
 std::optional<int> ParseNumber(const std::string& text);

@@ -26,7 +26,7 @@ std::string argOr(const std::vector<std::string>& args, std::size_t i) {
 
 // The item's title when AddItem gives none: the program's file name without extension.
 std::string defaultTitle(const std::string& command) {
-    auto words = SplitCommandLine(command);
+    auto words = splitCommandLine(command);
     std::string word = words.empty() ? command : words[0];
     std::size_t slash = word.find_last_of("\\/:");
     if (slash != std::string::npos) word = word.substr(slash + 1);
@@ -48,7 +48,7 @@ std::optional<std::pair<std::string, int>> GroupCommands::takeShowRequest() {
 }
 
 bool GroupCommands::execute(std::string_view text) {
-    auto commands = ParseExecuteString(text);
+    auto commands = parseExecuteString(text);
     if (!commands) return false;
     for (const ExecCommand& cmd : *commands)
         if (!run(cmd)) return false;
@@ -121,14 +121,14 @@ bool GroupCommands::addItem(const ExecCommand& cmd) {
     // Without a working directory the item runs where its program is, as users expect of
     // an installed program ("C:\QVN\ZEPHED.EXE README.DOC" finds README.DOC in C:\QVN).
     if (item.workingDir.empty()) {
-        auto words = SplitCommandLine(item.command);
+        auto words = splitCommandLine(item.command);
         if (!words.empty()) {
             std::size_t slash = words[0].find_last_of("\\/");
             if (slash != std::string::npos)
                 item.workingDir = words[0].substr(0, slash == 2 ? 3 : slash);
         }
     }
-    if (!HandlesToSpare()) {
+    if (!handlesToSpare()) {
         m_refusedForHandles = item.name;
         return false;
     }
@@ -136,7 +136,7 @@ bool GroupCommands::addItem(const ExecCommand& cmd) {
         m_replaceAt && *m_replaceAt <= g->items.size() ? *m_replaceAt : g->items.size();
     m_replaceAt.reset();
     g->items.insert(g->items.begin() + static_cast<std::ptrdiff_t>(at), item);
-    WriteEntry(m_mirror, *g, item);
+    writeEntry(m_mirror, *g, item);
     return m_store.save(*g);
 }
 
@@ -153,10 +153,10 @@ bool GroupCommands::deleteItem(const std::string& name, bool rememberPlace) {
         for (const ProgramItem& other : g->items)
             stillThere |= sameName(other.name, itemName);
         if (!stillThere)
-            RemoveEntry(m_mirror, g->name, itemName);
+            removeEntry(m_mirror, g->name, itemName);
         else
             for (const ProgramItem& other : g->items)
-                if (sameName(other.name, itemName)) WriteEntry(m_mirror, *g, other);
+                if (sameName(other.name, itemName)) writeEntry(m_mirror, *g, other);
         return m_store.save(*g);
     }
     return false;
@@ -166,7 +166,7 @@ bool GroupCommands::deleteGroup(const std::string& name) {
     ProgramGroup* g = m_store.find(name);
     if (!g) return false;
     for (const ProgramItem& item : g->items)
-        RemoveEntry(m_mirror, g->name, item.name);
+        removeEntry(m_mirror, g->name, item.name);
     if (sameName(m_current, g->name)) m_current.clear();
     m_replaceAt.reset();
     return m_store.remove(name);
@@ -174,7 +174,7 @@ bool GroupCommands::deleteGroup(const std::string& name) {
 
 bool GroupCommands::reload() {
     m_store.load();
-    SyncEntries(m_mirror, m_store.groups());
+    syncEntries(m_mirror, m_store.groups());
     return true;
 }
 

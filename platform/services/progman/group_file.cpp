@@ -70,7 +70,7 @@ void keep(ProgramGroup& group, std::optional<ProgramItem>& item) {
 
 } // namespace
 
-std::optional<ProgramGroup> ParseGroupFile(std::string_view text) {
+std::optional<ProgramGroup> parseGroupFile(std::string_view text) {
     text = text.substr(0, kMaxGroupFileBytes);
     ProgramGroup group;
     enum class Section { None, Group, Item } section = Section::None;
@@ -115,7 +115,7 @@ std::optional<ProgramGroup> ParseGroupFile(std::string_view text) {
     return group;
 }
 
-std::string FormatGroupFile(const ProgramGroup& group) {
+std::string formatGroupFile(const ProgramGroup& group) {
     std::string out =
         "[Group]\nName=" + group.name + "\nShowCmd=" + std::to_string(group.showCmd) + "\n";
     for (const ProgramItem& item : group.items) {

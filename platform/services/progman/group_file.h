@@ -28,7 +28,7 @@ namespace w16::progman {
 constexpr std::size_t kMaxGroupFileBytes = 1 << 20;
 
 // The group in text; nullopt when there is no [Group] with a name at all.
-std::optional<ProgramGroup> ParseGroupFile(std::string_view text);
-std::string FormatGroupFile(const ProgramGroup& group);
+std::optional<ProgramGroup> parseGroupFile(std::string_view text);
+std::string formatGroupFile(const ProgramGroup& group);
 
 } // namespace w16::progman

@@ -34,11 +34,11 @@ std::string baseName(const std::string& text) {
 
 } // namespace
 
-std::string ProgmanIniPath() {
+std::string progmanIniPath() {
     return windowsDirectory() + "\\PROGMAN.INI";
 }
 
-std::optional<std::string> ReadDosFile(const std::string& dosPath, std::size_t limit) {
+std::optional<std::string> readDosFile(const std::string& dosPath, std::size_t limit) {
     W16FILE* f = w16_fopen(dosPath.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string out;
@@ -50,7 +50,7 @@ std::optional<std::string> ReadDosFile(const std::string& dosPath, std::size_t l
     return out;
 }
 
-bool WriteDosFile(const std::string& dosPath, const std::string& bytes) {
+bool writeDosFile(const std::string& dosPath, const std::string& bytes) {
     W16FILE* f = w16_fopen(dosPath.c_str(), "wb");
     if (!f) return false;
     bool ok = w16_fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -60,7 +60,7 @@ bool WriteDosFile(const std::string& dosPath, const std::string& bytes) {
 
 void GroupStore::load() {
     m_groups.clear();
-    std::string ini = ProgmanIniPath();
+    std::string ini = progmanIniPath();
     char placement[128] = {};
     GetPrivateProfileString("Settings", "Window", "", placement, sizeof placement, ini.c_str());
     windowPlacement = placement;
@@ -73,9 +73,9 @@ void GroupStore::load() {
         char file[256] = {};
         GetPrivateProfileString("Groups", key, "", file, sizeof file, ini.c_str());
         if (!*file) continue;
-        auto text = ReadDosFile(file, kMaxGroupFileBytes);
+        auto text = readDosFile(file, kMaxGroupFileBytes);
         if (!text) continue;
-        auto group = ParseGroupFile(*text);
+        auto group = parseGroupFile(*text);
         if (!group || find(group->name)) continue;
         group->file = file;
         m_groups.push_back(std::move(*group));
@@ -88,11 +88,11 @@ bool GroupStore::saveIndex() {
     text += "[Groups]\n";
     for (std::size_t i = 0; i < m_groups.size(); ++i)
         text += "Group" + std::to_string(i + 1) + "=" + m_groups[i].file + "\n";
-    return WriteDosFile(ProgmanIniPath(), text);
+    return writeDosFile(progmanIniPath(), text);
 }
 
 bool GroupStore::save(const ProgramGroup& group) {
-    bool ok = WriteDosFile(group.file, FormatGroupFile(group));
+    bool ok = writeDosFile(group.file, formatGroupFile(group));
     return saveIndex() && ok;
 }
 

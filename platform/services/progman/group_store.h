@@ -37,10 +37,10 @@ class GroupStore {
 };
 
 // The DOS path of PROGMAN.INI.
-std::string ProgmanIniPath();
+std::string progmanIniPath();
 // A file's bytes through the platform (at most limit bytes); nullopt when unreadable.
-std::optional<std::string> ReadDosFile(const std::string& dosPath, std::size_t limit);
+std::optional<std::string> readDosFile(const std::string& dosPath, std::size_t limit);
 // Replaces a file atomically; false on failure (the old content stays).
-bool WriteDosFile(const std::string& dosPath, const std::string& bytes);
+bool writeDosFile(const std::string& dosPath, const std::string& bytes);
 
 } // namespace w16::progman

@@ -5,7 +5,7 @@
 
 namespace w16::progman {
 
-bool HandlesToSpare() {
+bool handlesToSpare() {
     Instance* instance = Instance::current();
     if (!instance) return true; // no platform yet: no handle is taken
     return instance->handles().count() + kHandleReserve < HandleTable::kMaxSlots;

@@ -11,6 +11,6 @@ namespace w16::progman {
 constexpr std::size_t kHandleReserve = 1024;
 
 // True while more than the reserve of the handle table is free.
-bool HandlesToSpare();
+bool handlesToSpare();
 
 } // namespace w16::progman

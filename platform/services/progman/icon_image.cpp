@@ -9,13 +9,13 @@
 
 namespace w16::progman {
 
-std::optional<RgbaImage> ModuleIcon(HINSTANCE module, LPCSTR name) {
-    auto view = FindIconImage(module, name, ImageKind::Icon);
+std::optional<RgbaImage> moduleIcon(HINSTANCE module, LPCSTR name) {
+    auto view = findIconImage(module, name, ImageKind::Icon);
     if (!view) return std::nullopt;
-    return RgbaFromIconImage(*view);
+    return rgbaFromIconImage(*view);
 }
 
-RgbaImage DefaultItemIcon() {
+RgbaImage defaultItemIcon() {
     RgbaImage img;
     img.width = img.height = 32;
     img.pixels.assign(32 * 32, 0);
@@ -29,12 +29,12 @@ RgbaImage DefaultItemIcon() {
     return img;
 }
 
-HICON CreateIconFromImage(const RgbaImage& image) {
+HICON createIconFromImage(const RgbaImage& image) {
     if (image.width != 32 || image.height != 32) return 0;
-    return CreateIconFromRgba(image);
+    return createIconFromRgba(image);
 }
 
-RgbaImage EnlargedImage(const RgbaImage& image, int factor) {
+RgbaImage enlargedImage(const RgbaImage& image, int factor) {
     RgbaImage out;
     if (factor < 1 || factor > 16) return out;
     out.width = image.width * factor;
@@ -82,7 +82,7 @@ bool writeRows(png_structp png, png_infop info, std::string* out, const RgbaImag
 
 } // namespace
 
-std::optional<std::string> EncodePng(const RgbaImage& image) {
+std::optional<std::string> encodePng(const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
         return std::nullopt;
@@ -96,9 +96,9 @@ std::optional<std::string> EncodePng(const RgbaImage& image) {
     return bytes;
 }
 
-bool WritePngFile(const RgbaImage& image, const std::string& hostPath) {
-    std::optional<std::string> bytes = EncodePng(image);
-    return bytes && ReplaceFileContents(hostPath, *bytes);
+bool writePngFile(const RgbaImage& image, const std::string& hostPath) {
+    std::optional<std::string> bytes = encodePng(image);
+    return bytes && replaceFileContents(hostPath, *bytes);
 }
 
 } // namespace w16::progman

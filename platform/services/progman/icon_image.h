@@ -14,22 +14,22 @@
 
 namespace w16::progman {
 
-using w16::DecodeIcoFile;
+using w16::decodeIcoFile;
 using w16::RgbaImage;
 
 // The first image of a module's icon group (0: the program); nullopt when there is none.
-std::optional<RgbaImage> ModuleIcon(HINSTANCE module, LPCSTR name);
+std::optional<RgbaImage> moduleIcon(HINSTANCE module, LPCSTR name);
 // The icon of an item without one of its own: a small window.
-RgbaImage DefaultItemIcon();
+RgbaImage defaultItemIcon();
 // An icon handle of the image (which must be 32 by 32); 0 on failure.
-HICON CreateIconFromImage(const RgbaImage& image);
+HICON createIconFromImage(const RgbaImage& image);
 // The image enlarged by a whole factor (1 to 16), every pixel kept square; empty for any
 // other factor.
-RgbaImage EnlargedImage(const RgbaImage& image, int factor);
+RgbaImage enlargedImage(const RgbaImage& image, int factor);
 // The image as the bytes of an RGBA PNG; nullopt for an empty or inconsistent image.
-std::optional<std::string> EncodePng(const RgbaImage& image);
+std::optional<std::string> encodePng(const RgbaImage& image);
 // Writes an RGBA PNG at a host path, replacing any file there in one step (a temporary file
 // of a unique name beside it, synced, then renamed); false, the old file kept, on failure.
-bool WritePngFile(const RgbaImage& image, const std::string& hostPath);
+bool writePngFile(const RgbaImage& image, const std::string& hostPath);
 
 } // namespace w16::progman

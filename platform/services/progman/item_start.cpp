@@ -39,7 +39,7 @@ std::pair<std::string, std::string> firstWord(const std::string& command) {
 
 } // namespace
 
-std::string ResolveDocument(const std::string& command) {
+std::string resolveDocument(const std::string& command) {
     auto [word, rest] = firstWord(command);
     std::string bare = word;
     if (bare.size() >= 2 && bare.front() == '"' && bare.back() == '"')
@@ -54,7 +54,7 @@ std::string ResolveDocument(const std::string& command) {
     return program + " " + word + rest;
 }
 
-UINT StartCommand(const std::string& command, const std::string& workingDir, UINT cmdShow) {
+UINT startCommand(const std::string& command, const std::string& workingDir, UINT cmdShow) {
     char saved[144] = {};
     bool restore = false;
     int savedDrive = _getdrive();
@@ -68,7 +68,7 @@ UINT StartCommand(const std::string& command, const std::string& workingDir, UIN
         _chdir(dir.c_str());
         restore = true;
     }
-    UINT result = WinExec(ResolveDocument(command).c_str(), cmdShow);
+    UINT result = WinExec(resolveDocument(command).c_str(), cmdShow);
     if (restore) {
         _chdir(saved);
         _chdrive(savedDrive);
@@ -76,8 +76,8 @@ UINT StartCommand(const std::string& command, const std::string& workingDir, UIN
     return result;
 }
 
-std::string StartFailureText(const std::string& command, UINT error) {
-    std::string program = firstWord(ResolveDocument(command)).first;
+std::string startFailureText(const std::string& command, UINT error) {
+    std::string program = firstWord(resolveDocument(command)).first;
     if (error == 11) return "Cannot run '" + program + "': it is not a program.";
     if (error == 3) return "Cannot find the directory of '" + program + "'.";
     return "Cannot find file '" + program +

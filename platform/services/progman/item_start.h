@@ -11,11 +11,11 @@
 namespace w16::progman {
 
 // The command line WinExec is given for an item's command.
-std::string ResolveDocument(const std::string& command);
+std::string resolveDocument(const std::string& command);
 // Starts the command in workingDir (DOS; empty: the current directory, which is kept).
 // WinExec's result: above 31 on success.
-UINT StartCommand(const std::string& command, const std::string& workingDir, UINT cmdShow);
+UINT startCommand(const std::string& command, const std::string& workingDir, UINT cmdShow);
 // The text of the message box a failed start shows.
-std::string StartFailureText(const std::string& command, UINT error);
+std::string startFailureText(const std::string& command, UINT error);
 
 } // namespace w16::progman

@@ -32,13 +32,13 @@ std::string programName(const std::string& path) {
     std::size_t start = path.find_last_of("\\/:");
     std::string base = path.substr(start == std::string::npos ? 0 : start + 1);
     base = base.substr(0, base.find('.'));
-    return UpperDos(base);
+    return upperDos(base);
 }
 
 } // namespace
 
-std::string MenuCategories(const ProgramItem& item) {
-    auto words = SplitCommandLine(ResolveDocument(item.command));
+std::string menuCategories(const ProgramItem& item) {
+    auto words = splitCommandLine(resolveDocument(item.command));
     if (!words.empty()) {
         std::string name = programName(words[0]);
         for (const KnownProgram& known : kKnownPrograms)

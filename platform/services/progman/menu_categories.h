@@ -12,6 +12,6 @@ namespace w16::progman {
 // The Categories value (registered main category first, each ended by ';'): Office for the
 // rate program, Utility;TextEditor; for the editor, System; for setup and Program Manager,
 // Utility;Documentation; for the help viewer, Utility; for any other program.
-std::string MenuCategories(const ProgramItem& item);
+std::string menuCategories(const ProgramItem& item);
 
 } // namespace w16::progman

@@ -33,18 +33,18 @@ struct ProgmanApp {
 ProgmanApp& App();
 
 // Registers the window classes; false on failure.
-bool RegisterProgmanClasses(HINSTANCE instance);
+bool registerProgmanClasses(HINSTANCE instance);
 // The frame with one window per group; 0 on failure.
-HWND CreateProgmanFrame(int cmdShow);
+HWND createProgmanFrame(int cmdShow);
 // Makes the group windows match the groups (new, gone, changed) and shows what ShowGroup asked.
-void RefreshGroupWindows();
+void refreshGroupWindows();
 // Starts an item; a failure is shown in a message box owned by owner.
-void StartItem(HWND owner, const ProgramItem& item);
+void startItem(HWND owner, const ProgramItem& item);
 
 // True when another Program Manager answers on "PROGMAN".
-bool ProgmanAnswers();
+bool progmanAnswers();
 // Starts the DDE server of service and topic "PROGMAN"; false when another Program Manager
 // serves it already or DDE cannot start.
-bool StartProgmanServer();
+bool startProgmanServer();
 
 } // namespace w16::progman

@@ -14,13 +14,13 @@ using namespace w16::progman;
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     ProgmanApp& app = App();
     app.instance = hInstance;
-    if (ProgmanAnswers()) return 0; // another Program Manager runs
+    if (progmanAnswers()) return 0; // another Program Manager runs
     app.store.load();
-    app.commands = std::make_unique<GroupCommands>(app.store, DesktopMirrorFromEnvironment());
-    if (!RegisterProgmanClasses(hInstance) || !CreateProgmanFrame(nCmdShow)) return 1;
+    app.commands = std::make_unique<GroupCommands>(app.store, desktopMirrorFromEnvironment());
+    if (!registerProgmanClasses(hInstance) || !createProgmanFrame(nCmdShow)) return 1;
     // The service is offered once we can answer at once: a client that started us keeps
     // trying to connect meanwhile, and its commands then meet no delay.
-    if (!StartProgmanServer()) return 0; // another one came up meanwhile
+    if (!startProgmanServer()) return 0; // another one came up meanwhile
     HACCEL accel = 0;
     MSG msg;
     for (;;) {

@@ -37,7 +37,7 @@ HDDEDATA CALLBACK progmanCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HD
         std::string text(reinterpret_cast<const char*>(bytes), size);
         DdeUnaccessData(data);
         bool done = app.commands->execute(text);
-        RefreshGroupWindows();
+        refreshGroupWindows();
         // The message loop ends the program once the answer went out; this wakes it for it.
         if (app.commands->exitRequested()) PostMessage(app.frame, WM_NULL, 0, 0);
         return done ? DDE_FACK : DDE_FNOTPROCESSED;
@@ -60,7 +60,7 @@ static HDDEDATA CALLBACK probeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DW
     return 0;
 }
 
-bool ProgmanAnswers() {
+bool progmanAnswers() {
     DWORD inst = 0;
     if (DdeInitialize(&inst, probeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
     HSZ name = DdeCreateStringHandle(inst, "PROGMAN", CP_WINANSI);
@@ -69,7 +69,7 @@ bool ProgmanAnswers() {
     return conv != 0;
 }
 
-bool StartProgmanServer() {
+bool startProgmanServer() {
     ProgmanApp& app = App();
     if (DdeInitialize(&app.ddeInstance, progmanCallback, APPCLASS_STANDARD | CBF_FAIL_POKES, 0) !=
         DMLERR_NO_ERROR)

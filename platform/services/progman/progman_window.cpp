@@ -104,7 +104,7 @@ void reloadIcons(GroupView& view, const ProgramGroup& group) {
     // Past the reserve an item shows without its icon rather than take what the program
     // needs to keep working; it gets one at a later refresh when handles are free again.
     for (std::size_t i = 0; i < group.items.size(); ++i)
-        if (!view.icons[i] && HandlesToSpare()) view.icons[i] = CreateIconFromImage(ItemIcon(group.items[i]));
+        if (!view.icons[i] && handlesToSpare()) view.icons[i] = createIconFromImage(itemIcon(group.items[i]));
     if (view.selected >= static_cast<int>(group.items.size()))
         view.selected = static_cast<int>(group.items.size()) - 1;
     if (view.selected < 0 && !group.items.empty()) view.selected = 0;
@@ -182,7 +182,7 @@ void startSelected(HWND hwnd) {
     int i = views()[hwnd].selected;
     if (!g || i < 0 || i >= static_cast<int>(g->items.size())) return;
     ProgramItem item = g->items[static_cast<std::size_t>(i)]; // the start may change the groups
-    StartItem(App().frame, item);
+    startItem(App().frame, item);
 }
 
 void moveSelection(HWND hwnd, WORD vk) {
@@ -294,7 +294,7 @@ BOOL CALLBACK runDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
             if (*command) {
                 ProgramItem item;
                 item.command = command;
-                StartItem(App().frame, item);
+                startItem(App().frame, item);
             }
             return TRUE;
         }
@@ -326,7 +326,7 @@ void deleteSelected(HWND frame) {
             return;
         App().commands->execute("[DeleteGroup(\"" + groupName + "\")]");
     }
-    RefreshGroupWindows();
+    refreshGroupWindows();
 }
 
 void savePlacement(HWND frame) {
@@ -381,11 +381,11 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-bool RegisterProgmanClasses(HINSTANCE instance) {
+bool registerProgmanClasses(HINSTANCE instance) {
     WNDCLASS frame{};
     frame.lpfnWndProc = frameProc;
     frame.hInstance = instance;
-    if (auto icon = ModuleIcon(instance, "PROGMAN")) frame.hIcon = CreateIconFromImage(*icon);
+    if (auto icon = moduleIcon(instance, "PROGMAN")) frame.hIcon = createIconFromImage(*icon);
     frame.hCursor = LoadCursor(0, IDC_ARROW);
     frame.lpszMenuName = "PROGMAN";
     frame.lpszClassName = kFrameClass;
@@ -399,7 +399,7 @@ bool RegisterProgmanClasses(HINSTANCE instance) {
     return RegisterClass(&frame) && RegisterClass(&group);
 }
 
-HWND CreateProgmanFrame(int cmdShow) {
+HWND createProgmanFrame(int cmdShow) {
     int x = 40, y = 30, w = 560, h = 400;
     int l, t, r, b;
     if (std::sscanf(App().store.windowPlacement.c_str(), "%d %d %d %d", &l, &t, &r, &b) == 4 &&
@@ -410,7 +410,7 @@ HWND CreateProgmanFrame(int cmdShow) {
                              x, y, w, h, 0, 0, App().instance, nullptr);
     if (!hwnd) return 0;
     App().frame = hwnd;
-    RefreshGroupWindows();
+    refreshGroupWindows();
     ShowWindow(hwnd, cmdShow ? cmdShow : SW_SHOWNORMAL);
     // The top group window has the keyboard, as when the user last left it.
     if (HWND top = activeGroupWindow()) SetFocus(top);
@@ -418,7 +418,7 @@ HWND CreateProgmanFrame(int cmdShow) {
     return hwnd;
 }
 
-void RefreshGroupWindows() {
+void refreshGroupWindows() {
     ProgmanApp& app = App();
     if (!app.frame || !IsWindow(app.frame)) return;
     // Windows of groups that are gone.
@@ -451,11 +451,11 @@ void RefreshGroupWindows() {
     }
 }
 
-void StartItem(HWND owner, const ProgramItem& item) {
-    UINT result = StartCommand(item.command, item.workingDir,
+void startItem(HWND owner, const ProgramItem& item) {
+    UINT result = startCommand(item.command, item.workingDir,
                                item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     if (result > 31) return;
-    std::string text = StartFailureText(item.command, result);
+    std::string text = startFailureText(item.command, result);
     MessageBox(owner, text.c_str(), "Program Manager", MB_OK | MB_ICONSTOP);
 }
 

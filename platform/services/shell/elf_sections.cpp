@@ -55,7 +55,7 @@ bool nameIs(std::span<const std::uint8_t> names, std::uint32_t at, std::string_v
 
 } // namespace
 
-ElfSection ReadElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::string_view name,
+ElfSection readElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::string_view name,
                           std::size_t maxBytes) {
     std::array<std::uint8_t, kHeaderSize> header{};
     if (fileSize < 4 || !readAt(0, std::span(header).first(4)) ||
@@ -89,14 +89,14 @@ ElfSection ReadElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::s
     return {ElfStatus::NoSection, {}};
 }
 
-ElfSection ReadElfSection(std::span<const std::uint8_t> file, std::string_view name,
+ElfSection readElfSection(std::span<const std::uint8_t> file, std::string_view name,
                           std::size_t maxBytes) {
     auto readAt = [file](std::uint64_t offset, std::span<std::uint8_t> out) {
         if (!inside(file.size(), offset, out.size())) return false;
         std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
         return true;
     };
-    return ReadElfSection(file.size(), readAt, name, maxBytes);
+    return readElfSection(file.size(), readAt, name, maxBytes);
 }
 
 } // namespace w16

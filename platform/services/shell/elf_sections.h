@@ -28,11 +28,11 @@ struct ElfSection {
 
 // The section called name of the file of fileSize bytes; a section larger than maxBytes
 // counts as Malformed.
-ElfSection ReadElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::string_view name,
+ElfSection readElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::string_view name,
                           std::size_t maxBytes);
 
 // The same over bytes in memory.
-ElfSection ReadElfSection(std::span<const std::uint8_t> file, std::string_view name,
+ElfSection readElfSection(std::span<const std::uint8_t> file, std::string_view name,
                           std::size_t maxBytes);
 
 } // namespace w16

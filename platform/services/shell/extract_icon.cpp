@@ -8,13 +8,13 @@ using namespace w16;
 
 HICON ExtractIcon(HINSTANCE, LPCSTR exeFileName, UINT iconIndex) {
     if (!exeFileName) return 0;
-    auto host = ResolveDosPath(exeFileName);
+    auto host = resolveDosPath(exeFileName);
     if (!host) return 0;
-    FileIcons icons = ReadFileIcons(*host);
+    FileIcons icons = readFileIcons(*host);
     if (icons.kind == IconFileKind::Unreadable) return 0;
     if (iconIndex == kExtractIconCount) return static_cast<HICON>(icons.icons.size());
     if (icons.kind == IconFileKind::NotIconFile) return static_cast<HICON>(1);
     if (iconIndex >= icons.icons.size()) return 0;
-    auto image = DecodeIcoFile(icons.icons[iconIndex], 0);
-    return image ? CreateIconFromRgba(*image) : 0;
+    auto image = decodeIcoFile(icons.icons[iconIndex], 0);
+    return image ? createIconFromRgba(*image) : 0;
 }

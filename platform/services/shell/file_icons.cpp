@@ -18,7 +18,7 @@ namespace {
 class HostFile {
   public:
     explicit HostFile(const std::string& path)
-        : m_fd(host::OpenRegularFile(path, O_RDONLY).fd.release()) {}
+        : m_fd(host::openRegularFile(path, O_RDONLY).fd.release()) {}
     ~HostFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
@@ -47,12 +47,12 @@ class HostFile {
 };
 
 FileIcons fromElf(const HostFile& file, std::uint64_t size) {
-    ElfSection section = ReadElfSection(
+    ElfSection section = readElfSection(
         size, [&](std::uint64_t at, std::span<std::uint8_t> out) { return file.readAt(at, out); },
         kIconSectionName, kMaxIconSourceFile);
     if (section.status == ElfStatus::NoSection) return {IconFileKind::Program, {}};
     if (section.status != ElfStatus::Found) return {IconFileKind::NotIconFile, {}};
-    auto groups = IconSectionGroups(section.bytes);
+    auto groups = iconSectionGroups(section.bytes);
     if (!groups) return {IconFileKind::NotIconFile, {}};
     FileIcons out{IconFileKind::Program, {}};
     for (auto group : *groups) out.icons.emplace_back(group.begin(), group.end());
@@ -61,7 +61,7 @@ FileIcons fromElf(const HostFile& file, std::uint64_t size) {
 
 } // namespace
 
-FileIcons ReadFileIcons(const std::string& hostPath) {
+FileIcons readFileIcons(const std::string& hostPath) {
     HostFile file(hostPath);
     long long size = file.regularSize();
     if (size < 0 || static_cast<std::uint64_t>(size) > kMaxIconSourceFile) return {};
@@ -69,7 +69,7 @@ FileIcons ReadFileIcons(const std::string& hostPath) {
     if (!file.readAt(0, head)) return {};
     if (head.size() >= 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
         return fromElf(file, static_cast<std::uint64_t>(size));
-    if (!LooksLikeIcoFile(head) || static_cast<std::size_t>(size) > kMaxIcoFile)
+    if (!looksLikeIcoFile(head) || static_cast<std::size_t>(size) > kMaxIcoFile)
         return {IconFileKind::NotIconFile, {}};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!file.readAt(0, bytes)) return {};

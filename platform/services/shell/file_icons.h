@@ -24,6 +24,6 @@ inline constexpr std::uint64_t kMaxIconSourceFile = 64u << 20;
 inline constexpr std::size_t kMaxIcoFile = 1u << 20;
 
 // The icons of the host file.
-FileIcons ReadFileIcons(const std::string& hostPath);
+FileIcons readFileIcons(const std::string& hostPath);
 
 } // namespace w16

@@ -57,12 +57,12 @@ RgbaImage pixelsOf(const IconImageView& view) {
 
 } // namespace
 
-bool LooksLikeIcoFile(std::span<const std::uint8_t> bytes) {
+bool looksLikeIcoFile(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 6 && rd16(bytes, 0) == 0 && rd16(bytes, 2) == 1;
 }
 
-std::optional<RgbaImage> DecodeIcoFile(std::span<const std::uint8_t> bytes, int index) {
-    if (!LooksLikeIcoFile(bytes)) return std::nullopt;
+std::optional<RgbaImage> decodeIcoFile(std::span<const std::uint8_t> bytes, int index) {
+    if (!looksLikeIcoFile(bytes)) return std::nullopt;
     std::uint32_t count = rd16(bytes, 4);
     if (count == 0 || index < 0 || static_cast<std::uint32_t>(index) >= count) return std::nullopt;
     std::size_t entry = 6 + static_cast<std::size_t>(index) * 16;
@@ -70,12 +70,12 @@ std::optional<RgbaImage> DecodeIcoFile(std::span<const std::uint8_t> bytes, int 
     std::uint32_t size = rd32(bytes, entry + 8);
     std::uint32_t offset = rd32(bytes, entry + 12);
     if (offset > bytes.size() || size > bytes.size() - offset) return std::nullopt;
-    auto view = ParseIconImage(bytes.subspan(offset, size), ImageKind::Icon);
+    auto view = parseIconImage(bytes.subspan(offset, size), ImageKind::Icon);
     if (!view) return std::nullopt;
-    return RgbaFromIconImage(*view);
+    return rgbaFromIconImage(*view);
 }
 
-std::optional<RgbaImage> RgbaFromIconImage(const IconImageView& view) {
+std::optional<RgbaImage> rgbaFromIconImage(const IconImageView& view) {
     if (view.width <= 0 || view.height <= 0 || view.width > kMaxIconSide ||
         view.height > kMaxIconSide)
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<RgbaImage> RgbaFromIconImage(const IconImageView& view) {
     return pixelsOf(view);
 }
 
-HICON CreateIconFromRgba(const RgbaImage& image) {
+HICON createIconFromRgba(const RgbaImage& image) {
     const int w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || w > kMaxIconSide || h > kMaxIconSide ||
         image.pixels.size() != static_cast<std::size_t>(w) * h)

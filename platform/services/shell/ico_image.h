@@ -20,12 +20,12 @@ struct RgbaImage {
 };
 
 // The image at index of an .ICO file's bytes; nullopt for anything malformed.
-std::optional<RgbaImage> DecodeIcoFile(std::span<const std::uint8_t> bytes, int index);
+std::optional<RgbaImage> decodeIcoFile(std::span<const std::uint8_t> bytes, int index);
 // The pixels of an RT_ICON image; nullopt when its parts do not hold the whole image.
-std::optional<RgbaImage> RgbaFromIconImage(const IconImageView& view);
+std::optional<RgbaImage> rgbaFromIconImage(const IconImageView& view);
 // True when the bytes start like an .ICO file (reserved 0, type 1).
-bool LooksLikeIcoFile(std::span<const std::uint8_t> bytes);
+bool looksLikeIcoFile(std::span<const std::uint8_t> bytes);
 // A new icon handle of the image (at most 256 pixels a side); 0 on failure.
-HICON CreateIconFromRgba(const RgbaImage& image);
+HICON createIconFromRgba(const RgbaImage& image);
 
 } // namespace w16

@@ -29,12 +29,12 @@ int main(int argc, char** argv) {
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(file.gcount()));
     if (bytes.size() > kMaxBytes) bytes.clear();
-    auto image = w16::progman::DecodeIcoFile(bytes, 0);
+    auto image = w16::progman::decodeIcoFile(bytes, 0);
     if (!image) {
         std::fprintf(stderr, "w16-icon-png: %s: not an icon file\n", argv[1]);
         return 1;
     }
-    if (!w16::progman::WritePngFile(w16::progman::EnlargedImage(*image, scale), argv[2])) {
+    if (!w16::progman::writePngFile(w16::progman::enlargedImage(*image, scale), argv[2])) {
         std::fprintf(stderr, "w16-icon-png: cannot write %s\n", argv[2]);
         return 1;
     }

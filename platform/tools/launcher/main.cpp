@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!driveC.empty()) ::setenv("W16_DRIVE_C", driveC.c_str(), 1);
-    command = w16::Cp1252FromUtf8(command, w16::Cp1252Mode::Replacing).text;
-    dir = w16::Cp1252FromUtf8(dir, w16::Cp1252Mode::Replacing).text;
+    command = w16::cp1252FromUtf8(command, w16::Cp1252Mode::Replacing).text;
+    dir = w16::cp1252FromUtf8(dir, w16::Cp1252Mode::Replacing).text;
     w16::Instance instance;
-    UINT result = w16::progman::StartCommand(command, dir, SW_SHOWNORMAL);
+    UINT result = w16::progman::startCommand(command, dir, SW_SHOWNORMAL);
     if (result > 31) return 0;
     std::fprintf(stderr, "w16-launch: %s\n",
-                 w16::progman::StartFailureText(command, result).c_str());
+                 w16::progman::startFailureText(command, result).c_str());
     return 1;
 }

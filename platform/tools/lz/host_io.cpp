@@ -31,11 +31,11 @@ bool FdSink::write(std::span<const std::uint8_t> data) {
 }
 
 InputFile::InputFile(const std::string& path) {
-    host::OpenedFile file = host::OpenRegularFile(path, O_RDONLY);
+    host::OpenedFile file = host::openRegularFile(path, O_RDONLY);
     struct stat st {};
     if (file && ::fstat(file.fd.get(), &st) != 0) file.error = errno;
     if (!file || file.error) {
-        m_error = host::OpenErrorText(file.error);
+        m_error = host::openErrorText(file.error);
         return;
     }
     m_fd = file.fd.release();

@@ -251,7 +251,7 @@ constexpr Symbol kSymbols[] = {
 
 } // namespace
 
-bool BuiltinSymbol(const std::string& name, std::int64_t& value) {
+bool builtinSymbol(const std::string& name, std::int64_t& value) {
     for (const Symbol& s : kSymbols) {
         if (name == s.name) {
             value = s.value;

@@ -37,7 +37,7 @@ void bytes(std::string& out, const std::vector<std::uint8_t>& data) {
 
 } // namespace
 
-std::string GenerateSource(const std::vector<CompiledResource>& resources,
+std::string generateSource(const std::vector<CompiledResource>& resources,
                            const std::string& scriptName) {
     std::string out;
     out +=
@@ -65,7 +65,7 @@ std::string GenerateSource(const std::vector<CompiledResource>& resources,
         out += "};\n\nconstexpr W16ResourceTable kTable = {" + std::to_string(resources.size()) +
                ", kEntries};\n";
     }
-    std::vector<std::uint8_t> icons = IconSection(resources);
+    std::vector<std::uint8_t> icons = iconSection(resources);
     if (!icons.empty()) {
         // Read from the file by shells (ExtractIcon); "used" keeps the unreferenced array.
         out += "\n__attribute__((section(\"w16_icons\"), used)) const BYTE kIcons[" +

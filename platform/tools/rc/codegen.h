@@ -8,7 +8,7 @@
 
 namespace w16::rc {
 
-std::string GenerateSource(const std::vector<CompiledResource>& resources,
+std::string generateSource(const std::vector<CompiledResource>& resources,
                            const std::string& scriptName);
 
 } // namespace w16::rc

@@ -150,7 +150,7 @@ class ScriptParser {
         const Token& t = m_in.peek();
         ResourceId id;
         std::int64_t builtin = 0;
-        if ((t.kind == TokenKind::Identifier && !BuiltinSymbol(t.text, builtin)) ||
+        if ((t.kind == TokenKind::Identifier && !builtinSymbol(t.text, builtin)) ||
             t.kind == TokenKind::String) {
             Token name = m_in.next();
             if (name.text.empty() || name.text.find('\0') != std::string::npos)
@@ -593,17 +593,17 @@ class ScriptParser {
         std::string fileName = expectString("a file name");
         auto file = m_in.findFile(fileName, filePlace);
         if (!file) Fail(filePlace, "cannot open file '" + fileName + "'");
-        PixmapResult map = ParsePixelMap(file->second, kind);
+        PixmapResult map = parsePixelMap(file->second, kind);
         if (!map.error.empty())
             Fail({std::make_shared<const std::string>(file->first), map.errorLine}, map.error);
         if (kind == PixmapKind::Bitmap)
-            return add(type(kRtBitmap), name, BitmapResource(map.map), place);
+            return add(type(kRtBitmap), name, bitmapResource(map.map), place);
 
         bool cursor = kind == PixmapKind::Cursor;
         if (m_nextImageId == 0) Fail(place, "too many icons and cursors");
         std::uint16_t imageId = m_nextImageId++;
         std::vector<std::uint8_t> imageBytes =
-            cursor ? CursorResource(map.map) : IconResource(map.map);
+            cursor ? cursorResource(map.map) : iconResource(map.map);
         ByteWriter group;
         group.u16(0);
         group.u16(cursor ? 2 : 1);
@@ -684,12 +684,12 @@ CompileResult compile(const std::function<void(Preprocessor&)>& open,
 // ============================================================ 8. entry points
 std::optional<std::string> ReadHostFile(const std::string& path) {
     constexpr std::size_t kMaxFile = 16 << 20;
-    std::optional<std::string> text = w16::host::ReadRegularFile(path, kMaxFile + 1);
+    std::optional<std::string> text = w16::host::readRegularFile(path, kMaxFile + 1);
     if (!text || text->size() > kMaxFile) return std::nullopt;
     return text;
 }
 
-CompileResult CompileScript(const std::string& path, const CompileOptions& options) {
+CompileResult compileScript(const std::string& path, const CompileOptions& options) {
     return compile(
         [&](Preprocessor& pp) {
             pp.open(path, {std::make_shared<const std::string>(path), 0});
@@ -697,7 +697,7 @@ CompileResult CompileScript(const std::string& path, const CompileOptions& optio
         options);
 }
 
-CompileResult CompileScriptText(const std::string& name, std::string text,
+CompileResult compileScriptText(const std::string& name, std::string text,
                                 const CompileOptions& options) {
     return compile([&](Preprocessor& pp) { pp.openText(name, std::move(text)); }, options);
 }

@@ -36,8 +36,8 @@ struct CompileResult {
     bool ok() const { return error.empty(); }
 };
 
-CompileResult CompileScript(const std::string& path, const CompileOptions& options);
-CompileResult CompileScriptText(const std::string& name, std::string text,
+CompileResult compileScript(const std::string& path, const CompileOptions& options);
+CompileResult compileScriptText(const std::string& name, std::string text,
                                 const CompileOptions& options);
 
 // Reads a host file of at most 16 MB.

@@ -168,7 +168,7 @@ std::int64_t ExpressionParser::primary() {
         return t.value;
     case TokenKind::Identifier: {
         std::int64_t value = 0;
-        if (BuiltinSymbol(t.text, value)) return value;
+        if (builtinSymbol(t.text, value)) return value;
         if (m_unknown == UnknownNames::AreZero) return 0;
         if (isNot(t)) Fail(t.place, "NOT is only allowed in a style");
         Fail(t.place, "unknown identifier '" + t.text + "'");

@@ -42,6 +42,6 @@ class ExpressionParser {
 };
 
 // The value of a name the compiler knows without a header (WS_CHILD, VK_F1, IDOK ...).
-bool BuiltinSymbol(const std::string& name, std::int64_t& value);
+bool builtinSymbol(const std::string& name, std::int64_t& value);
 
 } // namespace w16::rc

@@ -64,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> icoOf(const std::vector<CompiledResourc
 
 } // namespace
 
-std::vector<std::uint8_t> IconSection(const std::vector<CompiledResource>& resources) {
+std::vector<std::uint8_t> iconSection(const std::vector<CompiledResource>& resources) {
     std::vector<std::vector<std::uint8_t>> icos;
     for (const CompiledResource& r : resources)
         if (r.type.name.empty() && r.type.id == kRtGroupIcon)

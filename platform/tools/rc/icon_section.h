@@ -15,6 +15,6 @@
 namespace w16::rc {
 
 // The section's bytes for the icon groups among the resources; empty when there are none.
-std::vector<std::uint8_t> IconSection(const std::vector<CompiledResource>& resources);
+std::vector<std::uint8_t> iconSection(const std::vector<CompiledResource>& resources);
 
 } // namespace w16::rc

@@ -30,7 +30,7 @@ constexpr std::string_view kPunctuation = ",|&()+-*/%~!{}<>=^";
 // Why the UTF-8 at the front of rest has no Windows-1252 form, for a diagnostic.
 std::string whyNotCp1252(std::string_view rest) {
     char32_t cp = 0;
-    if (DecodeUtf8(rest, cp) == 0) return "malformed UTF-8 in text";
+    if (decodeUtf8(rest, cp) == 0) return "malformed UTF-8 in text";
     char text[80];
     std::snprintf(text, sizeof text, "character U+%04X is not in the Windows-1252 set",
                   static_cast<unsigned>(cp));
@@ -171,7 +171,7 @@ Token Lexer::string() {
     ++m_pos;             // opening quote
     std::string literal; // UTF-8 run waiting for conversion
     auto flush = [&] {
-        Cp1252Conversion r = Cp1252FromUtf8(literal, Cp1252Mode::Strict);
+        Cp1252Conversion r = cp1252FromUtf8(literal, Cp1252Mode::Strict);
         if (!r.ok) Fail(t.place, whyNotCp1252(std::string_view(literal).substr(r.failedAt)));
         t.text += r.text;
         literal.clear();

@@ -27,7 +27,7 @@ int usage() {
 bool writeFile(const std::string& path, const std::string& content) {
     if (auto old = w16::rc::ReadHostFile(path); old && *old == content) return true;
     std::string why;
-    if (w16::host::ReplaceFile(path, content, w16::host::ModeAfterUmask(0666), &why)) return true;
+    if (w16::host::replaceFile(path, content, w16::host::modeAfterUmask(0666), &why)) return true;
     std::fprintf(stderr, "rc: cannot write '%s': %s\n", path.c_str(), why.c_str());
     return false;
 }
@@ -48,7 +48,7 @@ int ico(const std::string& in, const std::string& out) {
         std::fprintf(stderr, "%s:0: cannot open file '%s'\n", in.c_str(), in.c_str());
         return 1;
     }
-    w16::rc::PixmapResult map = w16::rc::ParsePixelMap(*text, w16::rc::PixmapKind::Icon);
+    w16::rc::PixmapResult map = w16::rc::parsePixelMap(*text, w16::rc::PixmapKind::Icon);
     if (!map.error.empty()) {
         std::fprintf(stderr, "%s:%d: %s\n", in.c_str(), map.errorLine, map.error.c_str());
         return 1;
@@ -91,13 +91,13 @@ int main(int argc, char** argv) {
     }
     if (script.empty() || output.empty()) return usage();
 
-    w16::rc::CompileResult result = w16::rc::CompileScript(script, options);
+    w16::rc::CompileResult result = w16::rc::compileScript(script, options);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.error.c_str());
         return 1;
     }
     std::string name = script.substr(script.find_last_of('/') + 1);
-    if (!writeFile(output, w16::rc::GenerateSource(result.resources, name))) return 1;
+    if (!writeFile(output, w16::rc::generateSource(result.resources, name))) return 1;
     if (!depfile.empty()) {
         std::string deps = escapeDepPath(output) + ":";
         for (const std::string& f : result.dependencies)

@@ -264,11 +264,11 @@ void putMaskRows(std::vector<std::uint8_t>& out, const PixelMap& map) {
 
 } // namespace
 
-PixmapResult ParsePixelMap(std::string_view text, PixmapKind kind) {
+PixmapResult parsePixelMap(std::string_view text, PixmapKind kind) {
     return Parser(text, kind).run();
 }
 
-std::vector<std::uint8_t> BitmapResource(const PixelMap& map) {
+std::vector<std::uint8_t> bitmapResource(const PixelMap& map) {
     std::vector<std::uint8_t> out;
     putHeader(out, map.width, map.height,
               static_cast<std::uint32_t>(colourStride(map.width) * map.height));
@@ -276,7 +276,7 @@ std::vector<std::uint8_t> BitmapResource(const PixelMap& map) {
     return out;
 }
 
-std::vector<std::uint8_t> IconResource(const PixelMap& map) {
+std::vector<std::uint8_t> iconResource(const PixelMap& map) {
     std::vector<std::uint8_t> out;
     std::size_t image = (colourStride(map.width) + maskStride(map.width)) * map.height;
     putHeader(out, map.width, map.height * 2, static_cast<std::uint32_t>(image));
@@ -285,17 +285,17 @@ std::vector<std::uint8_t> IconResource(const PixelMap& map) {
     return out;
 }
 
-std::vector<std::uint8_t> CursorResource(const PixelMap& map) {
+std::vector<std::uint8_t> cursorResource(const PixelMap& map) {
     std::vector<std::uint8_t> out;
     put16(out, static_cast<unsigned>(map.hotX));
     put16(out, static_cast<unsigned>(map.hotY));
-    std::vector<std::uint8_t> image = IconResource(map);
+    std::vector<std::uint8_t> image = iconResource(map);
     out.insert(out.end(), image.begin(), image.end());
     return out;
 }
 
 std::vector<std::uint8_t> IcoFile(const PixelMap& map) {
-    std::vector<std::uint8_t> image = IconResource(map);
+    std::vector<std::uint8_t> image = iconResource(map);
     std::vector<std::uint8_t> out;
     put16(out, 0);                                              // reserved
     put16(out, 1);                                              // icon file

@@ -30,12 +30,12 @@ struct PixmapResult {
 constexpr int kMaxBitmapSide = 2048;
 constexpr int kMaxIconSide = 256;
 
-PixmapResult ParsePixelMap(std::string_view text, PixmapKind kind);
+PixmapResult parsePixelMap(std::string_view text, PixmapKind kind);
 
 // Resource forms (see README.md): a BITMAP resource, an RT_ICON image, an RT_CURSOR image.
-std::vector<std::uint8_t> BitmapResource(const PixelMap& map);
-std::vector<std::uint8_t> IconResource(const PixelMap& map);
-std::vector<std::uint8_t> CursorResource(const PixelMap& map);
+std::vector<std::uint8_t> bitmapResource(const PixelMap& map);
+std::vector<std::uint8_t> iconResource(const PixelMap& map);
+std::vector<std::uint8_t> cursorResource(const PixelMap& map);
 
 // A whole .ICO file holding the map as its one image.
 std::vector<std::uint8_t> IcoFile(const PixelMap& map);

@@ -119,9 +119,9 @@ double cpuSeconds() {
 struct RealClockPlatform {
     w16::Instance instance;
     RealClockPlatform() {
-        w16::Settings s = w16::CurrentSettings();
+        w16::Settings s = w16::currentSettings();
         s.clock = w16::ClockMode::Real;
-        w16::OverrideSettings(s);
+        w16::overrideSettings(s);
         w16::userState().setBackend(std::make_unique<w16::HeadlessBackend>());
         registerBenchClass();
     }

@@ -70,10 +70,10 @@ class HostWindows : public ::testing::Test {
   protected:
     void SetUp() override {
         instance = std::make_unique<Instance>();
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.clock = ClockMode::Manual;
         s.automation.clear();
-        OverrideSettings(s);
+        overrideSettings(s);
         auto backend = std::make_unique<DesktopProbe>();
         desktop = backend.get();
         userState().setBackend(std::move(backend));

@@ -39,10 +39,10 @@ class PollNaps : public ::testing::Test {
   protected:
     void SetUp() override {
         instance = std::make_unique<Instance>();
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.clock = ClockMode::Manual;
         s.automation.clear();
-        OverrideSettings(s);
+        overrideSettings(s);
         auto backend = std::make_unique<NapRecorder>();
         recorder = backend.get();
         userState().setBackend(std::move(backend));
@@ -57,18 +57,18 @@ class PollNaps : public ::testing::Test {
     }
     void TearDown() override { instance.reset(); }
 
-    bool EmptyPoll() {
+    bool emptyPoll() {
         MSG m;
         return PeekMessage(&m, 0, 0, 0, PM_REMOVE) != 0;
     }
     // One pass of a loop that keeps itself polling with WM_NULL: the WM_NULL is found,
     // then the queue is empty.
-    void NullPass() {
+    void nullPass() {
         PostMessage(0, WM_NULL, 0, 0);
         MSG m;
         ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
         ASSERT_EQ(m.message, WM_NULL);
-        EXPECT_FALSE(EmptyPoll());
+        EXPECT_FALSE(emptyPoll());
     }
 
     std::unique_ptr<Instance> instance;
@@ -77,10 +77,10 @@ class PollNaps : public ::testing::Test {
 
 TEST_F(PollNaps, AfterThreeMissesEachEmptyPollNapsBriefly) {
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(EmptyPoll());
+        EXPECT_FALSE(emptyPoll());
     EXPECT_TRUE(recorder->naps.empty());
     for (int i = 0; i < 50; ++i)
-        EmptyPoll();
+        emptyPoll();
     ASSERT_EQ(recorder->naps.size(), 50u);
     for (microseconds nap : recorder->naps)
         EXPECT_LE(nap, microseconds(1000));
@@ -88,30 +88,30 @@ TEST_F(PollNaps, AfterThreeMissesEachEmptyPollNapsBriefly) {
 
 TEST_F(PollNaps, AMessageEndsTheRunOfMisses) {
     for (int i = 0; i < 10; ++i)
-        EmptyPoll();
+        emptyPoll();
     const size_t naps = recorder->naps.size();
     PostMessage(0, WM_USER, 0, 0);
-    EXPECT_TRUE(EmptyPoll()); // finds it
+    EXPECT_TRUE(emptyPoll()); // finds it
     for (int i = 0; i < 3; ++i)
-        EmptyPoll();
+        emptyPoll();
     EXPECT_EQ(recorder->naps.size(), naps);
 }
 
 TEST_F(PollNaps, APollerLivingOnWmNullNapsLongerOnceItHasDoneSoForAWhile) {
     // WM_NULL does not end the run: the misses go on counting across it.
     for (int i = 0; i < 4; ++i)
-        NullPass();
+        nullPass();
     EXPECT_EQ(recorder->naps.size(), 1u);
     for (int i = 0; i < 40; ++i)
-        NullPass();
+        nullPass();
     ASSERT_EQ(recorder->naps.size(), 41u);
     EXPECT_LE(recorder->naps.front(), microseconds(1000));
     EXPECT_GE(recorder->naps.back(), microseconds(3000));
     // Real work coming in brings it back to the short naps.
     PostMessage(0, WM_USER, 0, 0);
-    EXPECT_TRUE(EmptyPoll());
+    EXPECT_TRUE(emptyPoll());
     for (int i = 0; i < 8; ++i)
-        EmptyPoll();
+        emptyPoll();
     EXPECT_LE(recorder->naps.back(), microseconds(1000));
 }
 

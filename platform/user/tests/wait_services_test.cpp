@@ -44,10 +44,10 @@ class WaitServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         instance = std::make_unique<Instance>();
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.clock = ClockMode::Real;
         s.automation.clear();
-        OverrideSettings(s);
+        overrideSettings(s);
         auto backend = std::make_unique<WaitRecorder>();
         recorder = backend.get();
         userState().setBackend(std::move(backend));

@@ -33,7 +33,7 @@ int Usage() {
 constexpr std::size_t kMaxInputBytes = 64u << 20;
 
 bool ReadFile(const std::string& path, std::string& bytes) {
-    auto content = w16::host::ReadRegularFile(path, kMaxInputBytes);
+    auto content = w16::host::readRegularFile(path, kMaxInputBytes);
     if (!content) return false;
     bytes = std::move(*content);
     return true;
@@ -41,8 +41,8 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 // Writes beside the target and renames, so a failed build never leaves a half file.
 bool WriteFileAtomically(const std::string& path, const Bytes& bytes, std::string& why) {
-    return w16::host::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                  w16::host::ModeAfterUmask(0666), &why);
+    return w16::host::replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  w16::host::modeAfterUmask(0666), &why);
 }
 
 void PrintPrices(const char* prefix, const CRateData& data) {
@@ -149,5 +149,5 @@ int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    return w16::host::FinishStandardOutput("vantdata", Run(argc, argv), 2);
+    return w16::host::finishStandardOutput("vantdata", Run(argc, argv), 2);
 }

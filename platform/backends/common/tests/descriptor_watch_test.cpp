@@ -84,7 +84,7 @@ TEST(DescriptorWatch, WaitOnDescriptorsReturnsForReadableInput) {
     int fd = p.readEnd();
     p.put();
     // No deadline: only the readable pipe can end this wait.
-    WaitOnDescriptors(std::nullopt, {&fd, 1});
+    waitOnDescriptors(std::nullopt, {&fd, 1});
     p.take();
 }
 

@@ -29,7 +29,7 @@ bool same(const RECT& a, const RECT& b) {
 TEST(DesktopMarks, AnOutlineIsItsFourBands) {
     Screen s;
     s.frame({5, 4, 25, 20}, 2, 0xFF7F7F);
-    std::vector<RECT> m = MarksOnDesktop(s.view(), {0, 0, 40, 30}, {}, kDesk, 32);
+    std::vector<RECT> m = marksOnDesktop(s.view(), {0, 0, 40, 30}, {}, kDesk, 32);
     ASSERT_EQ(m.size(), 4u);
     std::vector<RECT> want = {{5, 4, 25, 6}, {5, 6, 7, 18}, {23, 6, 25, 18}, {5, 18, 25, 20}};
     for (const RECT& w : want)
@@ -41,25 +41,25 @@ TEST(DesktopMarks, WhatWindowsCoverAndTheBareDesktopAreNoMarks) {
     Screen s;
     s.frame({5, 4, 25, 20}, 2, 0xFF7F7F);
     RECT window{0, 0, 15, 30}; // covers the outline's left half
-    std::vector<RECT> m = MarksOnDesktop(s.view(), {0, 0, 40, 30}, {&window, 1}, kDesk, 32);
+    std::vector<RECT> m = marksOnDesktop(s.view(), {0, 0, 40, 30}, {&window, 1}, kDesk, 32);
     for (const RECT& r : m) EXPECT_GE(r.left, 15);
     ASSERT_EQ(m.size(), 3u); // top and bottom from x 15, the right band
     Screen bare;
-    EXPECT_TRUE(MarksOnDesktop(bare.view(), {0, 0, 40, 30}, {}, kDesk, 32).empty());
+    EXPECT_TRUE(marksOnDesktop(bare.view(), {0, 0, 40, 30}, {}, kDesk, 32).empty());
 }
 
 TEST(DesktopMarks, OnlyTheAreaAskedIsLookedAtAndTheLimitHolds) {
     Screen s;
     s.frame({5, 4, 25, 20}, 2, 0xFF7F7F);
-    std::vector<RECT> m = MarksOnDesktop(s.view(), {0, 0, 40, 5}, {}, kDesk, 32);
+    std::vector<RECT> m = marksOnDesktop(s.view(), {0, 0, 40, 5}, {}, kDesk, 32);
     ASSERT_EQ(m.size(), 1u);
     EXPECT_TRUE(same(m[0], {5, 4, 25, 5}));
     // A scattered pattern cannot make more band windows than the limit.
     Screen dots;
     for (int i = 0; i < 40 * 30; i += 3) dots.px[i] = 0;
-    EXPECT_LE(MarksOnDesktop(dots.view(), {0, 0, 40, 30}, {}, kDesk, 8).size(), 8u);
+    EXPECT_LE(marksOnDesktop(dots.view(), {0, 0, 40, 30}, {}, kDesk, 8).size(), 8u);
     // An area off the screen is no trouble.
-    EXPECT_TRUE(MarksOnDesktop(s.view(), {-50, -50, -10, -10}, {}, kDesk, 8).empty());
+    EXPECT_TRUE(marksOnDesktop(s.view(), {-50, -50, -10, -10}, {}, kDesk, 8).empty());
 }
 
 } // namespace

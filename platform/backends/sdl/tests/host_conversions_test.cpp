@@ -27,7 +27,7 @@ class HostKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(HostKeys, BecomeVirtualKeys) {
     const KeyCase& k = GetParam();
-    EXPECT_EQ(VirtualKeyOf(k.key, k.position), k.vk) << SDL_GetKeyName(k.key);
+    EXPECT_EQ(virtualKeyOf(k.key, k.position), k.vk) << SDL_GetKeyName(k.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,21 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 0}));
 
 TEST(HostKeys, TypeTextOnlyWithoutCommandModifiers) {
-    EXPECT_TRUE(KeyTypesText(SDLK_a, KMOD_NONE));
-    EXPECT_TRUE(KeyTypesText(SDLK_a, KMOD_LSHIFT));
-    EXPECT_TRUE(KeyTypesText(SDLK_KP_5, KMOD_NONE));
-    EXPECT_FALSE(KeyTypesText(SDLK_a, KMOD_LCTRL));
-    EXPECT_FALSE(KeyTypesText(SDLK_a, KMOD_LALT));
-    EXPECT_FALSE(KeyTypesText(SDLK_RETURN, KMOD_NONE));
-    EXPECT_FALSE(KeyTypesText(SDLK_F5, KMOD_NONE));
-    EXPECT_FALSE(KeyTypesText(SDLK_KP_ENTER, KMOD_NONE));
+    EXPECT_TRUE(keyTypesText(SDLK_a, KMOD_NONE));
+    EXPECT_TRUE(keyTypesText(SDLK_a, KMOD_LSHIFT));
+    EXPECT_TRUE(keyTypesText(SDLK_KP_5, KMOD_NONE));
+    EXPECT_FALSE(keyTypesText(SDLK_a, KMOD_LCTRL));
+    EXPECT_FALSE(keyTypesText(SDLK_a, KMOD_LALT));
+    EXPECT_FALSE(keyTypesText(SDLK_RETURN, KMOD_NONE));
+    EXPECT_FALSE(keyTypesText(SDLK_F5, KMOD_NONE));
+    EXPECT_FALSE(keyTypesText(SDLK_KP_ENTER, KMOD_NONE));
 }
 
 TEST(ClipboardText, LineEndsConvertBothWays) {
-    EXPECT_EQ(HostLineEnds("a\r\nb\rc\nd"), "a\nb\nc\nd");
-    EXPECT_EQ(PlatformLineEnds("a\nb\r\nc"), "a\r\nb\r\nc");
-    EXPECT_EQ(PlatformLineEnds("\n"), "\r\n");
-    EXPECT_EQ(HostLineEnds(PlatformLineEnds("one\ntwo\n")), "one\ntwo\n");
+    EXPECT_EQ(hostLineEnds("a\r\nb\rc\nd"), "a\nb\nc\nd");
+    EXPECT_EQ(platformLineEnds("a\nb\r\nc"), "a\r\nb\r\nc");
+    EXPECT_EQ(platformLineEnds("\n"), "\r\n");
+    EXPECT_EQ(hostLineEnds(platformLineEnds("one\ntwo\n")), "one\ntwo\n");
 }
 
 struct ScaleCase {
@@ -78,7 +78,7 @@ class WindowScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(WindowScale, IsAskedOrFitsTheDisplay) {
     const ScaleCase& c = GetParam();
-    EXPECT_EQ(ChooseScale(c.asked, c.sw, c.sh, c.dw, c.dh), c.scale);
+    EXPECT_EQ(chooseScale(c.asked, c.sw, c.sh, c.dw, c.dh), c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowScale,
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowScale,
                                            ScaleCase{-2, 1024, 768, 4096, 4096, 2}));
 
 TEST(Bell, IsAShortToneThatStartsAndEndsQuietly) {
-    std::vector<std::int16_t> s = BeepSamples(22050, 880, 120);
+    std::vector<std::int16_t> s = beepSamples(22050, 880, 120);
     ASSERT_EQ(s.size(), 22050u * 120 / 1000);
     EXPECT_EQ(s.front(), 0);
     EXPECT_EQ(s.back(), 0);
@@ -104,7 +104,7 @@ TEST(Bell, IsAShortToneThatStartsAndEndsQuietly) {
     for (std::size_t i = 1; i < s.size(); ++i)
         changes += (s[i - 1] > 0) != (s[i] > 0) && s[i] != 0 && s[i - 1] != 0;
     EXPECT_NEAR(changes, 2 * 880 * 120 / 1000, 12);
-    EXPECT_TRUE(BeepSamples(0, 880, 100).empty());
+    EXPECT_TRUE(beepSamples(0, 880, 100).empty());
 }
 
 } // namespace
@@ -129,7 +129,7 @@ TEST(HostCursor, EachKindOfPixelKeepsItsMeaning) {
         std::memset(andMask, c.andBit ? 0xFF : 0x00, sizeof andMask);
         std::memset(xorMask, c.xorBit ? 0xFF : 0x00, sizeof xorMask);
         andMask[5] ^= 0x10; // one pixel of the other AND kind stays apart
-        HostCursorBits(andMask, xorMask, data, mask);
+        hostCursorBits(andMask, xorMask, data, mask);
         EXPECT_EQ(data[0] == 0xFF, c.data) << c.what;
         EXPECT_EQ(mask[0] == 0xFF, c.mask) << c.what;
         EXPECT_EQ((mask[5] & 0x10) != 0, !c.mask) << c.what;

@@ -10,15 +10,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto m = w16::ParseBrowserMessage(text)) {
+    if (auto m = w16::parseBrowserMessage(text)) {
         if (m->kind == w16::BrowserMessage::Kind::Key) {
-            w16::BrowserKey k = w16::BrowserKeyOf(m->code, m->key, m->modifiers);
+            w16::BrowserKey k = w16::browserKeyOf(m->code, m->key, m->modifiers);
             // A press types at most the few bytes of one character.
             if (k.typed.size() > 4) std::abort();
         }
     }
-    w16::QueryValue(text, "t");
-    w16::TargetPath(text);
-    w16::TokenMatches(text, "0123456789abcdef0123456789abcdef");
+    w16::queryValue(text, "t");
+    w16::targetPath(text);
+    w16::tokenMatches(text, "0123456789abcdef0123456789abcdef");
     return 0;
 }

@@ -20,7 +20,7 @@ class BrowserKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(BrowserKeys, MapLikeTheDesktop) {
     const KeyCase& c = GetParam();
-    BrowserKey k = BrowserKeyOf(c.code, c.key, c.mods);
+    BrowserKey k = browserKeyOf(c.code, c.key, c.mods);
     EXPECT_EQ(k.vk, c.vk) << c.code << " / " << c.key;
     EXPECT_EQ(k.typed, c.typed) << c.code << " / " << c.key;
 }

@@ -9,55 +9,55 @@ namespace {
 using K = BrowserMessage::Kind;
 
 TEST(BrowserMessage, PointerMessagesCarryTheirPointAndButton) {
-    auto m = ParseBrowserMessage("d\t10\t-3\t2");
+    auto m = parseBrowserMessage("d\t10\t-3\t2");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Down);
     EXPECT_EQ(m->x, 10);
     EXPECT_EQ(m->y, -3);
     EXPECT_EQ(m->button, 2);
-    m = ParseBrowserMessage("m\t1023\t767");
+    m = parseBrowserMessage("m\t1023\t767");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Move);
     EXPECT_EQ(m->x, 1023);
-    m = ParseBrowserMessage("w\t-6");
+    m = parseBrowserMessage("w\t-6");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->lines, -6);
 }
 
 TEST(BrowserMessage, KeysCarryTheBrowsersNamesAndModifiers) {
-    auto m = ParseBrowserMessage("k\t1\tKeyA\tA\t1");
+    auto m = parseBrowserMessage("k\t1\tKeyA\tA\t1");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Key);
     EXPECT_TRUE(m->down);
     EXPECT_EQ(m->code, "KeyA");
     EXPECT_EQ(m->key, "A");
     EXPECT_EQ(m->modifiers, 1u);
-    m = ParseBrowserMessage("k\t0\tSpace\t \t0");
+    m = parseBrowserMessage("k\t0\tSpace\t \t0");
     ASSERT_TRUE(m);
     EXPECT_FALSE(m->down);
     EXPECT_EQ(m->key, " ");
 }
 
 TEST(BrowserMessage, TextsKeepTabsAndLineEnds) {
-    auto m = ParseBrowserMessage("c\tone\ttwo\r\nthree");
+    auto m = parseBrowserMessage("c\tone\ttwo\r\nthree");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Clipboard);
     EXPECT_EQ(m->text, "one\ttwo\r\nthree");
-    m = ParseBrowserMessage("c\t");
+    m = parseBrowserMessage("c\t");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, "");
-    m = ParseBrowserMessage("t\t\xC3\xA9");
+    m = parseBrowserMessage("t\t\xC3\xA9");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Text);
     EXPECT_EQ(m->text, "\xC3\xA9");
 }
 
 TEST(BrowserMessage, SyncAndBlur) {
-    auto m = ParseBrowserMessage("s\t4294967295");
+    auto m = parseBrowserMessage("s\t4294967295");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Sync);
     EXPECT_EQ(m->sync, 4294967295u);
-    m = ParseBrowserMessage("b");
+    m = parseBrowserMessage("b");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->kind, K::Blur);
 }
@@ -65,7 +65,7 @@ TEST(BrowserMessage, SyncAndBlur) {
 class MalformedMessage : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MalformedMessage, IsRefused) {
-    EXPECT_FALSE(ParseBrowserMessage(GetParam()));
+    EXPECT_FALSE(parseBrowserMessage(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedMessage,

@@ -60,7 +60,7 @@ class FrameEncoder : public ::testing::Test {
 
 TEST_F(FrameEncoder, SendsEachRectanglesPixelsRowByRow) {
     RECT rects[] = {{2, 3, 5, 5}, {30, 20, 31, 21}};
-    Decoded d = decode(EncodeFrame(screen(), rects, {}));
+    Decoded d = decode(encodeFrame(screen(), rects, {}));
     ASSERT_EQ(d.rects.size(), 2u);
     EXPECT_EQ(d.rects[0].left, 2);
     EXPECT_EQ(d.rects[0].bottom, 5);
@@ -73,7 +73,7 @@ TEST_F(FrameEncoder, SendsEachRectanglesPixelsRowByRow) {
 
 TEST_F(FrameEncoder, ClipsToTheScreenAndSkipsWhatIsLeftEmpty) {
     RECT rects[] = {{-5, -5, 2, 1}, {38, 29, 60, 90}, {10, 10, 10, 20}, {50, 0, 60, 5}};
-    Decoded d = decode(EncodeFrame(screen(), rects, {}));
+    Decoded d = decode(encodeFrame(screen(), rects, {}));
     ASSERT_EQ(d.rects.size(), 2u);
     EXPECT_EQ(d.rects[0].left, 0);
     EXPECT_EQ(d.rects[0].right, 2);
@@ -81,15 +81,15 @@ TEST_F(FrameEncoder, ClipsToTheScreenAndSkipsWhatIsLeftEmpty) {
     EXPECT_EQ(d.rects[1].bottom, kH);
     EXPECT_EQ(d.pixels.back(), at(39, 29)) << "the stride's extra pixels never show";
     RECT outside[] = {{50, 0, 60, 5}};
-    EXPECT_EQ(EncodeFrame(screen(), outside, {}), "");
-    EXPECT_EQ(EncodeFrame(screen(), {}, {}), "");
+    EXPECT_EQ(encodeFrame(screen(), outside, {}), "");
+    EXPECT_EQ(encodeFrame(screen(), {}, {}), "");
 }
 
 TEST_F(FrameEncoder, ManyRectanglesBecomeTheirBoundingRectangle) {
     std::vector<RECT> many;
     for (int i = 0; i < static_cast<int>(kMaxFrameRects) + 1; ++i)
         many.push_back({i % 20, i % 25, i % 20 + 1, i % 25 + 1});
-    Decoded d = decode(EncodeFrame(screen(), many, {}));
+    Decoded d = decode(encodeFrame(screen(), many, {}));
     ASSERT_EQ(d.rects.size(), 1u);
     EXPECT_EQ(d.rects[0].left, 0);
     EXPECT_EQ(d.rects[0].top, 0);
@@ -107,26 +107,26 @@ TEST_F(FrameEncoder, LaysTheCursorOverThePixels) {
     xorMask[0] = 0b01100000;
     CursorOverlay cursor{true, 10, 12, andMask, xorMask};
     RECT r[] = {{10, 12, 14, 13}};
-    Decoded d = decode(EncodeFrame(screen(), r, cursor));
+    Decoded d = decode(encodeFrame(screen(), r, cursor));
     ASSERT_EQ(d.pixels.size(), 4u);
     EXPECT_EQ(d.pixels[0], 0x000000u);
     EXPECT_EQ(d.pixels[1], at(11, 12) ^ 0xFFFFFFu);
     EXPECT_EQ(d.pixels[2], 0xFFFFFFu);
     EXPECT_EQ(d.pixels[3], at(13, 12));
     cursor.visible = false;
-    EXPECT_EQ(decode(EncodeFrame(screen(), r, cursor)).pixels[0], at(10, 12));
+    EXPECT_EQ(decode(encodeFrame(screen(), r, cursor)).pixels[0], at(10, 12));
 }
 
 TEST_F(FrameEncoder, AQuietRepaintIsSmall) {
     // A flat field: what a typed character's repaint mostly is.
     std::fill(m_pixels.begin(), m_pixels.end(), 0xFFFFFFu);
     RECT r[] = {{0, 0, kW, kH}};
-    EXPECT_LT(EncodeFrame(screen(), r, {}).size(), 100u);
+    EXPECT_LT(encodeFrame(screen(), r, {}).size(), 100u);
 }
 
 TEST(ControlMessages, EscapeTextForJson) {
-    EXPECT_EQ(ControlMessage(R"({"t":"bell"})"), "J{\"t\":\"bell\"}");
-    EXPECT_EQ(JsonUtf8("a\"b\\c\r\n\x01\x7F\xC3\xA9"),
+    EXPECT_EQ(controlMessage(R"({"t":"bell"})"), "J{\"t\":\"bell\"}");
+    EXPECT_EQ(jsonUtf8("a\"b\\c\r\n\x01\x7F\xC3\xA9"),
               "\"a\\\"b\\\\c\\u000d\\u000a\\u0001\\u007f\xC3\xA9\"");
 }
 

@@ -97,13 +97,13 @@ class WebProgram : public ::testing::Test {
     static constexpr int kW = 320, kH = 240;
     void SetUp() override {
         m_instance = std::make_unique<Instance>();
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.screenWidth = kW;
         s.screenHeight = kH;
         s.clock = ClockMode::Manual;
         s.backend = "web";
         s.automation.clear();
-        OverrideSettings(s);
+        overrideSettings(s);
         std::string why;
         auto web = WebBackend::Open(kW, kH, 0, why);
         ASSERT_TRUE(web) << why;

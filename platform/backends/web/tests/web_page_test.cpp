@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(WebPage, BuiltInFile,
                                          PageFile{"page.js", WebPageJsFile}));
 
 TEST(WebPage, IsOneDocumentWithItsStyleAndScriptInside) {
-    std::string page = WebPage();
+    std::string page = webPage();
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
     EXPECT_TRUE(page.ends_with("</html>\n"));
     // Nothing is fetched from the server but the page and its WebSocket.
@@ -63,7 +63,7 @@ TEST(WebPage, IsOneDocumentWithItsStyleAndScriptInside) {
 TEST(WebPage, TheScriptAndStyleCannotEndTheirElementEarly) {
     // Inside the document, the first "</script" or "</style" ends the element, whatever
     // the file meant by it.
-    std::string page = WebPage();
+    std::string page = webPage();
     EXPECT_EQ(count(page, "<script"), 1u);
     EXPECT_EQ(count(page, "</script"), 1u);
     EXPECT_EQ(count(page, "<style"), 1u);

@@ -22,13 +22,13 @@ struct OpenedFile {
 };
 
 // open(path, flags | O_CLOEXEC, mode), refused unless the result is a regular file.
-OpenedFile OpenRegularFile(const std::string& path, int flags, unsigned mode = 0);
+OpenedFile openRegularFile(const std::string& path, int flags, unsigned mode = 0);
 
 // The reason of a failed open, as the tools print it.
-std::string OpenErrorText(int error);
+std::string openErrorText(int error);
 
 // The whole content of a regular file, at most maxBytes of it; nullopt with the reason.
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes,
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes,
                                            std::string* why = nullptr);
 
 } // namespace w16::host

@@ -43,13 +43,13 @@ private:
 };
 
 // Replaces target with bytes in one step; false with the reason, the target unchanged.
-bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned mode,
+bool replaceFile(const std::string& target, std::string_view bytes, unsigned mode,
                  std::string* why = nullptr);
 
 // mode as the umask leaves it for a new file.
-unsigned ModeAfterUmask(unsigned mode);
+unsigned modeAfterUmask(unsigned mode);
 
 // fsync of the folder that holds path, so a rename into it is on the disk.
-bool SyncFolderOf(const std::string& path);
+bool syncFolderOf(const std::string& path);
 
 } // namespace w16::host

@@ -6,6 +6,6 @@ namespace w16::host {
 
 // Flushes and closes standard output; on failure prints "tool: write error: reason" on
 // standard error and returns failureStatus, otherwise returns status.
-int FinishStandardOutput(const char* tool, int status, int failureStatus);
+int finishStandardOutput(const char* tool, int status, int failureStatus);
 
 } // namespace w16::host

@@ -72,8 +72,8 @@ void Print500Lines(benchmark::State& state) {
     Fixture& f = fixture();
     w16::PrinterTarget target;
     target.paper = w16::Paper::Letter;
-    target.outputFile = w16::HostToDosPath(f.root) + "\\bench.pdf";
-    HDC hdc = w16::CreatePrinterDC(target);
+    target.outputFile = w16::hostToDosPath(f.root) + "\\bench.pdf";
+    HDC hdc = w16::createPrinterDC(target);
     int pages = 0;
     for (auto _ : state) {
         pages = printDocument(hdc);
@@ -100,8 +100,8 @@ void PrintedTextPageSize(benchmark::State& state) {
     Fixture& f = fixture();
     w16::PrinterTarget target;
     target.paper = w16::Paper::Letter;
-    target.outputFile = w16::HostToDosPath(f.root) + "\\size.pdf";
-    HDC hdc = w16::CreatePrinterDC(target);
+    target.outputFile = w16::hostToDosPath(f.root) + "\\size.pdf";
+    HDC hdc = w16::createPrinterDC(target);
     int pages = 0;
     for (auto _ : state) {
         pages = printDocument(hdc);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto queues = w16::ParseQueueList({reinterpret_cast<const char*>(data), size});
+    auto queues = w16::parseQueueList({reinterpret_cast<const char*>(data), size});
     if (queues.size() > 64) std::abort();
     for (const auto& q : queues)
         if (q.empty() || q.size() > 127) std::abort();

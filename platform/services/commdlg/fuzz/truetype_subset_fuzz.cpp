@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t length = static_cast<std::size_t>(data[2 * i] << 8 | data[2 * i + 1]);
         length = std::min(length, size - at);
         const char* t = kTags[i];
-        tables[w16::SfntTag({t[0], t[1], t[2], t[3], 0})] =
+        tables[w16::sfntTag({t[0], t[1], t[2], t[3], 0})] =
             std::string(reinterpret_cast<const char*>(data) + at, length);
         at += length;
     }
-    auto result = w16::SubsetTrueType(
+    auto result = w16::subsetTrueType(
         [&](std::uint32_t tag) -> std::optional<std::string> {
             auto it = tables.find(tag);
             if (it == tables.end()) return std::nullopt;

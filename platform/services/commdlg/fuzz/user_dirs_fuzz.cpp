@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto dir =
-        w16::DocumentsDirFromUserDirs({reinterpret_cast<const char*>(data), size}, "/home/user");
+        w16::documentsDirFromUserDirs({reinterpret_cast<const char*>(data), size}, "/home/user");
     if (dir && (dir->empty() || (*dir)[0] != '/' || dir->find('$') != std::string::npos))
         std::abort();
     return 0;

@@ -22,7 +22,7 @@ std::string env(const char* name) {
 
 } // namespace
 
-std::optional<std::string> DocumentsDirFromUserDirs(std::string_view text,
+std::optional<std::string> documentsDirFromUserDirs(std::string_view text,
                                                     const std::string& home) {
     constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
     std::optional<std::string> found;
@@ -53,7 +53,7 @@ std::optional<std::string> DocumentsDirFromUserDirs(std::string_view text,
     return found;
 }
 
-std::string HostDocumentsFolder() {
+std::string hostDocumentsFolder() {
     const std::string home = env("HOME");
     if (std::string direct = env("XDG_DOCUMENTS_DIR"); isFolder(direct)) return direct;
     std::string config = env("XDG_CONFIG_HOME");
@@ -64,7 +64,7 @@ std::string HostDocumentsFolder() {
         text << in.rdbuf();
         constexpr std::size_t kMaxFile = 64 * 1024;
         std::string bytes = text.str().substr(0, kMaxFile);
-        if (auto dir = DocumentsDirFromUserDirs(bytes, home); dir && isFolder(*dir)) return *dir;
+        if (auto dir = documentsDirFromUserDirs(bytes, home); dir && isFolder(*dir)) return *dir;
     }
     return isFolder(home) ? home : std::string();
 }

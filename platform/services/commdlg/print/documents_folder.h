@@ -11,10 +11,10 @@ namespace w16 {
 // XDG_DOCUMENTS_DIR from the environment, else from user-dirs.dirs ($XDG_CONFIG_HOME,
 // else ~/.config), else the home folder: the first that is an existing folder. Empty when
 // not even the home folder exists.
-std::string HostDocumentsFolder();
+std::string hostDocumentsFolder();
 
 // The XDG_DOCUMENTS_DIR line of a user-dirs.dirs file ("$HOME/Documents" or an absolute
 // path, quoted), with $HOME replaced; nullopt when the text names no such folder.
-std::optional<std::string> DocumentsDirFromUserDirs(std::string_view text, const std::string& home);
+std::optional<std::string> documentsDirFromUserDirs(std::string_view text, const std::string& home);
 
 } // namespace w16

@@ -88,7 +88,7 @@ SpawnResult run(const std::vector<std::string>& args, bool captureOutput) {
 
 } // namespace
 
-Paper HostPaper() {
+Paper hostPaper() {
     static constexpr std::string_view kLetterCountries[] = {
         "US", "CA", "MX", "PH", "CL", "CO", "VE", "CR", "GT", "PA", "SV", "DO", "PR", "NI", "BZ"};
     std::string t = territory(localeName());
@@ -98,12 +98,12 @@ Paper HostPaper() {
     return Paper::A4;
 }
 
-PaperSize PaperSizeOf(Paper paper) {
+PaperSize paperSizeOf(Paper paper) {
     if (paper == Paper::A4) return {2480, 3508, 595.28, 841.89}; // 210 x 297 mm
     return {2550, 3300, 612.0, 792.0};                           // 8.5 x 11 in
 }
 
-std::vector<std::string> ParseQueueList(std::string_view output) {
+std::vector<std::string> parseQueueList(std::string_view output) {
     std::vector<std::string> queues;
     constexpr std::size_t kMaxQueues = 64;
     std::size_t start = 0;
@@ -123,13 +123,13 @@ std::vector<std::string> ParseQueueList(std::string_view output) {
     return queues;
 }
 
-std::vector<std::string> HostPrinterQueues() {
+std::vector<std::string> hostPrinterQueues() {
     SpawnResult r = run({"lpstat", "-e"}, true);
     if (!r.started || r.status != 0) return {};
-    return ParseQueueList(r.output);
+    return parseQueueList(r.output);
 }
 
-bool SubmitToHostPrinter(const std::string& queue, const std::string& hostFile,
+bool submitToHostPrinter(const std::string& queue, const std::string& hostFile,
                          const std::string& title, std::string* error) {
     SpawnResult r =
         run({"lp", "-d", queue, "-t", title.empty() ? "Untitled" : title, hostFile}, false);

@@ -18,19 +18,19 @@ struct PaperSize {
 constexpr int kPrinterDpi = 300;
 
 // Letter, unless the host's locale (LC_ALL, LC_PAPER, LANG) names a country that uses A4.
-Paper HostPaper();
-PaperSize PaperSizeOf(Paper paper);
+Paper hostPaper();
+PaperSize paperSizeOf(Paper paper);
 
 // The queue names in the output of `lpstat -e`: one a line, at most 64, lines that
 // cannot be queue names skipped.
-std::vector<std::string> ParseQueueList(std::string_view output);
+std::vector<std::string> parseQueueList(std::string_view output);
 
 // The queues `lpstat -e` lists; empty when CUPS is absent or answers nothing.
-std::vector<std::string> HostPrinterQueues();
+std::vector<std::string> hostPrinterQueues();
 
 // Runs `lp -d QUEUE -t TITLE FILE` and waits for it. False, with a message for the user,
 // when lp cannot be started or reports failure.
-bool SubmitToHostPrinter(const std::string& queue, const std::string& hostFile,
+bool submitToHostPrinter(const std::string& queue, const std::string& hostFile,
                          const std::string& title, std::string* error);
 
 } // namespace w16

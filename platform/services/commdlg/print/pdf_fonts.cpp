@@ -69,7 +69,7 @@ int PdfFontSet::resource(const RealFont& font) {
         // Outlines in glyf and loca, not CFF: only those embed as TrueType. A font that
         // cannot is remembered, so that its text goes to pictures without asking again.
         if (!f->face || !FT_IS_SFNT(f->face) ||
-            !SubsetTrueType([&](std::uint32_t tag) { return f->table(tag); }, {0})) {
+            !subsetTrueType([&](std::uint32_t tag) { return f->table(tag); }, {0})) {
             m_byKey.emplace(key, -1);
             return -1;
         }
@@ -90,11 +90,11 @@ std::uint16_t PdfFontSet::code(int resource, unsigned char c, int advancePx) {
     std::uint16_t& code = f.codes[c];
     if (code == 0) {
         // The same glyph the screen font draws for the character.
-        FT_UInt glyph = FT_Get_Char_Index(f.face, UnicodeFromAnsi(c));
+        FT_UInt glyph = FT_Get_Char_Index(f.face, unicodeFromAnsi(c));
         if (glyph == 0 && c >= 0x80) glyph = FT_Get_Char_Index(f.face, '?');
         code = static_cast<std::uint16_t>(f.glyphs.size());
         f.glyphs.push_back(static_cast<std::uint16_t>(glyph));
-        f.unicode.push_back(UnicodeFromAnsi(c));
+        f.unicode.push_back(unicodeFromAnsi(c));
     }
     if (!in.widths.count(code))
         in.widths[code] = std::round(advancePx * 1000.0 / in.size * 100) / 100;
@@ -163,10 +163,10 @@ std::vector<int> PdfFontSet::write(PdfObjects& pdf) {
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         File& f = *m_files[i];
         std::optional<std::string> subset =
-            SubsetTrueType([&](std::uint32_t tag) { return f.table(tag); }, f.glyphs);
+            subsetTrueType([&](std::uint32_t tag) { return f.table(tag); }, f.glyphs);
         if (!subset) continue; // its text then shows in the page's fallback font
         std::string packed;
-        if (!Deflate(*subset, 6, packed)) continue;
+        if (!deflate(*subset, 6, packed)) continue;
         nameOf[i] = subsetTag(f.glyphs, i) + "+" + f.postScriptName;
         const int file = pdf.reserve();
         pdf.stream(file, "/Length1 " + std::to_string(subset->size()) + " /Filter /FlateDecode",
@@ -192,7 +192,7 @@ std::vector<int> PdfFontSet::write(PdfObjects& pdf) {
                        " /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R >>");
         std::string map = toUnicodeMap(f.unicode), mapPacked;
         unicodeOf[i] = pdf.reserve();
-        if (Deflate(map, 6, mapPacked))
+        if (deflate(map, 6, mapPacked))
             pdf.stream(unicodeOf[i], "/Filter /FlateDecode", mapPacked);
         else
             pdf.stream(unicodeOf[i], "", map);
@@ -208,7 +208,7 @@ std::vector<int> PdfFontSet::write(PdfObjects& pdf) {
                 widths += (next < 0 ? "" : "] ") + std::to_string(code) + " [";
             else
                 widths += ' ';
-            widths += PdfNumber(w);
+            widths += pdfNumber(w);
             next = code + 1;
         }
         if (next >= 0) widths += "]";

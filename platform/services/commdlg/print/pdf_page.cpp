@@ -18,12 +18,12 @@ void appendHex4(std::string& out, unsigned v) {
 void appendColour(std::string& out, std::uint32_t xrgb, const char* rgbOp, const char* greyOp) {
     const unsigned r = (xrgb >> 16) & 0xFF, g = (xrgb >> 8) & 0xFF, b = xrgb & 0xFF;
     if (r == g && g == b) {
-        AppendPdfNumber(out, r / 255.0);
+        appendPdfNumber(out, r / 255.0);
         out += ' ';
         out += greyOp;
     } else {
         for (unsigned c : {r, g, b}) {
-            AppendPdfNumber(out, c / 255.0);
+            appendPdfNumber(out, c / 255.0);
             out += ' ';
         }
         out += rgbOp;
@@ -51,8 +51,8 @@ PdfPageContent::PdfPageContent(PdfFontSet& fonts, int dpi, double sheetHeightPt,
     const double s = 72.0 / dpi;
     char scale[32];
     std::snprintf(scale, sizeof scale, "%.6g", s);
-    m_prefix = std::string(scale) + " 0 0 -" + scale + " " + PdfNumber(offset.x * s) + " " +
-               PdfNumber(sheetHeightPt - offset.y * s) + " cm\n";
+    m_prefix = std::string(scale) + " 0 0 -" + scale + " " + pdfNumber(offset.x * s) + " " +
+               pdfNumber(sheetHeightPt - offset.y * s) + " cm\n";
 }
 
 void PdfPageContent::endText() {
@@ -146,7 +146,7 @@ bool PdfPageContent::text(const Region& clip, const RecordedText& t) {
         const double shift = t.penX[i] - x;
         if (std::abs(shift) > 0.01) {
             m_ops += "> ";
-            AppendPdfNumber(m_ops, -shift * 1000 / size);
+            appendPdfNumber(m_ops, -shift * 1000 / size);
             m_ops += " <";
         }
         appendHex4(m_ops, code);
@@ -176,7 +176,7 @@ void PdfPageContent::path(const Region& clip, const VectorPath& path, const Path
             m_ops += '[';
             for (std::size_t i = 0; i < paint.dashes.size(); ++i) {
                 if (i) m_ops += ' ';
-                AppendPdfNumber(m_ops, paint.dashes[i]);
+                appendPdfNumber(m_ops, paint.dashes[i]);
             }
             m_ops += "] 0 d\n";
         }
@@ -225,7 +225,7 @@ void PdfPageContent::place(int image, const Rect& dest) {
 
 void PdfPageContent::image(const Region& clip, const Rect& dest, const Surface& pixels) {
     if (dest.isEmpty()) return;
-    PdfImage encoded = EncodeImage(pixels, pixels.bounds());
+    PdfImage encoded = encodeImage(pixels, pixels.bounds());
     if (encoded.width == 0) return;
     endText();
     const bool clipped = !clip.containsRect(dest);
@@ -251,15 +251,15 @@ PdfPage PdfPageContent::finish(const Surface& bitmap) {
     endText();
     for (const auto& [index, rect] : m_pictures) {
         PdfImage& image = m_page.images[static_cast<std::size_t>(index)];
-        image = EncodeImage(bitmap, rect);
+        image = encodeImage(bitmap, rect);
         if (image.width == 0) { // an empty picture rather than a broken page
             image.width = image.height = 1;
             image.monochrome = true;
-            Deflate(std::string(1, '\xFF'), 6, image.deflated);
+            deflate(std::string(1, '\xFF'), 6, image.deflated);
         }
     }
     PdfPage page = std::move(m_page);
-    Deflate(m_prefix + m_ops, 6, page.content);
+    deflate(m_prefix + m_ops, 6, page.content);
     m_page = PdfPage{};
     m_ops.clear();
     m_pictures.clear();

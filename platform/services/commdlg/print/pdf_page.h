@@ -41,7 +41,7 @@ class PdfPageContent {
     void strokeColour(std::uint32_t xrgb);
     void place(int image, const Rect& dest);
     void n(double v) {
-        AppendPdfNumber(m_ops, v);
+        appendPdfNumber(m_ops, v);
         m_ops += ' ';
     }
 

@@ -49,7 +49,7 @@ std::string PdfObjects::finish(int root, int info) {
     return std::move(m_out);
 }
 
-bool Deflate(std::string_view in, int level, std::string& out) {
+bool deflate(std::string_view in, int level, std::string& out) {
     uLongf size = compressBound(static_cast<uLong>(in.size()));
     out.resize(size);
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
@@ -60,7 +60,7 @@ bool Deflate(std::string_view in, int level, std::string& out) {
     return true;
 }
 
-void AppendPdfNumber(std::string& out, double v) {
+void appendPdfNumber(std::string& out, double v) {
     long long hundredths = std::llround(v * 100);
     if (hundredths < 0) {
         out += '-';
@@ -76,13 +76,13 @@ void AppendPdfNumber(std::string& out, double v) {
     }
 }
 
-std::string PdfNumber(double v) {
+std::string pdfNumber(double v) {
     std::string s;
-    AppendPdfNumber(s, v);
+    appendPdfNumber(s, v);
     return s;
 }
 
-std::string PdfLiteral(std::string_view text) {
+std::string pdfLiteral(std::string_view text) {
     std::string out = "(";
     for (unsigned char c : text) {
         if (c == '(' || c == ')' || c == '\\') {
@@ -144,15 +144,15 @@ std::string packRgb(const Surface& s, const Rect& part) {
 
 } // namespace
 
-PdfImage EncodeImage(const Surface& surface, const Rect& wanted) {
+PdfImage encodeImage(const Surface& surface, const Rect& wanted) {
     const Rect part = wanted.intersected(surface.bounds());
     if (part.isEmpty()) return {};
     PdfImage image;
     const bool mono = isBlackAndWhite(surface, part);
     // Black and white compresses hard anyway; photographs would make level 6 slow for
     // little gain.
-    const bool ok = mono ? Deflate(packMonochrome(surface, part), 6, image.deflated)
-                         : Deflate(packRgb(surface, part), 1, image.deflated);
+    const bool ok = mono ? deflate(packMonochrome(surface, part), 6, image.deflated)
+                         : deflate(packRgb(surface, part), 1, image.deflated);
     if (!ok) return {};
     image.width = part.width();
     image.height = part.height();
@@ -160,14 +160,14 @@ PdfImage EncodeImage(const Surface& surface, const Rect& wanted) {
     return image;
 }
 
-std::string BuildPdf(const std::vector<PdfPage>& pages, PdfFontSet& fonts, double widthPt,
+std::string buildPdf(const std::vector<PdfPage>& pages, PdfFontSet& fonts, double widthPt,
                      double heightPt, std::string_view title) {
     PdfObjects pdf;
     const int catalog = pdf.reserve(), tree = pdf.reserve(), info = pdf.reserve();
     pdf.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    pdf.object(info, "<< /Title " + PdfLiteral(title) + " /Producer (w16 printer) >>");
+    pdf.object(info, "<< /Title " + pdfLiteral(title) + " /Producer (w16 printer) >>");
     const std::vector<int> fontObjects = fonts.write(pdf);
-    const std::string box = "[0 0 " + PdfNumber(widthPt) + " " + PdfNumber(heightPt) + "]";
+    const std::string box = "[0 0 " + pdfNumber(widthPt) + " " + pdfNumber(heightPt) + "]";
     std::string kids;
     for (const PdfPage& page : pages) {
         const int number = pdf.reserve(), content = pdf.reserve();

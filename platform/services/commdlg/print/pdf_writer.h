@@ -37,12 +37,12 @@ class PdfObjects {
     std::string m_out;
 };
 
-bool Deflate(std::string_view in, int level, std::string& out);
+bool deflate(std::string_view in, int level, std::string& out);
 // A number as PDF writes it: at most two decimals, no trailing zeros.
-std::string PdfNumber(double v);
-void AppendPdfNumber(std::string& out, double v);
+std::string pdfNumber(double v);
+void appendPdfNumber(std::string& out, double v);
 // A literal string: parentheses and backslashes escaped, other bytes octal.
-std::string PdfLiteral(std::string_view text);
+std::string pdfLiteral(std::string_view text);
 
 struct PdfImage {
     int width = 0;
@@ -52,7 +52,7 @@ struct PdfImage {
 };
 
 // The part of the surface as an image; an empty image (width 0) when compression fails.
-PdfImage EncodeImage(const Surface& surface, const Rect& part);
+PdfImage encodeImage(const Surface& surface, const Rect& part);
 
 struct PdfPage {
     std::string content;          // deflated
@@ -61,7 +61,7 @@ struct PdfPage {
 };
 
 // A complete PDF file: pages of the given size in points (1/72 inch) with their fonts.
-std::string BuildPdf(const std::vector<PdfPage>& pages, PdfFontSet& fonts, double widthPt,
+std::string buildPdf(const std::vector<PdfPage>& pages, PdfFontSet& fonts, double widthPt,
                      double heightPt, std::string_view title);
 
 } // namespace w16

@@ -35,7 +35,7 @@ bool supported(int escape) {
 } // namespace
 
 int Escape(HDC hdc, int escape, int inSize, LPCSTR in, void* out) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     if (!printer) return escape == QUERYESCSUPPORT ? 0 : SP_ERROR;
     switch (escape) {
     case QUERYESCSUPPORT:
@@ -71,35 +71,35 @@ int Escape(HDC hdc, int escape, int inSize, LPCSTR in, void* out) {
 }
 
 int SetAbortProc(HDC hdc, ABORTPROC proc) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     if (!printer) return SP_ERROR;
     printer->setAbortProc(hdc, proc);
     return 1;
 }
 
 int StartDoc(HDC hdc, const DOCINFO* info) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     if (!printer) return SP_ERROR;
     return printer->startDoc(hdc, docNameFrom(info ? info->lpszDocName : nullptr, kMaxDocName),
                              info ? info->lpszOutput : nullptr);
 }
 
 int StartPage(HDC hdc) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     return printer && printer->inDocument() ? 1 : SP_ERROR;
 }
 
 int EndPage(HDC hdc) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     return printer ? printer->endPage() : SP_ERROR;
 }
 
 int EndDoc(HDC hdc) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     return printer ? printer->endDoc() : SP_ERROR;
 }
 
 int AbortDoc(HDC hdc) {
-    PrinterDevice* printer = PrinterOf(hdc);
+    PrinterDevice* printer = printerOf(hdc);
     return printer ? printer->abortDoc() : SP_ERROR;
 }

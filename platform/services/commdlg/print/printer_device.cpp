@@ -32,7 +32,7 @@ struct PrinterFonts {
 
 HFONT printerFont() {
     PrinterFonts& fonts = Instance::the<PrinterFonts>();
-    if (!FindFont(fonts.standard)) {
+    if (!findFont(fonts.standard)) {
         fonts.standard = CreateFont(-12 * kPrinterDpi / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0,
                                     FIXED_PITCH, "Courier New");
     }
@@ -53,7 +53,7 @@ bool writeAll(int fd, const std::string& bytes) {
 } // namespace
 
 PrinterDevice::PrinterDevice(PrinterTarget target)
-    : m_target(std::move(target)), m_size(PaperSizeOf(m_target.paper)),
+    : m_target(std::move(target)), m_size(paperSizeOf(m_target.paper)),
       m_page(std::make_shared<Surface>(m_size.widthPx - 2 * kPrinterMargin,
                                        m_size.heightPx - 2 * kPrinterMargin, PixelFormat::XRGB32)),
       m_fonts(std::make_unique<PdfFontSet>()) {
@@ -108,7 +108,7 @@ bool PrinterDevice::callAbortProc(int code) {
 }
 
 int PrinterDevice::fail(int code, const std::string& message) {
-    if (!message.empty()) ReportPrintFailure(message);
+    if (!message.empty()) reportPrintFailure(message);
     m_job = Job::Failed;
     dropDocument();
     return code;
@@ -131,7 +131,7 @@ int PrinterDevice::startDoc(HDC hdc, const std::string& docName, const char* out
             }
             dos = *chosen;
         }
-        std::optional<std::string> host = ResolveDosPath(dos);
+        std::optional<std::string> host = resolveDosPath(dos);
         if (!host)
             return fail(SP_ERROR,
                         "Cannot print to " + dos + ":\nthe drive or folder does not exist.");
@@ -170,7 +170,7 @@ int PrinterDevice::endDoc() {
         int r = endPage();
         if (r < 0) return r;
     }
-    std::string bytes = BuildPdf(m_pages, *m_fonts, m_size.widthPt, m_size.heightPt, m_docName);
+    std::string bytes = buildPdf(m_pages, *m_fonts, m_size.widthPt, m_size.heightPt, m_docName);
     dropDocument();
     m_job = Job::Idle;
     int r = writesFile() ? sendToFile(bytes) : sendToQueue(bytes);
@@ -189,7 +189,7 @@ int PrinterDevice::sendToFile(const std::string& bytes) {
     unsigned dosError = 0;
     std::optional<ReplacementFile> file = ReplacementFile::Create(m_outputHost, &dosError);
     if (!file || !file->write(bytes.data(), bytes.size()) || !file->commit()) {
-        ReportPrintFailure("Cannot write " + HostToDosPath(m_outputHost) +
+        reportPrintFailure("Cannot write " + hostToDosPath(m_outputHost) +
                            ":\nthe disk may be full or the folder read-only.");
         return SP_OUTOFDISK;
     }
@@ -204,32 +204,32 @@ int PrinterDevice::sendToQueue(const std::string& bytes) {
     UniqueFd fd(mkstemps(name.data(), 4));
     if (fd.get() < 0 || !writeAll(fd.get(), bytes)) {
         if (fd.get() >= 0) unlink(name.data());
-        ReportPrintFailure("Cannot spool the document for " + m_target.name +
+        reportPrintFailure("Cannot spool the document for " + m_target.name +
                            ":\nthe temporary folder cannot be written.");
         return SP_OUTOFDISK;
     }
     fd = UniqueFd();
     std::string error;
-    bool ok = SubmitToHostPrinter(m_target.hostQueue, name.data(), m_docName, &error);
+    bool ok = submitToHostPrinter(m_target.hostQueue, name.data(), m_docName, &error);
     unlink(name.data());
     if (!ok) {
-        ReportPrintFailure(error);
+        reportPrintFailure(error);
         return SP_ERROR;
     }
     return 1;
 }
 
-PrinterDevice* PrinterOf(HDC hdc) {
-    return dynamic_cast<PrinterDevice*>(DeviceOf(hdc));
+PrinterDevice* printerOf(HDC hdc) {
+    return dynamic_cast<PrinterDevice*>(deviceOf(hdc));
 }
 
-HDC CreatePrinterDC(const PrinterTarget& target) {
-    HDC hdc = CreateDeviceDC(std::make_shared<PrinterDevice>(target));
-    if (DcObject* dc = FindDC(hdc)) dc->state.font = printerFont();
+HDC createPrinterDC(const PrinterTarget& target) {
+    HDC hdc = createDeviceDC(std::make_shared<PrinterDevice>(target));
+    if (DcObject* dc = findDC(hdc)) dc->state.font = printerFont();
     return hdc;
 }
 
-void ReportPrintFailure(const std::string& message) {
+void reportPrintFailure(const std::string& message) {
     MessageBox(GetActiveWindow(), message.c_str(), "Print", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -237,20 +237,20 @@ void ReportPrintFailure(const std::string& message) {
 
 namespace w16 {
 
-HDC CreateNamedPrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output) {
+HDC createNamedPrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output) {
     auto is = [](LPCSTR a, const char* b) { return a && strcasecmp(a, b) == 0; };
     const bool toFile = is(output, "FILE:");
     PrinterTarget target;
     if (is(device, kPdfPrinterName) || is(driver, "PDF")) {
         if (output && *output && !toFile) target.outputFile = output;
-        return CreatePrinterDC(target);
+        return createPrinterDC(target);
     }
     if (!device || !*device) return 0;
-    for (const std::string& queue : HostPrinterQueues()) {
+    for (const std::string& queue : hostPrinterQueues()) {
         if (queue == device) {
             target.name = target.hostQueue = queue;
             target.printToFile = toFile;
-            return CreatePrinterDC(target);
+            return createPrinterDC(target);
         }
     }
     return 0;

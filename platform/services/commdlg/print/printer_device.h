@@ -36,7 +36,7 @@ struct PrinterTarget {
     std::string hostQueue;              // empty: the PDF printer
     bool printToFile = false;           // a host printer's output goes to a file instead
     std::string outputFile;             // DOS path; empty: asked for at STARTDOC when needed
-    Paper paper = HostPaper();
+    Paper paper = hostPaper();
 };
 
 // Asks the user for the output file of a document; nullopt when they cancel.
@@ -130,13 +130,13 @@ class PrinterDevice final : public Device, private PageRecorder {
 };
 
 // The printer device of a DC, or nullptr when the DC is not a printer.
-PrinterDevice* PrinterOf(HDC hdc);
+PrinterDevice* printerOf(HDC hdc);
 
 // A printer DC for the target, with the printer's own default font selected; 0 when the
 // handle table is full.
-HDC CreatePrinterDC(const PrinterTarget& target);
+HDC createPrinterDC(const PrinterTarget& target);
 
 // Shows a printing failure to the user (a message box over the active window).
-void ReportPrintFailure(const std::string& message);
+void reportPrintFailure(const std::string& message);
 
 } // namespace w16

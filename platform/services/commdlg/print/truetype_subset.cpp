@@ -63,9 +63,9 @@ class Source {
     explicit Source(const SfntTableSource& table) : m_table(table) {}
 
     bool load() {
-        auto head = m_table(SfntTag("head")), maxp = m_table(SfntTag("maxp")),
-             hhea = m_table(SfntTag("hhea")), hmtx = m_table(SfntTag("hmtx")),
-             loca = m_table(SfntTag("loca")), glyf = m_table(SfntTag("glyf"));
+        auto head = m_table(sfntTag("head")), maxp = m_table(sfntTag("maxp")),
+             hhea = m_table(sfntTag("hhea")), hmtx = m_table(sfntTag("hmtx")),
+             loca = m_table(sfntTag("loca")), glyf = m_table(sfntTag("glyf"));
         if (!head || !maxp || !hhea || !hmtx || !loca || !glyf) return false;
         if (head->size() < 54 || maxp->size() < 6 || hhea->size() < 36) return false;
         head_ = std::move(*head), maxp_ = std::move(*maxp), hhea_ = std::move(*hhea);
@@ -93,7 +93,7 @@ class Source {
         const std::uint32_t lsb = lsbAt + 2 <= hmtx_.size() ? get(hmtx_, lsbAt, 2) : 0;
         return {advance, lsb};
     }
-    std::optional<std::string> table(const char (&tag)[5]) const { return m_table(SfntTag(tag)); }
+    std::optional<std::string> table(const char (&tag)[5]) const { return m_table(sfntTag(tag)); }
 
     std::string head_, maxp_, hhea_, hmtx_, loca_, glyf_;
 
@@ -132,7 +132,7 @@ std::string assemble(std::vector<std::pair<std::uint32_t, std::string>> tables) 
     }
     std::size_t headAt = 0;
     for (const auto& [tag, data] : tables) {
-        if (tag == SfntTag("head")) headAt = out.size();
+        if (tag == sfntTag("head")) headAt = out.size();
         out += data;
         out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
     }
@@ -142,7 +142,7 @@ std::string assemble(std::vector<std::pair<std::uint32_t, std::string>> tables) 
 
 } // namespace
 
-std::optional<std::string> SubsetTrueType(const SfntTableSource& table,
+std::optional<std::string> subsetTrueType(const SfntTableSource& table,
                                           const std::vector<std::uint16_t>& glyphs) {
     Source src(table);
     if (!src.load() || glyphs.empty()) return std::nullopt;
@@ -187,11 +187,11 @@ std::optional<std::string> SubsetTrueType(const SfntTableSource& table,
     put(maxp, 4, count, 2);
     put(hhea, 34, count, 2);
     std::vector<std::pair<std::uint32_t, std::string>> tables{
-        {SfntTag("head"), head}, {SfntTag("hhea"), hhea}, {SfntTag("maxp"), maxp},
-        {SfntTag("hmtx"), hmtx}, {SfntTag("loca"), loca}, {SfntTag("glyf"), glyf}};
+        {sfntTag("head"), head}, {sfntTag("hhea"), hhea}, {sfntTag("maxp"), maxp},
+        {sfntTag("hmtx"), hmtx}, {sfntTag("loca"), loca}, {sfntTag("glyf"), glyf}};
     for (const char* tag : {"cvt ", "fpgm", "prep"}) {
         const char t[5] = {tag[0], tag[1], tag[2], tag[3], 0};
-        if (auto data = src.table(t)) tables.emplace_back(SfntTag(t), std::move(*data));
+        if (auto data = src.table(t)) tables.emplace_back(sfntTag(t), std::move(*data));
     }
     return assemble(std::move(tables));
 }

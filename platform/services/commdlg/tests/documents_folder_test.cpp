@@ -18,7 +18,7 @@ struct UserDirsCase {
 class UserDirsTest : public ::testing::TestWithParam<UserDirsCase> {};
 
 TEST_P(UserDirsTest, TheDocumentsLine) {
-    EXPECT_EQ(DocumentsDirFromUserDirs(GetParam().text, "/home/ann"), GetParam().expected);
+    EXPECT_EQ(documentsDirFromUserDirs(GetParam().text, "/home/ann"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,13 +59,13 @@ class DocumentsFolderTest : public ::testing::Test {
 };
 
 TEST_F(DocumentsFolderTest, EnvironmentThenUserDirsThenHome) {
-    EXPECT_EQ(HostDocumentsFolder(), root) << "nothing set: the home folder";
+    EXPECT_EQ(hostDocumentsFolder(), root) << "nothing set: the home folder";
     std::filesystem::create_directories(root + "/.config");
     std::ofstream(root + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
-    EXPECT_EQ(HostDocumentsFolder(), root) << "a folder that does not exist is not used";
+    EXPECT_EQ(hostDocumentsFolder(), root) << "a folder that does not exist is not used";
     std::filesystem::create_directories(root + "/Papers");
-    EXPECT_EQ(HostDocumentsFolder(), root + "/Papers");
+    EXPECT_EQ(hostDocumentsFolder(), root + "/Papers");
     std::filesystem::create_directories(root + "/Elsewhere");
     setenv("XDG_DOCUMENTS_DIR", (root + "/Elsewhere").c_str(), 1);
-    EXPECT_EQ(HostDocumentsFolder(), root + "/Elsewhere");
+    EXPECT_EQ(hostDocumentsFolder(), root + "/Elsewhere");
 }

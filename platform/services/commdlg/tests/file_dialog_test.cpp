@@ -41,16 +41,16 @@ class FileDialogTest : public ::testing::Test {
             (std::filesystem::temp_directory_path() / "w16-commdlg-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.driveC = root + "/drive_c";
-        OverrideSettings(s);
+        overrideSettings(s);
         std::filesystem::create_directories(root + "/drive_c/docs/letters");
         touch("docs/readme.txt");
         touch("docs/notes.asc");
         touch("docs/plan.doc");
         touch("docs/letters/mother.txt");
-        ASSERT_TRUE(SetCurrentDrive(kDriveC));
-        SetCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
+        ASSERT_TRUE(setCurrentDrive(kDriveC));
+        setCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
         owner = CreateWindow("STATIC", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
                              0, 0, 0, nullptr);
         std::memset(&ofn, 0, sizeof ofn);
@@ -171,12 +171,12 @@ TEST_F(FileDialogTest, OpensAfterChangingFolderAndDrive) {
     h.onWait([&] {
         EXPECT_EQ(textOf(kStc1).substr(0, 2), "z:");
         // Typing a folder goes into it; then a name there.
-        typeName(HostToDosPath(hostDocs + "/letters"));
+        typeName(hostToDosPath(hostDocs + "/letters"));
     });
     h.onWait([&] { typeName("mother"); }); // the default extension is added
     ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
     EXPECT_STREQ(title, "mother.txt");
-    EXPECT_EQ(std::string(file), HostToDosPath(hostDocs + "/letters/mother.txt", DosCase::AsOnHost));
+    EXPECT_EQ(std::string(file), hostToDosPath(hostDocs + "/letters/mother.txt", DosCase::AsOnHost));
 }
 
 TEST_F(FileDialogTest, TheFilterComboAndTypedPatternsFilterTheList) {
@@ -361,17 +361,17 @@ TEST(FilePatterns, DosWildcards) {
         {"READ.ME", "*", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 TEST(FilePatterns, FilterPairsStopAtTheEnd) {
-    auto pairs = ParseFilter(kFilter);
+    auto pairs = parseFilter(kFilter);
     ASSERT_EQ(pairs.size(), 3u);
     EXPECT_EQ(pairs[1].description, "Text Files (*.TXT)");
     EXPECT_EQ(pairs[1].patterns, "*.txt");
-    EXPECT_EQ(SplitPatterns("*.txt; *.asc"), (std::vector<std::string>{"*.txt", "*.asc"}));
-    EXPECT_TRUE(ParseFilter("Lonely\0").empty());
-    EXPECT_TRUE(ParseFilter(nullptr).empty());
+    EXPECT_EQ(splitPatterns("*.txt; *.asc"), (std::vector<std::string>{"*.txt", "*.asc"}));
+    EXPECT_TRUE(parseFilter("Lonely\0").empty());
+    EXPECT_TRUE(parseFilter(nullptr).empty());
 }
 
 TEST_F(FileDialogTest, AFolderWithoutReadPermissionIsRefusedWithAMessage) {
@@ -396,7 +396,7 @@ TEST_F(FileDialogTest, AFullPathThroughALongHostFolderName) {
     const std::string host = root + "/Long-Folder-Name";
     std::filesystem::create_directories(host);
     std::string shown;
-    h.onWait([&] { typeName(HostToDosPath(host + "/out.pdf")); });
+    h.onWait([&] { typeName(hostToDosPath(host + "/out.pdf")); });
     h.onWait([&] {
         char caption[64] = "";
         GetWindowText(GetActiveWindow(), caption, sizeof caption);
@@ -461,7 +461,7 @@ TEST_F(FileDialogTest, ANewNameKeepsTheCaseItWasTypedIn) {
         std::string host = c.file.substr(3);
         std::replace(host.begin(), host.end(), '\\', '/');
         EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/" + host)) << host;
-        SetCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
+        setCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
     }
 }
 

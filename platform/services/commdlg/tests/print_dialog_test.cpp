@@ -37,17 +37,17 @@ class PrintDialogTest : public ::testing::Test {
             (std::filesystem::temp_directory_path() / "w16-printdlg-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        Settings s = CurrentSettings();
+        Settings s = currentSettings();
         s.driveC = root + "/drive_c";
-        OverrideSettings(s);
+        overrideSettings(s);
         std::filesystem::create_directories(root + "/drive_c/docs");
         std::filesystem::create_directories(root + "/bin");
         // Printed files are offered in the user's documents folder, not the current one.
         std::filesystem::create_directories(root + "/Documents");
         oldDocuments = std::getenv("XDG_DOCUMENTS_DIR") ? std::getenv("XDG_DOCUMENTS_DIR") : "";
         setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").c_str(), 1);
-        ASSERT_TRUE(SetCurrentDrive(kDriveC));
-        SetCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
+        ASSERT_TRUE(setCurrentDrive(kDriveC));
+        setCurrentDirectory(DosPath{kDriveC, {"DOCS"}});
         // CUPS's lpstat as this machine would answer it.
         std::ofstream(root + "/bin/lpstat") << "#!/bin/sh\necho office_laser\n";
         chmod((root + "/bin/lpstat").c_str(), 0755);

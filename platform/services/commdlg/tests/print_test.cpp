@@ -43,7 +43,7 @@ class ScratchDir {
         std::filesystem::remove_all(m_path, ec);
     }
     const std::string& host() const { return m_path; }
-    std::string dos(const std::string& name) const { return HostToDosPath(m_path) + "\\" + name; }
+    std::string dos(const std::string& name) const { return hostToDosPath(m_path) + "\\" + name; }
 
   private:
     std::string m_path;
@@ -53,7 +53,7 @@ HDC pdfPrinter(const std::string& dosOutput) {
     PrinterTarget target;
     target.outputFile = dosOutput;
     target.paper = Paper::Letter;
-    return CreatePrinterDC(target);
+    return createPrinterDC(target);
 }
 
 // Prints lines "Line 1" .. "Line N" as the editor does: a fixed number of lines a page,
@@ -206,7 +206,7 @@ TEST_F(PrintTest, LetterPageAt300DpiInsideQuarterInchMargins) {
 TEST_F(PrintTest, A4PageSize) {
     PrinterTarget target;
     target.paper = Paper::A4;
-    HDC hdc = CreatePrinterDC(target);
+    HDC hdc = createPrinterDC(target);
     EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2330);
     EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3358);
     EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALWIDTH), 2480);
@@ -465,15 +465,15 @@ TEST_F(PrintTest, UnwritableOrMissingFoldersFailAtStartDoc) {
 TEST_F(PrintTest, PdfPrinterAsksForTheFileAndCancelFails) {
     PrinterTarget target;
     target.paper = Paper::Letter;
-    HDC hdc = CreatePrinterDC(target);
+    HDC hdc = createPrinterDC(target);
     std::string askedFor;
-    PrinterOf(hdc)->setOutputChooser([&](const std::string& doc) -> std::optional<std::string> {
+    printerOf(hdc)->setOutputChooser([&](const std::string& doc) -> std::optional<std::string> {
         askedFor = doc;
         return std::nullopt;
     });
     EXPECT_EQ(Escape(hdc, STARTDOC, 6, "Report", nullptr), SP_USERABORT);
     EXPECT_EQ(askedFor, "Report");
-    PrinterOf(hdc)->setOutputChooser(
+    printerOf(hdc)->setOutputChooser(
         [&](const std::string&) -> std::optional<std::string> { return dir.dos("chosen.pdf"); });
     ASSERT_GT(printLines(hdc, {}), 0);
     DeleteDC(hdc);
@@ -510,14 +510,14 @@ class HostPrinterTest : public PrintTest {
         PrinterTarget target;
         target.name = target.hostQueue = "office_laser";
         target.paper = Paper::Letter;
-        return CreatePrinterDC(target);
+        return createPrinterDC(target);
     }
     std::string m_oldPath;
 };
 
 TEST_F(HostPrinterTest, QueuesComeFromLpstat) {
     installTools(0);
-    EXPECT_EQ(HostPrinterQueues(), (std::vector<std::string>{"office_laser", "Label-Printer"}));
+    EXPECT_EQ(hostPrinterQueues(), (std::vector<std::string>{"office_laser", "Label-Printer"}));
 }
 
 TEST_F(HostPrinterTest, CreateDCFindsPrintersByName) {
@@ -542,13 +542,13 @@ TEST_F(HostPrinterTest, CreateDCFindsPrintersByName) {
 }
 
 TEST(QueueList, OneNameALineAndNothingElse) {
-    EXPECT_EQ(ParseQueueList("laser\r\n\n  \nbad name\nlabel \n"),
+    EXPECT_EQ(parseQueueList("laser\r\n\n  \nbad name\nlabel \n"),
               (std::vector<std::string>{"laser", "label"}));
     std::string many;
     for (int i = 0; i < 100; ++i)
         many += "q" + std::to_string(i) + "\n";
-    EXPECT_EQ(ParseQueueList(many).size(), 64u);
-    EXPECT_TRUE(ParseQueueList(std::string(200, 'x')).empty());
+    EXPECT_EQ(parseQueueList(many).size(), 64u);
+    EXPECT_TRUE(parseQueueList(std::string(200, 'x')).empty());
 }
 
 TEST_F(HostPrinterTest, TheQueueGetsThePdfThroughLp) {
@@ -583,7 +583,7 @@ TEST_F(HostPrinterTest, AMissingLpFailsEndDoc) {
     setenv("PATH", (dir.host() + "/nothing").c_str(), 1);
     HDC hdc = queuePrinter();
     int r = printLines(hdc, {});
-    const bool noQueues = HostPrinterQueues().empty();
+    const bool noQueues = hostPrinterQueues().empty();
     setenv("PATH", old.c_str(), 1);
     EXPECT_LT(r, 0);
     EXPECT_TRUE(noQueues) << "without lpstat only the PDF printer remains";
@@ -660,7 +660,7 @@ TEST_F(PrintTest, TextLandsWhereThePagesPixelsPutIt) {
         SetTextCharacterExtra(hdc, 0);
         DeleteObject(SelectObject(hdc, old));
     }
-    const Surface bitmap = *PrinterOf(hdc)->surface();
+    const Surface bitmap = *printerOf(hdc)->surface();
     ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
     DeleteDC(hdc);
     auto pdf = readBack(file);
@@ -782,7 +782,7 @@ TEST_F(PrintTest, ShapesAndLinesArePathsThatCoverTheirPixels) {
     HRGN region = CreateEllipticRgn(100, 1100, 500, 1300);
     FillRgn(hdc, region, grey);
     DeleteObject(region);
-    const Surface bitmap = *PrinterOf(hdc)->surface();
+    const Surface bitmap = *printerOf(hdc)->surface();
     ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
     DeleteDC(hdc);
     DeleteObject(thick);
@@ -872,7 +872,7 @@ struct NumberCase {
 class PdfNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PdfNumberTest, TwoDecimalsAtMostAndNoTrailingZeros) {
-    EXPECT_EQ(PdfNumber(GetParam().value), GetParam().text);
+    EXPECT_EQ(pdfNumber(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PdfNumberTest,
@@ -883,6 +883,6 @@ INSTANTIATE_TEST_SUITE_P(Values, PdfNumberTest,
                                            NumberCase{-131072.1, "-131072.1"}));
 
 TEST(PdfLiteralTest, ParenthesesBackslashesAndOtherBytesAreEscaped) {
-    EXPECT_EQ(PdfLiteral("Help - (a\\b)"), "(Help - \\(a\\\\b\\))");
-    EXPECT_EQ(PdfLiteral(std::string("\xE9\n", 2)), "(\\351\\012)");
+    EXPECT_EQ(pdfLiteral("Help - (a\\b)"), "(Help - \\(a\\\\b\\))");
+    EXPECT_EQ(pdfLiteral(std::string("\xE9\n", 2)), "(\\351\\012)");
 }

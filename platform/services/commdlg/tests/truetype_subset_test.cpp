@@ -85,7 +85,7 @@ TEST_F(SubsetTest, GlyphsKeepTheirOutlinesUnderNewNumbers) {
         std::vector<std::uint16_t> glyphs{0};
         for (char32_t c : {U'H', U'i', U'!', U'\u00C5', U'\u00E9', U'\u00D1'})
             glyphs.push_back(static_cast<std::uint16_t>(FT_Get_Char_Index(source.get(), c)));
-        auto bytes = SubsetTrueType([&](std::uint32_t tag) { return source.table(tag); }, glyphs);
+        auto bytes = subsetTrueType([&](std::uint32_t tag) { return source.table(tag); }, glyphs);
         ASSERT_TRUE(bytes) << family;
         EXPECT_LT(bytes->size(), 30000u) << "a subset, not the whole font";
         Face subset(lib, &*bytes);
@@ -102,8 +102,8 @@ TEST_F(SubsetTest, BrokenOrMissingTablesGiveNothing) {
     ASSERT_TRUE(source.get());
     std::map<std::uint32_t, std::string> tables;
     for (const char* tag : {"head", "hhea", "maxp", "hmtx", "loca", "glyf"})
-        tables[SfntTag({tag[0], tag[1], tag[2], tag[3], 0})] =
-            *source.table(SfntTag({tag[0], tag[1], tag[2], tag[3], 0}));
+        tables[sfntTag({tag[0], tag[1], tag[2], tag[3], 0})] =
+            *source.table(sfntTag({tag[0], tag[1], tag[2], tag[3], 0}));
     auto from = [&](const std::map<std::uint32_t, std::string>& t) {
         return [&t](std::uint32_t tag) -> std::optional<std::string> {
             auto it = t.find(tag);
@@ -111,17 +111,17 @@ TEST_F(SubsetTest, BrokenOrMissingTablesGiveNothing) {
             return it->second;
         };
     };
-    ASSERT_TRUE(SubsetTrueType(from(tables), {0, 36}));
-    EXPECT_FALSE(SubsetTrueType(from(tables), {0, 60000})) << "glyph outside the font";
-    EXPECT_FALSE(SubsetTrueType(from(tables), {})) << "no glyph at all";
+    ASSERT_TRUE(subsetTrueType(from(tables), {0, 36}));
+    EXPECT_FALSE(subsetTrueType(from(tables), {0, 60000})) << "glyph outside the font";
+    EXPECT_FALSE(subsetTrueType(from(tables), {})) << "no glyph at all";
     for (const char* tag : {"head", "hhea", "maxp", "hmtx", "loca", "glyf"}) {
         auto cut = tables;
-        const std::uint32_t t = SfntTag({tag[0], tag[1], tag[2], tag[3], 0});
+        const std::uint32_t t = sfntTag({tag[0], tag[1], tag[2], tag[3], 0});
         cut.erase(t);
-        EXPECT_FALSE(SubsetTrueType(from(cut), {0, 36})) << "without " << tag;
+        EXPECT_FALSE(subsetTrueType(from(cut), {0, 36})) << "without " << tag;
         if (std::string(tag) == "glyf") continue; // a short glyf only empties glyphs
         cut = tables;
         cut[t].resize(cut[t].size() / 8);
-        EXPECT_FALSE(SubsetTrueType(from(cut), {0, 36})) << "short " << tag;
+        EXPECT_FALSE(subsetTrueType(from(cut), {0, 36})) << "short " << tag;
     }
 }

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Frame f;
         FrameReader::Status st;
         while ((st = reader.next(f)) == FrameReader::Status::Ready) {
-            auto again = EncodeFrame(f);
-            if (again.empty() || !DecodeFrameBody({again.data() + 4, again.size() - 4}))
+            auto again = encodeFrame(f);
+            if (again.empty() || !decodeFrameBody({again.data() + 4, again.size() - 4}))
                 std::abort();
         }
         if (reader.buffered() > kMaxFrameBody + 4 + slice) std::abort();

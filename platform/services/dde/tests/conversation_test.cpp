@@ -278,7 +278,7 @@ TEST(LocalConversation, GarbledBytesEndThatConversationOnly) {
     LocalServer server("LOCAL");
     Client good("LOCAL");
     ASSERT_TRUE(good.conv);
-    auto path = w16::dde::ServiceSocketPath("LOCAL");
+    auto path = w16::dde::serviceSocketPath("LOCAL");
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -286,7 +286,7 @@ TEST(LocalConversation, GarbledBytesEndThatConversationOnly) {
     std::vector<Case> cases = {
         {"oversized", {0xFF, 0xFF, 0xFF, 0x0F}},
         {"garbage", {5, 0, 0, 0, 0xEE, 1, 2, 3, 4}},
-        {"execute before connect", w16::dde::EncodeFrame([] {
+        {"execute before connect", w16::dde::encodeFrame([] {
              w16::dde::Frame f;
              f.type = w16::dde::FrameType::Execute;
              f.data = {'[', ']', 0};
@@ -312,7 +312,7 @@ bool sayHello(int fd, const char* service) {
     f.type = w16::dde::FrameType::Connect;
     f.name = service;
     f.topic = service;
-    auto bytes = w16::dde::EncodeFrame(f);
+    auto bytes = w16::dde::encodeFrame(f);
     return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
            static_cast<ssize_t>(bytes.size());
 }
@@ -357,7 +357,7 @@ double cpuSeconds() {
 TEST(LocalConversation, AServerHoldsSixtyFourConversationsAndRefusesTheNextAtOnce) {
     DdeEnvironment env;
     LocalServer server("LOCAL");
-    auto path = w16::dde::ServiceSocketPath("LOCAL");
+    auto path = w16::dde::serviceSocketPath("LOCAL");
     std::vector<w16::UniqueFd> held;
     for (int i = 0; i < 64; ++i) {
         held.push_back(rawSocket(*path));
@@ -376,7 +376,7 @@ TEST(LocalConversation, AServerHoldsSixtyFourConversationsAndRefusesTheNextAtOnc
 TEST(LocalConversation, AConnectionThatNeverAsksForATopicIsDropped) {
     DdeEnvironment env;
     LocalServer server("LOCAL");
-    w16::UniqueFd silent = rawSocket(*w16::dde::ServiceSocketPath("LOCAL"));
+    w16::UniqueFd silent = rawSocket(*w16::dde::serviceSocketPath("LOCAL"));
     ASSERT_TRUE(silent);
     bool closed = false;
     for (int i = 0; i < 1000 && !closed; ++i) // the deadline is 5 s
@@ -387,7 +387,7 @@ TEST(LocalConversation, AConnectionThatNeverAsksForATopicIsDropped) {
 TEST(LocalConversation, OutOfDescriptorsTheWaitingClientIsRefusedAndTheServerRests) {
     DdeEnvironment env;
     LocalServer server("LOCAL");
-    w16::UniqueFd waiting = rawSocket(*w16::dde::ServiceSocketPath("LOCAL"));
+    w16::UniqueFd waiting = rawSocket(*w16::dde::serviceSocketPath("LOCAL"));
     ASSERT_TRUE(waiting && sayHello(waiting.get(), "LOCAL"));
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
@@ -417,7 +417,7 @@ TEST(LocalConversation, APeerOfAnotherUserIsRefused) {
     if (::getuid() != 0) GTEST_SKIP() << "running a peer as another user needs root";
     LocalServer server("PEERTEST");
     ASSERT_TRUE(server.ok);
-    auto path = w16::dde::ServiceSocketPath("PEERTEST");
+    auto path = w16::dde::serviceSocketPath("PEERTEST");
     // Open the way to the socket so that only the peer check stands between.
     ::chmod(env.scratch().path().c_str(), 0755);
     ::chmod((env.scratch().path() + "/run").c_str(), 0755);

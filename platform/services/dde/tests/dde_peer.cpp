@@ -131,7 +131,7 @@ int rawConnect(const char* path, uid_t uid) {
     hello.type = w16::dde::FrameType::Connect;
     hello.topic = "PEERTEST";
     hello.name = "PEERTEST";
-    auto bytes = w16::dde::EncodeFrame(hello);
+    auto bytes = w16::dde::encodeFrame(hello);
     ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     pollfd p{fd, POLLIN, 0};
     std::uint8_t buffer[64];

@@ -31,9 +31,9 @@ class FrameRoundTrip : public ::testing::TestWithParam<FrameType> {};
 
 TEST_P(FrameRoundTrip, DecodesWhatWasEncoded) {
     Frame in = sample(GetParam());
-    auto bytes = EncodeFrame(in);
+    auto bytes = encodeFrame(in);
     ASSERT_GT(bytes.size(), 4u);
-    auto out = DecodeFrameBody(body(bytes));
+    auto out = decodeFrameBody(body(bytes));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->type, in.type);
     EXPECT_EQ(out->topic, in.topic);
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(EveryType, FrameRoundTrip,
                                            FrameType::Request, FrameType::Data));
 
 TEST(FrameReader, AssemblesFramesFedOneByteAtATime) {
-    auto a = EncodeFrame(sample(FrameType::Execute));
-    auto b = EncodeFrame(sample(FrameType::Ack));
+    auto a = encodeFrame(sample(FrameType::Execute));
+    auto b = encodeFrame(sample(FrameType::Ack));
     std::vector<std::uint8_t> stream = a;
     stream.insert(stream.end(), b.begin(), b.end());
     FrameReader reader;
@@ -81,7 +81,7 @@ TEST_P(FrameReaderRefuses, AndStaysBroken) {
     reader.append(GetParam().bytes);
     Frame f;
     EXPECT_EQ(reader.next(f), FrameReader::Status::Broken) << GetParam().what;
-    auto good = EncodeFrame(sample(FrameType::Ack));
+    auto good = encodeFrame(sample(FrameType::Ack));
     reader.append(good);
     EXPECT_EQ(reader.next(f), FrameReader::Status::Broken);
 }
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FrameEncoder, RefusesNamesAndDataOverTheirBounds) {
     Frame f = sample(FrameType::Connect);
     f.topic.assign(kMaxNameLength + 1, 'x');
-    EXPECT_TRUE(EncodeFrame(f).empty());
+    EXPECT_TRUE(encodeFrame(f).empty());
     Frame big = sample(FrameType::Execute);
     big.data.assign(kMaxFrameBody, 'x');
-    EXPECT_TRUE(EncodeFrame(big).empty());
+    EXPECT_TRUE(encodeFrame(big).empty());
 }

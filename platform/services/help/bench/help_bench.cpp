@@ -42,9 +42,9 @@ void BM_ReadAndLayOutVantHelp(benchmark::State& state) {
     std::int64_t runs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        HelpFile f = ParseHelpText(text);
+        HelpFile f = parseHelpText(text);
         for (const Topic& t : f.topics)
-            benchmark::DoNotOptimize(LayOutParagraphs(t.paragraphs, 520, 16, 8, measure));
+            benchmark::DoNotOptimize(layOutParagraphs(t.paragraphs, 520, 16, 8, measure));
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         ++runs;
     }

@@ -7,12 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace w16::help;
-    HelpFile f = ParseHelpText({reinterpret_cast<const char*>(data), size});
+    HelpFile f = parseHelpText({reinterpret_cast<const char*>(data), size});
     (void)f.index();
     (void)f.contentsContext();
     auto measure = [](std::string_view s) { return static_cast<int>(s.size()) * 7; };
     for (const Topic& t : f.topics) {
-        TopicLayout l = LayOutParagraphs(t.paragraphs, 200, 16, 6, measure);
+        TopicLayout l = layOutParagraphs(t.paragraphs, 200, 16, 6, measure);
         (void)l.linkAt(10, 10, 16);
     }
     return 0;

@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace w16::help;
     if (size > 8192) return 0;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto request = ParseViewerRequest(text)) {
-        auto again = ParseViewerRequest(FormatViewerRequest(*request));
+    if (auto request = parseViewerRequest(text)) {
+        auto again = parseViewerRequest(formatViewerRequest(*request));
         if (!again || !same(*again, *request)) std::abort();
     }
-    ViewerCommandLine line = ParseViewerCommandLine(w16::SplitCommandLine(text));
-    std::vector<std::string> words = ViewerArguments(line.request);
-    ViewerCommandLine back = ParseViewerCommandLine(words);
+    ViewerCommandLine line = parseViewerCommandLine(w16::splitCommandLine(text));
+    std::vector<std::string> words = viewerArguments(line.request);
+    ViewerCommandLine back = parseViewerCommandLine(words);
     if (!same(back.request, line.request)) std::abort();
-    ViewerServiceName(line.file);
+    viewerServiceName(line.file);
     return 0;
 }

@@ -22,7 +22,7 @@ std::string plainText(const Paragraph& p) {
 }
 
 TEST(HelpFileReader, ReadsTopicsTitlesParagraphsAndTheContentsTopic) {
-    HelpFile f = ParseHelpText(
+    HelpFile f = parseHelpText(
         ".title Rate Help\r\n.contents 2\r\n# a remark\r\n"
         ".topic 1 First\r\nOne line\r\nand its continuation.\r\n\r\nSecond.\r\n.end\r\n"
         ".topic 2 Contents\r\n- item one\r\n- item two\r\n..dotted\r\n");
@@ -41,7 +41,7 @@ TEST(HelpFileReader, ReadsTopicsTitlesParagraphsAndTheContentsTopic) {
 
 TEST(HelpFileReader, SplitsLinksFromTextAndKeepsBadLinksAsText) {
     HelpFile f =
-        ParseHelpText(".topic 5 T\nSee {Compare Rates|4} or {Fees|x} and \\{braces\\} {open\n");
+        parseHelpText(".topic 5 T\nSee {Compare Rates|4} or {Fees|x} and \\{braces\\} {open\n");
     ASSERT_EQ(f.topics.size(), 1u);
     const auto& spans = f.topics[0].paragraphs.at(0).spans;
     ASSERT_EQ(spans.size(), 3u);
@@ -54,7 +54,7 @@ TEST(HelpFileReader, SplitsLinksFromTextAndKeepsBadLinksAsText) {
 
 TEST(HelpFileReader, IndexListsKeywordsSortedWithoutRegardToCase) {
     HelpFile f =
-        ParseHelpText(".topic 1 A\n.keywords zone; Weight ;\n.topic 2 B\n.keywords apple\n");
+        parseHelpText(".topic 1 A\n.keywords zone; Weight ;\n.topic 2 B\n.keywords apple\n");
     auto index = f.index();
     ASSERT_EQ(index.size(), 3u);
     EXPECT_EQ(index[0], (std::pair<std::string, Context>{"apple", 2}));
@@ -72,7 +72,7 @@ struct Damage {
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, ShowsWhatItCan) {
-    HelpFile f = ParseHelpText(GetParam().text);
+    HelpFile f = parseHelpText(GetParam().text);
     EXPECT_EQ(f.topics.size(), GetParam().topics);
     EXPECT_EQ(!f.problems.empty(), GetParam().problems);
     for (const Topic& t : f.topics)
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(HelpFileReader, FirstOfDuplicateContextsWinsAndContentsFallsBackToFirstTopic) {
-    HelpFile f = ParseHelpText(".contents 9\n.topic 3 Kept\n.topic 3 Dropped\n.topic 4 D\n");
+    HelpFile f = parseHelpText(".contents 9\n.topic 3 Kept\n.topic 3 Dropped\n.topic 4 D\n");
     ASSERT_NE(f.find(3), nullptr);
     EXPECT_EQ(f.find(3)->title, "Kept");
     EXPECT_EQ(f.contentsContext(), 3u);
@@ -105,7 +105,7 @@ TEST(HelpFileReader, FirstOfDuplicateContextsWinsAndContentsFallsBackToFirstTopi
 }
 
 TEST(HelpFileReader, MissingFileIsNoFile) {
-    EXPECT_FALSE(LoadHelpFile("/nonexistent/dir/VANT.HLP"));
+    EXPECT_FALSE(loadHelpFile("/nonexistent/dir/VANT.HLP"));
 }
 
 } // namespace
@@ -119,15 +119,15 @@ TEST(HelpFileReader, OnlyARegularFileIsRead) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     std::string dir = pattern;
     ASSERT_EQ(::mkfifo((dir + "/VANT.HLP").c_str(), 0600), 0);
-    EXPECT_FALSE(LoadHelpFile(dir + "/VANT.HLP"));
-    EXPECT_FALSE(LoadHelpFile(dir));
-    EXPECT_FALSE(LoadHelpFile(dir + "/MISSING.HLP"));
+    EXPECT_FALSE(loadHelpFile(dir + "/VANT.HLP"));
+    EXPECT_FALSE(loadHelpFile(dir));
+    EXPECT_FALSE(loadHelpFile(dir + "/MISSING.HLP"));
     ::unlink((dir + "/VANT.HLP").c_str());
     std::FILE* f = std::fopen((dir + "/VANT.HLP").c_str(), "w");
     ASSERT_TRUE(f);
     std::fputs("any text\n", f);
     std::fclose(f);
-    EXPECT_TRUE(LoadHelpFile(dir + "/VANT.HLP"));
+    EXPECT_TRUE(loadHelpFile(dir + "/VANT.HLP"));
     ::unlink((dir + "/VANT.HLP").c_str());
     ::rmdir(pattern);
 }

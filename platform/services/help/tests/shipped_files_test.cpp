@@ -16,7 +16,7 @@ struct Shipped {
 class ShippedHelpFile : public ::testing::TestWithParam<Shipped> {};
 
 TEST_P(ShippedHelpFile, IsCompleteAndClean) {
-    auto file = LoadHelpFile(std::string(W16_HELP_SOURCE_DIR) + "/" + GetParam().name);
+    auto file = loadHelpFile(std::string(W16_HELP_SOURCE_DIR) + "/" + GetParam().name);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->problems.empty()) << file->problems.front();
     for (Context c : GetParam().opened)

@@ -18,7 +18,7 @@ std::vector<Paragraph> one(std::vector<Span> spans) {
 
 TEST(TopicLayout, WrapsAtSpacesWithinTheWidth) {
     // "aaa bbb ccc" at 80 px: "aaa bbb " is 80 px, "ccc" goes to the second line.
-    TopicLayout l = LayOutParagraphs(one({{"aaa bbb ccc", std::nullopt}}), 80, 16, 8, tenEach);
+    TopicLayout l = layOutParagraphs(one({{"aaa bbb ccc", std::nullopt}}), 80, 16, 8, tenEach);
     ASSERT_EQ(l.runs.size(), 2u);
     EXPECT_EQ(l.runs[0].text, "aaa bbb"); // the space that ends the line is not drawn
     EXPECT_EQ(l.runs[1].text, "ccc");
@@ -27,7 +27,7 @@ TEST(TopicLayout, WrapsAtSpacesWithinTheWidth) {
 }
 
 TEST(TopicLayout, ALinkThatWrapsIsNotUnderlinedPastItsWordsAtTheLineEnd) {
-    TopicLayout l = LayOutParagraphs(one({{"ab cd", 1u}}), 30, 10, 0, tenEach);
+    TopicLayout l = layOutParagraphs(one({{"ab cd", 1u}}), 30, 10, 0, tenEach);
     ASSERT_EQ(l.runs.size(), 2u);
     EXPECT_EQ(l.runs[0].text, "ab");
     EXPECT_EQ(l.runs[0].width, 20);
@@ -37,7 +37,7 @@ TEST(TopicLayout, ALinkThatWrapsIsNotUnderlinedPastItsWordsAtTheLineEnd) {
 
 TEST(TopicLayout, BreaksAWordWiderThanTheLine) {
     TopicLayout l =
-        LayOutParagraphs(one({{std::string(25, 'x'), std::nullopt}}), 100, 10, 0, tenEach);
+        layOutParagraphs(one({{std::string(25, 'x'), std::nullopt}}), 100, 10, 0, tenEach);
     ASSERT_EQ(l.runs.size(), 3u);
     EXPECT_EQ(l.runs[0].text.size(), 10u);
     EXPECT_EQ(l.runs[2].text.size(), 5u);
@@ -45,7 +45,7 @@ TEST(TopicLayout, BreaksAWordWiderThanTheLine) {
 }
 
 TEST(TopicLayout, LinksAreFoundWhereTheyAreDrawn) {
-    TopicLayout l = LayOutParagraphs(
+    TopicLayout l = layOutParagraphs(
         one({{"See ", std::nullopt}, {"Fees", 6u}, {" now", std::nullopt}}), 400, 16, 0, tenEach);
     EXPECT_EQ(l.linkAt(45, 5, 16), 6u); // inside "Fees" (40..80)
     EXPECT_EQ(l.linkAt(85, 5, 16), std::nullopt);
@@ -55,7 +55,7 @@ TEST(TopicLayout, LinksAreFoundWhereTheyAreDrawn) {
 TEST(TopicLayout, ParagraphsStackWithTheirGap) {
     std::vector<Paragraph> ps = {Paragraph{{{"a", std::nullopt}}},
                                  Paragraph{{{"b", std::nullopt}}}};
-    TopicLayout l = LayOutParagraphs(ps, 100, 10, 5, tenEach);
+    TopicLayout l = layOutParagraphs(ps, 100, 10, 5, tenEach);
     ASSERT_EQ(l.runs.size(), 2u);
     EXPECT_EQ(l.runs[1].y, 15);
 }

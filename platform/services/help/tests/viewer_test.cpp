@@ -48,14 +48,14 @@ class ViewerTest : public ::testing::Test {
     }
     std::string write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
-        return w16::HostToDosPath((dir / name).string());
+        return w16::hostToDosPath((dir / name).string());
     }
     HWND open(const std::vector<std::string>& words) {
-        HWND frame = CreateHelpViewer(0, ParseViewerCommandLine(words), SW_SHOWNORMAL);
+        HWND frame = createHelpViewer(0, parseViewerCommandLine(words), SW_SHOWNORMAL);
         h.runUntilIdle();
         return frame;
     }
-    static ViewerState& s() { return Viewer(); }
+    static ViewerState& s() { return viewer(); }
     // Clicks the middle of the first link run to the context.
     void clickLink(Context target) {
         for (const w16::help::Run& r : s().body.runs)
@@ -157,7 +157,7 @@ TEST_F(ViewerTest, ALongTopicScrollsAndRewrapsToTheWidth) {
 }
 
 TEST_F(ViewerTest, AMissingFileIsReportedInAMessageBoxAndNothingStaysOpen) {
-    std::string missing = w16::HostToDosPath((dir / "NOFILE.HLP").string());
+    std::string missing = w16::hostToDosPath((dir / "NOFILE.HLP").string());
     std::string seen;
     h.onWait([&] {
         for (HWND w : h.allWindows()) {
@@ -190,13 +190,13 @@ TEST_F(ViewerTest, HelpOnHelpAndRequestsFromOtherPrograms) {
     EXPECT_EQ(s().shown.title, "How to Use Help");
     button(IDB_SEARCH);
     EXPECT_GT(s().body.runs.size(), 5u); // the own help's keywords, not the file's
-    EXPECT_TRUE(ApplyViewerRequest({ViewerRequest::Kind::Context, 3}));
+    EXPECT_TRUE(applyViewerRequest({ViewerRequest::Kind::Context, 3}));
     h.runUntilIdle();
     EXPECT_EQ(s().shown.title, "Zones");
-    EXPECT_TRUE(ApplyViewerRequest({ViewerRequest::Kind::Quit, 0}));
+    EXPECT_TRUE(applyViewerRequest({ViewerRequest::Kind::Quit, 0}));
     h.runUntilIdle();
     EXPECT_EQ(s().frame, 0);
-    EXPECT_FALSE(ApplyViewerRequest({ViewerRequest::Kind::Contents, 0}));
+    EXPECT_FALSE(applyViewerRequest({ViewerRequest::Kind::Contents, 0}));
 }
 
 } // namespace

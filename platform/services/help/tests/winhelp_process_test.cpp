@@ -45,7 +45,7 @@ std::string viewerShows(const std::string& dosPath) {
     DWORD inst = 0;
     DdeInitialize(&inst, noCallback, APPCMD_CLIENTONLY, 0);
     HSZ service =
-        DdeCreateStringHandle(inst, w16::help::ViewerServiceName(dosPath).c_str(), CP_WINANSI);
+        DdeCreateStringHandle(inst, w16::help::viewerServiceName(dosPath).c_str(), CP_WINANSI);
     HSZ topic = DdeCreateStringHandle(inst, w16::help::kViewerTopic, CP_WINANSI);
     HSZ item = DdeCreateStringHandle(inst, "Topic", CP_WINANSI);
     std::string shown;
@@ -163,7 +163,7 @@ TEST_F(WinHelpProcess, F1InTheEditorOpensItsHelpAtContext101) {
     ::setenv("W16_AUTOMATION_CHILD_ZEPHED", (root / "editor.script").c_str(), 1);
     ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
     ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", (root / "viewer.out").c_str(), 1);
-    std::string editor = "\"" + w16::HostToDosPath(W16_ZEPHED_PATH) + "\"";
+    std::string editor = "\"" + w16::hostToDosPath(W16_ZEPHED_PATH) + "\"";
     ASSERT_GT(WinExec(editor.c_str(), SW_SHOWNORMAL), 31u);
     EXPECT_EQ(w16::WaitForProgram(32), 0);
     ::unsetenv("W16_AUTOMATION_CHILD_ZEPHED");

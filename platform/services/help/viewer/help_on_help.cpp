@@ -52,12 +52,12 @@ wrapped again to fit.
 )";
 
 struct OwnHelp {
-    HelpFile file = ParseHelpText(kOwnHelp);
+    HelpFile file = parseHelpText(kOwnHelp);
 };
 
 } // namespace
 
-const HelpFile& OwnHelpFile() {
+const HelpFile& ownHelpFile() {
     return Instance::the<OwnHelp>().file;
 }
 

@@ -38,7 +38,7 @@ std::string baseName(const std::string& dosPath) {
 }
 
 void updateFrame(ViewerState& s) {
-    std::string caption = s.nav.current().ownHelp ? OwnHelpFile().title
+    std::string caption = s.nav.current().ownHelp ? ownHelpFile().title
                           : !s.file.title.empty() ? s.file.title
                                                   : "Help - " + s.fileName;
     SetWindowText(s.frame, caption.c_str());
@@ -46,9 +46,9 @@ void updateFrame(ViewerState& s) {
 }
 
 void show(ViewerState& s) {
-    s.shown = PageTopic(s.nav.current(), s.file, s.fileName, s.nav, OwnHelpFile());
+    s.shown = pageTopic(s.nav.current(), s.file, s.fileName, s.nav, ownHelpFile());
     s.scroll = 0;
-    TopicViewChanged(s);
+    topicViewChanged(s);
     updateFrame(s);
 }
 
@@ -82,8 +82,8 @@ HMENU buildMenu() {
 }
 
 bool loadFile(ViewerState& s, const std::string& dosPath) {
-    auto host = ResolveDosPath(dosPath);
-    std::optional<HelpFile> file = host ? LoadHelpFile(*host) : std::nullopt;
+    auto host = resolveDosPath(dosPath);
+    std::optional<HelpFile> file = host ? loadHelpFile(*host) : std::nullopt;
     if (!file) {
         std::string text = "Cannot open the help file " + dosPath +
                            ".\nCheck that the file exists and that its name is spelt correctly.";
@@ -92,7 +92,7 @@ bool loadFile(ViewerState& s, const std::string& dosPath) {
     }
     s.file = std::move(*file);
     s.dosPath = dosPath;
-    s.fileName = UpperDos(baseName(dosPath));
+    s.fileName = upperDos(baseName(dosPath));
     s.nav = Navigator{};
     return true;
 }
@@ -115,7 +115,7 @@ void openOther(ViewerState& s) {
 
 void command(ViewerState& s, WORD id) {
     const Page& now = s.nav.current();
-    const HelpFile& file = now.ownHelp ? OwnHelpFile() : s.file;
+    const HelpFile& file = now.ownHelp ? ownHelpFile() : s.file;
     switch (id) {
     case IDB_CONTENTS:
         s.nav.go(contentsOf(file, now.ownHelp));
@@ -130,13 +130,13 @@ void command(ViewerState& s, WORD id) {
         if (!s.nav.back()) return;
         break;
     case IDM_HELPONHELP:
-        s.nav.go(contentsOf(OwnHelpFile(), true));
+        s.nav.go(contentsOf(ownHelpFile(), true));
         break;
     case IDM_OPEN:
         openOther(s);
         return;
     case IDM_PRINT:
-        PrintTopic(s);
+        printTopic(s);
         return;
     case IDM_EXIT:
         DestroyWindow(s.frame);
@@ -152,7 +152,7 @@ const char* pageKind(const ViewerState& s) {
     const Page& p = s.nav.current();
     return p.kind == Page::Kind::Search                            ? "search"
            : p.kind == Page::Kind::History                         ? "history"
-           : IsMissingTopic(p, p.ownHelp ? OwnHelpFile() : s.file) ? "missing"
+           : isMissingTopic(p, p.ownHelp ? ownHelpFile() : s.file) ? "missing"
                                                                    : "topic";
 }
 
@@ -169,7 +169,7 @@ void describe(const ViewerState& s, LPAUTOMATIONFIELDS f) {
 }
 
 LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ViewerState& s = Viewer();
+    ViewerState& s = viewer();
     switch (msg) {
     case WM_SIZE:
         if (s.view) layOutFrame(s);
@@ -202,7 +202,7 @@ bool registerClasses(HINSTANCE instance) {
     wc.lpszClassName = kViewerClass;
     WNDCLASS existing;
     if (!GetClassInfo(instance, kViewerClass, &existing) && !RegisterClass(&wc)) return false;
-    return RegisterTopicViewClass(instance);
+    return registerTopicViewClass(instance);
 }
 
 void bringForward(HWND frame) {
@@ -213,28 +213,28 @@ void bringForward(HWND frame) {
 
 } // namespace
 
-ViewerState& Viewer() {
+ViewerState& viewer() {
     return Instance::the<ViewerState>();
 }
 
-void GoToPage(ViewerState& s, const Page& page) {
+void goToPage(ViewerState& s, const Page& page) {
     s.nav.go(page);
     show(s);
 }
 
-std::string ViewerFilePath() {
-    return Viewer().dosPath;
+std::string viewerFilePath() {
+    return viewer().dosPath;
 }
 
-std::string ViewerShownTopic() {
-    const ViewerState& s = Viewer();
+std::string viewerShownTopic() {
+    const ViewerState& s = viewer();
     if (!s.frame) return "";
     return std::string(pageKind(s)) + "\t" + std::to_string(s.nav.current().context) + "\t" +
            s.shown.title;
 }
 
-HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmdShow) {
-    ViewerState& s = Viewer();
+HWND createHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmdShow) {
+    ViewerState& s = viewer();
     if (s.frame || !registerClasses(instance)) return 0;
     s.instance = instance;
     bool own = line.file.empty() || line.request.kind == ViewerRequest::Kind::HelpOnHelp;
@@ -245,12 +245,12 @@ HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmd
     for (const ButtonDef& b : kButtons)
         CreateWindow("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, kButtonWidth,
                      kButtonHeight, s.frame, static_cast<HMENU>(b.id), instance, nullptr);
-    s.view = CreateTopicView(s, instance);
+    s.view = createTopicView(s, instance);
     layOutFrame(s);
     if (own)
-        s.nav.go(contentsOf(OwnHelpFile(), true));
+        s.nav.go(contentsOf(ownHelpFile(), true));
     else
-        ApplyViewerRequest(line.request);
+        applyViewerRequest(line.request);
     show(s);
     ShowWindow(s.frame, cmdShow);
     UpdateWindow(s.frame);
@@ -258,8 +258,8 @@ HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmd
     return s.frame;
 }
 
-BOOL ApplyViewerRequest(const ViewerRequest& request) {
-    ViewerState& s = Viewer();
+BOOL applyViewerRequest(const ViewerRequest& request) {
+    ViewerState& s = viewer();
     if (!s.frame) return FALSE;
     using K = ViewerRequest::Kind;
     switch (request.kind) {
@@ -276,7 +276,7 @@ BOOL ApplyViewerRequest(const ViewerRequest& request) {
         s.nav.go(Page{Page::Kind::Search, false, 0});
         break;
     case K::HelpOnHelp:
-        s.nav.go(contentsOf(OwnHelpFile(), true));
+        s.nav.go(contentsOf(ownHelpFile(), true));
         break;
     case K::Show:
         if (!s.nav.history().empty() || s.nav.canGoBack()) break;

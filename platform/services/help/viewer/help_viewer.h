@@ -26,15 +26,15 @@ constexpr const char* kTopicViewClass = "WinHelpTopic";
 
 // Opens the file (a DOS path) and shows the request's topic. A file that cannot be opened
 // is reported in a message box naming it; then 0 is returned and nothing stays open.
-HWND CreateHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmdShow);
+HWND createHelpViewer(HINSTANCE instance, const ViewerCommandLine& line, int cmdShow);
 
 // Carries out a request on the open viewer (Quit closes it). FALSE when none is open.
-BOOL ApplyViewerRequest(const ViewerRequest& request);
+BOOL applyViewerRequest(const ViewerRequest& request);
 
 // The DOS path of the file shown, for the DDE service name.
-std::string ViewerFilePath();
+std::string viewerFilePath();
 // What is shown: "topic", "missing", "search" or "history", the context and the title,
 // separated by tabs; empty when no viewer is open.
-std::string ViewerShownTopic();
+std::string viewerShownTopic();
 
 } // namespace w16::help

@@ -75,11 +75,11 @@ bool Navigator::back() {
     return true;
 }
 
-bool IsMissingTopic(const Page& page, const HelpFile& file) {
+bool isMissingTopic(const Page& page, const HelpFile& file) {
     return page.kind == Page::Kind::Topic && !file.find(page.context);
 }
 
-Topic PageTopic(const Page& page, const HelpFile& file, const std::string& fileName,
+Topic pageTopic(const Page& page, const HelpFile& file, const std::string& fileName,
                 const Navigator& nav, const HelpFile& own) {
     const HelpFile& source = page.ownHelp ? own : file;
     switch (page.kind) {

@@ -34,14 +34,14 @@ class Navigator {
 };
 
 // The built-in help on using help.
-const HelpFile& OwnHelpFile();
+const HelpFile& ownHelpFile();
 
 // The topic the page shows. For a context the file lacks, a "topic does not exist" page
 // with a link to the contents; fileName names the file on it.
-Topic PageTopic(const Page& page, const HelpFile& file, const std::string& fileName,
+Topic pageTopic(const Page& page, const HelpFile& file, const std::string& fileName,
                 const Navigator& nav, const HelpFile& own);
 
 // True when the page is a missing topic's page.
-bool IsMissingTopic(const Page& page, const HelpFile& file);
+bool isMissingTopic(const Page& page, const HelpFile& file);
 
 } // namespace w16::help

@@ -30,10 +30,10 @@ bool printPages(HDC hdc, ViewerState& s) {
     int pageHeight = GetDeviceCaps(hdc, VERTRES);
     int dpi = std::max(1, GetDeviceCaps(hdc, LOGPIXELSY));
     int margin = dpi * 3 / 4;
-    PageFonts fonts = CreatePageFonts(-(dpi * 10 / 72), -(dpi * 13 / 72));
+    PageFonts fonts = createPageFonts(-(dpi * 10 / 72), -(dpi * 13 / 72));
     TopicLayout title, body;
     int bodyTop = 0, contentHeight = 0, lineHeight = 1;
-    LayOutPage(hdc, fonts, s.shown, pageWidth - 2 * margin, title, body, bodyTop, contentHeight,
+    layOutPage(hdc, fonts, s.shown, pageWidth - 2 * margin, title, body, bodyTop, contentHeight,
                lineHeight);
     DOCINFO info{};
     info.cbSize = sizeof info;
@@ -49,22 +49,22 @@ bool printPages(HDC hdc, ViewerState& s) {
         TopicLayout part = slice(body, top, top + room, lineHeight);
         if (ok) {
             if (sheet == 0)
-                DrawPage(hdc, fonts, title, part, bodyTop, margin, margin, lineHeight);
+                drawPage(hdc, fonts, title, part, bodyTop, margin, margin, lineHeight);
             else
-                DrawPage(hdc, fonts, TopicLayout{}, part, 0, margin, margin, lineHeight);
+                drawPage(hdc, fonts, TopicLayout{}, part, 0, margin, margin, lineHeight);
             ok = EndPage(hdc) > 0;
         }
         top += room;
         if (sheet > 1000) break; // a sheet cannot hold a single line: give up rather than loop
     }
     ok = ok ? EndDoc(hdc) > 0 : (AbortDoc(hdc), false);
-    DeletePageFonts(fonts);
+    deletePageFonts(fonts);
     return ok;
 }
 
 } // namespace
 
-bool PrintTopic(ViewerState& s) {
+bool printTopic(ViewerState& s) {
     PRINTDLG pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = s.frame;

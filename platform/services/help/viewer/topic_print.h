@@ -7,6 +7,6 @@ namespace w16::help {
 
 // Runs the Print dialog and prints the page, over as many sheets as it needs. FALSE on
 // Cancel or a printing error (then a message box says so).
-bool PrintTopic(ViewerState& s);
+bool printTopic(ViewerState& s);
 
 } // namespace w16::help

@@ -48,7 +48,7 @@ void relayout(ViewerState& s) {
     RECT rc;
     GetClientRect(s.view, &rc);
     HDC hdc = GetDC(s.view);
-    LayOutPage(hdc, s.fonts, s.shown, rc.right - 2 * kMargin, s.title, s.body, s.bodyTop,
+    layOutPage(hdc, s.fonts, s.shown, rc.right - 2 * kMargin, s.title, s.body, s.bodyTop,
                s.contentHeight, s.lineHeight);
     ReleaseDC(s.view, hdc);
     s.scroll = std::clamp(s.scroll, 0, maxScroll(s));
@@ -60,7 +60,7 @@ void relayout(ViewerState& s) {
 void paint(ViewerState& s) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(s.view, &ps);
-    DrawPage(hdc, s.fonts, s.title, s.body, s.bodyTop, kMargin, -s.scroll, s.lineHeight);
+    drawPage(hdc, s.fonts, s.title, s.body, s.bodyTop, kMargin, -s.scroll, s.lineHeight);
     EndPaint(s.view, &ps);
 }
 
@@ -127,7 +127,7 @@ std::optional<Context> linkUnder(const ViewerState& s, int x, int y) {
 }
 
 LRESULT CALLBACK viewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ViewerState& s = Viewer();
+    ViewerState& s = viewer();
     switch (msg) {
     case WM_PAINT:
         paint(s);
@@ -145,11 +145,11 @@ LRESULT CALLBACK viewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(hwnd);
         if (auto link = linkUnder(s, static_cast<short>(LOWORD(lParam)),
                                   static_cast<short>(HIWORD(lParam)))) {
-            GoToPage(s, Page{Page::Kind::Topic, s.nav.current().ownHelp, *link});
+            goToPage(s, Page{Page::Kind::Topic, s.nav.current().ownHelp, *link});
         }
         return 0;
     case WM_DESTROY:
-        DeletePageFonts(s.fonts);
+        deletePageFonts(s.fonts);
         return 0;
     default:
         break;
@@ -159,7 +159,7 @@ LRESULT CALLBACK viewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-PageFonts CreatePageFonts(int textHeight, int titleHeight) {
+PageFonts createPageFonts(int textHeight, int titleHeight) {
     PageFonts f;
     f.text = CreateFont(textHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
                         VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
@@ -170,27 +170,27 @@ PageFonts CreatePageFonts(int textHeight, int titleHeight) {
     return f;
 }
 
-void DeletePageFonts(PageFonts& fonts) {
+void deletePageFonts(PageFonts& fonts) {
     for (HFONT* f : {&fonts.title, &fonts.text, &fonts.link})
         if (*f) DeleteObject(*f), *f = 0;
 }
 
-void LayOutPage(HDC hdc, const PageFonts& fonts, const Topic& topic, int width, TopicLayout& title,
+void layOutPage(HDC hdc, const PageFonts& fonts, const Topic& topic, int width, TopicLayout& title,
                 TopicLayout& body, int& bodyTop, int& contentHeight, int& lineHeight) {
     auto measure = [hdc](std::string_view t) { return textWidth(hdc, t); };
     HGDIOBJ old = SelectObject(hdc, fonts.title);
     int titleLine = fontHeight(hdc);
-    title = LayOutParagraphs({Paragraph{{Span{topic.title, std::nullopt}}}}, width, titleLine, 0,
+    title = layOutParagraphs({Paragraph{{Span{topic.title, std::nullopt}}}}, width, titleLine, 0,
                              measure);
     SelectObject(hdc, fonts.text);
     lineHeight = fontHeight(hdc);
-    body = LayOutParagraphs(topic.paragraphs, width, lineHeight, lineHeight / 2, measure);
+    body = layOutParagraphs(topic.paragraphs, width, lineHeight, lineHeight / 2, measure);
     SelectObject(hdc, old);
     bodyTop = kMargin / 2 + title.height + lineHeight;
     contentHeight = bodyTop + body.height + kMargin;
 }
 
-void DrawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const TopicLayout& body,
+void drawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const TopicLayout& body,
               int bodyTop, int originX, int originY, int lineHeight) {
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ old = SelectObject(hdc, fonts.title);
@@ -213,7 +213,7 @@ void DrawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const T
     SelectObject(hdc, old);
 }
 
-bool RegisterTopicViewClass(HINSTANCE instance) {
+bool registerTopicViewClass(HINSTANCE instance) {
     WNDCLASS existing;
     if (GetClassInfo(instance, kTopicViewClass, &existing)) return true;
     WNDCLASS wc{};
@@ -225,15 +225,15 @@ bool RegisterTopicViewClass(HINSTANCE instance) {
     return RegisterClass(&wc) != 0;
 }
 
-HWND CreateTopicView(ViewerState& s, HINSTANCE instance) {
-    s.fonts = CreatePageFonts(-13, -17);
+HWND createTopicView(ViewerState& s, HINSTANCE instance) {
+    s.fonts = createPageFonts(-13, -17);
     HWND view =
         CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 0, 0, 10,
                      10, s.frame, static_cast<HMENU>(IDC_TOPICVIEW), instance, nullptr);
     return view;
 }
 
-void TopicViewChanged(ViewerState& s) {
+void topicViewChanged(ViewerState& s) {
     if (!s.view) return;
     relayout(s);
     InvalidateRect(s.view, nullptr, TRUE);

@@ -6,10 +6,10 @@
 
 namespace w16::help {
 
-bool RegisterTopicViewClass(HINSTANCE instance);
-HWND CreateTopicView(ViewerState& s, HINSTANCE instance);
+bool registerTopicViewClass(HINSTANCE instance);
+HWND createTopicView(ViewerState& s, HINSTANCE instance);
 // Lays the shown page out again for the view's width and repaints it.
-void TopicViewChanged(ViewerState& s);
+void topicViewChanged(ViewerState& s);
 
 // Text metrics the view and the printer share.
 constexpr int kMargin = 10;
@@ -17,12 +17,12 @@ constexpr COLORREF kLinkColour = RGB(0, 128, 0);
 
 // Lays the page out for a width with the fonts selected into hdc by the callers; fills
 // s.title, s.body, s.bodyTop and s.contentHeight.
-PageFonts CreatePageFonts(int textHeight, int titleHeight);
-void DeletePageFonts(PageFonts& fonts);
-void LayOutPage(HDC hdc, const PageFonts& fonts, const Topic& topic, int width, TopicLayout& title,
+PageFonts createPageFonts(int textHeight, int titleHeight);
+void deletePageFonts(PageFonts& fonts);
+void layOutPage(HDC hdc, const PageFonts& fonts, const Topic& topic, int width, TopicLayout& title,
                 TopicLayout& body, int& bodyTop, int& contentHeight, int& lineHeight);
 // Draws the laid-out page with its content's top at y = originY.
-void DrawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const TopicLayout& body,
+void drawPage(HDC hdc, const PageFonts& fonts, const TopicLayout& title, const TopicLayout& body,
               int bodyTop, int originX, int originY, int lineHeight);
 
 } // namespace w16::help

@@ -32,8 +32,8 @@ struct ViewerState {
     PageFonts fonts; // the view's, made with it and deleted with it
 };
 
-ViewerState& Viewer();
+ViewerState& viewer();
 // Shows a page, remembering the one it replaces for Back.
-void GoToPage(ViewerState& s, const Page& page);
+void goToPage(ViewerState& s, const Page& page);
 
 } // namespace w16::help

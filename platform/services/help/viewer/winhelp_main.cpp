@@ -24,20 +24,20 @@ struct Server {
     }
 };
 
-Server& TheServer() {
+Server& theServer() {
     return w16::Instance::the<Server>();
 }
 
 std::string queryString(HSZ hsz) {
     char text[256] = {};
-    DdeQueryString(TheServer().id, hsz, text, sizeof text, CP_WINANSI);
+    DdeQueryString(theServer().id, hsz, text, sizeof text, CP_WINANSI);
     return text;
 }
 
 // The answer to the request item "Topic": what the viewer shows, as "KIND\tCONTEXT\tTITLE".
 HDDEDATA shownTopic() {
-    std::string text = ViewerShownTopic();
-    return DdeCreateDataHandle(TheServer().id, reinterpret_cast<LPBYTE>(text.data()),
+    std::string text = viewerShownTopic();
+    return DdeCreateDataHandle(theServer().id, reinterpret_cast<LPBYTE>(text.data()),
                                static_cast<DWORD>(text.size() + 1), 0, 0, CF_TEXT, 0);
 }
 
@@ -54,8 +54,8 @@ HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDD
         if (!bytes) return DDE_FNOTPROCESSED;
         std::string text(reinterpret_cast<const char*>(bytes), size);
         DdeUnaccessData(data);
-        auto request = ParseViewerRequest(text);
-        return request && ApplyViewerRequest(*request) ? DDE_FACK : DDE_FNOTPROCESSED;
+        auto request = parseViewerRequest(text);
+        return request && applyViewerRequest(*request) ? DDE_FACK : DDE_FNOTPROCESSED;
     }
     default:
         return 0;
@@ -64,7 +64,7 @@ HDDEDATA CALLBACK serverCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDD
 
 // Serves under the name of the file shown; File > Open changes it.
 void serveFile(const std::string& dosPath) {
-    Server& s = TheServer();
+    Server& s = theServer();
     if (!s.id || dosPath == s.servedPath) return;
     if (s.service) {
         DdeNameService(s.id, s.service, 0, DNS_UNREGISTER);
@@ -73,7 +73,7 @@ void serveFile(const std::string& dosPath) {
     }
     s.servedPath = dosPath;
     if (dosPath.empty()) return;
-    s.service = DdeCreateStringHandle(s.id, ViewerServiceName(dosPath).c_str(), CP_WINANSI);
+    s.service = DdeCreateStringHandle(s.id, viewerServiceName(dosPath).c_str(), CP_WINANSI);
     if (s.service) DdeNameService(s.id, s.service, 0, DNS_REGISTER);
 }
 
@@ -81,9 +81,9 @@ void serveFile(const std::string& dosPath) {
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
     ViewerCommandLine line =
-        ParseViewerCommandLine(w16::SplitCommandLine(lpCmdLine ? lpCmdLine : ""));
-    if (!CreateHelpViewer(hInstance, line, nCmdShow)) return 1;
-    Server& server = TheServer();
+        parseViewerCommandLine(w16::splitCommandLine(lpCmdLine ? lpCmdLine : ""));
+    if (!createHelpViewer(hInstance, line, nCmdShow)) return 1;
+    Server& server = theServer();
     if (DdeInitialize(&server.id, serverCallback, APPCLASS_STANDARD | CBF_FAIL_POKES, 0) !=
         DMLERR_NO_ERROR)
         server.id = 0;
@@ -94,7 +94,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        serveFile(ViewerFilePath());
+        serveFile(viewerFilePath());
         // The wait answers the service's clients too, and sleeps until one writes.
         WaitMessage();
     }

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace w16::progman;
-    auto parsed = ParseExecuteString({reinterpret_cast<const char*>(data), size});
+    auto parsed = parseExecuteString({reinterpret_cast<const char*>(data), size});
     if (!parsed) return 0;
     if (parsed->empty() || parsed->size() > kMaxCommands) std::abort();
     for (const ExecCommand& c : *parsed) {

@@ -6,10 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace w16::progman;
-    auto group = ParseGroupFile({reinterpret_cast<const char*>(data), size});
+    auto group = parseGroupFile({reinterpret_cast<const char*>(data), size});
     if (!group) return 0;
     if (group->items.size() > kMaxItemsPerGroup || group->name.size() > 255) std::abort();
-    auto again = ParseGroupFile(FormatGroupFile(*group));
+    auto again = parseGroupFile(formatGroupFile(*group));
     if (!again || again->items.size() != group->items.size()) std::abort();
     for (std::size_t i = 0; i < group->items.size(); ++i)
         if (again->items[i].command != group->items[i].command ||

@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace w16::progman;
     for (int index = 0; index < 2; ++index) {
-        auto image = DecodeIcoFile({data, size}, index);
+        auto image = decodeIcoFile({data, size}, index);
         if (image && image->pixels.size() != static_cast<std::size_t>(image->width) * image->height)
             std::abort();
     }

@@ -15,9 +15,9 @@ using w16testing::ProgmanEnvironment;
 using w16testing::readHostFile;
 
 TEST(DesktopEntry, StemsAreLowerCaseWordsJoinedByDashes) {
-    EXPECT_EQ(EntryStem("Quorvane", "Read Me"), "w16-quorvane-read-me");
-    EXPECT_EQ(EntryStem("Main Group!", "Using  QVN"), "w16-main-group-using-qvn");
-    EXPECT_EQ(EntryStem("../..", "/etc"), "w16-item-etc");
+    EXPECT_EQ(entryStem("Quorvane", "Read Me"), "w16-quorvane-read-me");
+    EXPECT_EQ(entryStem("Main Group!", "Using  QVN"), "w16-main-group-using-qvn");
+    EXPECT_EQ(entryStem("../..", "/etc"), "w16-item-etc");
 }
 
 TEST(DesktopEntry, ExecQuotesEveryArgumentAndEscapesWhatTheFormatReserves) {
@@ -28,7 +28,7 @@ TEST(DesktopEntry, ExecQuotesEveryArgumentAndEscapesWhatTheFormatReserves) {
     item.command = "C:\\QVN\\ZEPHED.EXE  \"$HOME\" 100% `x`";
     item.workingDir = "C:\\QVN";
     // Quote level: \ " $ ` get a backslash; value level: backslashes doubled, % doubled.
-    EXPECT_EQ(ExecLine(m, item),
+    EXPECT_EQ(execLine(m, item),
               "\"/opt/w16 bin/w16-launch\" \"--drive-c\" \"/home/u/c\" \"--dir\" \"C:\\\\\\\\QVN\" "
               "\"--\" \"C:\\\\\\\\QVN\\\\\\\\ZEPHED.EXE  \\\\\"\\\\$HOME\\\\\" 100%% \\\\`x\\\\`\"");
 }
@@ -40,7 +40,7 @@ TEST(DesktopEntry, ExecCarriesTheAnsiCommandInUtf8AndControlCharactersAsBlanks) 
     ProgramItem item;
     item.command = "C:\\CAF\xC9\\A.EXE\t\x80";
     item.workingDir = "C:\\CAF\xC9";
-    EXPECT_EQ(ExecLine(m, item), "\"/l\" \"--drive-c\" \"/c\" \"--dir\" \"C:\\\\\\\\CAF\xC3\x89\" \"--\" "
+    EXPECT_EQ(execLine(m, item), "\"/l\" \"--drive-c\" \"/c\" \"--dir\" \"C:\\\\\\\\CAF\xC3\x89\" \"--\" "
                                  "\"C:\\\\\\\\CAF\xC3\x89\\\\\\\\A.EXE \xE2\x82\xAC\"");
 }
 
@@ -51,7 +51,7 @@ TEST(DesktopEntry, NamesTheItemInUtf8WithItsIconAndCategories) {
     ProgramItem item;
     item.name = "Caf\xE9 Rates\\1995"; // Windows-1252 in, UTF-8 out; the backslash escaped
     item.command = "C:\\QVN\\VANT.EXE";
-    std::string text = EntryText(env.mirror(), g, item);
+    std::string text = entryText(env.mirror(), g, item);
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
     EXPECT_NE(text.find("\nName=Caf\xC3\xA9 Rates\\\\1995\n"), std::string::npos) << text;
@@ -78,7 +78,7 @@ TEST(DesktopEntry, CategoriesFollowTheProgramTheItemRuns) {
     for (const auto& c : cases) {
         ProgramItem item;
         item.command = c.command;
-        EXPECT_EQ(MenuCategories(item), c.categories) << c.command;
+        EXPECT_EQ(menuCategories(item), c.categories) << c.command;
     }
 }
 
@@ -89,13 +89,13 @@ TEST(DesktopEntry, IconComesFromTheItemsIcoFileElseTheDefault) {
     ProgramItem item;
     item.command = "C:\\QVN\\ZEPHED.EXE README.DOC";
     item.iconPath = "C:\\QVN\\VANTRM.ICO";
-    RgbaImage icon = ItemIcon(item);
+    RgbaImage icon = itemIcon(item);
     ASSERT_EQ(icon.width, 32);
     EXPECT_EQ(icon.pixels[0], 0u);                   // transparent corner
     EXPECT_EQ(icon.pixels[3 * 32 + 3], 0xFF000080u); // the navy title bar
     item.iconPath = "C:\\QVN\\MISSING.ICO";
-    RgbaImage fallback = ItemIcon(item);
-    EXPECT_EQ(fallback.pixels, DefaultItemIcon().pixels);
+    RgbaImage fallback = itemIcon(item);
+    EXPECT_EQ(fallback.pixels, defaultItemIcon().pixels);
 }
 
 struct ProgramIconCase {
@@ -125,8 +125,8 @@ TEST(DesktopEntry, AnItemWithoutAnIcoFileShowsItsProgramsOwnIcon) {
         item.command = c.command;
         item.iconPath = c.iconPath;
         item.iconIndex = c.iconIndex;
-        RgbaImage icon = ItemIcon(item);
-        EXPECT_EQ(icon.pixels, c.vants ? envelope : DefaultItemIcon().pixels)
+        RgbaImage icon = itemIcon(item);
+        EXPECT_EQ(icon.pixels, c.vants ? envelope : defaultItemIcon().pixels)
             << c.command << " / " << c.iconPath;
     }
 }
@@ -150,7 +150,7 @@ TEST(DesktopEntry, WrittenWithItsIconsInTheThemeAndRemovedAgain) {
     item.name = "Quorvane";
     item.command = "C:\\QVN\\VANT.EXE";
     DesktopMirror m = env.mirror();
-    ASSERT_TRUE(WriteEntry(m, g, item));
+    ASSERT_TRUE(writeEntry(m, g, item));
     for (int size : kIconSizes) {
         std::string png = readHostFile(env.icons() + "/" + std::to_string(size) + "x" +
                                        std::to_string(size) + "/apps/w16-quorvane-quorvane.png");
@@ -163,26 +163,26 @@ TEST(DesktopEntry, WrittenWithItsIconsInTheThemeAndRemovedAgain) {
     EXPECT_EQ(names, std::vector<std::string>{"w16-quorvane-quorvane.desktop"});
     for (int size : kIconSizes)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
-                                    std::filesystem::path(IconPath(m, "x", size)).parent_path()),
+                                    std::filesystem::path(iconPath(m, "x", size)).parent_path()),
                                 std::filesystem::directory_iterator()),
                   1);
-    RemoveEntry(m, "Quorvane", "Quorvane");
+    removeEntry(m, "Quorvane", "Quorvane");
     EXPECT_TRUE(std::filesystem::is_empty(env.applications()));
     for (int size : kIconSizes)
-        EXPECT_FALSE(std::filesystem::exists(IconPath(m, "w16-quorvane-quorvane", size)));
+        EXPECT_FALSE(std::filesystem::exists(iconPath(m, "w16-quorvane-quorvane", size)));
 }
 
 TEST(DesktopEntry, TheIconsAreTheItemsPixelsEnlarged) {
     ProgmanEnvironment env;
     ProgramItem item;
     item.command = "C:\\QVN\\NONE.EXE";
-    RgbaImage icon = ItemIcon(item);
-    RgbaImage big = EnlargedImage(icon, 4);
+    RgbaImage icon = itemIcon(item);
+    RgbaImage big = enlargedImage(icon, 4);
     ASSERT_EQ(big.width, 128);
     for (int y = 0; y < 128; y += 7)
         for (int x = 0; x < 128; x += 5)
             ASSERT_EQ(big.pixels[y * 128 + x], icon.pixels[(y / 4) * 32 + x / 4]) << x << "," << y;
-    EXPECT_TRUE(EnlargedImage(icon, 0).pixels.empty());
+    EXPECT_TRUE(enlargedImage(icon, 0).pixels.empty());
 }
 
 TEST(DesktopEntry, SyncRemovesEntriesAndIconsOfItemsThatAreGone) {
@@ -195,20 +195,20 @@ TEST(DesktopEntry, SyncRemovesEntriesAndIconsOfItemsThatAreGone) {
     g.items[0].command = "A.EXE";
     g.items[1].name = "B";
     g.items[1].command = "B.EXE";
-    SyncEntries(m, {g});
-    ASSERT_TRUE(std::filesystem::exists(IconPath(m, "w16-g-b", 64)));
+    syncEntries(m, {g});
+    ASSERT_TRUE(std::filesystem::exists(iconPath(m, "w16-g-b", 64)));
     g.items.pop_back();
     std::filesystem::create_directories(env.applications());
     for (const char* name : {"someone-else.desktop", "w16-g-a.png"}) // the second: an old icon
         std::ofstream(env.applications() + "/" + name) << "x";
-    SyncEntries(m, {g});
+    syncEntries(m, {g});
     EXPECT_TRUE(std::filesystem::exists(env.applications() + "/w16-g-a.desktop"));
     EXPECT_FALSE(std::filesystem::exists(env.applications() + "/w16-g-b.desktop"));
     EXPECT_FALSE(std::filesystem::exists(env.applications() + "/w16-g-a.png"));
     EXPECT_TRUE(std::filesystem::exists(env.applications() + "/someone-else.desktop"));
     for (int size : kIconSizes) {
-        EXPECT_TRUE(std::filesystem::exists(IconPath(m, "w16-g-a", size)));
-        EXPECT_FALSE(std::filesystem::exists(IconPath(m, "w16-g-b", size)));
+        EXPECT_TRUE(std::filesystem::exists(iconPath(m, "w16-g-a", size)));
+        EXPECT_FALSE(std::filesystem::exists(iconPath(m, "w16-g-b", size)));
     }
 }
 
@@ -239,8 +239,8 @@ TEST(DesktopEntry, TheHostsValidatorAcceptsTheEntry) {
     ProgramGroup g;
     g.name = "Caf\xE9";
     DesktopMirror m = env.mirror();
-    ASSERT_TRUE(WriteEntry(m, g, awkwardItem()));
-    std::string entry = env.applications() + "/" + EntryStem(g.name, awkwardItem().name) + ".desktop";
+    ASSERT_TRUE(writeEntry(m, g, awkwardItem()));
+    std::string entry = env.applications() + "/" + entryStem(g.name, awkwardItem().name) + ".desktop";
     EXPECT_EQ(runCommand("desktop-file-validate '" + entry + "' 2>&1"), "\nexit 0");
 }
 
@@ -258,8 +258,8 @@ TEST(DesktopEntry, TheHostsLauncherGivesTheLauncherTheCommandInUtf8) {
     m.launcher = probe;
     ProgramGroup g;
     g.name = "G";
-    ASSERT_TRUE(WriteEntry(m, g, awkwardItem()));
-    std::string entry = env.applications() + "/" + EntryStem(g.name, awkwardItem().name) + ".desktop";
+    ASSERT_TRUE(writeEntry(m, g, awkwardItem()));
+    std::string entry = env.applications() + "/" + entryStem(g.name, awkwardItem().name) + ".desktop";
     std::string launched = runCommand("gio launch '" + entry + "' 2>&1");
     ASSERT_EQ(launched, "\nexit 0");
     // gio does not wait for the program: its arguments arrive when the script has run.
@@ -271,7 +271,7 @@ TEST(DesktopEntry, TheHostsLauncherGivesTheLauncherTheCommandInUtf8) {
 TEST(DesktopMirror, IsOffWithW16NoDesktop) {
     ProgmanEnvironment env;
     ::setenv("W16_NO_DESKTOP", "1", 1);
-    EXPECT_FALSE(DesktopMirrorFromEnvironment().enabled);
+    EXPECT_FALSE(desktopMirrorFromEnvironment().enabled);
     ::unsetenv("W16_NO_DESKTOP");
 }
 
@@ -281,14 +281,14 @@ TEST(IcoFile, MalformedBytesAreRefused) {
         std::string bytes = readHostFile(W16_PROGMAN_TEST_ICO);
         good.assign(bytes.begin(), bytes.end());
     }
-    ASSERT_TRUE(DecodeIcoFile(good, 0));
-    EXPECT_FALSE(DecodeIcoFile(good, 1));
+    ASSERT_TRUE(decodeIcoFile(good, 0));
+    EXPECT_FALSE(decodeIcoFile(good, 1));
     auto truncated = good;
     truncated.resize(good.size() / 2);
-    EXPECT_FALSE(DecodeIcoFile(truncated, 0));
+    EXPECT_FALSE(decodeIcoFile(truncated, 0));
     auto badOffset = good;
     badOffset[18] = 0xFF;
     badOffset[19] = 0xFF;
-    EXPECT_FALSE(DecodeIcoFile(badOffset, 0));
-    EXPECT_FALSE(DecodeIcoFile({}, 0));
+    EXPECT_FALSE(decodeIcoFile(badOffset, 0));
+    EXPECT_FALSE(decodeIcoFile({}, 0));
 }

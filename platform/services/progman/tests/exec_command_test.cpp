@@ -12,7 +12,7 @@ struct Parsed {
 class ExecuteStringParses : public ::testing::TestWithParam<Parsed> {};
 
 TEST_P(ExecuteStringParses, IntoItsCommands) {
-    auto parsed = ParseExecuteString(GetParam().text);
+    auto parsed = parseExecuteString(GetParam().text);
     ASSERT_TRUE(parsed) << GetParam().text;
     ASSERT_EQ(parsed->size(), GetParam().commands.size());
     for (std::size_t i = 0; i < parsed->size(); ++i) {
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ExecuteStringRefused : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ExecuteStringRefused, AsMalformed) {
-    EXPECT_FALSE(ParseExecuteString(GetParam())) << GetParam();
+    EXPECT_FALSE(parseExecuteString(GetParam())) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,17 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "[CreateGroup(x)] junk", "[[CreateGroup(x)]]", "[DeleteGroup(a)(b)]"));
 
 TEST(ExecuteString, RefusesOverlongParametersAndStrings) {
-    EXPECT_TRUE(ParseExecuteString("[DeleteItem(" + std::string(kMaxArgLength, 'x') + ")]"));
-    EXPECT_FALSE(ParseExecuteString("[DeleteItem(" + std::string(kMaxArgLength + 1, 'x') + ")]"));
+    EXPECT_TRUE(parseExecuteString("[DeleteItem(" + std::string(kMaxArgLength, 'x') + ")]"));
+    EXPECT_FALSE(parseExecuteString("[DeleteItem(" + std::string(kMaxArgLength + 1, 'x') + ")]"));
     std::string many;
     for (std::size_t i = 0; i <= kMaxCommands; ++i)
         many += "[Reload]";
-    EXPECT_FALSE(ParseExecuteString(many));
+    EXPECT_FALSE(parseExecuteString(many));
 }
 
 TEST(ExecuteString, EndsAtTheTerminatingZero) {
     std::string text("[DeleteGroup(Quorvane)]\0[garbage", 33);
-    auto parsed = ParseExecuteString(text);
+    auto parsed = parseExecuteString(text);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->size(), 1u);
 }

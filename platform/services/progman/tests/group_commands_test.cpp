@@ -44,7 +44,7 @@ struct Fixture {
         return results;
     }
     std::optional<ProgramGroup> groupOnDisk() {
-        return ParseGroupFile(readHostFile(env.windowsDir() + "/QVN.GRP"));
+        return parseGroupFile(readHostFile(env.windowsDir() + "/QVN.GRP"));
     }
 };
 

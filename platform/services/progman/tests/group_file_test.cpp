@@ -22,7 +22,7 @@ TEST(GroupFile, ReadsBackWhatItWrote) {
     b.name = "Quorvane";
     b.command = "C:\\QVN\\VANT.EXE";
     g.items = {a, b};
-    auto back = ParseGroupFile(FormatGroupFile(g));
+    auto back = parseGroupFile(formatGroupFile(g));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "Quorvane");
     EXPECT_EQ(back->showCmd, 3);
@@ -49,7 +49,7 @@ TEST(GroupFile, GarbageIsReadAsFarAsItMakesSense) {
                        "[Other]\nCommand=IGNORED.EXE\n"
                        "[Item]\nCommand=UNNAMED.EXE\n"
                        "[Item\nCommand=BROKEN.EXE\n";
-    auto g = ParseGroupFile(text);
+    auto g = parseGroupFile(text);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->name, "Tools");
     EXPECT_EQ(g->showCmd, 1);
@@ -61,16 +61,16 @@ TEST(GroupFile, GarbageIsReadAsFarAsItMakesSense) {
 }
 
 TEST(GroupFile, WithoutAGroupNameThereIsNoGroup) {
-    EXPECT_FALSE(ParseGroupFile(""));
-    EXPECT_FALSE(ParseGroupFile("[Item]\nCommand=A.EXE\n"));
-    EXPECT_FALSE(ParseGroupFile("[Group]\nName=\n"));
+    EXPECT_FALSE(parseGroupFile(""));
+    EXPECT_FALSE(parseGroupFile("[Item]\nCommand=A.EXE\n"));
+    EXPECT_FALSE(parseGroupFile("[Group]\nName=\n"));
 }
 
 TEST(GroupFile, ValuesAndItemCountsAreBounded) {
     std::string text = "[Group]\nName=" + std::string(1000, 'n') + "\n";
     for (std::size_t i = 0; i < kMaxItemsPerGroup + 10; ++i)
         text += "[Item]\nCommand=A.EXE\n";
-    auto g = ParseGroupFile(text);
+    auto g = parseGroupFile(text);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->name.size(), 255u);
     EXPECT_EQ(g->items.size(), kMaxItemsPerGroup);

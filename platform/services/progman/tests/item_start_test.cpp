@@ -20,7 +20,7 @@ class DocumentAssociation : public ::testing::TestWithParam<Association> {};
 TEST_P(DocumentAssociation, PicksTheProgram) {
     ProgmanEnvironment env;
     WriteProfileString("Extensions", "doc", "zephed.exe ^.doc");
-    EXPECT_EQ(ResolveDocument(GetParam().command), GetParam().started);
+    EXPECT_EQ(resolveDocument(GetParam().command), GetParam().started);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,7 +42,7 @@ TEST(StartCommand, RunsTheProgramInTheItemsDirectory) {
     std::string command = std::string(probe) + " " + out + " README.DOC";
     char before[144];
     _getcwd(before, sizeof before);
-    UINT started = StartCommand(command, "C:\\QVN", SW_SHOWNORMAL);
+    UINT started = startCommand(command, "C:\\QVN", SW_SHOWNORMAL);
     ASSERT_GT(started, 31u);
     EXPECT_EQ(w16::WaitForProgram(started), 7);
     std::string text = readHostFile(out);
@@ -55,8 +55,8 @@ TEST(StartCommand, RunsTheProgramInTheItemsDirectory) {
 
 TEST(StartCommand, AMissingProgramFailsWithItsName) {
     ProgmanEnvironment env;
-    UINT result = StartCommand("C:\\QVN\\NOWHERE.EXE x", "", SW_SHOWNORMAL);
+    UINT result = startCommand("C:\\QVN\\NOWHERE.EXE x", "", SW_SHOWNORMAL);
     EXPECT_LE(result, 31u);
-    EXPECT_NE(StartFailureText("C:\\QVN\\NOWHERE.EXE x", result).find("'C:\\QVN\\NOWHERE.EXE'"),
+    EXPECT_NE(startFailureText("C:\\QVN\\NOWHERE.EXE x", result).find("'C:\\QVN\\NOWHERE.EXE'"),
               std::string::npos);
 }

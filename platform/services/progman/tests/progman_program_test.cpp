@@ -107,14 +107,14 @@ class ProgmanProgram : public ::testing::Test {
             Installer bye;
             if (bye.conv) bye.send("[ExitProgman]");
         }
-        auto path = w16::dde::ServiceSocketPath("PROGMAN");
+        auto path = w16::dde::serviceSocketPath("PROGMAN");
         for (int i = 0; i < 500 && path && hostFileExists(*path); ++i)
             std::this_thread::sleep_for(10ms);
         if (startedId) w16::WaitForProgram(startedId);
         startedId = 0;
     }
     std::optional<w16::progman::ProgramGroup> group() {
-        return w16::progman::ParseGroupFile(readHostFile(env->windowsDir() + "/QVN.GRP"));
+        return w16::progman::parseGroupFile(readHostFile(env->windowsDir() + "/QVN.GRP"));
     }
     // Runs Program Manager with an automation script; its output lines.
     std::vector<std::string> automate(const std::string& script) {
@@ -495,7 +495,7 @@ TEST_F(ProgmanProgram, CommandsAreAnsweredWhileItsMessageBoxIsOpen) {
         EXPECT_EQ(setup.results, (std::vector<bool>{true, true, false}));
         EXPECT_EQ(setup.errors[2], DMLERR_NOTPROCESSED);
     }
-    auto tools = w16::progman::ParseGroupFile(readHostFile(env->windowsDir() + "/TOOLS.GRP"));
+    auto tools = w16::progman::parseGroupFile(readHostFile(env->windowsDir() + "/TOOLS.GRP"));
     ASSERT_TRUE(tools);
     EXPECT_EQ(names(*tools), std::vector<std::string>{"Rates"});
     say("dump");
@@ -526,7 +526,7 @@ TEST_F(ProgmanProgram, RunningOutOfHandlesRefusesTheItemAndKeepsServing) {
         for (int i = 0; i < (g == 0 ? 3 : 512); ++i)
             group.items.push_back({"I" + std::to_string(i), "C:\\QVN\\VANT.EXE", "C:\\QVN\\VANTRM.ICO"});
         std::ofstream(env->windowsDir() + "/G" + std::to_string(g) + ".GRP")
-            << w16::progman::FormatGroupFile(group);
+            << w16::progman::formatGroupFile(group);
         ini += "Group" + std::to_string(g + 1) + "=" + group.file + "\n";
     }
     std::ofstream(env->windowsDir() + "/PROGMAN.INI") << ini;
@@ -561,7 +561,7 @@ TEST_F(ProgmanProgram, RunningOutOfHandlesRefusesTheItemAndKeepsServing) {
         }
     }
     EXPECT_NE(box.find("out of system resources; the item 'One Too Many' was not"), std::string::npos) << box;
-    auto g0 = w16::progman::ParseGroupFile(readHostFile(env->windowsDir() + "/G0.GRP"));
+    auto g0 = w16::progman::parseGroupFile(readHostFile(env->windowsDir() + "/G0.GRP"));
     ASSERT_TRUE(g0);
     EXPECT_EQ(g0->items.size(), 3u);
     // Once the box is closed it carries on with what needs no new icon.

@@ -29,7 +29,7 @@ inline std::uint32_t PaletteRgb(int index) {
 inline std::vector<std::uint32_t> VantIconPixels() {
     std::ifstream in(W16_VANT_ICON_MAP, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    rc::PixmapResult r = rc::ParsePixelMap(text, rc::PixmapKind::Icon);
+    rc::PixmapResult r = rc::parsePixelMap(text, rc::PixmapKind::Icon);
     EXPECT_TRUE(r.error.empty()) << r.error;
     std::vector<std::uint32_t> out;
     for (std::int8_t p : r.map.pixels) out.push_back(p < 0 ? 0 : 0xFF000000u | PaletteRgb(p));

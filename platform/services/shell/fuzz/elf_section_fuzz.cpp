@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     };
     for (std::size_t limit : {std::size_t{64}, std::size_t{1} << 20}) {
-        ElfSection streamed = ReadElfSection(size, readAt, kIconSectionName, limit);
-        ElfSection whole = ReadElfSection(std::span(data, size), kIconSectionName, limit);
+        ElfSection streamed = readElfSection(size, readAt, kIconSectionName, limit);
+        ElfSection whole = readElfSection(std::span(data, size), kIconSectionName, limit);
         if (streamed.status != whole.status || streamed.bytes != whole.bytes) std::abort();
         if (streamed.bytes.size() > limit) std::abort();
     }

@@ -9,10 +9,10 @@
 namespace {
 
 void decodeAll(std::span<const std::uint8_t> section) {
-    auto groups = w16::IconSectionGroups(section);
+    auto groups = w16::iconSectionGroups(section);
     if (!groups) return;
     for (auto group : *groups)
-        if (auto image = w16::DecodeIcoFile(group, 0))
+        if (auto image = w16::decodeIcoFile(group, 0))
             if (image->pixels.size() != static_cast<std::size_t>(image->width) * image->height)
                 std::abort();
 }
@@ -21,7 +21,7 @@ void decodeAll(std::span<const std::uint8_t> section) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
-    w16::ElfSection s = w16::ReadElfSection(bytes, w16::kIconSectionName, 1 << 20);
+    w16::ElfSection s = w16::readElfSection(bytes, w16::kIconSectionName, 1 << 20);
     if (s.status == w16::ElfStatus::Found) {
         if (s.bytes.size() > size) std::abort();
         decodeAll(s.bytes);

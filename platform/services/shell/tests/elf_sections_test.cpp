@@ -59,12 +59,12 @@ const Bytes kPayload = {'W', '1', '6', 'I', 0, 0, 0, 0};
 
 TEST(ElfSection, FindsTheNamedSectionsBytes) {
     TinyElf elf = tinyElf(kPayload);
-    w16::ElfSection s = w16::ReadElfSection(elf.bytes, "w16_icons", 1024);
+    w16::ElfSection s = w16::readElfSection(elf.bytes, "w16_icons", 1024);
     ASSERT_EQ(s.status, w16::ElfStatus::Found);
     EXPECT_EQ(s.bytes, kPayload);
-    EXPECT_EQ(w16::ReadElfSection(elf.bytes, "w16_icon", 1024).status, w16::ElfStatus::NoSection)
+    EXPECT_EQ(w16::readElfSection(elf.bytes, "w16_icon", 1024).status, w16::ElfStatus::NoSection)
         << "a prefix of the name is another name";
-    EXPECT_EQ(w16::ReadElfSection(tinyElf(kPayload, "w16_iconsX").bytes, "w16_icons", 1024).status,
+    EXPECT_EQ(w16::readElfSection(tinyElf(kPayload, "w16_iconsX").bytes, "w16_icons", 1024).status,
               w16::ElfStatus::NoSection);
 }
 
@@ -103,34 +103,34 @@ TEST(ElfSection, BrokenHeadersAreRefusedNotFollowed) {
     for (const Corruption& c : cases) {
         TinyElf elf = tinyElf(kPayload);
         c.apply(elf);
-        EXPECT_EQ(w16::ReadElfSection(elf.bytes, "w16_icons", 1024).status, c.status) << c.what;
+        EXPECT_EQ(w16::readElfSection(elf.bytes, "w16_icons", 1024).status, c.status) << c.what;
     }
 }
 
 TEST(ElfSection, ASectionOverTheLimitIsNotRead) {
     TinyElf elf = tinyElf(Bytes(100, 7));
-    EXPECT_EQ(w16::ReadElfSection(elf.bytes, "w16_icons", 99).status, w16::ElfStatus::Malformed);
-    EXPECT_EQ(w16::ReadElfSection(elf.bytes, "w16_icons", 100).status, w16::ElfStatus::Found);
+    EXPECT_EQ(w16::readElfSection(elf.bytes, "w16_icons", 99).status, w16::ElfStatus::Malformed);
+    EXPECT_EQ(w16::readElfSection(elf.bytes, "w16_icons", 100).status, w16::ElfStatus::Found);
 }
 
 TEST(IconSection, GroupsAreSpansOfTheSectionInOrder) {
     Bytes s = {'W', '1', '6', 'I', 2, 0, 0, 0, 24, 0, 0, 0, 2, 0, 0, 0, 26, 0, 0, 0, 1, 0, 0, 0,
                0xA, 0xB, 0xC};
-    auto groups = w16::IconSectionGroups(s);
+    auto groups = w16::iconSectionGroups(s);
     ASSERT_TRUE(groups);
     ASSERT_EQ(groups->size(), 2u);
     EXPECT_EQ(Bytes((*groups)[0].begin(), (*groups)[0].end()), (Bytes{0xA, 0xB}));
     EXPECT_EQ(Bytes((*groups)[1].begin(), (*groups)[1].end()), (Bytes{0xC}));
     Bytes tooLong = s;
     tooLong[20] = 2; // the second group runs past the end
-    EXPECT_FALSE(w16::IconSectionGroups(tooLong));
+    EXPECT_FALSE(w16::iconSectionGroups(tooLong));
     Bytes tooMany = s;
     tooMany[4] = 3; // a third entry would overlap the data, and a fourth the end
     tooMany[4] = 0xFF;
-    EXPECT_FALSE(w16::IconSectionGroups(tooMany));
+    EXPECT_FALSE(w16::iconSectionGroups(tooMany));
     Bytes wrongMagic = s;
     wrongMagic[0] = 'X';
-    EXPECT_FALSE(w16::IconSectionGroups(wrongMagic));
+    EXPECT_FALSE(w16::iconSectionGroups(wrongMagic));
 }
 
 } // namespace

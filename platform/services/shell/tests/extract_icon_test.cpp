@@ -43,7 +43,7 @@ COLORREF paletteColour(int index) {
 }
 
 w16::rc::PixelMap pixelMap(const std::string& path) {
-    w16::rc::PixmapResult r = w16::rc::ParsePixelMap(readFile(path), w16::rc::PixmapKind::Icon);
+    w16::rc::PixmapResult r = w16::rc::parsePixelMap(readFile(path), w16::rc::PixmapKind::Icon);
     EXPECT_TRUE(r.error.empty()) << path << ": " << r.error;
     return r.map;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::nullopt;
     };
     std::string text(reinterpret_cast<const char*>(data), size);
-    w16::rc::CompileResult result = w16::rc::CompileScriptText("fuzz.rc", std::move(text), options);
-    if (result.ok()) (void)w16::rc::GenerateSource(result.resources, "fuzz.rc");
+    w16::rc::CompileResult result = w16::rc::compileScriptText("fuzz.rc", std::move(text), options);
+    if (result.ok()) (void)w16::rc::generateSource(result.resources, "fuzz.rc");
     return 0;
 }

@@ -30,7 +30,7 @@ CompileOptions withFiles(std::map<std::string, std::string> files) {
 }
 
 CompileResult compile(const std::string& script, std::map<std::string, std::string> files = {}) {
-    return CompileScriptText("app.rc", script, withFiles(std::move(files)));
+    return compileScriptText("app.rc", script, withFiles(std::move(files)));
 }
 
 const CompiledResource* find(const CompileResult& r, std::uint16_t type, ResourceId name) {
@@ -223,7 +223,7 @@ TEST(RcData, NumbersAsWordsOrLongsAndStringsAsBytes) {
 TEST(RcPreprocessor, ConditionsDefinesAndCommandLineDefines) {
     CompileOptions options = withFiles({});
     options.defines = {{"LARGE", "1"}};
-    CompileResult r = CompileScriptText("app.rc",
+    CompileResult r = compileScriptText("app.rc",
                                         "#define BASE 40\n"
                                         "#if defined(LARGE) && BASE > 30\n"
                                         "STRINGTABLE { BASE + 1, \"large\" }\n"
@@ -303,7 +303,7 @@ TEST(RcIconSection, EachIconGroupBecomesAnIcoImageInScriptOrder) {
                               {{"a.txt", "pixmap 2 2\nrows\n0.\n.0\n"},
                                {"b.txt", "pixmap 3 1\nrows\n9.9\n"}});
     ASSERT_TRUE(r.ok()) << r.error;
-    Bytes s = IconSection(r.resources);
+    Bytes s = iconSection(r.resources);
     ASSERT_GE(s.size(), 24u);
     EXPECT_EQ(Bytes(s.begin(), s.begin() + 4), (Bytes{'W', '1', '6', 'I'}));
     ASSERT_EQ(read32(s, 4), 2u) << "the cursor is left out";
@@ -328,9 +328,9 @@ TEST(RcIconSection, AModuleWithoutIconsHasNoSection) {
     CompileResult r = compile("P CURSOR \"a.txt\"\n1 BITMAP \"a.txt\"\n",
                               {{"a.txt", "pixmap 2 2\nrows\n00\n00\n"}});
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_TRUE(IconSection(r.resources).empty());
-    EXPECT_EQ(GenerateSource(r.resources, "app.rc").find("w16_icons"), std::string::npos);
+    EXPECT_TRUE(iconSection(r.resources).empty());
+    EXPECT_EQ(generateSource(r.resources, "app.rc").find("w16_icons"), std::string::npos);
     CompileResult withIcon = compile("A ICON \"a.txt\"\n", {{"a.txt", "pixmap 1 1\nrows\n0\n"}});
-    EXPECT_NE(GenerateSource(withIcon.resources, "app.rc").find("section(\"w16_icons\")"),
+    EXPECT_NE(generateSource(withIcon.resources, "app.rc").find("section(\"w16_icons\")"),
               std::string::npos);
 }

@@ -37,7 +37,7 @@ std::vector<std::uint8_t> header(std::uint32_t width, std::uint32_t rows,
 }
 
 PixelMap parse(std::string_view text, PixmapKind kind) {
-    PixmapResult r = ParsePixelMap(text, kind);
+    PixmapResult r = parsePixelMap(text, kind);
     EXPECT_EQ(r.error, "");
     return r.map;
 }
@@ -56,7 +56,7 @@ TEST(PixmapDib, ThreeByTwoBitmapIsAFourBitDibWithRowsBottomUpPaddedToFourBytes) 
     std::vector<std::uint8_t> expected = header(3, 2, 8);
     // Bottom row "w70": white 15, light grey 7, black 0; then top row "r9A": red 9, 9, green 10.
     expected.insert(expected.end(), {0xF7, 0x00, 0, 0, 0x99, 0xA0, 0, 0});
-    EXPECT_EQ(BitmapResource(map), expected);
+    EXPECT_EQ(bitmapResource(map), expected);
 }
 
 TEST(PixmapDib, IconHasDoubleHeightAndAnAndMaskOfItsTransparentPixels) {
@@ -65,12 +65,12 @@ TEST(PixmapDib, IconHasDoubleHeightAndAnAndMaskOfItsTransparentPixels) {
     std::vector<std::uint8_t> expected = header(3, 4, 16);
     expected.insert(expected.end(), {0xC0, 0x00, 0, 0, 0x0F, 0x00, 0, 0});
     expected.insert(expected.end(), {0x60, 0, 0, 0, 0xA0, 0, 0, 0});
-    EXPECT_EQ(IconResource(map), expected);
+    EXPECT_EQ(iconResource(map), expected);
 }
 
 TEST(PixmapDib, CursorStartsWithItsHotSpot) {
     PixelMap map = parse("pixmap 2 2\nhotspot 1 0\nrows\n0.\n.0\n", PixmapKind::Cursor);
-    std::vector<std::uint8_t> bytes = CursorResource(map);
+    std::vector<std::uint8_t> bytes = cursorResource(map);
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
               (std::vector<std::uint8_t>{1, 0, 0, 0}));
@@ -80,7 +80,7 @@ TEST(PixmapDib, CursorStartsWithItsHotSpot) {
 TEST(PixmapDib, IcoFileHasAOneImageDirectoryBeforeTheImage) {
     PixelMap map = parse("pixmap 3 2\nrows\n.F.\nC..\n", PixmapKind::Icon);
     std::vector<std::uint8_t> ico = IcoFile(map);
-    std::vector<std::uint8_t> image = IconResource(map);
+    std::vector<std::uint8_t> image = iconResource(map);
     std::vector<std::uint8_t> directory = {0, 0, 1, 0, 1, 0, 3, 2, 16, 0, 1, 0, 4, 0};
     auto size = le32(static_cast<std::uint32_t>(image.size()));
     directory.insert(directory.end(), size.begin(), size.end());
@@ -100,7 +100,7 @@ struct BadPixmap {
 class PixmapErrors : public testing::TestWithParam<BadPixmap> {};
 
 TEST_P(PixmapErrors, NameTheLineAndTheFault) {
-    PixmapResult r = ParsePixelMap(GetParam().text, GetParam().kind);
+    PixmapResult r = parsePixelMap(GetParam().text, GetParam().kind);
     EXPECT_EQ(r.error, GetParam().error);
     EXPECT_EQ(r.errorLine, GetParam().line);
     EXPECT_EQ(r.map.pixels.size(), 0u);
