@@ -26,7 +26,7 @@ struct Harness::Impl {
     std::deque<std::function<void()>> steps;
     int idlePeeksWithoutSteps = 0;
 
-    void inject(const InputEvent& e) { backend->inject(e); }
+
 };
 
 namespace {
@@ -134,14 +134,14 @@ int Harness::runMessageLoop() {
     return m_exitCode;
 }
 
-void Harness::queueMove(int x, int y) { m->inject(mouseEvent(InputEvent::Kind::MouseMove, x, y, Button::Left)); }
+void Harness::queueMove(int x, int y) { m->backend->inject(mouseEvent(InputEvent::Kind::MouseMove, x, y, Button::Left)); }
 void Harness::queuePress(int x, int y, Button b) {
     queueMove(x, y);
-    m->inject(mouseEvent(InputEvent::Kind::ButtonDown, x, y, b));
+    m->backend->inject(mouseEvent(InputEvent::Kind::ButtonDown, x, y, b));
 }
 void Harness::queueRelease(int x, int y, Button b) {
     queueMove(x, y);
-    m->inject(mouseEvent(InputEvent::Kind::ButtonUp, x, y, b));
+    m->backend->inject(mouseEvent(InputEvent::Kind::ButtonUp, x, y, b));
 }
 
 void Harness::moveTo(int x, int y) {
@@ -158,7 +158,7 @@ void Harness::release(int x, int y, Button b) {
 }
 void Harness::click(int x, int y, Button b) {
     queuePress(x, y, b);
-    m->inject(mouseEvent(InputEvent::Kind::ButtonUp, x, y, b));
+    m->backend->inject(mouseEvent(InputEvent::Kind::ButtonUp, x, y, b));
     runUntilIdle();
 }
 void Harness::doubleClick(int x, int y) {
@@ -170,10 +170,10 @@ void Harness::drag(POINT from, POINT to, int steps) {
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
         // Each intermediate point is its own event: the program sees the path.
-        m->inject(mouseEvent(InputEvent::Kind::MouseMove, from.x + (to.x - from.x) * i / steps,
+        m->backend->inject(mouseEvent(InputEvent::Kind::MouseMove, from.x + (to.x - from.x) * i / steps,
                              from.y + (to.y - from.y) * i / steps, Button::Left));
     }
-    m->inject(mouseEvent(InputEvent::Kind::ButtonUp, to.x, to.y, Button::Left));
+    m->backend->inject(mouseEvent(InputEvent::Kind::ButtonUp, to.x, to.y, Button::Left));
     runUntilIdle();
 }
 
@@ -192,7 +192,7 @@ void Harness::keyDown(WORD vk) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;
     e.vk = vk;
-    m->inject(e);
+    m->backend->inject(e);
     runUntilIdle();
 }
 
@@ -200,7 +200,7 @@ void Harness::keyUp(WORD vk) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyUp;
     e.vk = vk;
-    m->inject(e);
+    m->backend->inject(e);
     runUntilIdle();
 }
 
@@ -214,7 +214,7 @@ void Harness::queueKey(WORD vk, unsigned mods) {
         InputEvent e;
         e.kind = k;
         e.vk = v;
-        m->inject(e);
+        m->backend->inject(e);
     };
     if (mods & Ctrl) ev(InputEvent::Kind::KeyDown, VK_CONTROL);
     if (mods & Shift) ev(InputEvent::Kind::KeyDown, VK_SHIFT);
@@ -241,24 +241,24 @@ void Harness::type(const std::string& text) {
         if (!vk) {
             e.kind = InputEvent::Kind::Char;
             e.ch = ch;
-            m->inject(e);
+            m->backend->inject(e);
             continue;
         }
         if (shift) {
             e.kind = InputEvent::Kind::KeyDown;
             e.vk = VK_SHIFT;
-            m->inject(e);
+            m->backend->inject(e);
         }
         e.kind = InputEvent::Kind::KeyDown;
         e.vk = vk;
         e.ch = ch == '\n' ? '\r' : ch;
-        m->inject(e);
+        m->backend->inject(e);
         e.kind = InputEvent::Kind::KeyUp;
         e.ch = 0;
-        m->inject(e);
+        m->backend->inject(e);
         if (shift) {
             e.vk = VK_SHIFT;
-            m->inject(e);
+            m->backend->inject(e);
         }
     }
     runUntilIdle();
@@ -267,7 +267,7 @@ void Harness::type(const std::string& text) {
 void Harness::endSession() {
     InputEvent e;
     e.kind = InputEvent::Kind::EndSession;
-    m->inject(e);
+    m->backend->inject(e);
     runUntilIdle();
 }
 
