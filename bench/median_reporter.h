@@ -21,7 +21,7 @@ inline void ReportFigure(const std::string& name, double value, const std::strin
 }
 
 class MedianReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
@@ -37,13 +37,17 @@ public:
         return it == m_nanoseconds.end() ? -1 : it->second;
     }
 
-private:
+  private:
     static double Multiplier(benchmark::TimeUnit unit) {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
         }
     }
     std::map<std::string, double> m_nanoseconds;

@@ -16,7 +16,7 @@ class PrivateXServer {
         if (::pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
         const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                              "1600x1200x24", "-nolisten", "tcp", nullptr};
+                              "1600x1200x24",  "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);

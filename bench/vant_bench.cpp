@@ -53,9 +53,11 @@ constexpr QuotedTable kQuotedTables[] = {
 
 void BM_Quote(benchmark::State& state, QuotedTable t, bool heaviest) {
     const CRateData& data = ShippedData();
-    CStepColumn steps = t.foreign ? data.m_foreign[t.table].Steps() : data.m_domestic[t.table].Steps();
+    CStepColumn steps =
+        t.foreign ? data.m_foreign[t.table].Steps() : data.m_domestic[t.table].Steps();
     int last = steps.Rows() - 1;
-    while (last > 0 && steps[last] == 0) --last;
+    while (last > 0 && steps[last] == 0)
+        --last;
     const double step = heaviest ? steps[last] : steps[0];
     // Ounce-keyed tables (First Class, foreign) take the step as ounces.
     const bool ounceKey = t.foreign || t.table == kFirstClassTable;
@@ -116,7 +118,8 @@ BENCHMARK(BM_ReadFileBytes)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void RunProcess(benchmark::State& state, const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -133,13 +136,22 @@ void RunProcess(benchmark::State& state, const std::vector<std::string>& args) {
 void BM_QuoteProcess(benchmark::State& state) {
     RunProcess(state, {kQuoteTool, "--data", kDataFile, "601", "33000", "2", "0", "3.5"});
 }
-BENCHMARK(BM_QuoteProcess)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuoteProcess)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_TrueProcess(benchmark::State& state) { RunProcess(state, {"/bin/true"}); }
-BENCHMARK(BM_TrueProcess)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+void BM_TrueProcess(benchmark::State& state) {
+    RunProcess(state, {"/bin/true"});
+}
+BENCHMARK(BM_TrueProcess)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints one ratio against its anchor, with both times.
-void Ratio(const MedianReporter& reporter, const char* what, const char* a, const char* b, double target) {
+void Ratio(const MedianReporter& reporter, const char* what, const char* a, const char* b,
+           double target) {
     double ta = reporter.Nanoseconds(a), tb = reporter.Nanoseconds(b);
     if (ta < 0 || tb <= 0) return;
     double ratio = ta / tb;
@@ -153,7 +165,8 @@ int main(int argc, char** argv) {
     for (const QuotedTable& t : kQuotedTables)
         for (bool heaviest : {false, true})
             benchmark::RegisterBenchmark(
-                (std::string("BM_Quote_") + t.name + (heaviest ? "_heaviest" : "_lightest")).c_str(),
+                (std::string("BM_Quote_") + t.name + (heaviest ? "_heaviest" : "_lightest"))
+                    .c_str(),
                 BM_Quote, t, heaviest)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
@@ -164,10 +177,13 @@ int main(int argc, char** argv) {
     for (const QuotedTable& t : kQuotedTables)
         for (const char* end : {"_lightest", "_heaviest"}) {
             std::string name = std::string("BM_Quote_") + t.name + end;
-            Ratio(reporter, (name + " / column scan (<= 2)").c_str(), name.c_str(), "BM_ScanStepColumn", 2);
+            Ratio(reporter, (name + " / column scan (<= 2)").c_str(), name.c_str(),
+                  "BM_ScanStepColumn", 2);
         }
-    Ratio(reporter, "LoadRateData / one read of the file (<= 2)", "BM_LoadRateData", "BM_ReadFileBytes", 2);
-    Ratio(reporter, "vant-quote process / /bin/true (median)", "BM_QuoteProcess", "BM_TrueProcess", 0);
+    Ratio(reporter, "LoadRateData / one read of the file (<= 2)", "BM_LoadRateData",
+          "BM_ReadFileBytes", 2);
+    Ratio(reporter, "vant-quote process / /bin/true (median)", "BM_QuoteProcess", "BM_TrueProcess",
+          0);
     benchmark::Shutdown();
     return 0;
 }

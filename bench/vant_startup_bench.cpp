@@ -82,7 +82,8 @@ RunResult RunScripted(const std::string& program, const std::string& script, con
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("W16_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0)
+        if (v.rfind("W16_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 &&
+            v.rfind("WAYLAND_DISPLAY=", 0) != 0)
             env.push_back(v);
     }
     env.insert(env.end(), settings.begin(), settings.end());
@@ -242,7 +243,10 @@ void BM_VantDesktopStartToBanner(benchmark::State& state) {
     state.counters["minimal_sdl_ms"] = median(minimal);
     state.counters["x_minimal_sdl"] = median(vant) / median(minimal);
 }
-BENCHMARK(BM_VantDesktopStartToBanner)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VantDesktopStartToBanner)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
 
 // Twenty selection commands from the menus, as a clerk would give them, then Alt+F4.
 std::string TwentyCommands() {

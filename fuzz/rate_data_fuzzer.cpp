@@ -24,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     vantdata::Schedule schedule;
     std::string error;
     if (!vantdata::ReadImage(image, schedule, error)) return 0;
-    for (int i = 92; i < 198; ++i) image[i] = 0; // not kept by the source
+    for (int i = 92; i < 198; ++i)
+        image[i] = 0; // not kept by the source
     std::memset(schedule.header.data() + 92, 0, 198 - 92);
     vantdata::Schedule rebuilt;
-    if (!vantdata::ParseSource(vantdata::WriteSource(schedule), "fuzz", rebuilt, error)) std::abort();
+    if (!vantdata::ParseSource(vantdata::WriteSource(schedule), "fuzz", rebuilt, error))
+        std::abort();
     if (vantdata::WriteImage(rebuilt) != image) std::abort();
     return 0;
 }

@@ -17,17 +17,19 @@ void PaintAboutBitmap(HDC hdc, int x, int y, const BYTE* dib, std::size_t size) 
     std::memcpy(&header, dib, sizeof header);
     int n = header.biBitCount < 9 ? 1 << header.biBitCount : 256;
     if (size < sizeof header + 4u * static_cast<unsigned>(n)) return;
-    std::vector<BYTE> palette(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<std::size_t>(n));
+    std::vector<BYTE> palette(sizeof(LOGPALETTE) +
+                              sizeof(PALETTEENTRY) * static_cast<std::size_t>(n));
     LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(palette.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = static_cast<WORD>(n);
     const BYTE* table = dib + sizeof header;
-    for (int i = 0; i < n; ++i) lp->palPalEntry[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
+    for (int i = 0; i < n; ++i)
+        lp->palPalEntry[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
     HPALETTE hpal = CreatePalette(lp);
     HPALETTE oldPal = hpal ? SelectPalette(hdc, hpal, FALSE) : 0;
     if (hpal) RealizePalette(hdc);
-    HBITMAP hbm = CreateDIBitmap(hdc, &header, CBM_INIT, table + 4 * n, reinterpret_cast<const BITMAPINFO*>(dib),
-                                 DIB_RGB_COLORS);
+    HBITMAP hbm = CreateDIBitmap(hdc, &header, CBM_INIT, table + 4 * n,
+                                 reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS);
     if (hbm) {
         HDC mem = CreateCompatibleDC(hdc);
         HGDIOBJ old = SelectObject(mem, hbm);
@@ -45,7 +47,8 @@ void PaintAboutBitmap(HDC hdc, int x, int y, const BYTE* dib, std::size_t size) 
 BOOL ABOUTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (msg) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+        return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK) {
             EndDialog(hDlg, 0);
@@ -73,7 +76,8 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hDlg, &ps);
         return FALSE;
     }
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 

@@ -9,7 +9,8 @@ namespace zephed {
 
 namespace {
 
-const char kFilter[] = "All Files (*.*)\0*.*\0Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0";
+const char kFilter[] =
+    "All Files (*.*)\0*.*\0Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0";
 
 BOOL ChooseFile(HWND owner, DWORD flags, bool save) {
     EditorState& ed = Ed();
@@ -22,8 +23,12 @@ BOOL ChooseFile(HWND owner, DWORD flags, bool save) {
     return save ? GetSaveFileName(&ed.ofn) : GetOpenFileName(&ed.ofn);
 }
 
-BOOL ChooseOpenFile(HWND owner) { return ChooseFile(owner, OFN_CREATEPROMPT, false); }
-BOOL ChooseSaveFile(HWND owner) { return ChooseFile(owner, OFN_OVERWRITEPROMPT, true); }
+BOOL ChooseOpenFile(HWND owner) {
+    return ChooseFile(owner, OFN_CREATEPROMPT, false);
+}
+BOOL ChooseSaveFile(HWND owner) {
+    return ChooseFile(owner, OFN_OVERWRITEPROMPT, true);
+}
 
 /* New and Open end alike: caption, line indicator, and an unchanged document. */
 void FinishNewOrOpen(HWND hwnd) {
@@ -40,7 +45,8 @@ bool MayDropCharacters(HWND hwnd) {
     if (ed.nLostChars == 0) return true;
     char text[160 + FILETITLE_SIZE];
     std::snprintf(text, sizeof text,
-                  "%d character(s) of the file could not be shown and would be saved as ?.\n\nSave %s anyway?",
+                  "%d character(s) of the file could not be shown and would be saved as ?.\n\nSave "
+                  "%s anyway?",
                   ed.nLostChars, ed.szFileTitle[0] ? ed.szFileTitle : "(untitled)");
     return MessageBox(hwnd, text, "ZephEd", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -104,7 +110,8 @@ LRESULT DoFileCommand(HWND hwnd, WORD id) {
     case IDM_SAVE:
         if (!ed.szFileName[0]) return SaveAs(hwnd);
         return WriteAndReport(hwnd);
-    case IDM_SAVEAS: return SaveAs(hwnd);
+    case IDM_SAVEAS:
+        return SaveAs(hwnd);
     case IDM_PRINT:
         if (!PrintDocument(ed.hInst, hwnd, ed.hwndEdit, ed.szFileTitle)) {
             char text[STATUS_SIZE];
@@ -112,7 +119,8 @@ LRESULT DoFileCommand(HWND hwnd, WORD id) {
             ShowStatus(0, text, TRUE, FALSE);
         }
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -154,7 +162,8 @@ BOOL WriteDocument(HWND hwndEdit, LPCSTR path) {
     std::string bytes = EncodeDocument(text, n, ed.fUtf8, ed.fLfLines);
     LocalUnlock(handle);
     W16FILE* file = w16_fopen(path, "wb");
-    bool written = file && (bytes.empty() || w16_fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+    bool written =
+        file && (bytes.empty() || w16_fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
     // A stream whose write fell short is not committed at close: the old file stays.
     bool closed = file && w16_fclose(file) == 0;
     if (written && closed) ed.nLostChars = 0;
@@ -173,10 +182,11 @@ void WarnLostCharacters(HWND hwnd) {
     EditorState& ed = Ed();
     if (ed.nLostChars == 0) return;
     char text[160 + FILETITLE_SIZE];
-    std::snprintf(text, sizeof text,
-                  "%s holds %d character(s) ZephEd cannot show.\nThey are shown as ?, and saving the file "
-                  "would store them so.",
-                  ed.szFileTitle[0] ? ed.szFileTitle : "(untitled)", ed.nLostChars);
+    std::snprintf(
+        text, sizeof text,
+        "%s holds %d character(s) ZephEd cannot show.\nThey are shown as ?, and saving the file "
+        "would store them so.",
+        ed.szFileTitle[0] ? ed.szFileTitle : "(untitled)", ed.nLostChars);
     MessageBox(hwnd, text, "ZephEd", MB_OK | MB_ICONEXCLAMATION);
 }
 

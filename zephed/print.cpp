@@ -13,14 +13,17 @@ BOOL PRINTDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     EditorState& ed = Ed();
     switch (msg) {
-    case WM_INITDIALOG: EnableMenuItem(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED); return TRUE;
+    case WM_INITDIALOG:
+        EnableMenuItem(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        return TRUE;
     case WM_COMMAND:
         ed.fPrintCancel = TRUE;
         EnableWindow(GetParent(hDlg), TRUE);
         DestroyWindow(hDlg);
         ed.hwndPrintBox = 0;
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -56,7 +59,8 @@ std::vector<std::string> LinesToPrint(HWND hwndEdit, bool selectionOnly, int cha
         HLOCAL handle = static_cast<HLOCAL>(SendMessage(hwndEdit, EM_GETHANDLE, 0, 0));
         const char* text = static_cast<const char*>(LocalLock(handle));
         if (!text) return lines;
-        std::string chosen(text + std::min<int>(LOWORD(sel), length), text + std::min<int>(HIWORD(sel), length));
+        std::string chosen(text + std::min<int>(LOWORD(sel), length),
+                           text + std::min<int>(HIWORD(sel), length));
         LocalUnlock(handle);
         for (std::size_t at = 0; at <= chosen.size();) {
             std::size_t end = chosen.find("\r\n", at);
@@ -79,9 +83,11 @@ std::vector<std::string> LinesToPrint(HWND hwndEdit, bool selectionOnly, int cha
 }
 
 /* Prints the lines of page p; false when the page could not be finished. */
-bool PrintPage(HDC hdc, const std::vector<std::string>& lines, int page, int linesPerPage, int lineHeight) {
+bool PrintPage(HDC hdc, const std::vector<std::string>& lines, int page, int linesPerPage,
+               int lineHeight) {
     for (int l = 0; l < linesPerPage; ++l) {
-        auto index = static_cast<std::size_t>(page) * static_cast<std::size_t>(linesPerPage) + static_cast<std::size_t>(l);
+        auto index = static_cast<std::size_t>(page) * static_cast<std::size_t>(linesPerPage) +
+                     static_cast<std::size_t>(l);
         if (index >= lines.size()) break;
         TextOut(hdc, 0, l * lineHeight, lines[index].data(), static_cast<int>(lines[index].size()));
     }
@@ -115,7 +121,8 @@ BOOL PrintDocument(HINSTANCE hInst, HWND owner, HWND hwndEdit, LPCSTR title) {
         DeleteDC(hdc);
         return FALSE;
     }
-    std::vector<std::string> lines = LinesToPrint(hwndEdit, (pd.Flags & PD_SELECTION) != 0, charsPerLine);
+    std::vector<std::string> lines =
+        LinesToPrint(hwndEdit, (pd.Flags & PD_SELECTION) != 0, charsPerLine);
     int pages = static_cast<int>((lines.size() + static_cast<std::size_t>(linesPerPage) - 1) /
                                  static_cast<std::size_t>(linesPerPage));
     // Pages From to To (counted from 1) of those there are.
@@ -133,7 +140,8 @@ BOOL PrintDocument(HINSTANCE hInst, HWND owner, HWND hwndEdit, LPCSTR title) {
 
     char docName[40];
     GetWindowText(owner, docName, sizeof docName);
-    bool failed = Escape(hdc, STARTDOC, static_cast<int>(std::strlen(docName)), docName, nullptr) <= 0;
+    bool failed =
+        Escape(hdc, STARTDOC, static_cast<int>(std::strlen(docName)), docName, nullptr) <= 0;
     if (!failed) {
         int copies = pd.nCopies > 0 ? pd.nCopies : 1;
         bool collate = (pd.Flags & PD_COLLATE) != 0;

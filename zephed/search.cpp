@@ -23,25 +23,32 @@ void FillRecord(FINDREPLACE& record, HWND owner, bool replace) {
     }
 }
 
-WORD SelectionEnd(HWND hwndEdit) { return HIWORD(SendMessage(hwndEdit, EM_GETSEL, 0, 0)); }
+WORD SelectionEnd(HWND hwndEdit) {
+    return HIWORD(SendMessage(hwndEdit, EM_GETSEL, 0, 0));
+}
 
 void ReportNotFound() {
     EditorState& ed = Ed();
     char text[STATUS_SIZE];
-    if (ed.nFinds == 0) std::snprintf(text, sizeof text, "Text not found!");
-    else std::snprintf(text, sizeof text, "Text not found!  Finds: %d", ed.nFinds);
+    if (ed.nFinds == 0)
+        std::snprintf(text, sizeof text, "Text not found!");
+    else
+        std::snprintf(text, sizeof text, "Text not found!  Finds: %d", ed.nFinds);
     ShowStatus(ed.hwndEdit, text, TRUE, FALSE);
     ed.nFinds = 0;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 /* The x of character `count` of a line in the edit control's font, tabs every eight
    average widths as the control sets them. */
 int LineX(const char* line, int count, const int* widths, int tabWidth) {
     int x = 0;
     for (int i = 0; i < count; ++i)
-        x += line[i] == '\t' ? tabWidth - x % tabWidth : widths[static_cast<unsigned char>(line[i])];
+        x +=
+            line[i] == '\t' ? tabWidth - x % tabWidth : widths[static_cast<unsigned char>(line[i])];
     return x;
 }
 
@@ -51,13 +58,16 @@ RECT SelectionOnScreen(HWND hwndEdit) {
     EditorState& ed = Ed();
     LRESULT sel = SendMessage(hwndEdit, EM_GETSEL, 0, 0);
     int start = LOWORD(sel), end = HIWORD(sel);
-    int line = static_cast<int>(SendMessage(hwndEdit, EM_LINEFROMCHAR, static_cast<WPARAM>(start), 0));
+    int line =
+        static_cast<int>(SendMessage(hwndEdit, EM_LINEFROMCHAR, static_cast<WPARAM>(start), 0));
     int first = static_cast<int>(SendMessage(hwndEdit, EM_GETFIRSTVISIBLELINE, 0, 0));
-    int lineStart = static_cast<int>(SendMessage(hwndEdit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    int lineStart =
+        static_cast<int>(SendMessage(hwndEdit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
     char text[STATUS_SIZE * 4];
     WORD room = sizeof text - 1;
     std::memcpy(text, &room, sizeof room);
-    int n = static_cast<int>(SendMessage(hwndEdit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text)));
+    int n = static_cast<int>(SendMessage(hwndEdit, EM_GETLINE, static_cast<WPARAM>(line),
+                                         reinterpret_cast<LPARAM>(text)));
     RECT format;
     SendMessage(hwndEdit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     HDC dc = GetDC(hwndEdit);
@@ -71,7 +81,8 @@ RECT SelectionOnScreen(HWND hwndEdit) {
     int ave = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 1;
     int scrolled = GetScrollPos(hwndEdit, SB_HORZ) * ave;
     int from = std::min(n, start - lineStart), to = std::min(n, end - lineStart);
-    int x0 = LineX(text, std::max(0, from), widths, 8 * ave), x1 = LineX(text, std::max(0, to), widths, 8 * ave);
+    int x0 = LineX(text, std::max(0, from), widths, 8 * ave),
+        x1 = LineX(text, std::max(0, to), widths, 8 * ave);
     if (end - lineStart > n) x1 = format.right - format.left + scrolled; // on into the next line
     RECT r = {format.left + x0 - scrolled - ave, format.top + (line - first) * tm.tmHeight,
               format.left + x1 - scrolled + ave, format.top + (line - first + 1) * tm.tmHeight};
@@ -87,8 +98,8 @@ void KeepSelectionInSight(HWND hwndEdit, HWND box) {
     if (!box || !IsWindow(box)) return;
     RECT match = SelectionOnScreen(hwndEdit), where;
     GetWindowRect(box, &where);
-    bool covered = where.left < match.right && match.left < where.right && where.top < match.bottom &&
-                   match.top < where.bottom;
+    bool covered = where.left < match.right && match.left < where.right &&
+                   where.top < match.bottom && match.top < where.bottom;
     if (!covered) return;
     int height = where.bottom - where.top;
     int y = match.top - height >= 0 ? match.top - height : match.bottom;
@@ -117,10 +128,14 @@ LRESULT DoSearchCommand(HWND hwnd, WORD id) {
         SetActiveWindow(ed.hDlgFind);
         return 0;
     }
-    if (id == IDM_FIND) ed.hDlgFind = OpenFindBox(hwnd);
-    else if (id == IDM_REPLACE) ed.hDlgFind = OpenReplaceBox(hwnd);
-    else if (ed.szFindWhat[0]) FindAgain(ed.hwndEdit, ed.iSearchPos);
-    else if (!ed.hDlgFind) ed.hDlgFind = OpenFindBox(hwnd);
+    if (id == IDM_FIND)
+        ed.hDlgFind = OpenFindBox(hwnd);
+    else if (id == IDM_REPLACE)
+        ed.hDlgFind = OpenReplaceBox(hwnd);
+    else if (ed.szFindWhat[0])
+        FindAgain(ed.hwndEdit, ed.iSearchPos);
+    else if (!ed.hDlgFind)
+        ed.hDlgFind = OpenFindBox(hwnd);
     return 0;
 }
 
@@ -136,7 +151,8 @@ void OnFindReplaceMessage(HWND hwnd, FINDREPLACE* record) {
     if (record->Flags & FR_REPLACEALL)
         while (ReplaceNext(ed.hwndEdit, ed.iSearchPos, record)) {
         }
-    if (record->Flags & (FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL)) KeepSelectionInSight(ed.hwndEdit, ed.hDlgFind);
+    if (record->Flags & (FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL))
+        KeepSelectionInSight(ed.hwndEdit, ed.hDlgFind);
 }
 
 int FindInText(const char* text, const char* pattern) {
@@ -145,7 +161,8 @@ int FindInText(const char* text, const char* pattern) {
     // text is not measured first: a search that finds its match at once costs no more.
     for (std::size_t i = 0; text[i]; ++i) {
         std::size_t k = 0;
-        while (k < m && text[i + k] && Upper(text[i + k]) == Upper(pattern[k])) ++k;
+        while (k < m && text[i + k] && Upper(text[i + k]) == Upper(pattern[k]))
+            ++k;
         if (k == m) return static_cast<int>(i);
         if (!text[i + k]) return -1; // fewer than m characters are left
     }

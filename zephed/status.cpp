@@ -9,9 +9,23 @@ namespace zephed {
 namespace {
 
 const char* const kTipTexts[] = {
-    "Open a file", "Save current file", "Print current file", nullptr, "Cut marked text", "Copy marked text",
-    "Paste marked text", nullptr, "Search for text", nullptr, "Undo", nullptr, "Insert RVM Macro", "View Help",
-    "View the \"About\" Box", nullptr, "Exit the program",
+    "Open a file",
+    "Save current file",
+    "Print current file",
+    nullptr,
+    "Cut marked text",
+    "Copy marked text",
+    "Paste marked text",
+    nullptr,
+    "Search for text",
+    nullptr,
+    "Undo",
+    nullptr,
+    "Insert RVM Macro",
+    "View Help",
+    "View the \"About\" Box",
+    nullptr,
+    "Exit the program",
 };
 
 /* The tip of a table position: the texts above are of the 17-entry table; without macro
@@ -35,8 +49,10 @@ void ComputeTipSpans(void) {
     for (int i = 0; i < ed.nButtons; ++i) {
         const TBBUTTON& b = ed.buttons[i];
         ed.spans[i].xLeft = static_cast<WORD>(x);
-        if (b.fsStyle == TBSTYLE_SEP) x += b.iBitmap > 0 ? b.iBitmap : 8;
-        else x += 23;
+        if (b.fsStyle == TBSTYLE_SEP)
+            x += b.iBitmap > 0 ? b.iBitmap : 8;
+        else
+            x += 23;
         ed.spans[i].xRight = static_cast<WORD>(x);
         ed.spans[i].fSeparator = b.fsStyle;
     }
@@ -72,8 +88,10 @@ void TipHitTest(HWND hwnd) {
     } else {
         held = k >= 0 || ed.iTipShown == -1;
     }
-    if (held) ed.nTipWait = 4;
-    else ReleaseTip(ed);
+    if (held)
+        ed.nTipWait = 4;
+    else
+        ReleaseTip(ed);
 }
 
 void ShowStatus(HWND hwndActivate, LPCSTR text, BOOL fBeep, BOOL fTipColour) {

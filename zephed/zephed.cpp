@@ -8,7 +8,9 @@
 
 namespace zephed {
 
-EditorState& Ed() { return w16_instance_record<EditorState>(); }
+EditorState& Ed() {
+    return w16_instance_record<EditorState>();
+}
 
 namespace {
 
@@ -20,9 +22,10 @@ struct ButtonSpec {
 /* The tool bar in order; a glyph of -1 is a separator. The macro button goes after the
    fourth separator in macro mode. */
 const ButtonSpec kButtons[] = {
-    {0, IDM_OPEN}, {1, IDM_SAVE}, {2, IDM_PRINT}, {-1, ID_SEPARATOR}, {3, IDM_CUT}, {4, IDM_COPY},
-    {5, IDM_PASTE}, {-1, ID_SEPARATOR}, {6, IDM_FIND}, {-1, ID_SEPARATOR}, {8, IDM_UNDO}, {-1, ID_SEPARATOR},
-    {7, IDM_HELP}, {9, IDM_ABOUT}, {-1, ID_SEPARATOR}, {11, IDM_EXIT},
+    {0, IDM_OPEN}, {1, IDM_SAVE},      {2, IDM_PRINT},     {-1, ID_SEPARATOR},
+    {3, IDM_CUT},  {4, IDM_COPY},      {5, IDM_PASTE},     {-1, ID_SEPARATOR},
+    {6, IDM_FIND}, {-1, ID_SEPARATOR}, {8, IDM_UNDO},      {-1, ID_SEPARATOR},
+    {7, IDM_HELP}, {9, IDM_ABOUT},     {-1, ID_SEPARATOR}, {11, IDM_EXIT},
 };
 const ButtonSpec kMacroButton = {10, IDM_MACRO};
 
@@ -51,16 +54,18 @@ LRESULT OnCreate(HWND hwnd, LPCREATESTRUCT cs) {
     FillButtonTable(ed);
     ComputeTipSpans();
     WORD xRight = ed.pfnGetTbRight(ed.buttons, ed.nButtons);
-    ed.hwndToolbar = ed.pfnCreateToolbar(hwnd, WS_VISIBLE | WS_BORDER, ID_TOOLBAR, 12, ed.hInst, IDB_TOOLBAR,
-                                         ed.buttons, ed.nButtons);
+    ed.hwndToolbar = ed.pfnCreateToolbar(hwnd, WS_VISIBLE | WS_BORDER, ID_TOOLBAR, 12, ed.hInst,
+                                         IDB_TOOLBAR, ed.buttons, ed.nButtons);
     RECT bar = {0, 0, 0, 0};
     if (ed.hwndToolbar) GetWindowRect(ed.hwndToolbar, &bar);
     if (ed.hwndToolbar)
-        ed.hwndStatus = ed.pfnTbMakeStat(ed.hwndToolbar, ed.hInst, ID_STATUS, xRight, (bar.right - bar.left) - xRight - 8);
+        ed.hwndStatus = ed.pfnTbMakeStat(ed.hwndToolbar, ed.hInst, ID_STATUS, xRight,
+                                         (bar.right - bar.left) - xRight - 8);
     ed.hwndEdit = CreateWindow("edit", nullptr,
-                               WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                   ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
-                               0, bar.bottom - bar.top, 0, 0, hwnd, static_cast<HMENU>(ID_EDIT), ed.hInst, nullptr);
+                               WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+                                   ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
+                               0, bar.bottom - bar.top, 0, 0, hwnd, static_cast<HMENU>(ID_EDIT),
+                               ed.hInst, nullptr);
     SendMessage(ed.hwndEdit, EM_LIMITTEXT, MAX_TEXT, 0);
     PrepareFileDialog(hwnd);
 
@@ -74,12 +79,15 @@ LRESULT OnCreate(HWND hwnd, LPCREATESTRUCT cs) {
     const char* path = cs->lpCreateParams ? static_cast<const char*>(cs->lpCreateParams) : "";
     std::snprintf(ed.szFileName, sizeof ed.szFileName, "%s", path);
     if (ed.szFileName[0]) {
-        if (GetFileTitle(ed.szFileName, ed.szFileTitle, sizeof ed.szFileTitle) != 0) ed.szFileTitle[0] = '\0';
+        if (GetFileTitle(ed.szFileName, ed.szFileTitle, sizeof ed.szFileTitle) != 0)
+            ed.szFileTitle[0] = '\0';
         OFSTRUCT of;
         // A path that names no file stays the document's name; a later Save creates it.
         if (OpenFile(ed.szFileName, &of, OF_EXIST) != HFILE_ERROR) {
-            if (!ReadDocument(ed.hwndEdit, ed.szFileName)) FileMessage(hwnd, "Can't open %s!", ed.szFileTitle);
-            else WarnLostCharacters(hwnd);
+            if (!ReadDocument(ed.hwndEdit, ed.szFileName))
+                FileMessage(hwnd, "Can't open %s!", ed.szFileTitle);
+            else
+                WarnLostCharacters(hwnd);
         }
     }
     UpdateTitle(hwnd, ed.szFileTitle);
@@ -123,7 +131,8 @@ void OnInitMenuPopup(HMENU menu, int index, BOOL systemMenu) {
         EnableMenuItem(menu, IDM_COPY, state(selected));
         EnableMenuItem(menu, IDM_CLEAR, state(selected));
     } else if (index == 2) {
-        for (UINT id : {IDM_FIND, IDM_FINDNEXT, IDM_REPLACE}) EnableMenuItem(menu, id, state(ed.hDlgFind == 0));
+        for (UINT id : {IDM_FIND, IDM_FINDNEXT, IDM_REPLACE})
+            EnableMenuItem(menu, id, state(ed.hDlgFind == 0));
     }
 }
 
@@ -131,10 +140,15 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     EditorState& ed = Ed();
     if (LOWORD(lParam) != 0 && wParam == ID_EDIT) {
         switch (HIWORD(lParam)) {
-        case EN_CHANGE: ed.fDirty = TRUE; return 0;
+        case EN_CHANGE:
+            ed.fDirty = TRUE;
+            return 0;
         case EN_ERRSPACE:
-        case EN_MAXTEXT: MessageBox(hwnd, "Edit control out of space.", "ZephEd", MB_OK | MB_ICONSTOP); return 0;
-        default: return DefWindowProc(hwnd, WM_COMMAND, wParam, lParam);
+        case EN_MAXTEXT:
+            MessageBox(hwnd, "Edit control out of space.", "ZephEd", MB_OK | MB_ICONSTOP);
+            return 0;
+        default:
+            return DefWindowProc(hwnd, WM_COMMAND, wParam, lParam);
         }
     }
     switch (wParam) {
@@ -142,21 +156,44 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case IDM_OPEN:
     case IDM_SAVE:
     case IDM_SAVEAS:
-    case IDM_PRINT: return DoFileCommand(hwnd, wParam);
-    case IDM_EXIT: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
-    case IDM_UNDO: SendMessage(ed.hwndEdit, WM_UNDO, 0, 0); return 0;
-    case IDM_CUT: SendMessage(ed.hwndEdit, WM_CUT, 0, 0); return 0;
-    case IDM_COPY: SendMessage(ed.hwndEdit, WM_COPY, 0, 0); return 0;
-    case IDM_PASTE: SendMessage(ed.hwndEdit, WM_PASTE, 0, 0); return 0;
-    case IDM_CLEAR: SendMessage(ed.hwndEdit, WM_CLEAR, 0, 0); return 0;
-    case IDM_SELALL: SendMessage(ed.hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 32767)); return 0;
-    case IDM_ABOUT: DialogBox(ed.hInst, "AboutBox", hwnd, ed.hAboutProc); return 0;
-    case IDM_MACRO: DoMacroCommand(hwnd); return 0;
-    case IDM_HELP: WinHelp(hwnd, "zephed.hlp", HELP_CONTEXT, 101); return 0;
+    case IDM_PRINT:
+        return DoFileCommand(hwnd, wParam);
+    case IDM_EXIT:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case IDM_UNDO:
+        SendMessage(ed.hwndEdit, WM_UNDO, 0, 0);
+        return 0;
+    case IDM_CUT:
+        SendMessage(ed.hwndEdit, WM_CUT, 0, 0);
+        return 0;
+    case IDM_COPY:
+        SendMessage(ed.hwndEdit, WM_COPY, 0, 0);
+        return 0;
+    case IDM_PASTE:
+        SendMessage(ed.hwndEdit, WM_PASTE, 0, 0);
+        return 0;
+    case IDM_CLEAR:
+        SendMessage(ed.hwndEdit, WM_CLEAR, 0, 0);
+        return 0;
+    case IDM_SELALL:
+        SendMessage(ed.hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 32767));
+        return 0;
+    case IDM_ABOUT:
+        DialogBox(ed.hInst, "AboutBox", hwnd, ed.hAboutProc);
+        return 0;
+    case IDM_MACRO:
+        DoMacroCommand(hwnd);
+        return 0;
+    case IDM_HELP:
+        WinHelp(hwnd, "zephed.hlp", HELP_CONTEXT, 101);
+        return 0;
     case IDM_FIND:
     case IDM_FINDNEXT:
-    case IDM_REPLACE: return DoSearchCommand(hwnd, wParam);
-    default: return DefWindowProc(hwnd, WM_COMMAND, wParam, lParam);
+    case IDM_REPLACE:
+        return DoSearchCommand(hwnd, wParam);
+    default:
+        return DefWindowProc(hwnd, WM_COMMAND, wParam, lParam);
     }
 }
 
@@ -170,7 +207,8 @@ bool MaySaveChanges(HWND hwnd) {
 
 void UpdateTitle(HWND hwnd, LPCSTR title) {
     char caption[16 + FILETITLE_SIZE];
-    std::snprintf(caption, sizeof caption, "%s - %s", "ZephEd", title && *title ? title : "(untitled)");
+    std::snprintf(caption, sizeof caption, "%s - %s", "ZephEd",
+                  title && *title ? title : "(untitled)");
     SetWindowText(hwnd, caption);
 }
 
@@ -196,8 +234,11 @@ LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     switch (msg) {
-    case WM_CREATE: return OnCreate(hwnd, reinterpret_cast<LPCREATESTRUCT>(lParam));
-    case WM_SIZE: OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_CREATE:
+        return OnCreate(hwnd, reinterpret_cast<LPCREATESTRUCT>(lParam));
+    case WM_SIZE:
+        OnSize(LOWORD(lParam), HIWORD(lParam));
+        return 0;
     case WM_SETFOCUS:
         SetFocus(ed.hwndEdit);
         ShowLinePos(ed.hwndEdit);
@@ -208,7 +249,8 @@ LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(static_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
-    case WM_COMMAND: return OnCommand(hwnd, wParam, lParam);
+    case WM_COMMAND:
+        return OnCommand(hwnd, wParam, lParam);
     case WM_CHAR:
         ShowLinePos(ed.hwndEdit);
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -240,9 +282,12 @@ LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool ImportToolbarLibrary(EditorState& ed) {
     HINSTANCE library = GetModuleHandle("ZEPHTB");
     if (!library) return false;
-    ed.pfnCreateToolbar = reinterpret_cast<CREATETOOLBARPROC>(GetProcAddress(library, MAKEINTRESOURCE(7)));
-    ed.pfnGetTbRight = reinterpret_cast<GETTBRIGHTPROC>(GetProcAddress(library, MAKEINTRESOURCE(8)));
-    ed.pfnTbMakeStat = reinterpret_cast<TBMAKESTATPROC>(GetProcAddress(library, MAKEINTRESOURCE(9)));
+    ed.pfnCreateToolbar =
+        reinterpret_cast<CREATETOOLBARPROC>(GetProcAddress(library, MAKEINTRESOURCE(7)));
+    ed.pfnGetTbRight =
+        reinterpret_cast<GETTBRIGHTPROC>(GetProcAddress(library, MAKEINTRESOURCE(8)));
+    ed.pfnTbMakeStat =
+        reinterpret_cast<TBMAKESTATPROC>(GetProcAddress(library, MAKEINTRESOURCE(9)));
     return ed.pfnCreateToolbar && ed.pfnGetTbRight && ed.pfnTbMakeStat;
 }
 
@@ -276,8 +321,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     // A trailing "27" switches macro mode on; the rest is the document's path.
     char empty[1] = "";
     char* cmdLine = ReadCommandLine(lpCmdLine ? lpCmdLine : empty, &ed.fMacroMode);
-    HWND hwnd = CreateWindow("ZephEd", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, 0, 0, hInstance, cmdLine);
+    HWND hwnd = CreateWindow("ZephEd", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, hInstance, cmdLine);
     if (!hwnd) return 1;
     ShowWindow(hwnd, nCmdShow);
     UpdateWindow(hwnd);

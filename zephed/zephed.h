@@ -24,7 +24,7 @@
 #include <string>
 
 typedef struct tagTIPSPAN {
-    WORD xLeft;  /* exclusive bounds, from the tool bar's left outer edge */
+    WORD xLeft; /* exclusive bounds, from the tool bar's left outer edge */
     WORD xRight;
     WORD fSeparator;
 } TIPSPAN;

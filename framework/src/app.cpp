@@ -211,7 +211,8 @@ BOOL CWinApp::ProcessMessageFilter(int code, MSG* lpMsg) {
     // Only the help key: the frame's other accelerators (Ctrl+C and the like) belong to the
     // dialog's own controls while it is up.
     HWND dlg = lpMsg->hwnd;
-    while (dlg && (::GetWindowLong(dlg, GWL_STYLE) & WS_CHILD)) dlg = ::GetParent(dlg);
+    while (dlg && (::GetWindowLong(dlg, GWL_STYLE) & WS_CHILD))
+        dlg = ::GetParent(dlg);
     return dlg && ::TranslateAccelerator(dlg, frame->m_hAccelTable, lpMsg);
 }
 

@@ -2,7 +2,6 @@
 #include "sample_fixture.h"
 #include <w16testing/harness.h>
 
-
 #include <string>
 
 TEST_F(SampleTest, TheStatusBarDescribesItsPanes) {

@@ -16,15 +16,16 @@ class AutomationBackend final : public Backend {
     const char* name() const override { return m_inner->name(); }
     bool windowsOfTheirOwn() const override { return m_inner->windowsOfTheirOwn(); }
     void arrange(std::span<const HostWindow> windows) override { m_inner->arrange(windows); }
-    bool windowMade(HWND hwnd, HostWindowKind kind) override { return m_inner->windowMade(hwnd, kind); }
+    bool windowMade(HWND hwnd, HostWindowKind kind) override {
+        return m_inner->windowMade(hwnd, kind);
+    }
     void windowGone(HWND hwnd) override { m_inner->windowGone(hwnd); }
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override {
         m_inner->present(screen, changed, cursor);
     }
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline,
-                      std::span<const int> descriptors) override;
+    void waitForInput(std::optional<HostTime> deadline, std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override { return m_inner->hostClipboardText(); }
     void setHostClipboardText(const std::string& utf8) override {
         m_inner->setHostClipboardText(utf8);

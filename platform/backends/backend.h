@@ -5,8 +5,8 @@
 // manager shows, delivers input events (including what the host does to those windows:
 // focus, close requests, moves and sizes), waits for input, readable descriptors or a
 // deadline, and offers the host clipboard and bell. A backend reads no window-manager
-// state: what it needs comes with present(). The headless backend keeps everything in memory for tests and
-// automation; the SDL backend shows the windows on the user's desktop.
+// state: what it needs comes with present(). The headless backend keeps everything in memory for
+// tests and automation; the SDL backend shows the windows on the user's desktop.
 #pragma once
 
 #include <w16/types.h>
@@ -39,7 +39,7 @@ struct CursorOverlay {
     int y = 0;
     const std::uint8_t* andMask = nullptr; // 128 bytes
     const std::uint8_t* xorMask = nullptr; // 128 bytes
-    int hotX = 0; // the hot spot inside the image
+    int hotX = 0;                          // the hot spot inside the image
     int hotY = 0;
 };
 
@@ -71,7 +71,7 @@ struct HostWindow {
     HostWindowKind kind = HostWindowKind::Main;
     HostWindowState state = HostWindowState::Normal;
     bool active = false;
-    std::string title; // UTF-8
+    std::string title;                    // UTF-8
     std::shared_ptr<const HostIcon> icon; // the class icon of a main window; the same
                                           // icon is the same object
 
@@ -118,7 +118,7 @@ struct InputEvent {
 using HostTime = std::chrono::steady_clock::time_point;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
     // A top-level window is made. A backend whose windows are host windows of their own

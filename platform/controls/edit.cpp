@@ -120,7 +120,8 @@ void layout(Edit& e) {
 void keepXBefore(Edit& e, int pos) {
     Edit::XCache& c = e.xCache;
     if (c.lineStart < 0 || pos >= c.pos) return;
-    if (pos < c.lineStart || std::memchr(e.data() + pos, '\t', static_cast<std::size_t>(c.pos - pos))) {
+    if (pos < c.lineStart ||
+        std::memchr(e.data() + pos, '\t', static_cast<std::size_t>(c.pos - pos))) {
         c.lineStart = -1;
         return;
     }
@@ -303,14 +304,16 @@ bool notifyChange(HWND hwnd) {
 }
 
 // Keeps what a change took away and put in, joining it to the open action of its kind.
-void recordUndo(Edit& e, Edit::Action action, int pos, int count, int inserted, std::string removed) {
+void recordUndo(Edit& e, Edit::Action action, int pos, int count, int inserted,
+                std::string removed) {
     Edit::Undo& u = e.undo;
     if (u.can && u.open && u.action == action) {
         if (action == Edit::Action::Typing && count == 0 && pos == u.pos + u.inserted) {
             u.inserted += inserted;
             return;
         }
-        if (action == Edit::Action::Backspace && inserted == 0 && pos + count == u.pos && u.inserted == 0) {
+        if (action == Edit::Action::Backspace && inserted == 0 && pos + count == u.pos &&
+            u.inserted == 0) {
             u.pos = pos;
             u.removed.insert(0, removed);
             return;
@@ -325,7 +328,8 @@ void recordUndo(Edit& e, Edit::Action action, int pos, int count, int inserted, 
 
 // Replaces [pos, pos + count) by s; repaints what changed. False when the block is full.
 // An undo's own change (record false) is not recorded as an action.
-bool applyChange(Edit& e, int pos, int count, const std::string& s, Edit::Action action, bool record = true) {
+bool applyChange(Edit& e, int pos, int count, const std::string& s, Edit::Action action,
+                 bool record = true) {
     std::size_t oldLines = e.lines.size();
     std::string removed(e.data() + pos, static_cast<std::size_t>(count));
     keepXBefore(e, pos);
@@ -424,7 +428,8 @@ void undo(Edit& e) {
         return;
     }
     // Undoing again puts the change back, as one action.
-    e.undo = {true, pos, static_cast<int>(u.removed.size()), std::move(back), Edit::Action::Replace, false};
+    e.undo = {true, pos, static_cast<int>(u.removed.size()), std::move(back), Edit::Action::Replace,
+              false};
     e.anchor = pos;
     e.caret = pos + static_cast<int>(u.removed.size());
     HWND hwnd = e.hwnd;

@@ -103,8 +103,8 @@ bool EditText::refresh() {
     // Nobody locked the block since the last look, nor holds it locked: nobody can have
     // written into it.
     const MemoryBlock* b = m_block ? findBlock(Heap::Local, m_block) : nullptr;
-    if (b && !b->discarded && b->locks == 0 && b->lockSerial == m_lockSerial && b->size == m_blockSize &&
-        reinterpret_cast<const char*>(b->bytes.get()) == m_data)
+    if (b && !b->discarded && b->locks == 0 && b->lockSerial == m_lockSerial &&
+        b->size == m_blockSize && reinterpret_cast<const char*>(b->bytes.get()) == m_data)
         return false;
     UINT bytes = m_block ? LocalSize(m_block) : 0;
     auto* p = bytes ? static_cast<char*>(LocalLock(m_block)) : nullptr;
@@ -145,8 +145,8 @@ bool isHardStart(const char* text, int pos) {
 // Lays out the lines from pos (a paragraph's start) on, until the first paragraph that
 // ends at or after `until` has been laid out; returns where the next paragraph starts
 // (size when the text ended).
-int layoutFrom(std::vector<LineSpan>& lines, const char* text, int size, int pos, int until, int wrapWidth,
-               const CharWidths& cw) {
+int layoutFrom(std::vector<LineSpan>& lines, const char* text, int size, int pos, int until,
+               int wrapWidth, const CharWidths& cw) {
     while (true) {
         const void* hit = std::memchr(text + pos, '\n', static_cast<std::size_t>(size - pos));
         int nl = size;
@@ -204,7 +204,8 @@ void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int
     // Characters typed or replaced within one line, where no line break came or went
     // (nor was made or split where the change meets a CR on its left and a LF on its
     // right): the line only grows or shrinks, and the lines after it move.
-    bool crLfAtEdges = pos > 0 && pos + inserted < size && text[pos - 1] == '\r' && text[pos + inserted] == '\n';
+    bool crLfAtEdges =
+        pos > 0 && pos + inserted < size && text[pos - 1] == '\r' && text[pos + inserted] == '\n';
     if (wrapWidth == 0 && !breaksTouched && !crLfAtEdges && !lines.empty()) {
         auto line = static_cast<std::size_t>(lineOfChar(lines, pos));
         lines[line].end += delta;
@@ -229,7 +230,8 @@ void relayoutLines(std::vector<LineSpan>& lines, const char* text, int size, int
                                  [](const LineSpan& l, int p) { return l.start < p; });
     if (end >= size) rest = lines.end();
     std::vector<LineSpan> out;
-    out.reserve(static_cast<std::size_t>(first) + fresh.size() + static_cast<std::size_t>(lines.end() - rest));
+    out.reserve(static_cast<std::size_t>(first) + fresh.size() +
+                static_cast<std::size_t>(lines.end() - rest));
     out.insert(out.end(), lines.begin(), lines.begin() + first);
     out.insert(out.end(), fresh.begin(), fresh.end());
     for (auto it = rest; it != lines.end(); ++it)

@@ -43,7 +43,9 @@ PrinterDcOpener& printerDcOpener() {
 
 } // namespace
 
-void w16::setPrinterDcOpener(PrinterDcOpener opener) { printerDcOpener() = opener; }
+void w16::setPrinterDcOpener(PrinterDcOpener opener) {
+    printerDcOpener() = opener;
+}
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*) {
     if (!isDisplayName(driver)) {

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -141,7 +141,8 @@ std::string findFile(const std::vector<InstalledFace>& installed, const char* fa
 std::vector<InstalledFace> listInstalledFaces(FcConfig* config) {
     std::vector<InstalledFace> faces;
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
     FcFontSet* set = nullptr;
     if (pattern && objects) {
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -167,9 +168,8 @@ std::vector<InstalledFace> listInstalledFaces(FcConfig* config) {
         faces.push_back(std::move(face));
     }
     // The same order whatever order fontconfig lists them in.
-    std::sort(faces.begin(), faces.end(), [](const InstalledFace& a, const InstalledFace& b) {
-        return a.file < b.file;
-    });
+    std::sort(faces.begin(), faces.end(),
+              [](const InstalledFace& a, const InstalledFace& b) { return a.file < b.file; });
     if (set) FcFontSetDestroy(set);
     if (objects) FcObjectSetDestroy(objects);
     if (pattern) FcPatternDestroy(pattern);

@@ -45,8 +45,8 @@ class FontFace;
 struct InstalledFace {
     std::string family;
     std::string file;
-    int weight = 0; // fontconfig's scale (80 regular, 200 bold)
-    int slant = 0;  // 0 upright
+    int weight = 0;  // fontconfig's scale (80 regular, 200 bold)
+    int slant = 0;   // 0 upright
     int width = 100; // 100 normal
 };
 

@@ -50,7 +50,8 @@ bool writeImage(png_structp png, png_infop info, host::Replacement* file, const 
 // The picture appears under its name only when complete, synced to the disk.
 bool writePng(const Surface& surface, const std::string& hostPath) {
     if (surface.width() == 0 || surface.height() == 0) return false;
-    std::optional<host::Replacement> file = host::Replacement::Begin(hostPath, host::modeAfterUmask(0666));
+    std::optional<host::Replacement> file =
+        host::Replacement::Begin(hostPath, host::modeAfterUmask(0666));
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -15,7 +15,8 @@ int finishStandardOutput(const char* tool, int status, int failureStatus) {
         error = errno;
     }
     if (ok) return status;
-    std::fprintf(stderr, "%s: write error: %s\n", tool, error ? std::strerror(error) : "output failed");
+    std::fprintf(stderr, "%s: write error: %s\n", tool,
+                 error ? std::strerror(error) : "output failed");
     return failureStatus;
 }
 

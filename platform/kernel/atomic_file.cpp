@@ -1,9 +1,9 @@
 #include "kernel/atomic_file.h"
 
+#include "host_io/replace_file.h"
 #include "kernel/dos_error.h"
 #include "kernel/host_file.h"
 #include "kernel/instance.h"
-#include "host_io/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,7 +66,8 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::string& target
         return std::nullopt;
     }
     // The new file keeps the old one's owner where the host allows it.
-    if (replacing && ::fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away */ }
+    if (replacing && ::fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away */
+    }
     error = kDosOk;
     return ReplacementFile(UniqueFd(fd), name.data(), real, mode);
 }

@@ -13,7 +13,7 @@
 namespace w16 {
 
 class ReplacementFile {
-public:
+  public:
     // Starts the replacement of target (which need not exist); nullopt with a DOS error
     // code when the directory is missing or the target is read-only.
     static std::optional<ReplacementFile> Create(const std::string& target, unsigned* dosError);
@@ -28,7 +28,7 @@ public:
     // Syncs and renames the temporary file over the target; false (target untouched) on failure.
     bool commit();
 
-private:
+  private:
     ReplacementFile(UniqueFd fd, std::string temp, std::string target, unsigned mode);
     UniqueFd m_fd;
     std::string m_temp;

@@ -38,7 +38,9 @@ DWORD TickCount() {
     return state.manual ? state.manualTicks : hostTicks();
 }
 
-bool isManualClock() { return clockState().manual; }
+bool isManualClock() {
+    return clockState().manual;
+}
 
 void advanceManualClock(DWORD ms) {
     ClockState& state = clockState();
@@ -57,6 +59,10 @@ DWORD millisecondsUntil(DWORD deadline) {
 
 } // namespace w16
 
-DWORD GetTickCount() { return w16::TickCount(); }
+DWORD GetTickCount() {
+    return w16::TickCount();
+}
 
-DWORD GetCurrentTime() { return w16::TickCount(); }
+DWORD GetCurrentTime() {
+    return w16::TickCount();
+}

@@ -59,7 +59,9 @@ char* _getdcwd(int drive, char* buffer, int size) {
     return copyOut(text, buffer, static_cast<std::size_t>(size)) ? buffer : nullptr;
 }
 
-char* _getcwd(char* buffer, int size) { return _getdcwd(0, buffer, size); }
+char* _getcwd(char* buffer, int size) {
+    return _getdcwd(0, buffer, size);
+}
 
 int _mkdir(LPCSTR path) {
     auto host = path ? resolveDosPath(path) : std::nullopt;
@@ -79,9 +81,13 @@ int _rmdir(LPCSTR path) {
     return ::rmdir(host->c_str()) == 0 ? 0 : -1;
 }
 
-int _getdrive() { return currentDrive() + 1; }
+int _getdrive() {
+    return currentDrive() + 1;
+}
 
-int _chdrive(int drive) { return setCurrentDrive(drive - 1) ? 0 : -1; }
+int _chdrive(int drive) {
+    return setCurrentDrive(drive - 1) ? 0 : -1;
+}
 
 int w16_remove(LPCSTR path) {
     auto host = path ? resolveDosPath(path) : std::nullopt;
@@ -91,7 +97,9 @@ int w16_remove(LPCSTR path) {
     return ::unlink(host->c_str()) == 0 ? 0 : -1;
 }
 
-int _unlink(LPCSTR path) { return w16_remove(path); }
+int _unlink(LPCSTR path) {
+    return w16_remove(path);
+}
 
 int w16_rename(LPCSTR oldPath, LPCSTR newPath) {
     auto from = oldPath ? resolveDosPath(oldPath) : std::nullopt;
@@ -99,7 +107,8 @@ int w16_rename(LPCSTR oldPath, LPCSTR newPath) {
     if (!from || !to) return -1;
     struct stat st;
     if (::lstat(from->c_str(), &st) != 0) return -1;
-    // A rename that only changes case of the same entry is allowed; any other existing target is not.
+    // A rename that only changes case of the same entry is allowed; any other existing target is
+    // not.
     if (::lstat(to->c_str(), &st) == 0 && *from != *to) {
         struct stat a, b;
         if (::stat(from->c_str(), &a) != 0 || ::stat(to->c_str(), &b) != 0 ||
@@ -142,7 +151,8 @@ int _access(LPCSTR path, int mode) {
 char* _fullpath(char* buffer, LPCSTR path, int size) {
     auto parsed = path ? parseDosPath(path) : std::nullopt;
     if (!parsed || size <= 0) return nullptr;
-    return copyOut(formatDosPath(*parsed), buffer, static_cast<std::size_t>(size)) ? buffer : nullptr;
+    return copyOut(formatDosPath(*parsed), buffer, static_cast<std::size_t>(size)) ? buffer
+                                                                                   : nullptr;
 }
 
 unsigned _dos_getfileattr(LPCSTR path, unsigned* attributes) {

@@ -17,7 +17,8 @@ constexpr std::uint64_t kClusterBytes = kBytesPerSector * kSectorsPerCluster;
 constexpr std::uint64_t kMaxClusters = 0xFFFFFFFFull / kClusterBytes;
 
 unsigned clusters(std::uint64_t blocks, std::uint64_t blockSize) {
-    std::uint64_t bytes = blockSize != 0 && blocks > UINT64_MAX / blockSize ? UINT64_MAX : blocks * blockSize;
+    std::uint64_t bytes =
+        blockSize != 0 && blocks > UINT64_MAX / blockSize ? UINT64_MAX : blocks * blockSize;
     return static_cast<unsigned>(std::min(bytes / kClusterBytes, kMaxClusters));
 }
 

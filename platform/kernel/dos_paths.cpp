@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kMaxRemembered = 256;
 
 struct Listing {
-    struct timespec mtime{};
+    struct timespec mtime {};
     ino_t inode = 0;
     std::vector<std::string> names; // sorted
 };
@@ -88,7 +88,8 @@ bool isUtf8(std::string_view s) {
 }
 
 bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Host names are UTF-8, DOS names Windows-1252: the host spelling of a DOS name. A name
@@ -235,7 +236,8 @@ std::string hostToDosPath(std::string_view hostPath, DosCase dosCase) {
         out += path.relative_path().string();
     }
     std::replace(out.begin(), out.end(), '/', '\\');
-    while (out.size() > 3 && out.back() == '\\') out.pop_back();
+    while (out.size() > 3 && out.back() == '\\')
+        out.pop_back();
     out = dosSpelling(out);
     return dosCase == DosCase::Upper ? upperDos(out) : out;
 }
@@ -261,8 +263,9 @@ size_t copyOut(const std::string& text, LPSTR buffer, size_t size) {
 
 size_t w16_dos_path(LPCSTR hostPath, BOOL asOnHost, LPSTR buffer, size_t size) {
     if (!hostPath) return 0;
-    return copyOut(w16::hostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper),
-                   buffer, size);
+    return copyOut(
+        w16::hostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper),
+        buffer, size);
 }
 
 size_t w16_host_path(LPCSTR dosPath, LPSTR buffer, size_t size) {

@@ -20,7 +20,7 @@ struct DriveState {
     bool initialised = false;
     int current = kDriveC;
     std::array<std::vector<std::string>, 26> directories;
-    std::string driveCMade; // the drive C directory known to exist
+    std::string driveCMade;   // the drive C directory known to exist
     std::string driveCWarned; // the drive C directory the user was told about
 };
 
@@ -35,14 +35,17 @@ void warnAboutDriveC(DriveState& state, const std::string& root, const char* pro
                  root.c_str(), problem);
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Applies one path's components on top of a starting list.
 void applyComponents(std::vector<std::string>& out, std::string_view rest) {
     std::size_t i = 0;
     while (i < rest.size()) {
         std::size_t j = i;
-        while (j < rest.size() && !isSeparator(rest[j])) ++j;
+        while (j < rest.size() && !isSeparator(rest[j]))
+            ++j;
         std::string_view part = rest.substr(i, j - i);
         i = j + 1;
         if (part.empty() || part == ".") continue;
@@ -51,7 +54,8 @@ void applyComponents(std::vector<std::string>& out, std::string_view rest) {
             continue;
         }
         // DOS ignores trailing dots of a name ("README." is "README").
-        while (!part.empty() && part.back() == '.') part.remove_suffix(1);
+        while (!part.empty() && part.back() == '.')
+            part.remove_suffix(1);
         if (part.empty()) continue; // "..." names nothing
 
         out.emplace_back(part);
@@ -136,7 +140,9 @@ std::optional<std::string> driveRoot(int drive) {
     return root;
 }
 
-int currentDrive() { return driveState().current; }
+int currentDrive() {
+    return driveState().current;
+}
 
 bool setCurrentDrive(int drive) {
     if (drive < 0 || drive >= 26 || !driveRoot(drive)) return false;
@@ -152,7 +158,8 @@ std::vector<std::string> currentDirectory(int drive) {
 void setCurrentDirectory(const DosPath& path) {
     if (path.drive < 0 || path.drive >= 26) return;
     std::vector<std::string> upper;
-    for (const auto& c : path.components) upper.push_back(upperDos(c));
+    for (const auto& c : path.components)
+        upper.push_back(upperDos(c));
     driveState().directories[path.drive] = std::move(upper);
 }
 

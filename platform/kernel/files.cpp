@@ -1,11 +1,11 @@
 // OpenFile and the _l* file calls over HFILE handles.
+#include "host_io/regular_file.h"
 #include "kernel/dos_error.h"
 #include "kernel/dos_paths.h"
 #include "kernel/drives.h"
 #include "kernel/file_table.h"
 #include "kernel/host_file.h"
 #include "kernel/windows_directory.h"
-#include "host_io/regular_file.h"
 #include <w16/kernel.h>
 
 #include <fcntl.h>
@@ -38,15 +38,19 @@ UniqueFd openHost(const std::string& host, int flags, unsigned& error) {
     }
     w16::host::OpenedFile file = w16::host::openRegularFile(host, flags, newFileMode(host));
     if (!file)
-        error = file.error == w16::host::kNotRegularFile ? kDosAccessDenied : dosErrorFromErrno(file.error);
+        error = file.error == w16::host::kNotRegularFile ? kDosAccessDenied
+                                                         : dosErrorFromErrno(file.error);
     return std::move(file.fd);
 }
 
 int accessFlags(UINT mode) {
     switch (mode & kAccessMask) {
-    case OF_WRITE: return O_WRONLY;
-    case OF_READWRITE: return O_RDWR;
-    default: return O_RDONLY;
+    case OF_WRITE:
+        return O_WRONLY;
+    case OF_READWRITE:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
     }
 }
 
@@ -87,8 +91,10 @@ HFILE fail(OFSTRUCT* of, unsigned error) {
 HFILE OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
     if (!of) return HFILE_ERROR;
     // The name may be of->szPathName itself (OF_REOPEN), so take a copy before filling *of.
-    std::string name = (style & OF_REOPEN) ? std::string(of->szPathName, strnlen(of->szPathName, sizeof of->szPathName))
-                                           : std::string(fileName ? fileName : "");
+    std::string name =
+        (style & OF_REOPEN)
+            ? std::string(of->szPathName, strnlen(of->szPathName, sizeof of->szPathName))
+            : std::string(fileName ? fileName : "");
     of->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
     of->fFixedDisk = 1;
     of->nErrCode = 0;
@@ -193,4 +199,6 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     return static_cast<LONG>(at);
 }
 
-HFILE _lclose(HFILE file) { return w16::closeOpenFile(file) ? 0 : HFILE_ERROR; }
+HFILE _lclose(HFILE file) {
+    return w16::closeOpenFile(file) ? 0 : HFILE_ERROR;
+}

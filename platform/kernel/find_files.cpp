@@ -164,7 +164,8 @@ unsigned _dos_findfirst(LPCSTR pattern, unsigned attributes, find_t* entry) {
         }
         ::closedir(d);
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.name < b.name; });
     // Two host names that differ only in case show as one DOS name.
     found.erase(std::unique(found.begin(), found.end(),
                             [](const Found& a, const Found& b) { return a.name == b.name; }),

@@ -22,9 +22,9 @@ struct Cost {
 
 // Approximate sizes of each object's record in the two heaps.
 constexpr Cost kCosts[] = {
-    {HandleKind::Window, 0, 96},  {HandleKind::Menu, 0, 64},    {HandleKind::Icon, 0, 48},
-    {HandleKind::Cursor, 0, 48},  {HandleKind::DC, 192, 0},     {HandleKind::Pen, 40, 0},
-    {HandleKind::Brush, 40, 0},   {HandleKind::Font, 72, 0},    {HandleKind::Bitmap, 48, 0},
+    {HandleKind::Window, 0, 96},  {HandleKind::Menu, 0, 64},   {HandleKind::Icon, 0, 48},
+    {HandleKind::Cursor, 0, 48},  {HandleKind::DC, 192, 0},    {HandleKind::Pen, 40, 0},
+    {HandleKind::Brush, 40, 0},   {HandleKind::Font, 72, 0},   {HandleKind::Bitmap, 48, 0},
     {HandleKind::Palette, 64, 0}, {HandleKind::Region, 48, 0},
 };
 
@@ -44,9 +44,12 @@ int freeResourcesPercent(ResourceHeap heap) {
         user += n * cost.user;
     }
     switch (heap) {
-    case ResourceHeap::Gdi: return percentFree(gdi);
-    case ResourceHeap::User: return percentFree(user);
-    default: return std::min(percentFree(gdi), percentFree(user));
+    case ResourceHeap::Gdi:
+        return percentFree(gdi);
+    case ResourceHeap::User:
+        return percentFree(user);
+    default:
+        return std::min(percentFree(gdi), percentFree(user));
     }
 }
 

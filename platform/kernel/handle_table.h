@@ -41,12 +41,12 @@ enum class HandleKind : std::uint8_t {
 
 // Base of everything a handle can point at.
 class HandleObject {
-public:
+  public:
     virtual ~HandleObject() = default;
 };
 
 class HandleTable {
-public:
+  public:
     static constexpr unsigned kIndexBits = 14;
     static constexpr unsigned kIndexMask = (1u << kIndexBits) - 1;
     static constexpr unsigned kMaxSlots = kIndexMask; // slot 0 is never used
@@ -77,7 +77,7 @@ public:
     // Every live handle of a kind, in slot order.
     std::vector<HANDLE> handles(HandleKind kind) const;
 
-private:
+  private:
     struct Slot {
         HandleKind kind = HandleKind::None;
         std::uint8_t generation = 0;

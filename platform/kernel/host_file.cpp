@@ -10,22 +10,31 @@ namespace w16 {
 
 unsigned dosErrorFromErrno(int error) {
     switch (error) {
-    case ENOENT: return kDosFileNotFound;
-    case ENOTDIR: return kDosPathNotFound;
+    case ENOENT:
+        return kDosFileNotFound;
+    case ENOTDIR:
+        return kDosPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ENOTEMPTY:
-    case EBUSY: return kDosAccessDenied;
+    case EBUSY:
+        return kDosAccessDenied;
     case EMFILE:
-    case ENFILE: return kDosTooManyOpenFiles;
-    case EBADF: return kDosInvalidHandle;
-    case EEXIST: return kDosFileExists;
+    case ENFILE:
+        return kDosTooManyOpenFiles;
+    case EBADF:
+        return kDosInvalidHandle;
+    case EEXIST:
+        return kDosFileExists;
     case ENOSPC:
-    case EDQUOT: return kDosDiskFull;
-    case ENAMETOOLONG: return kDosPathNotFound;
-    default: return kDosGeneralFailure;
+    case EDQUOT:
+        return kDosDiskFull;
+    case ENAMETOOLONG:
+        return kDosPathNotFound;
+    default:
+        return kDosGeneralFailure;
     }
 }
 
@@ -61,7 +70,8 @@ unsigned newFileMode(const std::string& hostPath) {
     std::size_t dot = hostPath.find_last_of("./");
     if (dot == std::string::npos || hostPath[dot] != '.') return 0666;
     std::string ext = hostPath.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return ext == "EXE" || ext == "COM" || ext == "DLL" || ext == "BAT" ? 0777 : 0666;
 }
 

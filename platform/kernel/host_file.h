@@ -12,7 +12,9 @@
 
 namespace w16 {
 
-inline bool isReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+inline bool isReadOnly(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
+}
 
 // Modification time in DOS form: date (year - 1980) << 9 | month << 5 | day, and
 // time hours << 11 | minutes << 5 | seconds / 2, in local time.

@@ -12,7 +12,9 @@ Instance*& currentSlot() {
 }
 } // namespace
 
-Instance::Instance() : m_previous(currentSlot()) { currentSlot() = this; }
+Instance::Instance() : m_previous(currentSlot()) {
+    currentSlot() = this;
+}
 
 std::uint64_t Instance::nextSerial() {
     static std::uint64_t last = 0;
@@ -34,7 +36,9 @@ Instance::~Instance() {
     if (currentSlot() == this) currentSlot() = m_previous;
 }
 
-Instance* Instance::current() { return currentSlot(); }
+Instance* Instance::current() {
+    return currentSlot();
+}
 
 Instance& Instance::ensure() {
     if (!currentSlot()) {

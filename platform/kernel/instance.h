@@ -19,7 +19,7 @@
 namespace w16 {
 
 class Instance {
-public:
+  public:
     Instance();
     ~Instance();
     Instance(const Instance&) = delete;
@@ -63,7 +63,7 @@ public:
     // subsystems' states.
     void* record(const void* key, void* (*create)(), void (*destroy)(void*));
 
-private:
+  private:
     template <class T> struct Cache {
         std::uint64_t serial = 0;
         T* state = nullptr;
@@ -73,9 +73,7 @@ private:
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
-    template <class T> struct Holder final : HolderBase {
-        T value;
-    };
+    template <class T> struct Holder final : HolderBase { T value; };
     struct RecordHolder final : HolderBase {
         RecordHolder(const void* k, void* r, void (*d)(void*)) : key(k), record(r), destroy(d) {}
         ~RecordHolder() override { destroy(record); }

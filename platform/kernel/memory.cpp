@@ -18,7 +18,8 @@ NewBytes newBytesOf(UINT flags) {
 
 HANDLE alloc(Heap heap, UINT flags, std::size_t bytes) {
     bool moveable = flags & GMEM_MOVEABLE;
-    bool discardable = heap == Heap::Global ? (flags & GMEM_DISCARDABLE) : (flags & LMEM_DISCARDABLE);
+    bool discardable =
+        heap == Heap::Global ? (flags & GMEM_DISCARDABLE) : (flags & LMEM_DISCARDABLE);
     return allocateBlock(heap, bytes, moveable ? Mobility::Moveable : Mobility::Fixed,
                          moveable && discardable ? Discarding::Allowed : Discarding::Never,
                          newBytesOf(flags));
@@ -64,21 +65,37 @@ std::uint64_t hostAvailableBytes() {
         std::fclose(f);
         if (found) return kb * 1024;
     }
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (::sysinfo(&info) == 0) return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
     return 0;
 }
 
 } // namespace
 
-HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) { return alloc(Heap::Global, flags, bytes); }
-void* GlobalLock(HGLOBAL mem) { return lockBlock(Heap::Global, mem); }
-BOOL GlobalUnlock(HGLOBAL mem) { return unlock(Heap::Global, mem); }
-HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) { return reAlloc(Heap::Global, mem, bytes, flags); }
-HGLOBAL GlobalFree(HGLOBAL mem) { return freeBlock(Heap::Global, mem) ? 0 : mem; }
-HGLOBAL GlobalHandle(const void* address) { return blockAt(Heap::Global, address); }
-UINT GlobalFlags(HGLOBAL mem) { return flagsOf(Heap::Global, mem); }
-HGLOBAL GlobalDiscard(HGLOBAL mem) { return discardBlock(Heap::Global, mem) ? mem : 0; }
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+    return alloc(Heap::Global, flags, bytes);
+}
+void* GlobalLock(HGLOBAL mem) {
+    return lockBlock(Heap::Global, mem);
+}
+BOOL GlobalUnlock(HGLOBAL mem) {
+    return unlock(Heap::Global, mem);
+}
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+    return reAlloc(Heap::Global, mem, bytes, flags);
+}
+HGLOBAL GlobalFree(HGLOBAL mem) {
+    return freeBlock(Heap::Global, mem) ? 0 : mem;
+}
+HGLOBAL GlobalHandle(const void* address) {
+    return blockAt(Heap::Global, address);
+}
+UINT GlobalFlags(HGLOBAL mem) {
+    return flagsOf(Heap::Global, mem);
+}
+HGLOBAL GlobalDiscard(HGLOBAL mem) {
+    return discardBlock(Heap::Global, mem) ? mem : 0;
+}
 
 DWORD GlobalSize(HGLOBAL mem) {
     MemoryBlock* block = findBlock(Heap::Global, mem);
@@ -89,14 +106,30 @@ DWORD GlobalCompact(DWORD) {
     return static_cast<DWORD>(std::min<std::uint64_t>(GetFreeSpace(0), maxBlockSize(Heap::Global)));
 }
 
-HLOCAL LocalAlloc(UINT flags, UINT bytes) { return alloc(Heap::Local, flags, bytes); }
-void* LocalLock(HLOCAL mem) { return lockBlock(Heap::Local, mem); }
-BOOL LocalUnlock(HLOCAL mem) { return unlock(Heap::Local, mem); }
-HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) { return reAlloc(Heap::Local, mem, bytes, flags); }
-HLOCAL LocalFree(HLOCAL mem) { return freeBlock(Heap::Local, mem) ? 0 : mem; }
-HLOCAL LocalHandle(const void* address) { return blockAt(Heap::Local, address); }
-UINT LocalFlags(HLOCAL mem) { return flagsOf(Heap::Local, mem); }
-HLOCAL LocalDiscard(HLOCAL mem) { return discardBlock(Heap::Local, mem) ? mem : 0; }
+HLOCAL LocalAlloc(UINT flags, UINT bytes) {
+    return alloc(Heap::Local, flags, bytes);
+}
+void* LocalLock(HLOCAL mem) {
+    return lockBlock(Heap::Local, mem);
+}
+BOOL LocalUnlock(HLOCAL mem) {
+    return unlock(Heap::Local, mem);
+}
+HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
+    return reAlloc(Heap::Local, mem, bytes, flags);
+}
+HLOCAL LocalFree(HLOCAL mem) {
+    return freeBlock(Heap::Local, mem) ? 0 : mem;
+}
+HLOCAL LocalHandle(const void* address) {
+    return blockAt(Heap::Local, address);
+}
+UINT LocalFlags(HLOCAL mem) {
+    return flagsOf(Heap::Local, mem);
+}
+HLOCAL LocalDiscard(HLOCAL mem) {
+    return discardBlock(Heap::Local, mem) ? mem : 0;
+}
 
 UINT LocalSize(HLOCAL mem) {
     MemoryBlock* block = findBlock(Heap::Local, mem);

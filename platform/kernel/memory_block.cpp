@@ -31,7 +31,9 @@ HandleKind kindOf(Heap heap) {
     return heap == Heap::Global ? HandleKind::GlobalMemory : HandleKind::LocalMemory;
 }
 
-std::size_t budget(Heap heap) { return heap == Heap::Global ? kGlobalBudget : kLocalBudget; }
+std::size_t budget(Heap heap) {
+    return heap == Heap::Global ? kGlobalBudget : kLocalBudget;
+}
 
 // Every block has its own address, even an empty one.
 std::unique_ptr<std::byte[]> allocate(std::size_t capacity, NewBytes newBytes) {
@@ -43,7 +45,9 @@ std::unique_ptr<std::byte[]> allocate(std::size_t capacity, NewBytes newBytes) {
 
 } // namespace
 
-std::size_t maxBlockSize(Heap heap) { return heap == Heap::Global ? kMaxGlobalBlock : kMaxLocalBlock; }
+std::size_t maxBlockSize(Heap heap) {
+    return heap == Heap::Global ? kMaxGlobalBlock : kMaxLocalBlock;
+}
 
 std::size_t heapRoom(Heap heap) {
     auto& state = Instance::the<MemoryState>().of(heap);

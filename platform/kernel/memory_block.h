@@ -17,7 +17,7 @@ namespace w16 {
 enum class Heap { Global, Local };
 
 class MemoryBlock final : public HandleObject {
-public:
+  public:
     std::unique_ptr<std::byte[]> bytes;
     std::size_t size = 0;     // as asked for
     std::size_t capacity = 0; // as allocated

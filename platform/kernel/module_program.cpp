@@ -39,7 +39,8 @@ std::vector<std::string> linkedLibraryNames() {
             std::string path = info->dlpi_name ? info->dlpi_name : "";
             std::string file = path.substr(path.find_last_of('/') + 1);
             if (file.size() > 4 && ::strcasecmp(file.c_str() + file.size() - 4, ".DLL") == 0)
-                static_cast<std::vector<std::string>*>(data)->push_back(file.substr(0, file.size() - 4));
+                static_cast<std::vector<std::string>*>(data)->push_back(
+                    file.substr(0, file.size() - 4));
             return 0;
         },
         &names);
@@ -51,7 +52,8 @@ std::vector<std::string> linkedLibraryNames() {
 void startLinkedLibraries() {
     // Libraries linked at load time start as the platform started them: their LIBMAIN
     // runs once the instance exists, before the program's WinMain.
-    for (const std::string& name : linkedLibraryNames()) GetModuleHandle(name.c_str());
+    for (const std::string& name : linkedLibraryNames())
+        GetModuleHandle(name.c_str());
 }
 
 ProgramStart programStartFromProcess() {

@@ -7,11 +7,15 @@ namespace w16 {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -21,11 +25,14 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string folded(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = lower(c);
+    for (char& c : out)
+        c = lower(c);
     return out;
 }
 
@@ -106,7 +113,8 @@ const Profile::Section* Profile::findSection(std::string_view name) const {
     return it == m_firstSection.end() ? nullptr : &m_sections[it->second];
 }
 
-std::optional<std::string_view> Profile::value(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> Profile::value(std::string_view section,
+                                               std::string_view key) const {
     const Section* s = findSection(section);
     if (!s) return std::nullopt;
     for (const Entry& e : s->entries)
@@ -149,7 +157,8 @@ bool Profile::set(std::string_view section, std::string_view key, std::string_vi
     }
     // A new key goes after the section's last non-blank line, before any blank separator.
     std::size_t at = s->end;
-    while (at > s->header + 1 && trim(m_lines[at - 1]).empty()) --at;
+    while (at > s->header + 1 && trim(m_lines[at - 1]).empty())
+        --at;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine(key, value));
     index();
     return true;

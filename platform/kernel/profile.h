@@ -16,7 +16,7 @@
 namespace w16 {
 
 class Profile {
-public:
+  public:
     static Profile Parse(std::string_view bytes);
 
     Profile() = default;
@@ -47,7 +47,7 @@ public:
     // The file's bytes, in its own line ending (CR LF for a new file), ending in a newline.
     std::string text() const;
 
-private:
+  private:
     struct Entry {
         std::string_view key;
         std::string_view value;
@@ -67,7 +67,7 @@ private:
     std::vector<std::string> m_lines;
     std::vector<Section> m_sections; // views into m_lines, rebuilt by index()
     std::unordered_map<std::string, std::size_t> m_firstSection; // lower-case name -> index
-    std::string_view m_eol = "\r\n"; // always one of two literals
+    std::string_view m_eol = "\r\n";                             // always one of two literals
 };
 
 // Case-insensitive equality of ASCII names.

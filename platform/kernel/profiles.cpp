@@ -3,12 +3,12 @@
 // Parsed files are remembered by host path and checked against the file's identity, size
 // and change times on every call, so a program that reads thirty settings at start parses
 // its INI file once, and a change by another process is still seen at once.
+#include "host_io/regular_file.h"
 #include "kernel/atomic_file.h"
 #include "kernel/dos_paths.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
 #include "kernel/windows_directory.h"
-#include "host_io/regular_file.h"
 #include <w16/kernel.h>
 
 #include <fcntl.h>
@@ -26,14 +26,15 @@ namespace {
 using namespace w16;
 
 constexpr std::size_t kMaxRememberedFiles = 32;
-constexpr std::size_t kMaxProfileBytes = 16u << 20; // anything past this is not read
+constexpr std::size_t kMaxProfileBytes = 16u << 20;   // anything past this is not read
 constexpr std::size_t kMaxRememberedBytes = 1u << 20; // larger files are parsed on each call
 
 struct FileStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
-    struct timespec mtime{}, ctime{};
+    struct timespec mtime {
+    }, ctime{};
     bool operator==(const FileStamp& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
                mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
@@ -70,7 +71,8 @@ std::shared_ptr<const Profile> readProfile(const std::string& host, const struct
     if (!file) return nullptr;
     int fd = file.get();
     std::string bytes;
-    std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), kMaxProfileBytes);
+    std::size_t want = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), kMaxProfileBytes);
     bytes.resize(want);
     std::size_t got = 0;
     while (got < want) {
@@ -136,19 +138,26 @@ int copyList(const std::vector<std::string_view>& names, LPSTR buffer, int size)
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
-std::string_view firstLine(std::string_view s) { return s.substr(0, s.find_first_of("\r\n")); }
+std::string_view firstLine(std::string_view s) {
+    return s.substr(0, s.find_first_of("\r\n"));
+}
 
 // The atoi rule: blanks, an optional sign, digits; stops at the first other character.
 long atoiRule(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     long value = 0;
@@ -159,8 +168,8 @@ long atoiRule(std::string_view s) {
 
 } // namespace
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR fileName) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName) {
     if (!buffer || size <= 0) return 0;
     auto host = profilePath(fileName);
     if (!host) return copyString(trimmed(defaultValue ? defaultValue : ""), buffer, size);
@@ -187,7 +196,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
     if (!section) return key == nullptr && value == nullptr ? TRUE : FALSE; // all NULL: flush
     std::string_view name = trimmed(section);
-    if (name.empty() || name.find(']') != std::string_view::npos || hasLineBreak(name)) return FALSE;
+    if (name.empty() || name.find(']') != std::string_view::npos || hasLineBreak(name))
+        return FALSE;
     std::string_view keyName = key ? trimmed(key) : std::string_view();
     if (key && (keyName.empty() || keyName.find('=') != std::string_view::npos ||
                 hasLineBreak(keyName) || keyName.front() == '[' || keyName.front() == ';'))

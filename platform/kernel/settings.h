@@ -25,10 +25,10 @@ struct Settings {
     int screenWidth = 1024;
     int screenHeight = 768;
     ClockMode clock = ClockMode::Real;
-    std::string driveC;       // host directory, never empty after fromEnvironment()
-    std::string backend;      // as given, lower case; empty when unset
-    std::string programs;     // host directory of the platform's programs
-    std::string automation;   // script file, empty when not automated
+    std::string driveC;        // host directory, never empty after fromEnvironment()
+    std::string backend;       // as given, lower case; empty when unset
+    std::string programs;      // host directory of the platform's programs
+    std::string automation;    // script file, empty when not automated
     std::string automationOut; // empty: standard output
     int scale = 0;
     int desktopWidth = 0; // a virtual desktop's size; 0: none

@@ -4,21 +4,21 @@
 // or gives back unread input. Streams are registered with the instance, so a pointer that
 // is not an open stream fails cleanly, and streams left open at the end are closed (and
 // their replacements committed) as the C run-time did at exit.
+#include "host_io/regular_file.h"
 #include "kernel/atomic_file.h"
 #include "kernel/dos_paths.h"
 #include "kernel/host_file.h"
 #include "kernel/instance.h"
-#include "host_io/regular_file.h"
 #include <w16/kernel.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -134,7 +134,8 @@ namespace {
 struct OpenStreams {
     std::unordered_map<W16FILE*, std::unique_ptr<W16FILE>> live;
     ~OpenStreams() {
-        for (auto& [raw, stream] : live) stream->close();
+        for (auto& [raw, stream] : live)
+            stream->close();
     }
 };
 
@@ -154,8 +155,10 @@ std::optional<ModeFlags> parseMode(const char* mode) {
     if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return std::nullopt;
     ModeFlags flags{mode[0], false};
     for (const char* p = mode + 1; *p; ++p) {
-        if (*p == '+') flags.update = true;
-        else if (*p != 'b' && *p != 't') return std::nullopt;
+        if (*p == '+')
+            flags.update = true;
+        else if (*p != 'b' && *p != 't')
+            return std::nullopt;
     }
     return flags;
 }
@@ -181,7 +184,9 @@ std::unique_ptr<W16FILE> openStream(const std::string& host, ModeFlags mode, int
         bool exists = ::stat(host.c_str(), &st) == 0;
         if (exists && (!S_ISREG(st.st_mode) || w16::isReadOnly(st))) return nullptr;
     }
-    int flags = stream->canRead && stream->canWrite ? O_RDWR : stream->canWrite ? O_WRONLY : O_RDONLY;
+    int flags = stream->canRead && stream->canWrite ? O_RDWR
+                : stream->canWrite                  ? O_WRONLY
+                                                    : O_RDONLY;
     if (mode.kind == 'a') flags |= O_CREAT | O_APPEND;
     w16::host::OpenedFile opened = w16::host::openRegularFile(host, flags, w16::newFileMode(host));
     if (!opened) {
@@ -262,10 +267,13 @@ char* w16_fgets(char* buffer, int n, W16FILE* stream) {
     while (i < n - 1) {
         if (!stream->startReading()) break;
         if (stream->pos == stream->len && !stream->fill()) break;
-        std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(n - 1 - i), stream->len - stream->pos);
+        std::size_t room =
+            std::min<std::size_t>(static_cast<std::size_t>(n - 1 - i), stream->len - stream->pos);
         const char* start = stream->buffer.get() + stream->pos;
         const void* newline = std::memchr(start, '\n', room);
-        std::size_t take = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1 : room;
+        std::size_t take =
+            newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1
+                    : room;
         std::memcpy(buffer + i, start, take);
         i += static_cast<int>(take);
         stream->pos += take;
@@ -276,7 +284,9 @@ char* w16_fgets(char* buffer, int n, W16FILE* stream) {
     return buffer;
 }
 
-int w16_fgetc(W16FILE* stream) { return live(stream) ? stream->getc() : -1; }
+int w16_fgetc(W16FILE* stream) {
+    return live(stream) ? stream->getc() : -1;
+}
 
 int w16_fputc(int c, W16FILE* stream) {
     char byte = static_cast<char>(c);
@@ -311,9 +321,13 @@ int w16_fprintf(W16FILE* stream, LPCSTR format, ...) {
     return n;
 }
 
-int w16_feof(W16FILE* stream) { return live(stream) && stream->eof ? 1 : 0; }
+int w16_feof(W16FILE* stream) {
+    return live(stream) && stream->eof ? 1 : 0;
+}
 
-int w16_ferror(W16FILE* stream) { return live(stream) && stream->error ? 1 : 0; }
+int w16_ferror(W16FILE* stream) {
+    return live(stream) && stream->error ? 1 : 0;
+}
 
 int w16_fflush(W16FILE* stream) {
     if (!live(stream)) return -1;
@@ -339,7 +353,8 @@ long w16_ftell(W16FILE* stream) {
     if (!live(stream)) return -1;
     off_t at = ::lseek(stream->fd(), 0, SEEK_CUR);
     if (at < 0) return -1;
-    if (stream->direction == W16FILE::Direction::Reading) at -= static_cast<off_t>(stream->len - stream->pos);
+    if (stream->direction == W16FILE::Direction::Reading)
+        at -= static_cast<off_t>(stream->len - stream->pos);
     if (stream->direction == W16FILE::Direction::Writing) at += static_cast<off_t>(stream->len);
     return at > LONG_MAX ? -1 : static_cast<long>(at);
 }

@@ -22,7 +22,9 @@ std::optional<std::string> ensureDirectory(const char* dosPath) {
 
 } // namespace
 
-std::optional<std::string> windowsDirectoryHost() { return ensureDirectory(kWindowsDirectory); }
+std::optional<std::string> windowsDirectoryHost() {
+    return ensureDirectory(kWindowsDirectory);
+}
 
 std::optional<std::string> systemDirectoryHost() {
     if (!windowsDirectoryHost()) return std::nullopt;

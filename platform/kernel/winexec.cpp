@@ -39,7 +39,8 @@ struct Children {
     std::deque<std::pair<UINT, int>> ended; // id and exit status, oldest first
     UINT next = 32;
     ~Children() {
-        for (auto& [id, pid] : running) ::waitpid(pid, nullptr, WNOHANG);
+        for (auto& [id, pid] : running)
+            ::waitpid(pid, nullptr, WNOHANG);
     }
     void reap() {
         for (auto it = running.begin(); it != running.end();) {
@@ -49,7 +50,8 @@ struct Children {
                 ++it;
                 continue;
             }
-            ended.emplace_back(it->first, done == it->second && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            ended.emplace_back(it->first,
+                               done == it->second && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             if (ended.size() > kKeptStatuses) ended.pop_front();
             it = running.erase(it);
         }
@@ -122,7 +124,8 @@ std::vector<std::string> childEnvironment(const std::string& program, UINT cmdSh
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
-    for (auto& s : strings) out.push_back(s.data());
+    for (auto& s : strings)
+        out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
@@ -145,7 +148,8 @@ ProgramLookup findProgram(const std::string& name) {
     if (auto cwd = parseDosPath(".")) dirs.push_back(formatDosPath(*cwd));
     dirs.push_back(hostToDosPath(runningProgramDirectory()));
     if (windowsDirectoryHost()) dirs.push_back(kWindowsDirectory);
-    if (!currentSettings().programs.empty()) dirs.push_back(hostToDosPath(currentSettings().programs));
+    if (!currentSettings().programs.empty())
+        dirs.push_back(hostToDosPath(currentSettings().programs));
     for (const std::string& dir : dirs)
         for (const std::string& spelling : spellings(name))
             if (auto host = existingFile(dir + "\\" + spelling)) return {host, 0};
@@ -208,7 +212,8 @@ UINT WinExec(LPCSTR commandLine, UINT cmdShow) {
             if (e.first == candidate) return true;
         return false;
     };
-    while (taken(id)) id = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
+    while (taken(id))
+        id = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
     children.next = static_cast<UINT>(id >= 0xFFF0 ? 32 : id + 1);
     children.running[id] = pid;
     return id;

@@ -5,6 +5,7 @@
 // without it the desktop when a display is present, else headless with a notice. A
 // script in W16_AUTOMATION drives whichever is chosen. A backend that cannot start is an
 // error for the caller, with the reason and what to do instead.
+#include "user/assembly.h"
 #include "automation/engine.h"
 #include "backends/backend.h"
 #include "backends/headless/headless_backend.h"
@@ -12,7 +13,6 @@
 #include "controls/scroll_bar.h"
 #include "gdi/printer_dc.h"
 #include "kernel/settings.h"
-#include "user/assembly.h"
 #ifdef W16_HAVE_SDL
 #include "backends/sdl/sdl_loader.h"
 #endif
@@ -149,8 +149,8 @@ std::unique_ptr<Backend> openBackend(std::string& why) {
 
 // Runs when the library is loaded, before any program or test code.
 [[gnu::constructor]] void assemble() {
-    setUserAssembly({openBackend, registerControlClasses, paintWindowScrollBars,
-                     trackWindowScrollBar});
+    setUserAssembly(
+        {openBackend, registerControlClasses, paintWindowScrollBars, trackWindowScrollBar});
     setPrinterDcOpener(createNamedPrinterDC);
 }
 

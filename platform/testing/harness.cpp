@@ -12,8 +12,8 @@
 #include "user/user_state.h"
 #include "user/window.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 namespace w16testing {
@@ -25,14 +25,14 @@ struct Harness::Impl {
     HeadlessBackend* backend = nullptr;
     std::deque<std::function<void()>> steps;
     int idlePeeksWithoutSteps = 0;
-
-
 };
 
 namespace {
 
 MouseButton toMouse(Button b) {
-    return b == Button::Left ? MouseButton::Left : b == Button::Right ? MouseButton::Right : MouseButton::Middle;
+    return b == Button::Left    ? MouseButton::Left
+           : b == Button::Right ? MouseButton::Right
+                                : MouseButton::Middle;
 }
 
 InputEvent mouseEvent(InputEvent::Kind kind, int x, int y, Button b) {
@@ -118,10 +118,16 @@ void Harness::advance(DWORD ms) {
     }
 }
 
-void Harness::advanceClock(DWORD ms) { advanceManualClock(ms); }
+void Harness::advanceClock(DWORD ms) {
+    advanceManualClock(ms);
+}
 
-void Harness::onWait(std::function<void()> step) { m->steps.push_back(std::move(step)); }
-std::size_t Harness::pendingSteps() const { return m->steps.size(); }
+void Harness::onWait(std::function<void()> step) {
+    m->steps.push_back(std::move(step));
+}
+std::size_t Harness::pendingSteps() const {
+    return m->steps.size();
+}
 
 int Harness::runMessageLoop() {
     MSG msg;
@@ -134,7 +140,9 @@ int Harness::runMessageLoop() {
     return m_exitCode;
 }
 
-void Harness::queueMove(int x, int y) { m->backend->inject(mouseEvent(InputEvent::Kind::MouseMove, x, y, Button::Left)); }
+void Harness::queueMove(int x, int y) {
+    m->backend->inject(mouseEvent(InputEvent::Kind::MouseMove, x, y, Button::Left));
+}
 void Harness::queuePress(int x, int y, Button b) {
     queueMove(x, y);
     m->backend->inject(mouseEvent(InputEvent::Kind::ButtonDown, x, y, b));
@@ -170,8 +178,9 @@ void Harness::drag(POINT from, POINT to, int steps) {
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
         // Each intermediate point is its own event: the program sees the path.
-        m->backend->inject(mouseEvent(InputEvent::Kind::MouseMove, from.x + (to.x - from.x) * i / steps,
-                             from.y + (to.y - from.y) * i / steps, Button::Left));
+        m->backend->inject(mouseEvent(InputEvent::Kind::MouseMove,
+                                      from.x + (to.x - from.x) * i / steps,
+                                      from.y + (to.y - from.y) * i / steps, Button::Left));
     }
     m->backend->inject(mouseEvent(InputEvent::Kind::ButtonUp, to.x, to.y, Button::Left));
     runUntilIdle();
@@ -231,12 +240,18 @@ void Harness::type(const std::string& text) {
         auto ch = static_cast<BYTE>(c);
         WORD vk = 0;
         bool shift = false;
-        if (ch >= 'a' && ch <= 'z') vk = static_cast<WORD>(ch - 32);
-        else if (ch >= 'A' && ch <= 'Z') vk = ch, shift = true;
-        else if (ch >= '0' && ch <= '9') vk = ch;
-        else if (ch == ' ') vk = VK_SPACE;
-        else if (ch == '\r' || ch == '\n') vk = VK_RETURN;
-        else if (ch == '\t') vk = VK_TAB;
+        if (ch >= 'a' && ch <= 'z')
+            vk = static_cast<WORD>(ch - 32);
+        else if (ch >= 'A' && ch <= 'Z')
+            vk = ch, shift = true;
+        else if (ch >= '0' && ch <= '9')
+            vk = ch;
+        else if (ch == ' ')
+            vk = VK_SPACE;
+        else if (ch == '\r' || ch == '\n')
+            vk = VK_RETURN;
+        else if (ch == '\t')
+            vk = VK_TAB;
         InputEvent e;
         if (!vk) {
             e.kind = InputEvent::Kind::Char;
@@ -325,7 +340,8 @@ bool Harness::saveZoomedScreenshot(const std::string& path, const RECT& area, in
     if (r.isEmpty()) return false;
     Surface out(r.width() * scale, r.height() * scale, PixelFormat::XRGB32);
     for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, s.pixel(r.left + x / scale, r.top + y / scale));
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y, s.pixel(r.left + x / scale, r.top + y / scale));
     return writePng(out, path);
 }
 
@@ -335,9 +351,17 @@ void Harness::useDriveC(const std::string& driveC) {
     overrideSettings(s);
 }
 
-int Harness::beeps() const { return m->backend->beeps(); }
-int Harness::framesPresented() const { return m->backend->frames(); }
-std::string Harness::hostClipboard() const { return m->backend->hostClipboardText().value_or(""); }
-void Harness::setHostClipboard(const std::string& utf8) { m->backend->setHostClipboardText(utf8); }
+int Harness::beeps() const {
+    return m->backend->beeps();
+}
+int Harness::framesPresented() const {
+    return m->backend->frames();
+}
+std::string Harness::hostClipboard() const {
+    return m->backend->hostClipboardText().value_or("");
+}
+void Harness::setHostClipboard(const std::string& utf8) {
+    m->backend->setHostClipboardText(utf8);
+}
 
 } // namespace w16testing

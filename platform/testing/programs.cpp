@@ -13,7 +13,8 @@ namespace w16testing {
 
 namespace {
 w16::ProgramStart platformStart(const ProgramStart& start) {
-    std::string host = start.hostPath.empty() ? w16::programStartFromProcess().hostPath : start.hostPath;
+    std::string host =
+        start.hostPath.empty() ? w16::programStartFromProcess().hostPath : start.hostPath;
     return {host, start.moduleName, start.commandLine, start.showCommand};
 }
 } // namespace
@@ -31,7 +32,9 @@ ProgramStart programStartFromArgs(int argc, char** argv) {
     return {s.hostPath, s.moduleName, s.commandLine, s.showCommand};
 }
 
-int waitForProgram(UINT started) { return w16::WaitForProgram(started); }
+int waitForProgram(UINT started) {
+    return w16::WaitForProgram(started);
+}
 
 void setWaitHook(std::function<bool(WaitKind)> hook) {
     if (!hook) {
@@ -50,7 +53,9 @@ std::vector<DrawnText> takeDrawnTexts() {
     return texts;
 }
 
-std::string dumpWindow(HWND hwnd) { return w16::DumpWindow(hwnd); }
+std::string dumpWindow(HWND hwnd) {
+    return w16::DumpWindow(hwnd);
+}
 
 std::string dosPath(const std::string& hostPath, bool asOnHost) {
     return w16::hostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper);

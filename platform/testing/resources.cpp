@@ -19,7 +19,8 @@ std::vector<BYTE> raw(HINSTANCE module, WORD id, LPCSTR type) {
 
 std::vector<MenuItem> menuItems(const std::vector<w16::MenuTemplateItem>& items) {
     std::vector<MenuItem> out;
-    for (const auto& i : items) out.push_back({i.flags, i.id, i.text, menuItems(i.children)});
+    for (const auto& i : items)
+        out.push_back({i.flags, i.id, i.text, menuItems(i.children)});
     return out;
 }
 } // namespace
@@ -43,7 +44,8 @@ std::optional<std::vector<Accelerator>> acceleratorResource(HINSTANCE module, WO
     auto entries = w16::parseAccelerators(raw(module, id, RT_ACCELERATOR));
     if (!entries) return std::nullopt;
     std::vector<Accelerator> out;
-    for (const auto& e : *entries) out.push_back({e.flags, e.key, e.command});
+    for (const auto& e : *entries)
+        out.push_back({e.flags, e.key, e.command});
     return out;
 }
 

@@ -7,7 +7,9 @@ namespace w16 {
 
 namespace {
 
-bool focusInside(HWND focus, HWND top) { return focus && topLevelOf(focus) == top; }
+bool focusInside(HWND focus, HWND top) {
+    return focus && topLevelOf(focus) == top;
+}
 
 void killFocusIn(HWND top, HWND next) {
     UserState& us = userState();
@@ -155,7 +157,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() {
+    return GetActiveWindow();
+}
 
 HWND GetLastActivePopup(HWND hwnd) {
     if (!windowFromHandle(hwnd)) return 0;

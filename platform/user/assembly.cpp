@@ -10,8 +10,12 @@ UserAssembly& slot() {
 }
 } // namespace
 
-void setUserAssembly(const UserAssembly& assembly) { slot() = assembly; }
+void setUserAssembly(const UserAssembly& assembly) {
+    slot() = assembly;
+}
 
-const UserAssembly& userAssembly() { return slot(); }
+const UserAssembly& userAssembly() {
+    return slot();
+}
 
 } // namespace w16

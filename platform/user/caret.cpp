@@ -8,7 +8,9 @@
 
 namespace w16 {
 
-CaretState& caretState() { return Instance::the<CaretState>(); }
+CaretState& caretState() {
+    return Instance::the<CaretState>();
+}
 
 void CaretState::invert() {
     HDC dc = GetDC(m_owner);
@@ -121,11 +123,27 @@ std::optional<DWORD> CaretState::nextBlink() const {
 
 using namespace w16;
 
-BOOL CreateCaret(HWND hwnd, HBITMAP bm, int w, int h) { return caretState().create(hwnd, bm, w, h); }
-BOOL DestroyCaret() { return caretState().destroy(); }
-BOOL ShowCaret(HWND hwnd) { return caretState().show(hwnd); }
-BOOL HideCaret(HWND hwnd) { return caretState().hide(hwnd); }
-BOOL SetCaretPos(int x, int y) { return caretState().setPos(x, y); }
-BOOL GetCaretPos(LPPOINT p) { return p && caretState().getPos(*p); }
-UINT GetCaretBlinkTime() { return caretState().blinkTime; }
-void SetCaretBlinkTime(UINT ms) { caretState().blinkTime = ms ? ms : 1; }
+BOOL CreateCaret(HWND hwnd, HBITMAP bm, int w, int h) {
+    return caretState().create(hwnd, bm, w, h);
+}
+BOOL DestroyCaret() {
+    return caretState().destroy();
+}
+BOOL ShowCaret(HWND hwnd) {
+    return caretState().show(hwnd);
+}
+BOOL HideCaret(HWND hwnd) {
+    return caretState().hide(hwnd);
+}
+BOOL SetCaretPos(int x, int y) {
+    return caretState().setPos(x, y);
+}
+BOOL GetCaretPos(LPPOINT p) {
+    return p && caretState().getPos(*p);
+}
+UINT GetCaretBlinkTime() {
+    return caretState().blinkTime;
+}
+void SetCaretBlinkTime(UINT ms) {
+    caretState().blinkTime = ms ? ms : 1;
+}

@@ -9,7 +9,7 @@
 namespace w16 {
 
 class CaretState {
-public:
+  public:
     bool create(HWND hwnd, HBITMAP bitmap, int width, int height);
     bool destroy();
     bool show(HWND hwnd);
@@ -27,7 +27,7 @@ public:
     UINT blinkTime = 530;
     HWND owner() const { return m_owner; }
 
-private:
+  private:
     void invert();
     HWND m_owner = 0;
     HBITMAP m_bitmap = 0;

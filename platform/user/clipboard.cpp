@@ -1,7 +1,7 @@
 #include "user/clipboard.h"
 
-#include "kernel/instance.h"
 #include "kernel/cp1252.h"
+#include "kernel/instance.h"
 #include "user/user_state.h"
 #include "user/window.h"
 
@@ -11,9 +11,13 @@
 
 namespace w16 {
 
-ClipboardState& clipboardState() { return Instance::the<ClipboardState>(); }
+ClipboardState& clipboardState() {
+    return Instance::the<ClipboardState>();
+}
 
-ClipboardState::~ClipboardState() { freeAll(); }
+ClipboardState::~ClipboardState() {
+    freeAll();
+}
 
 void ClipboardState::freeAll() {
     for (auto& [format, mem] : m_data)
@@ -119,12 +123,30 @@ void ClipboardState::pullHostText() {
 
 using namespace w16;
 
-BOOL OpenClipboard(HWND hwnd) { return clipboardState().open(hwnd); }
-BOOL CloseClipboard() { return clipboardState().close(); }
-BOOL EmptyClipboard() { return clipboardState().empty(); }
-HANDLE SetClipboardData(UINT format, HANDLE mem) { return clipboardState().set(format, mem); }
-HANDLE GetClipboardData(UINT format) { return clipboardState().get(format); }
-BOOL IsClipboardFormatAvailable(UINT format) { return clipboardState().available(format); }
-HWND GetClipboardOwner() { return clipboardState().owner(); }
-UINT EnumClipboardFormats(UINT format) { return clipboardState().enumerate(format); }
-int CountClipboardFormats() { return clipboardState().count(); }
+BOOL OpenClipboard(HWND hwnd) {
+    return clipboardState().open(hwnd);
+}
+BOOL CloseClipboard() {
+    return clipboardState().close();
+}
+BOOL EmptyClipboard() {
+    return clipboardState().empty();
+}
+HANDLE SetClipboardData(UINT format, HANDLE mem) {
+    return clipboardState().set(format, mem);
+}
+HANDLE GetClipboardData(UINT format) {
+    return clipboardState().get(format);
+}
+BOOL IsClipboardFormatAvailable(UINT format) {
+    return clipboardState().available(format);
+}
+HWND GetClipboardOwner() {
+    return clipboardState().owner();
+}
+UINT EnumClipboardFormats(UINT format) {
+    return clipboardState().enumerate(format);
+}
+int CountClipboardFormats() {
+    return clipboardState().count();
+}

@@ -10,7 +10,7 @@
 namespace w16 {
 
 class ClipboardState {
-public:
+  public:
     ~ClipboardState();
     bool open(HWND hwnd);
     bool close();
@@ -23,7 +23,7 @@ public:
     UINT enumerate(UINT after);
     int count();
 
-private:
+  private:
     void freeAll();
     void pullHostText();
     bool m_open = false;

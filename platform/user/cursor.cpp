@@ -2,10 +2,10 @@
 
 #include "kernel/instance.h"
 
-#include <algorithm>
-#include <cstring>
 #include "kernel/resource_images.h"
 #include "user/input.h"
+#include <algorithm>
+#include <cstring>
 
 namespace w16 {
 
@@ -15,14 +15,23 @@ std::uint32_t dibPixel(const DibView& d, int x, int row) {
     const BYTE* line = d.bits.data() + static_cast<std::size_t>(row) * d.stride();
     int index = 0;
     switch (d.bitCount) {
-    case 1: index = (line[x / 8] >> (7 - x % 8)) & 1; break;
-    case 4: index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F; break;
-    case 8: index = line[x]; break;
-    case 24: return static_cast<std::uint32_t>(line[x * 3] | (line[x * 3 + 1] << 8) | (line[x * 3 + 2] << 16));
+    case 1:
+        index = (line[x / 8] >> (7 - x % 8)) & 1;
+        break;
+    case 4:
+        index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
+        break;
+    case 8:
+        index = line[x];
+        break;
+    case 24:
+        return static_cast<std::uint32_t>(line[x * 3] | (line[x * 3 + 1] << 8) |
+                                          (line[x * 3 + 2] << 16));
     }
     std::size_t at = static_cast<std::size_t>(index) * 4;
     if (at + 3 > d.colours.size()) return 0;
-    return static_cast<std::uint32_t>(d.colours[at] | (d.colours[at + 1] << 8) | (d.colours[at + 2] << 16));
+    return static_cast<std::uint32_t>(d.colours[at] | (d.colours[at + 1] << 8) |
+                                      (d.colours[at + 2] << 16));
 }
 
 // A cursor resource as the 32x32 masks the overlay uses: bright colours set the XOR bit.
@@ -53,7 +62,9 @@ bool imageFromResource(const IconImageView& v, CURSORIMAGE& out) {
 
 } // namespace
 
-CursorState& cursorState() { return Instance::the<CursorState>(); }
+CursorState& cursorState() {
+    return Instance::the<CursorState>();
+}
 
 HCURSOR CursorState::standard(WORD id) {
     static constexpr WORD kIds[12] = {32512, 32513, 32514, 32515, 32516, 32640,
@@ -92,7 +103,8 @@ using namespace w16;
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (!name) return 0;
     if (!instance && IS_INTRESOURCE(name))
-        if (HCURSOR h = cursorState().standard(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name))))
+        if (HCURSOR h =
+                cursorState().standard(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name))))
             return h;
     std::optional<IconImageView> view = findIconImage(instance, name, ImageKind::Cursor);
     if (!view) return 0;
@@ -110,13 +122,17 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
-HCURSOR GetCursor() { return cursorState().current; }
+HCURSOR GetCursor() {
+    return cursorState().current;
+}
 
 void GetCursorPos(LPPOINT p) {
     if (p) *p = inputState().cursorPos;
 }
 
-void SetCursorPos(int x, int y) { inputState().movePointer(x, y); }
+void SetCursorPos(int x, int y) {
+    inputState().movePointer(x, y);
+}
 
 int ShowCursor(BOOL show) {
     CursorState& cs = cursorState();
@@ -147,8 +163,8 @@ BOOL GetCursorImage(HCURSOR h, CURSORIMAGE* out) {
 }
 
 HCURSOR CreateCursorFromImage(const CURSORIMAGE* image) {
-    if (!image || image->cx != 32 || image->cy != 32 || image->xHotSpot < 0 || image->xHotSpot >= 32 ||
-        image->yHotSpot < 0 || image->yHotSpot >= 32)
+    if (!image || image->cx != 32 || image->cy != 32 || image->xHotSpot < 0 ||
+        image->xHotSpot >= 32 || image->yHotSpot < 0 || image->yHotSpot >= 32)
         return 0;
     auto c = std::make_unique<CursorObject>();
     c->image = *image;

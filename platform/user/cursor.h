@@ -16,14 +16,14 @@ struct CursorObject final : HandleObject {
 };
 
 class CursorState {
-public:
+  public:
     HCURSOR standard(WORD id); // 0 for an unknown id
     CursorOverlay overlay() const;
     HCURSOR current = 0;
     int showCount = 0;
     bool overlayChanged = true;
 
-private:
+  private:
     std::array<HCURSOR, 12> m_standard{};
 };
 

@@ -81,13 +81,18 @@ bool standardCursorImage(WORD id, CURSORIMAGE& out) {
                 int byte = y * 4 + x / 8;
                 BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
                 switch (row[x]) {
-                case 'X': out.andMask[byte] &= static_cast<BYTE>(~bit); break;
+                case 'X':
+                    out.andMask[byte] &= static_cast<BYTE>(~bit);
+                    break;
                 case '.':
                     out.andMask[byte] &= static_cast<BYTE>(~bit);
                     out.xorMask[byte] |= bit;
                     break;
-                case 'o': out.xorMask[byte] |= bit; break;
-                default: break;
+                case 'o':
+                    out.xorMask[byte] |= bit;
+                    break;
+                default:
+                    break;
                 }
             }
         }

@@ -17,7 +17,6 @@
 
 namespace w16 {
 
-
 namespace {
 
 void eraseBackground(HWND hwnd, HDC dc, LRESULT& result) {
@@ -54,18 +53,29 @@ LRESULT setCursorFor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         pick(32512);
         return TRUE;
     case HTCLIENT:
-        if (w->cls->cursor) SetCursor(w->cls->cursor);
-        else if (w == windowFromHandle(desktopHandle())) pick(32512);
-        else return FALSE;
+        if (w->cls->cursor)
+            SetCursor(w->cls->cursor);
+        else if (w == windowFromHandle(desktopHandle()))
+            pick(32512);
+        else
+            return FALSE;
         return TRUE;
     case HTLEFT:
-    case HTRIGHT: pick(32644); return TRUE;
+    case HTRIGHT:
+        pick(32644);
+        return TRUE;
     case HTTOP:
-    case HTBOTTOM: pick(32645); return TRUE;
+    case HTBOTTOM:
+        pick(32645);
+        return TRUE;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: pick(32642); return TRUE;
+    case HTBOTTOMRIGHT:
+        pick(32642);
+        return TRUE;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: pick(32643); return TRUE;
+    case HTBOTTOMLEFT:
+        pick(32643);
+        return TRUE;
     }
     pick(32512);
     return TRUE;
@@ -76,7 +86,9 @@ void onNcButtonDown(HWND hwnd, WPARAM hit) {
     if (!w) return;
     HWND top = topLevelOf(hwnd);
     switch (static_cast<LRESULT>(hit)) {
-    case HTCAPTION: SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0); return;
+    case HTCAPTION:
+        SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        return;
     case HTLEFT:
     case HTRIGHT:
     case HTTOP:
@@ -94,18 +106,30 @@ void onNcButtonDown(HWND hwnd, WPARAM hit) {
         if (trackCaptionButton(hwnd, HTMAXBUTTON))
             SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
         return;
-    case HTSYSMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, 0); return;
+    case HTSYSMENU:
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, 0);
+        return;
     }
 }
 
 LRESULT onSysCommand(HWND hwnd, WPARAM cmd) {
     switch (cmd & 0xFFF0) {
     case SC_MOVE:
-    case SC_SIZE: trackMoveSize(hwnd, cmd); return 0;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+    case SC_SIZE:
+        trackMoveSize(hwnd, cmd);
+        return 0;
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        return 0;
+    case SC_CLOSE:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
     }
     return 0;
 }
@@ -145,8 +169,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (p) p->rgrc[0] = defaultClientRect(hwnd, Rect(p->rgrc[0])).toRECT();
         return 0;
     }
-    case WM_NCHITTEST: return defaultHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT: paintNonClient(hwnd); return 0;
+    case WM_NCHITTEST:
+        return defaultHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT:
+        paintNonClient(hwnd);
+        return 0;
     case WM_NCACTIVATE:
         w->ncActive = wParam != 0;
         if (reallyVisible(hwnd)) paintNonClient(hwnd);
@@ -157,8 +184,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (reallyVisible(hwnd)) paintNonClient(hwnd);
         }
         return TRUE;
-    case WM_GETTEXT: return copyText(*w, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXT:
+        return copyText(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
@@ -169,8 +198,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         eraseBackground(hwnd, static_cast<HDC>(wParam), r);
         return r;
     }
-    case WM_ICONERASEBKGND: return 0;
-    case WM_SETCURSOR: return setCursorFor(hwnd, wParam, lParam);
+    case WM_ICONERASEBKGND:
+        return 0;
+    case WM_SETCURSOR:
+        return setCursorFor(hwnd, wParam, lParam);
     case WM_MOUSEACTIVATE:
         if (isChildStyle(*w) && w->parent) {
             LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
@@ -184,10 +215,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(back ? back : hwnd);
         }
         return 0;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    case WM_SYSCOMMAND: return onSysCommand(hwnd, wParam);
+    case WM_QUERYOPEN:
+        return TRUE;
+    case WM_SYSCOMMAND:
+        return onSysCommand(hwnd, wParam);
     case WM_NCLBUTTONDOWN: {
         auto track = userAssembly().trackWindowScrollBar;
         if (track && track(hwnd, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
@@ -202,7 +237,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
         } else if (static_cast<LRESULT>(wParam) == HTSYSMENU) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else if (static_cast<LRESULT>(wParam) == HTMINBUTTON || static_cast<LRESULT>(wParam) == HTMAXBUTTON) {
+        } else if (static_cast<LRESULT>(wParam) == HTMINBUTTON ||
+                   static_cast<LRESULT>(wParam) == HTMAXBUTTON) {
             // A quick second press on a caption button is just another press.
             onNcButtonDown(hwnd, wParam);
         }
@@ -210,7 +246,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29))) {
             HWND top = topLevelOf(hwnd);
-            if (Window* t = windowFromHandle(top); t && (t->style & WS_SYSMENU || hasCaption(t->style)))
+            if (Window* t = windowFromHandle(top);
+                t && (t->style & WS_SYSMENU || hasCaption(t->style)))
                 PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
@@ -219,22 +256,26 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!wp) return 0;
         const bool frameChanged = (wp->flags & SWP_FRAMECHANGED) != 0;
         if (!(wp->flags & kSwpNoClientMove) && (!(wp->flags & SWP_NOMOVE) || frameChanged))
-            SendMessage(hwnd, WM_MOVE, 0,
-                        MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
+            SendMessage(
+                hwnd, WM_MOVE, 0,
+                MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
         w = windowFromHandle(hwnd);
         if (w && !(wp->flags & kSwpNoClientSize) && (!(wp->flags & SWP_NOSIZE) || frameChanged)) {
             WPARAM kind = w->show == ShowState::Minimized   ? SIZE_MINIMIZED
                           : w->show == ShowState::Maximized ? SIZE_MAXIMIZED
                                                             : SIZE_RESTORED;
             SendMessage(hwnd, WM_SIZE, kind,
-                        MAKELPARAM(static_cast<WORD>(w->client.width()), static_cast<WORD>(w->client.height())));
+                        MAKELPARAM(static_cast<WORD>(w->client.width()),
+                                   static_cast<WORD>(w->client.height())));
         }
         return 0;
     }
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
-    case WM_SETREDRAW: w->redrawOff = wParam == 0; return 0;
+    case WM_SETREDRAW:
+        w->redrawOff = wParam == 0;
+        return 0;
     case WM_CTLCOLOR: {
         auto dc = static_cast<HDC>(wParam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -6,8 +6,12 @@
 
 namespace w16::host {
 
-DWORD tickCount() { return TickCount(); }
-bool manualClock() { return isManualClock(); }
+DWORD tickCount() {
+    return TickCount();
+}
+bool manualClock() {
+    return isManualClock();
+}
 SIZE screenSize() {
     // A desktop backend gives the screen the host's size: it is chosen before the size counts.
     userState().backend();

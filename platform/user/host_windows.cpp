@@ -1,9 +1,9 @@
 #include "user/host_windows.h"
 
 #include "gdi/objects.h"
+#include "kernel/cp1252.h"
 #include "kernel/instance.h"
 #include "user/activation.h"
-#include "kernel/cp1252.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"

@@ -13,7 +13,9 @@
 
 namespace w16 {
 
-InputState& inputState() { return Instance::the<InputState>(); }
+InputState& inputState() {
+    return Instance::the<InputState>();
+}
 
 namespace {
 
@@ -48,7 +50,9 @@ HWND deepestAt(POINT pt, const std::vector<HWND>& skip) {
     return 0;
 }
 
-UINT clientToNc(UINT m) { return static_cast<UINT>(m - WM_MOUSEMOVE + WM_NCMOUSEMOVE); }
+UINT clientToNc(UINT m) {
+    return static_cast<UINT>(m - WM_MOUSEMOVE + WM_NCMOUSEMOVE);
+}
 
 bool isButtonDown(UINT m) {
     return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
@@ -148,13 +152,25 @@ bool InputState::convertNext() {
         switch (e.kind) {
         case InputEvent::Kind::MouseMove:
         case InputEvent::Kind::ButtonDown:
-        case InputEvent::Kind::ButtonUp: routeMouse(e); break;
+        case InputEvent::Kind::ButtonUp:
+            routeMouse(e);
+            break;
         case InputEvent::Kind::KeyDown:
-        case InputEvent::Kind::KeyUp: routeKey(e); break;
-        case InputEvent::Kind::Char: routeChar(e.ch); break;
-        case InputEvent::Kind::EndSession: endSessionRequest(); break;
-        case InputEvent::Kind::HostGone: endSessionRequest(true); break;
-        default: handleHostWindowEvent(e); break;
+        case InputEvent::Kind::KeyUp:
+            routeKey(e);
+            break;
+        case InputEvent::Kind::Char:
+            routeChar(e.ch);
+            break;
+        case InputEvent::Kind::EndSession:
+            endSessionRequest();
+            break;
+        case InputEvent::Kind::HostGone:
+            endSessionRequest(true);
+            break;
+        default:
+            handleHostWindowEvent(e);
+            break;
         }
         if (m_messages.size() > before) return true;
     }
@@ -215,8 +231,10 @@ void InputState::routeMouse(const InputEvent& e) {
     if (isButtonDown(msg) && !us.capture && target != desktopHandle()) {
         HWND top = topLevelOf(target);
         if (top && top != us.active) {
-            LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, top, MAKELPARAM(static_cast<WORD>(hit), msg));
-            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) activateWindow(top, WA_CLICKACTIVE);
+            LRESULT r =
+                SendMessage(target, WM_MOUSEACTIVATE, top, MAKELPARAM(static_cast<WORD>(hit), msg));
+            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
+                activateWindow(top, WA_CLICKACTIVE);
             if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
             if (!windowFromHandle(target)) return;
         }
@@ -246,7 +264,8 @@ void InputState::routeMouse(const InputEvent& e) {
         int cx = GetSystemMetrics(SM_CXDOUBLECLK), cy = GetSystemMetrics(SM_CYDOUBLECLK);
         if (wantsDouble && m_lastClick.valid && m_lastClick.hwnd == target &&
             m_lastClick.message == msg && now - m_lastClick.time <= doubleClickTime &&
-            std::abs(pt.x - m_lastClick.pt.x) <= cx / 2 && std::abs(pt.y - m_lastClick.pt.y) <= cy / 2) {
+            std::abs(pt.x - m_lastClick.pt.x) <= cx / 2 &&
+            std::abs(pt.y - m_lastClick.pt.y) <= cy / 2) {
             msg = static_cast<UINT>(msg + 2); // the DBLCLK of the same button
             m_lastClick.valid = false;
         } else {
@@ -330,16 +349,26 @@ BYTE charForKey(WORD vk, bool shift, bool ctrl, bool caps) {
     }
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return static_cast<BYTE>('0' + vk - VK_NUMPAD0);
     switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_BACK: return 8;
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 27;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return '\t';
+    case VK_ESCAPE:
+        return 27;
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
     }
     return 0;
 }

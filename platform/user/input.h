@@ -13,7 +13,7 @@
 namespace w16 {
 
 class InputState {
-public:
+  public:
     bool peekInput(MSG& out, const MessageFilter& f, bool remove);
     bool hasRawInput();
     bool hasInputMessages() const { return !m_messages.empty(); }
@@ -36,7 +36,7 @@ public:
     } lastKeyDown; // the character the last key-down retrieved makes
     UINT doubleClickTime = 500;
 
-private:
+  private:
     bool convertNext();
     void routeMouse(const InputEvent& e);
     void routeKey(const InputEvent& e);

@@ -1,13 +1,13 @@
 // The message functions of the API: send, post, get, peek, wait, translate, dispatch.
 #include "kernel/instance.h"
 #include "kernel/winexec.h"
-#include <w16/kernel.h>
 #include "user/caret.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/timers.h"
 #include "user/user_state.h"
 #include "user/window.h"
+#include <w16/kernel.h>
 
 #include <cstring>
 #include <string>
@@ -57,7 +57,8 @@ using namespace w16;
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == 0xFFFF) { // HWND_BROADCAST: every top-level window
         std::vector<HWND> tops = topLevelWindows();
-        for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
+        for (HWND h : tops)
+            SendMessage(h, msg, wParam, lParam);
         return 0;
     }
     Window* w = windowFromHandle(hwnd);
@@ -69,7 +70,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && hwnd != 0xFFFF && !windowFromHandle(hwnd)) return FALSE;
     if (hwnd == 0xFFFF) {
         std::vector<HWND> tops = topLevelWindows();
-        for (HWND h : tops) PostMessage(h, msg, wParam, lParam);
+        for (HWND h : tops)
+            PostMessage(h, msg, wParam, lParam);
         return TRUE;
     }
     MSG m{hwnd, msg, wParam, lParam, 0, {}};
@@ -81,7 +83,9 @@ BOOL PostAppMessage(HINSTANCE, UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessage(0, msg, wParam, lParam);
 }
 
-void PostQuitMessage(int code) { messageQueue().postQuit(code); }
+void PostQuitMessage(int code) {
+    messageQueue().postQuit(code);
+}
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     MSG m{};
@@ -170,14 +174,18 @@ UINT RegisterWindowMessage(LPCSTR name) {
 }
 
 // Every message of this program comes from this program: none is sent from another task.
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
 DWORD GetMessagePos() {
     const MSG& m = messageQueue().last;
     return MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y));
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(messageQueue().last.time); }
+LONG GetMessageTime() {
+    return static_cast<LONG>(messageQueue().last.time);
+}
 
 BOOL GetInputState() {
     InputState& in = inputState();

@@ -12,7 +12,6 @@
 #include "user/user_state.h"
 #include "user/window.h"
 
-
 #include <chrono>
 #include <thread>
 
@@ -25,7 +24,9 @@ constexpr auto kChildCheckInterval = std::chrono::seconds(1);
 
 } // namespace
 
-MessageQueue& messageQueue() { return Instance::the<MessageQueue>(); }
+MessageQueue& messageQueue() {
+    return Instance::the<MessageQueue>();
+}
 
 bool MessageFilter::matchesNumber(UINT message) const {
     if (first == 0 && last == 0) return true;
@@ -111,7 +112,8 @@ void MessageQueue::present() {
     if (damage.empty() && !cs.overlayChanged && !arranged) return;
     std::vector<RECT> rects;
     rects.reserve(damage.size());
-    for (const Rect& r : damage) rects.push_back(r.toRECT());
+    for (const Rect& r : damage)
+        rects.push_back(r.toRECT());
     Surface& screen = Screen();
     ScreenPixels pixels{screen.row32(0), screen.width(), screen.height(), screen.stride() / 4,
                         bareDesktopColour()};

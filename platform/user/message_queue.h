@@ -26,7 +26,7 @@ struct MessageFilter {
 };
 
 class MessageQueue {
-public:
+  public:
     static constexpr std::size_t kMaxPosted = 16384;
 
     bool post(const MSG& m);
@@ -63,11 +63,11 @@ public:
     // The top-level windows as the backend was last told them.
     const std::vector<HostWindow>& shownWindows() const { return m_shownWindows; }
 
-    MSG last{};           // the last message retrieved (GetMessagePos, GetMessageTime)
-    int sendDepth = 0;    // nesting of SendMessage calls
+    MSG last{};        // the last message retrieved (GetMessagePos, GetMessageTime)
+    int sendDepth = 0; // nesting of SendMessage calls
     bool inWaitHook = false;
 
-private:
+  private:
     bool peekPosted(MSG& out, const MessageFilter& f, bool remove);
     std::deque<MSG> m_posted;
     bool m_quit = false;

@@ -32,8 +32,14 @@ Rect resized(const Rect& start, int edge, int dx, int dy, const MINMAXINFO& mmi)
     bool rt = edge == Right || edge == TopRight || edge == BottomRight;
     bool t = edge == Top || edge == TopLeft || edge == TopRight;
     bool b = edge == Bottom || edge == BottomLeft || edge == BottomRight;
-    auto clampW = [&](int w) { return std::clamp(w, static_cast<int>(mmi.ptMinTrackSize.x), std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x)); };
-    auto clampH = [&](int h) { return std::clamp(h, static_cast<int>(mmi.ptMinTrackSize.y), std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y)); };
+    auto clampW = [&](int w) {
+        return std::clamp(w, static_cast<int>(mmi.ptMinTrackSize.x),
+                          std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+    };
+    auto clampH = [&](int h) {
+        return std::clamp(h, static_cast<int>(mmi.ptMinTrackSize.y),
+                          std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    };
     if (l) r.left = start.right - clampW(start.width() - dx);
     if (rt) r.right = start.left + clampW(start.width() + dx);
     if (t) r.top = start.bottom - clampH(start.height() - dy);
@@ -89,12 +95,25 @@ void trackMoveSize(HWND hwnd, WPARAM cmd) {
         } else if (m.message == WM_KEYDOWN) {
             int step = 8;
             switch (m.wParam) {
-            case VK_LEFT: kdx -= step; break;
-            case VK_RIGHT: kdx += step; break;
-            case VK_UP: kdy -= step; break;
-            case VK_DOWN: kdy += step; break;
-            case VK_RETURN: commit = true; break;
-            case VK_ESCAPE: cur = start; commit = false; goto done;
+            case VK_LEFT:
+                kdx -= step;
+                break;
+            case VK_RIGHT:
+                kdx += step;
+                break;
+            case VK_UP:
+                kdy -= step;
+                break;
+            case VK_DOWN:
+                kdy += step;
+                break;
+            case VK_RETURN:
+                commit = true;
+                break;
+            case VK_ESCAPE:
+                cur = start;
+                commit = false;
+                goto done;
             }
             dx = kdx;
             dy = kdy;

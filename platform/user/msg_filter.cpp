@@ -21,7 +21,8 @@ struct MsgFilterHooks {
     const Hook* after(HHOOK id) const {
         auto it = chain.begin();
         if (id) {
-            it = std::find_if(chain.begin(), chain.end(), [id](const Hook& h) { return h.id == id; });
+            it = std::find_if(chain.begin(), chain.end(),
+                              [id](const Hook& h) { return h.id == id; });
             if (it == chain.end()) return nullptr;
             ++it;
         }
@@ -29,7 +30,9 @@ struct MsgFilterHooks {
     }
 };
 
-MsgFilterHooks& hooks() { return Instance::the<MsgFilterHooks>(); }
+MsgFilterHooks& hooks() {
+    return Instance::the<MsgFilterHooks>();
+}
 
 LRESULT callFrom(HHOOK id, int code, WPARAM wParam, LPARAM lParam) {
     const MsgFilterHooks::Hook* h = hooks().after(id);
@@ -51,7 +54,8 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, HANDLE) {
 
 BOOL UnhookWindowsHookEx(HHOOK hHook) {
     auto& chain = w16::hooks().chain;
-    auto it = std::find_if(chain.begin(), chain.end(), [hHook](const auto& h) { return h.id == hHook; });
+    auto it =
+        std::find_if(chain.begin(), chain.end(), [hHook](const auto& h) { return h.id == hHook; });
     if (it == chain.end()) return FALSE;
     chain.erase(it);
     return TRUE;

@@ -16,7 +16,6 @@
 
 namespace w16 {
 
-
 namespace {
 
 struct MenuHook {
@@ -80,7 +79,8 @@ void drawScrollBar(HDC dc, const Rect& r, bool vertical) {
     fill(dc, r, GetSysColor(COLOR_SCROLLBAR));
     frameLine(dc, r, 1, GetSysColor(COLOR_WINDOWFRAME));
     int s = vertical ? r.width() : r.height();
-    Rect a = vertical ? Rect{r.left, r.top, r.right, r.top + s} : Rect{r.left, r.top, r.left + s, r.bottom};
+    Rect a = vertical ? Rect{r.left, r.top, r.right, r.top + s}
+                      : Rect{r.left, r.top, r.left + s, r.bottom};
     Rect b = vertical ? Rect{r.left, r.bottom - s, r.right, r.bottom}
                       : Rect{r.right - s, r.top, r.right, r.bottom};
     COLORREF text = GetSysColor(COLOR_BTNTEXT);
@@ -123,7 +123,8 @@ void drawIcon(HWND hwnd, HDC dc, const Window& w) {
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
     RECT tr{0, icon + 2, r.width(), r.height()};
     RECT measure = tr;
-    DrawText(dc, w.text.c_str(), -1, &measure, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    DrawText(dc, w.text.c_str(), -1, &measure,
+             DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     int tw = std::min<int>(measure.right - measure.left + 4, r.width());
     Rect label{(r.width() - tw) / 2, icon + 2, (r.width() + tw) / 2, r.height()};
     bool active = isActiveLook(hwnd);
@@ -175,7 +176,9 @@ int frameWidth(DWORD style, DWORD exStyle) {
     return 0;
 }
 
-bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool hasCaption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 int captionHeight(DWORD style) {
     return hasCaption(style) ? GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) : 0;
@@ -297,8 +300,9 @@ void paintNonClient(HWND hwnd) {
     if (f == 1) {
         frameLine(dc, r, 1, line);
     } else if (f > 1) {
-        COLORREF band = dialogFrame ? GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)
-                                    : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+        COLORREF band = dialogFrame
+                            ? GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)
+                            : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
         frameLine(dc, r, 1, line);
         Rect in{1, 1, r.right - 1, r.bottom - 1};
         frameLine(dc, in, f - 2, band);
@@ -334,7 +338,8 @@ void paintNonClient(HWND hwnd) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         RECT tr = parts.text.toRECT();
-        DrawText(dc, w->text.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, w->text.c_str(), -1, &tr,
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (old) SelectObject(dc, old);
     }
     if (hasMenuBar(hwnd)) {
@@ -345,14 +350,25 @@ void paintNonClient(HWND hwnd) {
     }
     bool v = w->style & WS_VSCROLL, h = w->style & WS_HSCROLL;
     int overlap = f ? 1 : 0;
-    if (v) drawScrollBar(dc, {c.right - overlap, c.top - overlap, c.right + GetSystemMetrics(SM_CXVSCROLL) - overlap, c.bottom + overlap}, true);
-    if (h) drawScrollBar(dc, {c.left - overlap, c.bottom - overlap, c.right + overlap, c.bottom + GetSystemMetrics(SM_CYHSCROLL) - overlap}, false);
+    if (v)
+        drawScrollBar(dc,
+                      {c.right - overlap, c.top - overlap,
+                       c.right + GetSystemMetrics(SM_CXVSCROLL) - overlap, c.bottom + overlap},
+                      true);
+    if (h)
+        drawScrollBar(dc,
+                      {c.left - overlap, c.bottom - overlap, c.right + overlap,
+                       c.bottom + GetSystemMetrics(SM_CYHSCROLL) - overlap},
+                      false);
     if (v && h)
-        fill(dc, {c.right, c.bottom, c.right + GetSystemMetrics(SM_CXVSCROLL) - 1, c.bottom + GetSystemMetrics(SM_CYHSCROLL) - 1},
+        fill(dc,
+             {c.right, c.bottom, c.right + GetSystemMetrics(SM_CXVSCROLL) - 1,
+              c.bottom + GetSystemMetrics(SM_CYHSCROLL) - 1},
              GetSysColor(COLOR_BTNFACE));
     ReleaseDC(hwnd, dc);
     // arrows and thumb at the bar's position
-    if (auto paintBars = userAssembly().paintWindowScrollBars; (v || h) && paintBars) paintBars(hwnd);
+    if (auto paintBars = userAssembly().paintWindowScrollBars; (v || h) && paintBars)
+        paintBars(hwnd);
 }
 
 MINMAXINFO defaultMinMaxInfo(HWND hwnd) {
@@ -376,6 +392,8 @@ Rect iconRect(POINT p) {
     return Rect::fromSize(p.x - (width - icon) / 2, p.y, width, icon + 18);
 }
 
-void setMenuBarPainter(MenuBarPainter painter) { Instance::the<MenuHook>().painter = painter; }
+void setMenuBarPainter(MenuBarPainter painter) {
+    Instance::the<MenuHook>().painter = painter;
+}
 
 } // namespace w16

@@ -32,7 +32,9 @@ struct DcCache {
     std::vector<Entry> live;
     std::vector<HDC> spare;
 };
-DcCache& dcCache() { return Instance::the<DcCache>(); }
+DcCache& dcCache() {
+    return Instance::the<DcCache>();
+}
 
 Region screenRegion() {
     SIZE s = host::screenSize();
@@ -160,7 +162,8 @@ void invalidateWindowTree(HWND hwnd) {
     invalidateFrame(hwnd);
     w->update.set(Rect{0, 0, w->client.width(), w->client.height()});
     w->erasePending = true;
-    for (HWND c : w->children) invalidateWindowTree(c);
+    for (HWND c : w->children)
+        invalidateWindowTree(c);
 }
 
 namespace {
@@ -174,7 +177,8 @@ void distribute(HWND hwnd, Region& remaining) {
     Region mine = remaining;
     mine.intersect(wr);
     Rect cr = clientRectOnScreen(hwnd);
-    for (HWND c : w->children) distribute(c, mine);
+    for (HWND c : w->children)
+        distribute(c, mine);
     Region frame = mine;
     frame.subtract(cr);
     if (!frame.isEmpty()) w->framePending = true;
@@ -194,7 +198,8 @@ void invalidateScreenArea(const Region& area) {
     if (area.isEmpty()) return;
     Region remaining = area;
     std::vector<HWND> tops = topLevelWindows();
-    for (HWND h : tops) distribute(h, remaining);
+    for (HWND h : tops)
+        distribute(h, remaining);
     if (remaining.isEmpty()) return;
     Window* d = windowFromHandle(desktopHandle());
     if (!d) return;
@@ -301,13 +306,14 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return FALSE;
     Region area = rgn && regionFromHandle(rgn) ? *regionFromHandle(rgn)
-                  : rect ? Region(Rect(*rect).normalized())
+                  : rect                       ? Region(Rect(*rect).normalized())
                          : Region(Rect{0, 0, w->client.width(), w->client.height()});
     if (flags & RDW_INVALIDATE) {
         invalidateClient(hwnd, area, flags & RDW_ERASE ? Background::Erase : Background::Keep);
         if (flags & RDW_FRAME) invalidateFrame(hwnd);
         if (flags & RDW_ALLCHILDREN)
-            for (HWND c : descendants(hwnd)) invalidateWindowTree(c);
+            for (HWND c : descendants(hwnd))
+                invalidateWindowTree(c);
         if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     }
     if (flags & RDW_VALIDATE) {
@@ -411,7 +417,9 @@ HDC GetWindowDC(HWND hwnd) {
     return takeDC(hwnd, true, visibleRegion(hwnd, WindowArea::Whole));
 }
 
-int ReleaseDC(HWND, HDC dc) { return giveBackDC(dc) ? 1 : 0; }
+int ReleaseDC(HWND, HDC dc) {
+    return giveBackDC(dc) ? 1 : 0;
+}
 
 namespace {
 
@@ -427,17 +435,18 @@ Region scrollPixels(const Region& visible, const Rect& area, int dx, int dy) {
     dst.intersect(area);
     // Row order so that overlapping copies never read what they already wrote.
     std::vector<Rect> rects = dst.rects();
-    std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
-        return dy > 0 ? a.top > b.top : a.top < b.top;
-    });
+    std::sort(rects.begin(), rects.end(),
+              [&](const Rect& a, const Rect& b) { return dy > 0 ? a.top > b.top : a.top < b.top; });
     for (const Rect& r : rects) {
         int w = r.width();
         if (dy > 0) {
             for (int y = r.bottom - 1; y >= r.top; --y)
-                std::memmove(s.row32(y) + r.left, s.row32(y - dy) + r.left - dx, static_cast<std::size_t>(w) * 4);
+                std::memmove(s.row32(y) + r.left, s.row32(y - dy) + r.left - dx,
+                             static_cast<std::size_t>(w) * 4);
         } else {
             for (int y = r.top; y < r.bottom; ++y)
-                std::memmove(s.row32(y) + r.left, s.row32(y - dy) + r.left - dx, static_cast<std::size_t>(w) * 4);
+                std::memmove(s.row32(y) + r.left, s.row32(y - dy) + r.left - dx,
+                             static_cast<std::size_t>(w) * 4);
         }
         addScreenDamage(r);
     }
@@ -480,7 +489,8 @@ void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect) {
     caretState().showAfterPaint(hwnd);
 }
 
-BOOL ScrollDC(HDC dc, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN updateRgn, LPRECT updateRect) {
+BOOL ScrollDC(HDC dc, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN updateRgn,
+              LPRECT updateRect) {
     Device* d = deviceOf(dc);
     if (!d || d->kind() != DeviceKind::Display) return FALSE;
     POINT o = d->origin();

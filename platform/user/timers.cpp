@@ -10,11 +10,15 @@
 
 namespace w16 {
 
-TimerList& timerList() { return Instance::the<TimerList>(); }
+TimerList& timerList() {
+    return Instance::the<TimerList>();
+}
 
 namespace {
 constexpr std::size_t kMaxTimers = 4096;
-bool reached(DWORD now, DWORD tick) { return static_cast<std::int32_t>(now - tick) >= 0; }
+bool reached(DWORD now, DWORD tick) {
+    return static_cast<std::int32_t>(now - tick) >= 0;
+}
 } // namespace
 
 UINT TimerList::set(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
@@ -100,4 +104,6 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
     return timerList().set(hwnd, id, elapse, proc);
 }
 
-BOOL KillTimer(HWND hwnd, UINT id) { return timerList().kill(hwnd, id) ? TRUE : FALSE; }
+BOOL KillTimer(HWND hwnd, UINT id) {
+    return timerList().kill(hwnd, id) ? TRUE : FALSE;
+}

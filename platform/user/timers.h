@@ -10,7 +10,7 @@
 namespace w16 {
 
 class TimerList {
-public:
+  public:
     UINT set(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
     bool kill(HWND hwnd, UINT id);
     void killAllFor(HWND hwnd);
@@ -20,7 +20,7 @@ public:
     std::optional<DWORD> nextDue() const;
     bool isTimerProc(TIMERPROC proc) const;
 
-private:
+  private:
     struct Timer {
         HWND hwnd;
         UINT id;

@@ -15,7 +15,9 @@ namespace w16 {
 
 LRESULT desktopProc(HWND, UINT, WPARAM, LPARAM);
 
-UserState& userState() { return Instance::the<UserState>(); }
+UserState& userState() {
+    return Instance::the<UserState>();
+}
 
 UserState::UserState() = default;
 UserState::~UserState() = default;
@@ -68,6 +70,8 @@ Backend& UserState::backend() {
     return *m_backend;
 }
 
-void UserState::setBackend(std::unique_ptr<Backend> backend) { m_backend = std::move(backend); }
+void UserState::setBackend(std::unique_ptr<Backend> backend) {
+    m_backend = std::move(backend);
+}
 
 } // namespace w16

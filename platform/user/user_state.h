@@ -11,7 +11,7 @@
 namespace w16 {
 
 class UserState {
-public:
+  public:
     UserState();
     ~UserState();
     // The desktop window, made on first use.
@@ -28,7 +28,7 @@ public:
     bool appActive = false;
     int cascade = 0; // next CW_USEDEFAULT slot
 
-private:
+  private:
     HWND m_desktop = 0;
     bool m_makingDesktop = false;
     std::unique_ptr<Backend> m_backend;

@@ -39,7 +39,7 @@ struct Window final : HandleObject {
     bool erasePending = false;
     bool framePending = false;
     bool internalPaint = false;
-    bool redrawOff = false; // WM_SETREDRAW FALSE
+    bool redrawOff = false;  // WM_SETREDRAW FALSE
     unsigned paintCount = 0; // BeginPaint calls, so dispatching WM_PAINT knows one happened
 
     ShowState show = ShowState::Normal;
@@ -54,8 +54,8 @@ struct Window final : HandleObject {
     bool savedValid = false;
 
     bool hiddenWithOwner = false; // hidden because its owner became an icon
-    bool ncActive = false; // the frame shows the active colours (WM_NCACTIVATE)
-    HWND lastFocus = 0;    // top-level windows: the focus inside when it was last taken away
+    bool ncActive = false;        // the frame shows the active colours (WM_NCACTIVATE)
+    HWND lastFocus = 0;           // top-level windows: the focus inside when it was last taken away
     bool destroying = false;
     bool created = false; // WM_CREATE answered
 };
@@ -72,8 +72,8 @@ Window* windowFromHandle(HWND hwnd);
 HWND desktopHandle();
 bool isTopLevel(const Window& w); // parent is the desktop
 bool isChildStyle(const Window& w);
-HWND topLevelOf(HWND hwnd);       // the top-level ancestor (or the window itself)
-POINT clientOrigin(HWND hwnd);    // screen position of the client area's (0, 0)
+HWND topLevelOf(HWND hwnd);    // the top-level ancestor (or the window itself)
+POINT clientOrigin(HWND hwnd); // screen position of the client area's (0, 0)
 Rect windowRectOnScreen(HWND hwnd);
 Rect clientRectOnScreen(HWND hwnd);
 // Visible means WS_VISIBLE on the window and every ancestor.

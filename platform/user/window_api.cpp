@@ -64,7 +64,9 @@ void AdjustWindowRectEx(LPRECT r, DWORD style, BOOL menu, DWORD ex) {
     r->bottom += f;
 }
 
-void AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) { AdjustWindowRectEx(r, style, menu, 0); }
+void AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) {
+    AdjustWindowRectEx(r, style, menu, 0);
+}
 
 HWND GetParent(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
@@ -98,17 +100,25 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     const auto& c = p->children;
     auto it = std::find(c.begin(), c.end(), hwnd);
     switch (cmd) {
-    case GW_HWNDFIRST: return c.empty() ? 0 : c.front();
-    case GW_HWNDLAST: return c.empty() ? 0 : c.back();
-    case GW_HWNDNEXT: return (it == c.end() || it + 1 == c.end()) ? 0 : *(it + 1);
-    case GW_HWNDPREV: return (it == c.end() || it == c.begin()) ? 0 : *(it - 1);
+    case GW_HWNDFIRST:
+        return c.empty() ? 0 : c.front();
+    case GW_HWNDLAST:
+        return c.empty() ? 0 : c.back();
+    case GW_HWNDNEXT:
+        return (it == c.end() || it + 1 == c.end()) ? 0 : *(it + 1);
+    case GW_HWNDPREV:
+        return (it == c.end() || it == c.begin()) ? 0 : *(it - 1);
     }
     return 0;
 }
 
-HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : desktopHandle(), GW_CHILD); }
+HWND GetTopWindow(HWND hwnd) {
+    return GetWindow(hwnd ? hwnd : desktopHandle(), GW_CHILD);
+}
 
-HWND GetNextWindow(HWND hwnd, UINT flag) { return GetWindow(hwnd, flag); }
+HWND GetNextWindow(HWND hwnd, UINT flag) {
+    return GetWindow(hwnd, flag);
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
     if (!windowFromHandle(parent)) return FALSE;
@@ -120,9 +130,15 @@ BOOL IsChild(HWND parent, HWND hwnd) {
     return FALSE;
 }
 
-BOOL IsWindow(HWND hwnd) { return windowFromHandle(hwnd) ? TRUE : FALSE; }
-BOOL IsWindowVisible(HWND hwnd) { return reallyVisible(hwnd) ? TRUE : FALSE; }
-BOOL IsWindowEnabled(HWND hwnd) { return windowEnabled(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    return windowFromHandle(hwnd) ? TRUE : FALSE;
+}
+BOOL IsWindowVisible(HWND hwnd) {
+    return reallyVisible(hwnd) ? TRUE : FALSE;
+}
+BOOL IsWindowEnabled(HWND hwnd) {
+    return windowEnabled(hwnd) ? TRUE : FALSE;
+}
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = windowFromHandle(hwnd);
@@ -148,7 +164,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 int GetWindowText(HWND hwnd, LPSTR buf, int max) {
     if (!windowFromHandle(hwnd) || !buf || max <= 0) return 0;
     buf[0] = 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(max, 0xFFFF)),
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT,
+                                        static_cast<WPARAM>(std::min(max, 0xFFFF)),
                                         reinterpret_cast<LPARAM>(buf)));
 }
 
@@ -175,16 +192,20 @@ HWND GetDlgItem(HWND dlg, int id) {
     return 0;
 }
 
-HWND GetDesktopWindow() { return desktopHandle(); }
+HWND GetDesktopWindow() {
+    return desktopHandle();
+}
 
 HWND WindowFromPoint(POINT pt) {
     for (HWND top : topLevelWindows()) {
         Window* w = windowFromHandle(top);
-        if (!w || !(w->style & WS_VISIBLE) || !windowRectOnScreen(top).contains(pt.x, pt.y)) continue;
+        if (!w || !(w->style & WS_VISIBLE) || !windowRectOnScreen(top).contains(pt.x, pt.y))
+            continue;
         HWND h = top;
         for (;;) {
             Window* cur = windowFromHandle(h);
-            if (cur->show == ShowState::Minimized || !clientRectOnScreen(h).contains(pt.x, pt.y)) break;
+            if (cur->show == ShowState::Minimized || !clientRectOnScreen(h).contains(pt.x, pt.y))
+                break;
             HWND next = 0;
             for (HWND c : cur->children) {
                 Window* cw = windowFromHandle(c);
@@ -215,9 +236,12 @@ WORD GetWindowWord(HWND hwnd, int index) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWW_HINSTANCE: return w->instance;
-    case GWW_HWNDPARENT: return GetParent(hwnd);
-    case GWW_ID: return w->id;
+    case GWW_HINSTANCE:
+        return w->instance;
+    case GWW_HWNDPARENT:
+        return GetParent(hwnd);
+    case GWW_ID:
+        return w->id;
     }
     if (!extraRange(*w, index, 2)) return 0;
     WORD v;
@@ -230,8 +254,12 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
     if (!w) return 0;
     WORD old = GetWindowWord(hwnd, index);
     switch (index) {
-    case GWW_HINSTANCE: w->instance = value; return old;
-    case GWW_ID: w->id = value; return old;
+    case GWW_HINSTANCE:
+        w->instance = value;
+        return old;
+    case GWW_ID:
+        w->id = value;
+        return old;
     case GWW_HWNDPARENT:
         if (isTopLevel(*w) && (!value || windowFromHandle(value))) w->owner = value;
         return old;
@@ -245,9 +273,12 @@ LONG_PTR GetWindowLong(HWND hwnd, int index) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
     }
     if (index < 0) return GetWindowWord(hwnd, index);
     if (!extraRange(*w, index, 4)) return 0;
@@ -271,7 +302,9 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
         w->style = (static_cast<DWORD>(value) & ~(WS_VISIBLE | WS_CHILD)) | keep;
         return old;
     }
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(value);
+        return old;
     }
     if (index < 0) return SetWindowWord(hwnd, index, static_cast<WORD>(value));
     if (!extraRange(*w, index, 4)) return 0;

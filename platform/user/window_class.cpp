@@ -8,16 +8,20 @@
 
 namespace w16 {
 
-ClassRegistry& classRegistry() { return Instance::the<ClassRegistry>(); }
+ClassRegistry& classRegistry() {
+    return Instance::the<ClassRegistry>();
+}
 
 bool classNameMatches(const WindowClass& c, LPCSTR name) {
     if (!name) return false;
-    if (IS_INTRESOURCE(name)) return c.atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name))
+        return c.atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
     return strcasecmp(c.name.c_str(), name) == 0;
 }
 
 WindowClass* ClassRegistry::add(const WNDCLASS& wc, bool builtin) {
-    if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName) || !wc.lpszClassName[0]) return nullptr;
+    if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName) || !wc.lpszClassName[0])
+        return nullptr;
     if (std::strlen(wc.lpszClassName) > 255 || !wc.lpfnWndProc) return nullptr;
     if (wc.cbClsExtra < 0 || wc.cbClsExtra > 1024 || wc.cbWndExtra < 0 || wc.cbWndExtra > 1024)
         return nullptr;
@@ -133,14 +137,22 @@ WORD GetClassWord(HWND hwnd, int index) {
     if (!w) return 0;
     WindowClass& c = *w->cls;
     switch (index) {
-    case GCW_HBRBACKGROUND: return c.background;
-    case GCW_HCURSOR: return c.cursor;
-    case GCW_HICON: return c.icon;
-    case GCW_HMODULE: return c.instance;
-    case GCW_CBWNDEXTRA: return static_cast<WORD>(c.wndExtra);
-    case GCW_CBCLSEXTRA: return static_cast<WORD>(c.extra.size());
-    case GCW_STYLE: return c.style;
-    case GCW_ATOM: return c.atom;
+    case GCW_HBRBACKGROUND:
+        return c.background;
+    case GCW_HCURSOR:
+        return c.cursor;
+    case GCW_HICON:
+        return c.icon;
+    case GCW_HMODULE:
+        return c.instance;
+    case GCW_CBWNDEXTRA:
+        return static_cast<WORD>(c.wndExtra);
+    case GCW_CBCLSEXTRA:
+        return static_cast<WORD>(c.extra.size());
+    case GCW_STYLE:
+        return c.style;
+    case GCW_ATOM:
+        return c.atom;
     }
     return extraRange(c.extra, index, 2) ? readExtra<WORD>(c.extra, index) : 0;
 }
@@ -151,10 +163,18 @@ WORD SetClassWord(HWND hwnd, int index, WORD value) {
     WindowClass& c = *w->cls;
     WORD old = GetClassWord(hwnd, index);
     switch (index) {
-    case GCW_HBRBACKGROUND: c.background = value; return old;
-    case GCW_HCURSOR: c.cursor = value; return old;
-    case GCW_HICON: c.icon = value; return old;
-    case GCW_STYLE: c.style = value; return old;
+    case GCW_HBRBACKGROUND:
+        c.background = value;
+        return old;
+    case GCW_HCURSOR:
+        c.cursor = value;
+        return old;
+    case GCW_HICON:
+        c.icon = value;
+        return old;
+    case GCW_STYLE:
+        c.style = value;
+        return old;
     }
     if (!extraRange(c.extra, index, 2)) return 0;
     writeExtra<WORD>(c.extra, index, value);
@@ -167,7 +187,9 @@ LONG_PTR GetClassLong(HWND hwnd, int index) {
     WindowClass& c = *w->cls;
     if (index == GCL_WNDPROC) return reinterpret_cast<LONG_PTR>(c.proc);
     if (index == GCL_MENUNAME)
-        return c.menuId ? c.menuId : reinterpret_cast<LONG_PTR>(c.menuName.empty() ? nullptr : c.menuName.c_str());
+        return c.menuId
+                   ? c.menuId
+                   : reinterpret_cast<LONG_PTR>(c.menuName.empty() ? nullptr : c.menuName.c_str());
     if (index < 0) return GetClassWord(hwnd, index);
     return extraRange(c.extra, index, 4) ? readExtra<LONG>(c.extra, index) : 0;
 }

@@ -27,14 +27,14 @@ struct WindowClass {
 };
 
 class ClassRegistry {
-public:
+  public:
     // Null when the name or the fields are bad, or the class exists for that instance.
     WindowClass* add(const WNDCLASS& wc, bool builtin = false);
     // Local classes of hInstance first, then global and built-in ones.
     std::shared_ptr<WindowClass> find(LPCSTR name, HINSTANCE instance) const;
     bool remove(LPCSTR name, HINSTANCE instance);
 
-private:
+  private:
     std::vector<std::shared_ptr<WindowClass>> m_classes;
     ATOM m_nextAtom = 0xC000;
 };

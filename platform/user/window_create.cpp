@@ -19,7 +19,9 @@ namespace w16 {
 
 namespace {
 
-bool isDefault(int v) { return v == CW_USEDEFAULT || v == CW_USEDEFAULT16; }
+bool isDefault(int v) {
+    return v == CW_USEDEFAULT || v == CW_USEDEFAULT16;
+}
 
 // CW_USEDEFAULT: overlapped windows cascade down from the top left, three quarters of the
 // screen in size, and start again at the top when they would leave the screen.
@@ -79,7 +81,8 @@ void destroyTree(HWND hwnd) {
     w = windowFromHandle(hwnd);
     if (!w) return;
     std::vector<HWND> kids = w->children;
-    for (HWND c : kids) destroyTree(c);
+    for (HWND c : kids)
+        destroyTree(c);
     timerList().killAllFor(hwnd);
     messageQueue().removeMessagesFor(hwnd);
     clipboardState().ownerGone(hwnd);
@@ -99,8 +102,8 @@ HWND CreateWindow(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, in
     return CreateWindowEx(0, cls, name, style, x, y, cx, cy, parent, menu, inst, param);
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, int x, int y,
-                    int cx, int cy, HWND parentHwnd, HMENU menu, HINSTANCE inst, void* param) {
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, int x, int y, int cx,
+                    int cy, HWND parentHwnd, HMENU menu, HINSTANCE inst, void* param) {
     UserState& us = userState();
     HWND desk = us.desktop();
     std::shared_ptr<WindowClass> cls = classRegistry().find(className, inst);
@@ -154,8 +157,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, i
     w->rect = w->client = Rect::fromSize(x, y, cx, cy);
     w->normalRect = w->rect;
 
-    CREATESTRUCT cs{param, inst, menu, parentHwnd, cy, cx, y, x, static_cast<LONG>(style),
-                    name, className, exStyle};
+    CREATESTRUCT cs{param, inst,      menu,   parentHwnd, cy, cx, y, x, static_cast<LONG>(style),
+                    name,  className, exStyle};
     auto lp = reinterpret_cast<LPARAM>(&cs);
     if (!SendMessage(hwnd, WM_NCCREATE, 0, lp)) {
         if (windowFromHandle(hwnd)) {
@@ -173,8 +176,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, i
     w = windowFromHandle(hwnd);
     if (!w) return 0;
     w->created = true;
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(static_cast<WORD>(w->client.width()), static_cast<WORD>(w->client.height())));
+    SendMessage(
+        hwnd, WM_SIZE, SIZE_RESTORED,
+        MAKELPARAM(static_cast<WORD>(w->client.width()), static_cast<WORD>(w->client.height())));
     w = windowFromHandle(hwnd);
     if (!w) return 0;
     SendMessage(hwnd, WM_MOVE, 0,
@@ -199,7 +203,8 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> owned;
     for (HWND h : topLevelWindows())
         if (Window* o = windowFromHandle(h); o && o->owner == hwnd) owned.push_back(h);
-    for (HWND h : owned) DestroyWindow(h);
+    for (HWND h : owned)
+        DestroyWindow(h);
     w = windowFromHandle(hwnd);
     if (!w) return TRUE;
     if (w->style & WS_VISIBLE)

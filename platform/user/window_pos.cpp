@@ -71,11 +71,13 @@ void showOwnedPopups(HWND owner, bool show) {
         if (!show && (o->style & WS_VISIBLE)) {
             o->hiddenWithOwner = true;
             SendMessage(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
-            SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+            SetWindowPos(h, 0, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         } else if (show && o->hiddenWithOwner) {
             o->hiddenWithOwner = false;
             SendMessage(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
-            SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SetWindowPos(h, 0, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         }
     }
 }
@@ -170,8 +172,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (visibleAfter && !(flags & SWP_NOREDRAW)) {
         Rect newClient = w->client;
         bool originMoved = newClient.left != oldClient.left || newClient.top != oldClient.top;
-        bool redrawAll = (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || moved || restacked ||
-                         originMoved;
+        bool redrawAll =
+            (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || moved || restacked || originMoved;
         if (sized && !redrawAll) {
             redrawAll = ((w->cls->style & CS_HREDRAW) && oldClient.width() != newClient.width()) ||
                         ((w->cls->style & CS_VREDRAW) && oldClient.height() != newClient.height());
@@ -203,8 +205,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (!visibleAfter && visibleBefore) {
         if (userState().active == hwnd) activateOtherThan(hwnd);
         HWND f = GetFocus();
-        if (f && f != hwnd && IsChild(hwnd, f)) SetFocus(isTopLevel(*w) ? 0 : w->parent);
-        else if (f == hwnd && !isTopLevel(*w)) SetFocus(w->parent);
+        if (f && f != hwnd && IsChild(hwnd, f))
+            SetFocus(isTopLevel(*w) ? 0 : w->parent);
+        else if (f == hwnd && !isTopLevel(*w))
+            SetFocus(w->parent);
     }
     if (!(flags & SWP_NOACTIVATE) && visibleAfter && isTopLevel(*w) && windowEnabled(hwnd))
         activateWindow(hwnd, WA_ACTIVE);
@@ -244,10 +248,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!announce(true)) return wasVisible;
         bool activate = cmd == SW_SHOWMINIMIZED;
         bool wasActive = userState().active == hwnd;
-        if (w->show != ShowState::Minimized)
-            placeMinimized(hwnd, SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                     keep | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
+        if (w->show != ShowState::Minimized) placeMinimized(hwnd, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, keep | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
         if (cmd == SW_MINIMIZE && wasActive) activateOtherThan(hwnd);
         // An icon has no keyboard focus of its own.
         if (activate || userState().active == hwnd) {

@@ -12,11 +12,17 @@ Window* windowFromHandle(HWND hwnd) {
     return inst->handles().get<Window>(hwnd, HandleKind::Window);
 }
 
-HWND desktopHandle() { return userState().desktop(); }
+HWND desktopHandle() {
+    return userState().desktop();
+}
 
-bool isTopLevel(const Window& w) { return w.parent == desktopHandle(); }
+bool isTopLevel(const Window& w) {
+    return w.parent == desktopHandle();
+}
 
-bool isChildStyle(const Window& w) { return (w.style & WS_CHILD) && !isTopLevel(w); }
+bool isChildStyle(const Window& w) {
+    return (w.style & WS_CHILD) && !isTopLevel(w);
+}
 
 HWND topLevelOf(HWND hwnd) {
     HWND desk = desktopHandle();

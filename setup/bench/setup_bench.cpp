@@ -1,7 +1,6 @@
 // A full install from the built disk, headless, against copying the expanded files with cp.
 #include "setup.h"
 
-
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
 

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char full[600];
     if (!_fullpath(full, value.c_str(), sizeof full)) std::abort();
     std::string folder(full);
-    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    while (folder.size() > 3 && folder.back() == '\\')
+        folder.pop_back();
     if (folder.size() <= 3) std::abort();
     char windows[600];
     GetWindowsDirectory(windows, sizeof windows);

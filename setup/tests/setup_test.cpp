@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -43,11 +43,13 @@ void WriteHost(const fs::path& p, const std::string& bytes) {
 // Runs Program Manager's probe (see its tests) in this process's environment; its output.
 bool Probe(const std::vector<std::string>& args, std::string& out) {
     std::string command = PROGMAN_PROBE;
-    for (const std::string& a : args) command += " '" + a + "'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return false;
     char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     return ::pclose(pipe) == 0;
 }
 
@@ -55,7 +57,8 @@ bool Probe(const std::vector<std::string>& args, std::string& out) {
 std::string DriveNamespace(const std::string& driveC) {
     std::string out;
     Probe({"socket", driveC}, out);
-    while (!out.empty() && out.back() == '\n') out.pop_back();
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
     return out;
 }
 
@@ -907,8 +910,7 @@ TEST_F(SetupWithProgmanTest, AProgramManagerOfAnotherDriveCIsNotTheOneSetupTalks
     fs::path other = root / "other";
     fs::create_directories(other);
     ChildProcess progman(ProgmanProgram(), {}, {{"W16_DRIVE_C", other.string()}});
-    fs::path socket =
-        root / "run" / "w16" / "dde" / DriveNamespace(other.string()) / "PROGMAN";
+    fs::path socket = root / "run" / "w16" / "dde" / DriveNamespace(other.string()) / "PROGMAN";
     for (int i = 0; i < 2000 && !fs::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(socket));

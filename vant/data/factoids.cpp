@@ -5,9 +5,11 @@ namespace {
 // Narrows [begin, end) as TrimText trims a text.
 void TrimRange(const char*& begin, const char*& end, int mode) {
     if (mode == kTrimStart || mode == kTrimBoth)
-        while (begin < end && *begin == ' ') ++begin;
+        while (begin < end && *begin == ' ')
+            ++begin;
     if (mode == kTrimEnd || mode == kTrimBoth)
-        while (end > begin && (end[-1] == ' ' || end[-1] == '\r' || end[-1] == '\n')) --end;
+        while (end > begin && (end[-1] == ' ' || end[-1] == '\r' || end[-1] == '\n'))
+            --end;
 }
 
 // One trimmed line into `line`, or false at the end of the file.

@@ -38,7 +38,8 @@ bool AllSane(const BYTE8* image, int values, float ceiling) {
     // First one compare per value: only minus zero and the values that are no price or step
     // lie at or above the limit's bits; the second pass tells minus zero apart.
     std::uint32_t above = 0;
-    for (int i = 0; i < values; ++i) above |= static_cast<std::uint32_t>(BitsAt(image + 4 * i) >= limit);
+    for (int i = 0; i < values; ++i)
+        above |= static_cast<std::uint32_t>(BitsAt(image + 4 * i) >= limit);
     if (above == 0) return true;
     std::uint32_t insane = 0;
     for (int i = 0; i < values; ++i) {

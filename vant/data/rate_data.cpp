@@ -14,8 +14,10 @@ CFactoid* CFactoidList::Add() {
         m_usedInLastBlock = 0;
     }
     CFactoid* factoid = &m_lastBlock->factoids[m_usedInLastBlock++];
-    if (m_last) m_last->m_next = factoid;
-    else m_first = factoid;
+    if (m_last)
+        m_last->m_next = factoid;
+    else
+        m_first = factoid;
     m_last = factoid;
     return factoid;
 }
@@ -34,11 +36,13 @@ void CFactoidList::Empty() {
 
 int CFactoidList::Count() const {
     int n = 0;
-    for (const CFactoid* f = m_first; f; f = f->m_next) ++n;
+    for (const CFactoid* f = m_first; f; f = f->m_next)
+        ++n;
     return n;
 }
 
 void FreeRateData(CRateData& data) {
-    for (CNoteSet& set : data.m_noteSets) set.Empty();
+    for (CNoteSet& set : data.m_noteSets)
+        set.Empty();
     data.m_factoids.Empty();
 }

@@ -26,19 +26,19 @@ inline double ReadFloatLE(const BYTE8* p) {
 
 // A column of single-precision weight steps inside a table image.
 class CStepColumn {
-public:
+  public:
     CStepColumn(const BYTE8* bytes, int rows) : m_bytes(bytes), m_rows(rows) {}
     int Rows() const { return m_rows; }
     double operator[](int row) const { return vant_detail::ReadFloatLE(m_bytes + 4 * row); }
 
-private:
+  private:
     const BYTE8* m_bytes;
     int m_rows;
 };
 
 // A table of `Columns` columns of `Rows` single-precision values, stored column after column.
 template <int Columns, int Rows> class CRateTable {
-public:
+  public:
     static constexpr int kColumns = Columns;
     static constexpr int kRows = Rows;
     static constexpr int kBytes = Columns * Rows * 4;
@@ -55,19 +55,19 @@ public:
     BYTE8* Bytes() { return m_image; }
     const BYTE8* Bytes() const { return m_image; }
 
-private:
+  private:
     alignas(4) BYTE8 m_image[kBytes] = {};
 };
 
 // Nine post-card prices, element k for choice 33000 + k.
 class CPostCardRates {
-public:
+  public:
     static constexpr int kBytes = 36;
     double Price(int k) const { return vant_detail::ReadFloatLE(m_image + 4 * k); }
     BYTE8* Bytes() { return m_image; }
     const BYTE8* Bytes() const { return m_image; }
 
-private:
+  private:
     alignas(4) BYTE8 m_image[kBytes] = {};
 };
 
@@ -85,7 +85,8 @@ struct CNoteSet {
     int m_numLines = 0;
 
     void Empty() {
-        for (std::string& line : m_lines) line.clear();
+        for (std::string& line : m_lines)
+            line.clear();
         m_numLines = 0;
     }
 };
@@ -131,7 +132,7 @@ struct CFactoid {
 // Singly linked list of factoids in file order, with both ends at hand. The factoids
 // live in blocks the list owns, so a load makes a few allocations, not one per factoid.
 class CFactoidList {
-public:
+  public:
     CFactoidList() = default;
     CFactoidList(const CFactoidList&) = delete;
     CFactoidList& operator=(const CFactoidList&) = delete;
@@ -145,12 +146,12 @@ public:
     CFactoid* Last() { return m_last; }
     int Count() const;
 
-private:
-  static constexpr int kBlockFactoids = 64;
-  struct Block {
-      CFactoid factoids[kBlockFactoids];
-      Block* next = nullptr;
-  };
+  private:
+    static constexpr int kBlockFactoids = 64;
+    struct Block {
+        CFactoid factoids[kBlockFactoids];
+        Block* next = nullptr;
+    };
     CFactoid* m_first = nullptr;
     CFactoid* m_last = nullptr;
     Block* m_firstBlock = nullptr;
@@ -181,8 +182,19 @@ struct CRateData {
 };
 
 // Indexes of the tables in file order.
-enum DomesticTableIndex { kExpressTable = 0, kFirstClassTable, kPriorityTable, kBookRateTable, kParcelPostTable };
-enum ForeignTableIndex { kAirPacketTable = 0, kAirLetterTable, kGroundLetterTable, kGroundPacketTable };
+enum DomesticTableIndex {
+    kExpressTable = 0,
+    kFirstClassTable,
+    kPriorityTable,
+    kBookRateTable,
+    kParcelPostTable
+};
+enum ForeignTableIndex {
+    kAirPacketTable = 0,
+    kAirLetterTable,
+    kGroundLetterTable,
+    kGroundPacketTable
+};
 enum PostCardRowIndex { kFirstClassCards = 0, kAirMailCards, kGroundCards };
 
 // The rate data file's name, looked up in the current directory.

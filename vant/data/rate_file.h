@@ -8,7 +8,7 @@
 #include <memory>
 
 class CRateFile {
-public:
+  public:
     virtual ~CRateFile() = default;
     // Reads up to `bytes` bytes; returns how many were read (fewer at the end of the file).
     virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;

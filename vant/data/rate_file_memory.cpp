@@ -7,16 +7,16 @@ namespace {
 
 // Reads bytes that stay where they are: nothing is copied.
 class CMemoryRateFile final : public CRateFile {
-public:
-  CMemoryRateFile(const void* bytes, std::size_t size)
-      : m_bytes(static_cast<const char*>(bytes)), m_size(size),
-        m_hasNul(size && std::memchr(bytes, '\0', size) != nullptr) {}
+  public:
+    CMemoryRateFile(const void* bytes, std::size_t size)
+        : m_bytes(static_cast<const char*>(bytes)), m_size(size),
+          m_hasNul(size && std::memchr(bytes, '\0', size) != nullptr) {}
 
-  std::size_t Read(void* buffer, std::size_t bytes) override {
-      std::size_t n = std::min(bytes, m_size - m_pos);
-      if (n) std::memcpy(buffer, m_bytes + m_pos, n);
-      m_pos += n;
-      return n;
+    std::size_t Read(void* buffer, std::size_t bytes) override {
+        std::size_t n = std::min(bytes, m_size - m_pos);
+        if (n) std::memcpy(buffer, m_bytes + m_pos, n);
+        m_pos += n;
+        return n;
     }
 
     int ReadLine(char* buffer, int size) override {
@@ -42,16 +42,17 @@ public:
         const std::size_t room = std::min(static_cast<std::size_t>(size - 1), m_size - m_pos);
         line = m_bytes + m_pos;
         const void* feed = std::memchr(line, '\n', room);
-        const std::size_t n = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - line) + 1 : room;
+        const std::size_t n =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - line) + 1 : room;
         m_pos += n;
         return static_cast<int>(n);
     }
 
-private:
-  const char* m_bytes;
-  std::size_t m_size;
-  std::size_t m_pos = 0;
-  bool m_hasNul;
+  private:
+    const char* m_bytes;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+    bool m_hasNul;
 };
 
 } // namespace

@@ -15,11 +15,11 @@ inline constexpr int kDateWordOffset = 202;
 // The section counts and the words the data status shows. Counts whose tag is missing
 // take the section's minimum (3, 5, 4, 0, 0).
 struct CRateHeader {
-    int m_postCardRows = CRateData::kPostCardRows; // tag 1
+    int m_postCardRows = CRateData::kPostCardRows;     // tag 1
     int m_domesticTables = CRateData::kDomesticTables; // tag 2
-    int m_foreignTables = CRateData::kForeignTables; // tag 3
-    int m_noteRecords = 0; // tag 4
-    int m_factoidsToRead = 0; // tag 5
+    int m_foreignTables = CRateData::kForeignTables;   // tag 3
+    int m_noteRecords = 0;                             // tag 4
+    int m_factoidsToRead = 0;                          // tag 5
     int m_facts = 0;
     int m_issue = 0;
     int m_date[3] = {0, 0, 0};

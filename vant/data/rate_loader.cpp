@@ -22,14 +22,16 @@ CRateHeader ParseRateHeader(const BYTE8 (&image)[kHeaderBytes]) {
     }
     header.m_facts = ReadWordLE(image + kFactsWordOffset);
     header.m_issue = ReadWordLE(image + kIssueWordOffset);
-    for (int i = 0; i < 3; ++i) header.m_date[i] = ReadWordLE(image + kDateWordOffset + 2 * i);
+    for (int i = 0; i < 3; ++i)
+        header.m_date[i] = ReadWordLE(image + kDateWordOffset + 2 * i);
     return header;
 }
 
 std::string FormatDataStatus(const CRateHeader& header) {
     char text[96];
-    std::snprintf(text, sizeof text, "Data Date: %d/%d/%d   Issue: %d   Facts: %d", header.m_date[0],
-                  header.m_date[1], header.m_date[2], header.m_issue, header.m_facts);
+    std::snprintf(text, sizeof text, "Data Date: %d/%d/%d   Issue: %d   Facts: %d",
+                  header.m_date[0], header.m_date[1], header.m_date[2], header.m_issue,
+                  header.m_facts);
     return text;
 }
 

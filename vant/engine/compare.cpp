@@ -13,8 +13,8 @@ struct CCellSpec {
 };
 
 constexpr CCellSpec kDomesticCells[] = {
-    {113, "Express:", ID_EXPRESS, 33000},     {114, "First Class:", ID_FIRSTCLASS, 33000},
-    {115, "Priority:", ID_PRIORITY, 33000},   {118, "Parcel Post:", ID_PARCELPOST, 33000},
+    {113, "Express:", ID_EXPRESS, 33000},    {114, "First Class:", ID_FIRSTCLASS, 33000},
+    {115, "Priority:", ID_PRIORITY, 33000},  {118, "Parcel Post:", ID_PARCELPOST, 33000},
     {120, "Book Rate:", ID_BOOKRATE, 33000},
 };
 
@@ -34,13 +34,14 @@ constexpr CCellSpec kForeignCells[] = {
 };
 
 template <std::size_t N>
-std::vector<CCompareCell> FillCells(const CCellSpec (&specs)[N], const CRateData& data, int itemKind,
-                                    double pounds, double ounces) {
+std::vector<CCompareCell> FillCells(const CCellSpec (&specs)[N], const CRateData& data,
+                                    int itemKind, double pounds, double ounces) {
     std::vector<CCompareCell> cells;
     cells.reserve(N);
     for (const CCellSpec& spec : specs)
-        cells.push_back({spec.m_controlId, spec.m_label, spec.m_clsTyp, spec.m_choice,
-                         PostageDueText(data, spec.m_clsTyp, spec.m_choice, itemKind, pounds, ounces)});
+        cells.push_back(
+            {spec.m_controlId, spec.m_label, spec.m_clsTyp, spec.m_choice,
+             PostageDueText(data, spec.m_clsTyp, spec.m_choice, itemKind, pounds, ounces)});
     return cells;
 }
 

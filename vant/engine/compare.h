@@ -7,7 +7,7 @@
 #include <vector>
 
 struct CCompareCell {
-    int m_controlId; // the dialog control the text goes into
+    int m_controlId;     // the dialog control the text goes into
     const char* m_label; // the label beside it ("Express:", "Canada:" ...)
     int m_clsTyp;
     int m_choice;

@@ -61,7 +61,8 @@ template <class Unsigned> char* WriteBackwards(char* end, Unsigned value, int mi
     } else {
         *--p = static_cast<char>('0' + value);
     }
-    while (end - p < minimum) *--p = '0';
+    while (end - p < minimum)
+        *--p = '0';
     return p;
 }
 

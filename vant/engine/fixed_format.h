@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Appends x with `decimals` (0 to 3; others go to the C library) digits after the point, rounded exactly as printf
-// rounds (from the exact binary value, ties to even), to out.
+// Appends x with `decimals` (0 to 3; others go to the C library) digits after the point, rounded
+// exactly as printf rounds (from the exact binary value, ties to even), to out.
 void AppendFixed(std::string& out, double x, int decimals);
 
 // Sets out to prefix, x as AppendFixed writes it, and suffix, in one step.

@@ -8,7 +8,9 @@
 namespace {
 
 // "$%.2f"
-void SetPrice(std::string& text, double price) { AssignFixed(text, "$", price, 2, ""); }
+void SetPrice(std::string& text, double price) {
+    AssignFixed(text, "$", price, 2, "");
+}
 
 // "%.1f ozs." or "%.1f lbs."
 void SetStep(std::string& text, double step, bool ounces) {
@@ -57,18 +59,22 @@ CQuoteTexts QuoteTexts(const CRateData& data, int clsTyp, int choice, int itemKi
         out.postageDue = kNotAvailableText;
     } else if (source.m_kind == CRateSource::kDomestic) {
         const double price = data.m_domestic[source.m_index].Price(row, k);
-        if (price == 0) out.postageDue = kNotAvailableText;
-        else SetPrice(out.postageDue, price);
+        if (price == 0)
+            out.postageDue = kNotAvailableText;
+        else
+            SetPrice(out.postageDue, price);
     } else if (k <= 5) { // foreign tables have columns for the six country groups only
         const double price = data.m_foreign[source.m_index].Price(row, k);
-        if (price != 0) SetPrice(out.postageDue, price);
-        else out.postageDue = clsTyp == ID_GROUND ? kUseAirMailText : kNotAvailableText;
+        if (price != 0)
+            SetPrice(out.postageDue, price);
+        else
+            out.postageDue = clsTyp == ID_GROUND ? kUseAirMailText : kNotAvailableText;
     }
     return out;
 }
 
-std::string PostageDueText(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
-                           double ounces) {
+std::string PostageDueText(const CRateData& data, int clsTyp, int choice, int itemKind,
+                           double pounds, double ounces) {
     return QuoteTexts(data, clsTyp, choice, itemKind, pounds, ounces).postageDue;
 }
 

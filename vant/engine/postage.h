@@ -7,8 +7,8 @@
 
 // "$1.24", "Not available...", "Use Air Mail..." or "" for a class, choice, item kind and
 // a normalized weight.
-std::string PostageDueText(const CRateData& data, int clsTyp, int choice, int itemKind, double pounds,
-                           double ounces);
+std::string PostageDueText(const CRateData& data, int clsTyp, int choice, int itemKind,
+                           double pounds, double ounces);
 
 // The weight step charged ("2.0 lbs.", "3.0 ozs.") or advice: "Post Card...",
 // "Use Priority Mail", "Use Parcel Post", "Not available..." or "".

@@ -6,14 +6,14 @@
 
 struct CRateSource {
     enum Kind {
-        kNone, // the class has no table at all
+        kNone,     // the class has no table at all
         kPostCard, // a post-card row; the weight plays no part
         kDomestic,
         kForeign,
         kNoRow, // a foreign class with an item kind that has no table
     };
     Kind m_kind = kNone;
-    int m_index = 0; // post-card row, domestic or foreign table
+    int m_index = 0;         // post-card row, domestic or foreign table
     bool m_ounceKey = false; // rows keyed by total ounces rather than pounds
 };
 
@@ -21,13 +21,17 @@ struct CRateSource {
 inline CRateSource SelectRateSource(int clsTyp, int itemKind) {
     using K = CRateSource;
     switch (clsTyp) {
-    case ID_EXPRESS: return {K::kDomestic, kExpressTable, false};
+    case ID_EXPRESS:
+        return {K::kDomestic, kExpressTable, false};
     case ID_FIRSTCLASS:
         if (itemKind == kItemPostCard) return {K::kPostCard, kFirstClassCards, false};
         return {K::kDomestic, kFirstClassTable, true};
-    case ID_PRIORITY: return {K::kDomestic, kPriorityTable, false};
-    case ID_BOOKRATE: return {K::kDomestic, kBookRateTable, false};
-    case ID_PARCELPOST: return {K::kDomestic, kParcelPostTable, false};
+    case ID_PRIORITY:
+        return {K::kDomestic, kPriorityTable, false};
+    case ID_BOOKRATE:
+        return {K::kDomestic, kBookRateTable, false};
+    case ID_PARCELPOST:
+        return {K::kDomestic, kParcelPostTable, false};
     case ID_AIRMAIL:
         if (itemKind == kItemPostCard) return {K::kPostCard, kAirMailCards, true};
         if (itemKind == kItemLetter) return {K::kForeign, kAirLetterTable, true};
@@ -38,7 +42,8 @@ inline CRateSource SelectRateSource(int clsTyp, int itemKind) {
         if (itemKind == kItemLetter) return {K::kForeign, kGroundLetterTable, true};
         if (itemKind == kItemParcel) return {K::kForeign, kGroundPacketTable, true};
         return {K::kNoRow, 0, true};
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -15,21 +15,25 @@ double ParseWeightField(const char* text) {
 
     // Accept only what atof's grammar takes (no hexadecimal, "inf" or "nan").
     const char* p = field;
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     const char* start = p;
     if (*p == '+' || *p == '-') ++p;
     bool digits = false;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p, digits = true;
     if (*p == '.') {
         ++p;
-        while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p, digits = true;
     }
     if (!digits) return 0;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
         if (std::isdigit(static_cast<unsigned char>(*q))) {
-            while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
+            while (std::isdigit(static_cast<unsigned char>(*q)))
+                ++q;
             p = q;
         }
     }
@@ -86,8 +90,10 @@ namespace {
 template <class Covers> int FirstRow(int lo, int hi, Covers covers) {
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (covers(mid)) hi = mid;
-        else lo = mid + 1;
+        if (covers(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return lo;
 }
@@ -96,8 +102,10 @@ template <class Covers> int FirstRow(int lo, int hi, Covers covers) {
 
 int FindWeightStep(const CStepColumn& steps, int rows, double pounds, double ounces) {
     NormalizeWeight(pounds, ounces);
-    if (ounces >= 8) pounds += 1;
-    else if (ounces != 0) pounds += 0.5;
+    if (ounces >= 8)
+        pounds += 1;
+    else if (ounces != 0)
+        pounds += 0.5;
     if (rows > steps.Rows()) rows = steps.Rows();
     if (rows <= 0) return -1;
     // Steps ascend from row 0 (itself possibly an unused 0) to the first unused row after it;
@@ -113,8 +121,11 @@ int FindWeightStep(const CStepColumn& steps, int rows, double pounds, double oun
 
 std::string WeightCaption(double pounds, double ounces) {
     char text[720];
-    if (ounces == 0) std::snprintf(text, sizeof text, "%.0f lbs", pounds);
-    else if (pounds == 0) std::snprintf(text, sizeof text, "%.0f ozs", ounces);
-    else std::snprintf(text, sizeof text, "%.0f lbs %.0f  ozs", pounds, ounces);
+    if (ounces == 0)
+        std::snprintf(text, sizeof text, "%.0f lbs", pounds);
+    else if (pounds == 0)
+        std::snprintf(text, sizeof text, "%.0f ozs", ounces);
+    else
+        std::snprintf(text, sizeof text, "%.0f lbs %.0f  ozs", pounds, ounces);
     return text;
 }

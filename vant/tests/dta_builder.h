@@ -8,7 +8,7 @@
 #include <vector>
 
 class DtaBuilder {
-public:
+  public:
     DtaBuilder() : m_bytes(208, 0) {}
 
     DtaBuilder& Pair(int index, int tag, int value) {
@@ -35,7 +35,8 @@ public:
     DtaBuilder& Note(const std::vector<std::string>& fields) {
         std::vector<std::uint8_t> record(700, 0);
         for (std::size_t i = 0; i < fields.size() && i < 10; ++i)
-            std::memcpy(&record[70 * i], fields[i].data(), std::min<std::size_t>(fields[i].size(), 70));
+            std::memcpy(&record[70 * i], fields[i].data(),
+                        std::min<std::size_t>(fields[i].size(), 70));
         m_bytes.insert(m_bytes.end(), record.begin(), record.end());
         return *this;
     }
@@ -53,6 +54,6 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
 
-private:
+  private:
     std::vector<std::uint8_t> m_bytes;
 };

@@ -19,11 +19,13 @@ std::string Fixed(double x, int decimals) {
 } // namespace
 
 TEST(AppendFixed, AgreesWithPrintfOnHardCases) {
-    const double cases[] = {0,      -0.0,   0.125,  0.375, 2.5,    3.5,   0.005,  1.005, 2.675, -0.001,
-                            -1.5,   0.32f,  0.305f, 1e12,  123.45, 9.995, 0.045,  1e15,  1e20,  1e-300,
-                            2.994,  2.996,  -2.996, 0.05,  1e300,  0.95,  10.75f, 99.5};
+    const double cases[] = {0,      -0.0,   0.125,  0.375, 2.5,   3.5,    0.005,
+                            1.005,  2.675,  -0.001, -1.5,  0.32f, 0.305f, 1e12,
+                            123.45, 9.995,  0.045,  1e15,  1e20,  1e-300, 2.994,
+                            2.996,  -2.996, 0.05,   1e300, 0.95,  10.75f, 99.5};
     for (double x : cases)
-        for (int decimals = 0; decimals <= 3; ++decimals) EXPECT_EQ(Fixed(x, decimals), Printf(x, decimals)) << x;
+        for (int decimals = 0; decimals <= 3; ++decimals)
+            EXPECT_EQ(Fixed(x, decimals), Printf(x, decimals)) << x;
 }
 
 TEST(AppendFixed, AgreesWithPrintfOnRandomValues) {

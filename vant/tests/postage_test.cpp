@@ -9,7 +9,7 @@ namespace {
 
 // A small schedule with one recognisable price per case.
 class PostageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CDomesticTable& express = data.m_domestic[kExpressTable];
         SetColumn(express, 0, {0.5f, 2, 3});
@@ -17,7 +17,9 @@ protected:
 
         CDomesticTable& first = data.m_domestic[kFirstClassTable];
         SetColumn(first, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-        SetColumn(first, 1, {0.32f, 0.55f, 0.78f, 1.01f, 1.24f, 1.47f, 1.70f, 1.93f, 2.16f, 2.39f, 2.62f, 2.85f});
+        SetColumn(
+            first, 1,
+            {0.32f, 0.55f, 0.78f, 1.01f, 1.24f, 1.47f, 1.70f, 1.93f, 2.16f, 2.39f, 2.62f, 2.85f});
         SetColumn(first, 4, {0.274f, 0});
 
         CDomesticTable& priority = data.m_domestic[kPriorityTable];
@@ -100,8 +102,9 @@ TEST_F(PostageTest, AnswersEverySelection) {
         {12345, 33000, kItemParcel, 0, 1, "Not available...", "Not available..."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "class " << c.cls << " choice " << c.choice << " kind " << c.kind
-                                        << " weight " << c.pounds << " lb " << c.ounces << " oz");
+        SCOPED_TRACE(testing::Message()
+                     << "class " << c.cls << " choice " << c.choice << " kind " << c.kind
+                     << " weight " << c.pounds << " lb " << c.ounces << " oz");
         EXPECT_EQ(AppliedText(data, c.cls, c.choice, c.kind, c.pounds, c.ounces), c.applied);
         EXPECT_EQ(PostageDueText(data, c.cls, c.choice, c.kind, c.pounds, c.ounces), c.due);
     }
@@ -119,7 +122,8 @@ TEST(PostageWithoutData, FallsBackToTheFixedTexts) {
         {ID_EXPRESS, 33000, kItemParcel, 0, 0, "Not available...", "Not available..."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "class " << c.cls << " kind " << c.kind << " oz " << c.ounces);
+        SCOPED_TRACE(testing::Message()
+                     << "class " << c.cls << " kind " << c.kind << " oz " << c.ounces);
         EXPECT_EQ(AppliedText(empty, c.cls, c.choice, c.kind, c.pounds, c.ounces), c.applied);
         EXPECT_EQ(PostageDueText(empty, c.cls, c.choice, c.kind, c.pounds, c.ounces), c.due);
     }
@@ -129,7 +133,8 @@ TEST_F(PostageTest, DomesticCompareFillsFiveCellsInOrder) {
     std::vector<CCompareCell> cells = DomesticCompareCells(data, kItemPostCard, 0, 0);
     ASSERT_EQ(cells.size(), 5u);
     const int ids[] = {113, 114, 115, 118, 120};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(cells[i].m_controlId, ids[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cells[i].m_controlId, ids[i]);
     EXPECT_EQ(cells[0].m_text, "$10.75");
     EXPECT_EQ(cells[1].m_text, "$0.20"); // the First Class post card
     EXPECT_EQ(cells[2].m_text, "$3.00");
@@ -146,6 +151,6 @@ TEST_F(PostageTest, ForeignCompareFillsAirThenGround) {
         EXPECT_EQ(cells[i].m_clsTyp, i < 6 ? ID_AIRMAIL : ID_GROUND);
         EXPECT_EQ(cells[i].m_choice, 33000 + i % 6);
     }
-    EXPECT_EQ(cells[3].m_text, "$1.00"); // Europe by air
+    EXPECT_EQ(cells[3].m_text, "$1.00");           // Europe by air
     EXPECT_EQ(cells[9].m_text, "Use Air Mail..."); // Europe by surface
 }

@@ -1,11 +1,10 @@
 #include "data/factoids.h"
-#include <w16testing/harness.h>
 #include "data/notes.h"
 #include "data/rate_data.h"
 #include "data/rate_file.h"
 #include "dta_builder.h"
 #include "engine/mail_commands.h"
-
+#include <w16testing/harness.h>
 
 #include <gtest/gtest.h>
 #include <w16/kernel.h>
@@ -50,7 +49,10 @@ TEST(LoadRateData, LastPairOfATagWinsAndUnusedHeaderBytesAreIgnored) {
     DtaBuilder b = DtaBuilder::Standard(2, 0);
     b.Pair(10, 4, 4);
     b.Word(120, 4).Word(122, 1); // a tag in the unused part of the header
-    b.Note({"one", "endMsg"}).Note({"two", "endMsg"}).Note({"three", "endMsg"}).Note({"four", "endMsg"});
+    b.Note({"one", "endMsg"})
+        .Note({"two", "endMsg"})
+        .Note({"three", "endMsg"})
+        .Note({"four", "endMsg"});
     CRateData data;
     Load(data, b.Bytes());
     EXPECT_EQ(data.m_noteSets[3].m_numLines, 1);
@@ -158,7 +160,8 @@ TEST(LoadRateData, FindsTheFileWithoutRegardToCase) {
     auto dir = std::filesystem::temp_directory_path() / ("vant-case-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::vector<std::uint8_t> bytes = DtaBuilder::Standard(0, 0).Take();
-    std::ofstream(dir / "VANT.DTA", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(dir / "VANT.DTA", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Make the directory the platform's current one.
     std::string dosDir = w16testing::dosPath(dir.string());
     int previousDrive = _getdrive();
@@ -200,10 +203,14 @@ TEST(CurrentNoteSet, PicksTheSetForTheSelection) {
     struct Case {
         int where, cls, kind, set;
     } cases[] = {
-        {kWhereForeign, ID_AIRMAIL, kItemLetter, 1},   {kWhereForeign, ID_AIRMAIL, kItemParcel, 2},
-        {kWhereForeign, ID_AIRMAIL, kItemPostCard, 0}, {kWhereForeign, ID_GROUND, kItemLetter, 0},
-        {kWhereDomestic, ID_FIRSTCLASS, kItemPostCard, 3}, {kWhereDomestic, ID_PRIORITY, kItemParcel, 0},
-        {kWhereDomestic, ID_AIRMAIL, kItemLetter, 0},  {kWhereForeign, ID_FIRSTCLASS, kItemLetter, 0},
+        {kWhereForeign, ID_AIRMAIL, kItemLetter, 1},
+        {kWhereForeign, ID_AIRMAIL, kItemParcel, 2},
+        {kWhereForeign, ID_AIRMAIL, kItemPostCard, 0},
+        {kWhereForeign, ID_GROUND, kItemLetter, 0},
+        {kWhereDomestic, ID_FIRSTCLASS, kItemPostCard, 3},
+        {kWhereDomestic, ID_PRIORITY, kItemParcel, 0},
+        {kWhereDomestic, ID_AIRMAIL, kItemLetter, 0},
+        {kWhereForeign, ID_FIRSTCLASS, kItemLetter, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(&CurrentNoteSet(data, c.where, c.cls, c.kind), &data.m_noteSets[c.set])
@@ -257,7 +264,11 @@ TEST(ReadFactoid, ANulEndsTheTextOfItsLine) {
 
 // A line read where it lies is the line ReadLine copies out, piece for piece.
 TEST(RateFile, LinesReadInPlaceMatchTheLinesCopiedOut) {
-    const std::string texts[] = {"a\nbb\n\nccc", "no feed", "", "\n\n", std::string(300, 'x') + "\ny\n",
+    const std::string texts[] = {"a\nbb\n\nccc",
+                                 "no feed",
+                                 "",
+                                 "\n\n",
+                                 std::string(300, 'x') + "\ny\n",
                                  std::string("nul\0inside\nnext\n", 17)};
     for (const std::string& text : texts)
         for (int size : {2, 5, 99}) {
@@ -301,9 +312,11 @@ TEST(TrimText, TrimsByMode) {
         int mode;
         const char* want;
     } cases[] = {
-        {"  a b  ", 1, "a b  "}, {"  a b \r\n", 2, "  a b"}, {"  a b \r\n", 3, "a b"},
-        {" \r\n ", 3, ""},       {"\ta\t", 3, "\ta\t"},      {"  a  ", 0, "  a  "},
-        {"  a  ", 4, "  a  "},   {"", 3, ""},                 {"\r\n", 1, "\r\n"},
+        {"  a b  ", 1, "a b  "},  {"  a b \r\n", 2, "  a b"},
+        {"  a b \r\n", 3, "a b"}, {" \r\n ", 3, ""},
+        {"\ta\t", 3, "\ta\t"},    {"  a  ", 0, "  a  "},
+        {"  a  ", 4, "  a  "},    {"", 3, ""},
+        {"\r\n", 1, "\r\n"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

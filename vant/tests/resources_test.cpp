@@ -56,7 +56,8 @@ TEST(VantResources, EveryClassMenuHasFileTypeAndARightAlignedHelp) {
     for (const Case& c : cases) {
         std::vector<w16testing::MenuItem> bar = Menu(c.menu);
         ASSERT_EQ(bar.size(), c.popups.size()) << "menu " << c.menu;
-        for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_EQ(bar[i].text, c.popups[i]) << "menu " << c.menu;
+        for (std::size_t i = 0; i < bar.size(); ++i)
+            EXPECT_EQ(bar[i].text, c.popups[i]) << "menu " << c.menu;
         const w16testing::MenuItem& help = bar.back();
         EXPECT_TRUE(help.flags & MF_HELP) << "menu " << c.menu;
         ASSERT_EQ(help.children.size(), 4u);
@@ -89,11 +90,18 @@ TEST(VantResources, PromptsAndTexts) {
         WORD id;
         const char* text;
     } cases[] = {
-        {IDR_MAINFRAME, "Quorvane"},        {ID_FIRSTCLASS, "First Class Mail"}, {610, "Other Mail"},
-        {ID_PROGRAMHELP, "(Help using QVN"}, {ID_PARCEL, "Package"},             {ID_COMPARERATES, "Compare rates"},
-        {ID_STATUS_READY, "Ready"},         {IDS_PERCENTFREE, "%u%% Free"},     {ID_SMALLPACKETS, "Printed Matter and Small Packets"},
+        {IDR_MAINFRAME, "Quorvane"},
+        {ID_FIRSTCLASS, "First Class Mail"},
+        {610, "Other Mail"},
+        {ID_PROGRAMHELP, "(Help using QVN"},
+        {ID_PARCEL, "Package"},
+        {ID_COMPARERATES, "Compare rates"},
+        {ID_STATUS_READY, "Ready"},
+        {IDS_PERCENTFREE, "%u%% Free"},
+        {ID_SMALLPACKETS, "Printed Matter and Small Packets"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(c.id), c.text) << c.id;
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(c.id), c.text) << c.id;
 }
 
 TEST(VantResources, TheWeightBarHasItsFieldsInTabOrder) {
@@ -116,8 +124,8 @@ TEST(VantResources, TheWeightBarHasItsFieldsInTabOrder) {
     ASSERT_TRUE(about);
     EXPECT_EQ(about->caption, "About Quorvane");
     EXPECT_EQ(about->items[2].text, "Quorvane\x99  v1.50");
-    for (WORD id : {IDD_BANNER, IDD_COMPARE, IDD_PREFERENCES, IDD_COUNTRIES, IDD_FOREIGNCOMPARE, IDD_FEES,
-                    IDD_SECONDCLASS, IDD_THIRDCLASS})
+    for (WORD id : {IDD_BANNER, IDD_COMPARE, IDD_PREFERENCES, IDD_COUNTRIES, IDD_FOREIGNCOMPARE,
+                    IDD_FEES, IDD_SECONDCLASS, IDD_THIRDCLASS})
         EXPECT_TRUE(w16testing::dialogResource(GetModuleHandle(nullptr), id)) << id;
 }
 
@@ -125,7 +133,8 @@ TEST(VantResources, GlyphBitmapsAreFourBitStripsOf16By15) {
     struct Case {
         WORD id;
         int glyphs;
-    } cases[] = {{IDB_TOOLBAR, 14}, {IDB_ZONES, 9}, {IDB_PALETTE, 14}, {114, 4}, {115, 9}, {116, 7}};
+    } cases[] = {{IDB_TOOLBAR, 14}, {IDB_ZONES, 9}, {IDB_PALETTE, 14},
+                 {114, 4},          {115, 9},       {116, 7}};
     for (const Case& c : cases) {
         std::vector<BYTE> dib = Raw(c.id, RT_BITMAP);
         ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER)) << c.id;

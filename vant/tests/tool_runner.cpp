@@ -20,7 +20,8 @@ std::string MakeTempDir(const std::string& tag) {
     return buffer.data();
 }
 
-ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd) {
+ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::string& cwd) {
     std::string path = BuildDir() + "/bin/" + tool;
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
@@ -32,7 +33,8 @@ ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args
         ::close(errPipe[0]);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(path.c_str(), argv.data());
         ::_exit(127);

@@ -11,7 +11,8 @@ struct ToolResult {
 };
 
 // Runs build/bin/<tool> with args, in directory cwd when it is not empty.
-ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd = "");
+ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::string& cwd = "");
 
 // The build tree the tests run from, and a fresh temporary directory.
 std::string BuildDir();

@@ -10,10 +10,13 @@
 
 namespace {
 
-std::string ShippedData() { return BuildDir() + "/suite/VANT.DTA"; }
+std::string ShippedData() {
+    return BuildDir() + "/suite/VANT.DTA";
+}
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::string ReadText(const std::string& path) {
@@ -66,26 +69,30 @@ TEST(VantQuote, QuotesTheShippedSchedule) {
     };
     for (const Case& c : cases) {
         std::string joined;
-        for (const std::string& a : c.args) joined += "'" + a + "' ";
+        for (const std::string& a : c.args)
+            joined += "'" + a + "' ";
         EXPECT_EQ(Quote(c.args), c.out) << joined;
     }
 }
 
 TEST(VantQuote, ComparesSideBySide) {
-    EXPECT_EQ(Quote({"--compare", "0", "2", "1", "20"}),
-              "Express: $15.00\nFirst Class: Not available...\nPriority: $4.00\nParcel Post: $2.19\n"
-              "Book Rate: $2.24\nWeight: 2 lbs 4  ozs\n");
+    EXPECT_EQ(
+        Quote({"--compare", "0", "2", "1", "20"}),
+        "Express: $15.00\nFirst Class: Not available...\nPriority: $4.00\nParcel Post: $2.19\n"
+        "Book Rate: $2.24\nWeight: 2 lbs 4  ozs\n");
     std::string foreign = Quote({"--compare", "1", "letter", "0", "1"});
-    EXPECT_EQ(foreign, "Canada: $0.52 | Use Air Mail...\nMexico: $0.46 | Use Air Mail...\n"
-                       "Western Hemisphere: $1.00 | $0.40\nEurope: $1.00 | $0.40\nAsia: $1.00 | $0.40\n"
-                       "Pacific Rim: $1.00 | $0.40\nWeight: 1 ozs\n");
+    EXPECT_EQ(foreign,
+              "Canada: $0.52 | Use Air Mail...\nMexico: $0.46 | Use Air Mail...\n"
+              "Western Hemisphere: $1.00 | $0.40\nEurope: $1.00 | $0.40\nAsia: $1.00 | $0.40\n"
+              "Pacific Rim: $1.00 | $0.40\nWeight: 1 ozs\n");
     std::string domestic = Quote({"--compare", "0", "card", "", ""});
     EXPECT_NE(domestic.find("First Class: $0.20\n"), std::string::npos) << domestic;
     EXPECT_NE(domestic.find("\nWeight: 0 lbs\n"), std::string::npos) << domestic;
 }
 
 TEST(VantQuote, FailsCleanlyWithoutItsDataFile) {
-    ToolResult r = RunTool("vant-quote", {"--data", "/nonexistent/rates.dta", "601", "33000", "2", "0", "1"});
+    ToolResult r =
+        RunTool("vant-quote", {"--data", "/nonexistent/rates.dta", "601", "33000", "2", "0", "1"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
     EXPECT_NE(r.err.find("/nonexistent/rates.dta"), std::string::npos);
@@ -110,7 +117,8 @@ TEST(VantQuote, FallsBackToTheShippedScheduleOutsideTheSuite) {
     std::string dir = MakeTempDir("vant-quote-elsewhere");
     ToolResult elsewhere = RunTool("vant-quote", {"601", "33000", "2", "0", "1"}, dir);
     std::filesystem::copy_file(ShippedData(), dir + "/other.dta");
-    ToolResult named = RunTool("vant-quote", {"--data", dir + "/other.dta", "601", "33000", "2", "0", "1"});
+    ToolResult named =
+        RunTool("vant-quote", {"--data", dir + "/other.dta", "601", "33000", "2", "0", "1"});
     std::filesystem::remove_all(dir);
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
     EXPECT_EQ(elsewhere.out, named.out);
@@ -155,7 +163,8 @@ TEST(VantData, DecompileThenBuildGivesTheSameBytes) {
         ToolResult source = RunTool("vantdata", {"decompile", file});
         ASSERT_EQ(source.status, 0) << file << ": " << source.err;
         std::ofstream(dir + "/source.txt", std::ios::binary) << source.out;
-        ToolResult build = RunTool("vantdata", {"build", dir + "/source.txt", "-o", dir + "/rebuilt.dta"});
+        ToolResult build =
+            RunTool("vantdata", {"build", dir + "/source.txt", "-o", dir + "/rebuilt.dta"});
         ASSERT_EQ(build.status, 0) << file << ": " << build.err;
         EXPECT_EQ(ReadText(dir + "/rebuilt.dta"), ReadText(file)) << file;
     }
@@ -171,11 +180,15 @@ TEST(VantData, SourceErrorsNameFileAndLineAndWriteNothing) {
         {"issue 1\nbogus 3\n", "bad.txt:2: unknown statement: bogus"},
         {"postcard first-class 0.2 x\n", "bad.txt:1: not a price: x"},
         {"domestic express\n  1 2\n", "bad.txt:1: table express has no end"},
-        {"domestic priority\n  1 2 3 4 5 6 7 8 9 10 11\nend\n", "bad.txt:2: a row has a step and at most 9 prices"},
-        {"foreign air-letters\n  1 2 3 4 5 6 7 8\nend\n", "bad.txt:2: a row has a step and at most 6 prices"},
-        {"note general\n" + std::string(70, 'x') + "\nend\n", "bad.txt:2: a note line has at most 69 characters"},
+        {"domestic priority\n  1 2 3 4 5 6 7 8 9 10 11\nend\n",
+         "bad.txt:2: a row has a step and at most 9 prices"},
+        {"foreign air-letters\n  1 2 3 4 5 6 7 8\nend\n",
+         "bad.txt:2: a row has a step and at most 6 prices"},
+        {"note general\n" + std::string(70, 'x') + "\nend\n",
+         "bad.txt:2: a note line has at most 69 characters"},
         {"note air-letters\nend\n", "bad.txt:1: note record 1 must be named general"},
-        {"note general\ncaf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad\nend\n", "bad.txt:2: character outside Windows-1252 at column 11"},
+        {"note general\ncaf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad\nend\n",
+         "bad.txt:2: character outside Windows-1252 at column 11"},
         {"date 1 1\n", "bad.txt:1: wrong number of values for date"},
         {"issue 40000\n", "bad.txt:1: not a 16-bit number: 40000"},
     };

@@ -5,7 +5,6 @@
 #include "rate_app.h"
 #include "rate_program.h"
 
-
 #include <w16/kernel.h>
 
 #include <gtest/gtest.h>

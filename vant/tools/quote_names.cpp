@@ -26,7 +26,8 @@ bool ParseNumber(const std::string& text, int& value) {
 }
 
 std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -41,19 +42,24 @@ bool Lookup(std::initializer_list<CName> names, const std::string& text, int& id
 }
 
 const std::initializer_list<CName> kClasses = {
-    {"first-class", ID_FIRSTCLASS}, {"second-class", ID_SECONDCLASS}, {"third-class", ID_THIRDCLASS},
-    {"priority", ID_PRIORITY},      {"book-rate", ID_BOOKRATE},       {"parcel-post", ID_PARCELPOST},
-    {"express", ID_EXPRESS},        {"ground", ID_GROUND},            {"air-mail", ID_AIRMAIL},
+    {"first-class", ID_FIRSTCLASS}, {"second-class", ID_SECONDCLASS},
+    {"third-class", ID_THIRDCLASS}, {"priority", ID_PRIORITY},
+    {"book-rate", ID_BOOKRATE},     {"parcel-post", ID_PARCELPOST},
+    {"express", ID_EXPRESS},        {"ground", ID_GROUND},
+    {"air-mail", ID_AIRMAIL},
 };
 
 const std::initializer_list<CName> kFirstClassCategories = {
-    {"regular", 33000},       {"zip4", 33001},           {"barcoded", 33002},
-    {"presorted", 33003},     {"carrier-route", 33004},  {"presorted-zip4-barcoded", 33005},
+    {"regular", 33000},        {"zip4", 33001},          {"barcoded", 33002},
+    {"presorted", 33003},      {"carrier-route", 33004}, {"presorted-zip4-barcoded", 33005},
     {"presorted-zip4", 33006}, {"3-digit", 33007},       {"5-digit", 33008},
 };
 
 const std::initializer_list<CName> kExpressServices = {
-    {"same-day", 33000}, {"custom", 33001}, {"po-to-po", 33002}, {"po-to-addressee", 33003},
+    {"same-day", 33000},
+    {"custom", 33001},
+    {"po-to-po", 33002},
+    {"po-to-addressee", 33003},
 };
 
 const std::initializer_list<CName> kCountryGroups = {
@@ -62,21 +68,26 @@ const std::initializer_list<CName> kCountryGroups = {
 };
 
 const std::initializer_list<CName> kKinds = {
-    {"card", kItemPostCard},  {"post-card", kItemPostCard}, {"letter", kItemLetter},
-    {"parcel", kItemParcel},  {"packet", kItemParcel},
+    {"card", kItemPostCard}, {"post-card", kItemPostCard}, {"letter", kItemLetter},
+    {"parcel", kItemParcel}, {"packet", kItemParcel},
 };
 
-// "zone-N": Priority Mail counts zones from choice 0, Book Rate and Parcel Post from 1 (0 is local).
+// "zone-N": Priority Mail counts zones from choice 0, Book Rate and Parcel Post from 1 (0 is
+// local).
 bool ParseZone(const std::string& key, int clsTyp, int& choice) {
     if (key == "local" && (clsTyp == ID_BOOKRATE || clsTyp == ID_PARCELPOST)) {
         choice = 33000;
         return true;
     }
-    if (key.size() != 6 || key.compare(0, 5, "zone-") != 0 || key[5] < '1' || key[5] > '8') return false;
+    if (key.size() != 6 || key.compare(0, 5, "zone-") != 0 || key[5] < '1' || key[5] > '8')
+        return false;
     int zone = key[5] - '0';
-    if (clsTyp == ID_PRIORITY) choice = 33000 + zone - 1;
-    else if (clsTyp == ID_BOOKRATE || clsTyp == ID_PARCELPOST) choice = 33000 + zone;
-    else return false;
+    if (clsTyp == ID_PRIORITY)
+        choice = 33000 + zone - 1;
+    else if (clsTyp == ID_BOOKRATE || clsTyp == ID_PARCELPOST)
+        choice = 33000 + zone;
+    else
+        return false;
     return true;
 }
 
@@ -90,11 +101,15 @@ bool ParseChoiceArgument(const std::string& text, int clsTyp, int& choice) {
     if (ParseNumber(text, choice)) return true;
     std::string key = Lower(text);
     switch (clsTyp) {
-    case ID_FIRSTCLASS: return Lookup(kFirstClassCategories, key, choice);
-    case ID_EXPRESS: return Lookup(kExpressServices, key, choice);
+    case ID_FIRSTCLASS:
+        return Lookup(kFirstClassCategories, key, choice);
+    case ID_EXPRESS:
+        return Lookup(kExpressServices, key, choice);
     case ID_AIRMAIL:
-    case ID_GROUND: return Lookup(kCountryGroups, key, choice);
-    default: return ParseZone(key, clsTyp, choice);
+    case ID_GROUND:
+        return Lookup(kCountryGroups, key, choice);
+    default:
+        return ParseZone(key, clsTyp, choice);
     }
 }
 

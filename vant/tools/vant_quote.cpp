@@ -69,7 +69,9 @@ int Usage(const char* problem) {
     return 1;
 }
 
-void PrintLine(const char* label, const std::string& text) { std::printf("%s: %s\n", label, text.c_str()); }
+void PrintLine(const char* label, const std::string& text) {
+    std::printf("%s: %s\n", label, text.c_str());
+}
 
 // Reads the weight fields the way the weight entry bar does.
 void ParseWeight(const char* poundsText, const char* ouncesText, double& pounds, double& ounces) {
@@ -81,7 +83,8 @@ void ParseWeight(const char* poundsText, const char* ouncesText, double& pounds,
 int Quote(const CRateData& data, const std::vector<std::string>& args) {
     int clsTyp, choice, itemKind;
     if (!ParseClassArgument(args[0], clsTyp)) return Usage(("unknown CLASS: " + args[0]).c_str());
-    if (!ParseChoiceArgument(args[1], clsTyp, choice)) return Usage(("unknown CHOICE: " + args[1]).c_str());
+    if (!ParseChoiceArgument(args[1], clsTyp, choice))
+        return Usage(("unknown CHOICE: " + args[1]).c_str());
     if (!ParseKindArgument(args[2], itemKind)) return Usage(("unknown KIND: " + args[2]).c_str());
     double pounds, ounces;
     ParseWeight(args[3].c_str(), args[4].c_str(), pounds, ounces);
@@ -92,17 +95,22 @@ int Quote(const CRateData& data, const std::vector<std::string>& args) {
 
 int Compare(const CRateData& data, const std::vector<std::string>& args) {
     int where, itemKind;
-    if (args[0] == "0" || args[0] == "domestic") where = kWhereDomestic;
-    else if (args[0] == "1" || args[0] == "foreign") where = kWhereForeign;
-    else return Usage(("WHERE must be 0 or 1: " + args[0]).c_str());
+    if (args[0] == "0" || args[0] == "domestic")
+        where = kWhereDomestic;
+    else if (args[0] == "1" || args[0] == "foreign")
+        where = kWhereForeign;
+    else
+        return Usage(("WHERE must be 0 or 1: " + args[0]).c_str());
     if (!ParseKindArgument(args[1], itemKind)) return Usage(("unknown KIND: " + args[1]).c_str());
     double pounds, ounces;
     ParseWeight(args[2].c_str(), args[3].c_str(), pounds, ounces);
 
     if (where == kWhereDomestic) {
-        static const char* const kLabels[] = {"Express", "First Class", "Priority", "Parcel Post", "Book Rate"};
+        static const char* const kLabels[] = {"Express", "First Class", "Priority", "Parcel Post",
+                                              "Book Rate"};
         std::vector<CCompareCell> cells = DomesticCompareCells(data, itemKind, pounds, ounces);
-        for (std::size_t i = 0; i < cells.size(); ++i) PrintLine(kLabels[i], cells[i].m_text);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            PrintLine(kLabels[i], cells[i].m_text);
     } else {
         static const char* const kLabels[] = {"Canada", "Mexico", "Western Hemisphere",
                                               "Europe", "Asia",   "Pacific Rim"};
@@ -157,7 +165,8 @@ int Run(int argc, char** argv) {
     }
     static CRateData data;
     if (!LoadRateData(data, dataPath.c_str())) {
-        std::fprintf(stderr, "vant-quote: cannot open rate data file %s (name one with --data PATH)\n",
+        std::fprintf(stderr,
+                     "vant-quote: cannot open rate data file %s (name one with --data PATH)\n",
                      shown.c_str());
         return 2;
     }

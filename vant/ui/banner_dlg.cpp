@@ -72,8 +72,9 @@ BOOL CAboutDlg::OnInitDialog() {
     m_btnIcon.Attach(this);
     SetDlgItemText(IDC_AVAILMEM,
                    FormatString(1012, static_cast<unsigned long>(::GetFreeSpace(0) >> 10)));
-    SetDlgItemText(IDC_RESOURCES,
-                   FormatString(1013, static_cast<unsigned>(::GetFreeSystemResources(GFSR_SYSTEMRESOURCES))));
+    SetDlgItemText(
+        IDC_RESOURCES,
+        FormatString(1013, static_cast<unsigned>(::GetFreeSystemResources(GFSR_SYSTEMRESOURCES))));
     CString coprocessor;
     coprocessor.LoadString((::GetWinFlags() & WF_80x87) ? 1011 : 1010);
     SetDlgItemText(IDC_MATHCOPROC, coprocessor);

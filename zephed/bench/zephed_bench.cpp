@@ -1,7 +1,6 @@
 // The editor's start and typing speed.
 #include "zephed.h"
 
-
 #include <benchmark/benchmark.h>
 #include <w16testing/harness.h>
 
@@ -25,7 +24,8 @@ const std::string kDir = "/tmp/zephed-bench";
 std::string MakeDocument() {
     std::filesystem::create_directories(kDir);
     std::string text;
-    while (text.size() < 31000) text += "The quick brown fox jumps over the lazy dog, line after line.\r\n";
+    while (text.size() < 31000)
+        text += "The quick brown fox jumps over the lazy dog, line after line.\r\n";
     text.resize(31000);
     std::ofstream(kDir + "/README.DOC", std::ios::binary) << text;
     std::ofstream(kDir + "/quit.txt") << "echo ready\n";
@@ -33,10 +33,12 @@ std::string MakeDocument() {
 }
 
 // From exec to the first wait for input (the window painted), headless.
-void RunUntilFirstWait(benchmark::State& state, const std::string& program, std::vector<std::string> args) {
+void RunUntilFirstWait(benchmark::State& state, const std::string& program,
+                       std::vector<std::string> args) {
     MakeDocument();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     setenv("W16_BACKEND", "headless", 1);
     setenv("W16_CLOCK", "manual", 1);
@@ -55,7 +57,8 @@ void RunUntilFirstWait(benchmark::State& state, const std::string& program, std:
 }
 
 void BM_EditorStartToFirstPaint(benchmark::State& state) {
-    RunUntilFirstWait(state, std::string(W16_BUILD_DIR) + "/suite/ZEPHED.EXE", {kDir + "/README.DOC"});
+    RunUntilFirstWait(state, std::string(W16_BUILD_DIR) + "/suite/ZEPHED.EXE",
+                      {kDir + "/README.DOC"});
 }
 BENCHMARK(BM_EditorStartToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -100,8 +103,8 @@ void BM_TypeInTheMiddle(benchmark::State& state) {
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
 
 // Replace All of "a" by "b" in documents where every byte matches, 1,000, 8,000 and
-// 32,000 bytes, pressed in the Replace box, to the edit control repainted. The work per replacement must not grow
-// with the document: 32,000 bytes may take at most five times as long as 8,000.
+// 32,000 bytes, pressed in the Replace box, to the edit control repainted. The work per replacement
+// must not grow with the document: 32,000 bytes may take at most five times as long as 8,000.
 struct ReplaceAllTimes {
     double ms[3] = {0, 0, 0};
     bool ok = true;
@@ -131,10 +134,13 @@ ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
                 auto start = std::chrono::steady_clock::now();
                 SendMessage(main, ed.uFindMsg, 0, reinterpret_cast<LPARAM>(&record));
                 UpdateWindow(ed.hwndEdit);
-                out.ms[k] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                out.ms[k] += std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
                 char last[2] = "";
                 GetWindowText(ed.hwndEdit, last, sizeof last);
-                out.ok = GetWindowTextLength(ed.hwndEdit) == sizes[k] && last[0] == 'b' && ed.nFinds == sizes[k];
+                out.ok = GetWindowTextLength(ed.hwndEdit) == sizes[k] && last[0] == 'b' &&
+                         ed.nFinds == sizes[k];
                 ed.nFinds = 0;
             }
         }
@@ -147,7 +153,8 @@ ReplaceAllTimes MeasureReplaceAll(benchmark::State& state) {
     w16testing::ProgramStart start = w16testing::ProgramStart{};
     w16testing::runProgram(&WinMain, start);
     if (!started || !out.ok) state.SkipWithError("Replace All did not replace every byte");
-    for (double& ms : out.ms) ms /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    for (double& ms : out.ms)
+        ms /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     return out;
 }
 
@@ -159,11 +166,15 @@ void ReportReplaceAll(benchmark::State& state, const ReplaceAllTimes& t) {
 }
 
 // The figure: 32,000 bytes in under 50 ms.
-void BM_ReplaceAllEveryByte(benchmark::State& state) { ReportReplaceAll(state, MeasureReplaceAll(state)); }
+void BM_ReplaceAllEveryByte(benchmark::State& state) {
+    ReportReplaceAll(state, MeasureReplaceAll(state));
+}
 BENCHMARK(BM_ReplaceAllEveryByte)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The growth: 32,000 bytes against 8,000 (linear is 4).
-void BM_ReplaceAllGrowth(benchmark::State& state) { ReportReplaceAll(state, MeasureReplaceAll(state)); }
+void BM_ReplaceAllGrowth(benchmark::State& state) {
+    ReportReplaceAll(state, MeasureReplaceAll(state));
+}
 BENCHMARK(BM_ReplaceAllGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

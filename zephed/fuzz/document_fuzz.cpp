@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string saved =
         zephed::EncodeDocument(doc.text.data(), doc.text.size(), doc.fUtf8, doc.fLfLines);
     std::size_t kept = size;
-    while (kept > 0 && data[kept - 1] == 0) --kept;
+    while (kept > 0 && data[kept - 1] == 0)
+        --kept;
     if (doc.nLost == 0 && saved != std::string(bytes, kept)) std::abort();
     DOCUMENT again = zephed::DecodeDocument(saved.data(), saved.size());
     if (again.text != doc.text || again.nLost != 0 || again.fUtf8 != doc.fUtf8 ||

@@ -35,4 +35,3 @@
 #define FILENAME_SIZE 260
 #define FILETITLE_SIZE 256
 #define STATUS_SIZE 80
-

@@ -7,9 +7,9 @@
 #include <w16/vkeys.h>
 #include <w16testing/harness.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -49,15 +49,18 @@ void AnswerSaveAs(w16testing::Harness& h, const std::string& dosName) {
 }
 
 class EditorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("zephed-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("zephed-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::string Dos(const std::string& name) const { return w16testing::dosPath((dir / name).string()); }
+    std::string Dos(const std::string& name) const {
+        return w16testing::dosPath((dir / name).string());
+    }
     // A DOS path with the name as the host spells it.
     std::string LongDos(const std::string& name) const {
         return w16testing::dosPath((dir / name).string(), true);
@@ -107,7 +110,8 @@ TEST_F(EditorTest, TheSwitch27TurnsOnMacroModeAndAnyLastWordIsCutOff) {
     for (const Case& c : cases) {
         Run(Dos("LETTER.TXT") + c.tail, [&](HWND main) {
             EXPECT_EQ(WindowText(main), "ZephEd - LETTER.TXT") << c.tail;
-            EXPECT_EQ(SendMessage(zephed::Ed().hwndToolbar, TB_BUTTONCOUNT, 0, 0), c.buttons) << c.tail;
+            EXPECT_EQ(SendMessage(zephed::Ed().hwndToolbar, TB_BUTTONCOUNT, 0, 0), c.buttons)
+                << c.tail;
             EXPECT_EQ(zephed::Ed().fMacroMode, c.buttons == 17);
         });
     }
@@ -127,12 +131,19 @@ TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
         {{LongDos("my-long-notes-file.txt")}, "ZephEd - my-long-notes-file.txt", "long\r\n", false},
         {{LongDos("sp ace.txt")}, "ZephEd - sp ace.txt", "blank\r\n", false},
         {{LongDos("sp ace.txt"), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true},
-        {{(dir / "sp ace.txt").string(), "27"}, "ZephEd - sp ace.txt", "blank\r\n", true}, // a host path
-        {{LongDos("") + "\\caf\xC3\xA9 cr\xC3\xA8me.txt"}, "ZephEd - caf\xE9 cr\xE8me.txt", "accents\r\n", false},
+        {{(dir / "sp ace.txt").string(), "27"},
+         "ZephEd - sp ace.txt",
+         "blank\r\n",
+         true}, // a host path
+        {{LongDos("") + "\\caf\xC3\xA9 cr\xC3\xA8me.txt"},
+         "ZephEd - caf\xE9 cr\xE8me.txt",
+         "accents\r\n",
+         false},
     };
     for (Case& c : cases) {
         std::vector<char*> argv{const_cast<char*>("ZEPHED.EXE")};
-        for (std::string& a : c.args) argv.push_back(a.data());
+        for (std::string& a : c.args)
+            argv.push_back(a.data());
         h.onWait([&] {
             HWND main = h.findByClass("ZephEd");
             EXPECT_EQ(WindowText(main), c.caption) << c.args[0];
@@ -140,7 +151,8 @@ TEST_F(EditorTest, LongNamesAndBlanksOnTheCommandLine) {
             EXPECT_EQ(zephed::Ed().fMacroMode, c.macro) << c.args[0];
             PostMessage(main, WM_CLOSE, 0, 0);
         });
-        w16testing::ProgramStart start = w16testing::programStartFromArgs(static_cast<int>(argv.size()), argv.data());
+        w16testing::ProgramStart start =
+            w16testing::programStartFromArgs(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(w16testing::runProgram(&WinMain, start), 0);
     }
 }
@@ -202,7 +214,8 @@ TEST_F(EditorTest, TextsUpToTheLimitSaveAndOpenAgain) {
 // 32,000 characters of three UTF-8 bytes each: a 96,000-byte file, read and saved whole.
 TEST_F(EditorTest, AUtf8FileAtTheLimitSavesAndOpensAgain) {
     std::string euros;
-    for (int i = 0; i < 31999; ++i) euros += "\xE2\x82\xAC";
+    for (int i = 0; i < 31999; ++i)
+        euros += "\xE2\x82\xAC";
     WriteFile("euros.txt", euros);
     Run(Dos("euros.txt"), [&](HWND main) {
         HWND edit = zephed::Ed().hwndEdit;
@@ -212,7 +225,8 @@ TEST_F(EditorTest, AUtf8FileAtTheLimitSavesAndOpensAgain) {
         EXPECT_EQ(SendMessage(main, WM_COMMAND, IDM_SAVE, 0), 1);
     });
     EXPECT_EQ(ReadFile("euros.txt"), euros + "\xE2\x82\xAC");
-    Run(Dos("euros.txt"), [&](HWND) { EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 32000); });
+    Run(Dos("euros.txt"),
+        [&](HWND) { EXPECT_EQ(GetWindowTextLength(zephed::Ed().hwndEdit), 32000); });
 }
 
 TEST_F(EditorTest, AFileWhoseTextPassesTheLimitIsRefused) {
@@ -222,7 +236,13 @@ TEST_F(EditorTest, AFileWhoseTextPassesTheLimitIsRefused) {
     } cases[] = {
         {"BIG.TXT", std::string(32001, 'a')},
         // 21334 bytes, but each LF is a CR LF pair in the control: 32001 characters.
-        {"LINES.TXT", [] { std::string s; for (int i = 0; i < 10667; ++i) s += "a\n"; return s; }()},
+        {"LINES.TXT",
+         [] {
+             std::string s;
+             for (int i = 0; i < 10667; ++i)
+                 s += "a\n";
+             return s;
+         }()},
     };
     for (const Case& c : cases) {
         WriteFile(c.name, c.bytes);
@@ -260,13 +280,14 @@ TEST_F(EditorTest, SavingWritesExactlyTheText) {
 TEST_F(EditorTest, FilesKeepTheirCharacterSetAndLineBreaks) {
     struct Case {
         const char* name;
-        std::string bytes;   // the file
-        std::string shown;   // the edit control's text
-        std::string saved;   // the file after typing "\xE8!" (e grave) at the end
+        std::string bytes; // the file
+        std::string shown; // the edit control's text
+        std::string saved; // the file after typing "\xE8!" (e grave) at the end
     } cases[] = {
         {"utf8-lf.txt", "caf\xC3\xA9 \xE2\x82\xAC\nna\xC3\xAFve\n", "caf\xE9 \x80\r\nna\xEFve\r\n",
          "caf\xC3\xA9 \xE2\x82\xAC\nna\xC3\xAFve\n\xC3\xA8!"},
-        {"utf8-crlf.txt", "\xC3\xA9t\xC3\xA9\r\n", "\xE9t\xE9\r\n", "\xC3\xA9t\xC3\xA9\r\n\xC3\xA8!"},
+        {"utf8-crlf.txt", "\xC3\xA9t\xC3\xA9\r\n", "\xE9t\xE9\r\n",
+         "\xC3\xA9t\xC3\xA9\r\n\xC3\xA8!"},
         {"ascii-lf.txt", "one\ntwo\n", "one\r\ntwo\r\n", "one\ntwo\n\xC3\xA8!"},
         {"ansi-crlf.txt", "caf\xE9\r\n", "caf\xE9\r\n", "caf\xE9\r\n\xE8!"},
         {"ansi-lf.txt", "caf\xE9\n", "caf\xE9\r\n", "caf\xE9\n\xE8!"},
@@ -279,7 +300,8 @@ TEST_F(EditorTest, FilesKeepTheirCharacterSetAndLineBreaks) {
             HWND edit = zephed::Ed().hwndEdit;
             EXPECT_EQ(WindowText(edit), c.shown) << c.name;
             int breaks = 0;
-            for (std::size_t at = c.shown.find("\r\n"); at != std::string::npos; at = c.shown.find("\r\n", at + 2))
+            for (std::size_t at = c.shown.find("\r\n"); at != std::string::npos;
+                 at = c.shown.find("\r\n", at + 2))
                 ++breaks;
             EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), breaks + 1) << c.name;
             SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(32767, 32767));
@@ -326,7 +348,8 @@ TEST_F(EditorTest, CharactersTheControlCannotHoldAreNeverLostSilently) {
 
 TEST_F(EditorTest, AFailedSaveReportsItAndKeepsTheOldFile) {
     WriteFile("KEEP.TXT", "precious");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_exec);
     int beeps = h.beeps();
     Run(Dos("KEEP.TXT"), [&](HWND main) {
         Type(zephed::Ed().hwndEdit, "changed");
@@ -339,7 +362,8 @@ TEST_F(EditorTest, AFailedSaveReportsItAndKeepsTheOldFile) {
         EXPECT_TRUE(zephed::Ed().fDirty);
         zephed::Ed().fDirty = FALSE; // let it close without asking
     });
-    if (std::filesystem::exists(dir.string() + ".gone")) std::filesystem::rename(dir.string() + ".gone", dir);
+    if (std::filesystem::exists(dir.string() + ".gone"))
+        std::filesystem::rename(dir.string() + ".gone", dir);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_GT(h.beeps(), beeps);
     EXPECT_EQ(ReadFile("KEEP.TXT"), "precious");
@@ -389,17 +413,19 @@ TEST_F(EditorTest, TipsNameTheButtonUnderTheCursor) {
             int x, y;
             const char* tip; // nullptr: no tip
         } cases[] = {
-            {8 + 5, 12, "Open a file"},   // first button
+            {8 + 5, 12, "Open a file"},    // first button
             {8 + 23 * 3 + 3, 12, nullptr}, // the separator after Print
-            {8 + 5, 1, nullptr},          // within 2 pixels of the top edge
+            {8 + 5, 1, nullptr},           // within 2 pixels of the top edge
         };
         for (const Case& c : cases) {
             zephed::Ed().iTipShown = -1;
             zephed::Ed().nTipWait = 0;
             SetCursorPos(rc.left + c.x, rc.top + c.y);
             zephed::TipHitTest(0);
-            if (c.tip) EXPECT_GE(zephed::Ed().iTipShown, 0) << c.x;
-            else EXPECT_EQ(zephed::Ed().iTipShown, -1) << c.x << "," << c.y;
+            if (c.tip)
+                EXPECT_GE(zephed::Ed().iTipShown, 0) << c.x;
+            else
+                EXPECT_EQ(zephed::Ed().iTipShown, -1) << c.x << "," << c.y;
         }
     });
 }
@@ -410,10 +436,12 @@ TEST(FindInText, IgnoresTheCaseOfAsciiLettersOnly) {
         const char* pattern;
         int at;
     } cases[] = {
-        {"xABCx", "abc", 1}, {"abc", "abcd", -1}, {"", "a", -1}, {"caf\xc9", "caf\xe9", -1},
-        {"caf\xe9", "CAF\xe9", 0}, {"aXa", "xA", 1}, {"[]", "{}", -1},
+        {"xABCx", "abc", 1},        {"abc", "abcd", -1},       {"", "a", -1},
+        {"caf\xc9", "caf\xe9", -1}, {"caf\xe9", "CAF\xe9", 0}, {"aXa", "xA", 1},
+        {"[]", "{}", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(zephed::FindInText(c.text, c.pattern), c.at) << c.text << " / " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(zephed::FindInText(c.text, c.pattern), c.at) << c.text << " / " << c.pattern;
 }
 
 TEST_F(EditorTest, TheFindBoxSelectsMatchesAndCountsThem) {
@@ -447,7 +475,8 @@ TEST_F(EditorTest, TheFindBoxMovesOffTheMatchItSelects) {
         EditorState& ed = zephed::Ed();
         MoveWindow(main, 0, 0, 800, 600, TRUE);
         std::string text;
-        for (int i = 1; i <= 30; ++i) text += (i == 12 ? "here is the needle\r\n" : "just a line\r\n");
+        for (int i = 1; i <= 30; ++i)
+            text += (i == 12 ? "here is the needle\r\n" : "just a line\r\n");
         SetWindowText(ed.hwndEdit, text.c_str());
         SendMessage(ed.hwndEdit, EM_SETSEL, 0, MAKELPARAM(0, 0));
         SendMessage(main, WM_COMMAND, IDM_FIND, 0);
@@ -461,13 +490,15 @@ TEST_F(EditorTest, TheFindBoxMovesOffTheMatchItSelects) {
         ReleaseDC(ed.hwndEdit, dc);
         RECT edit;
         GetWindowRect(ed.hwndEdit, &edit);
-        SetWindowPos(ed.hDlgFind, 0, edit.left + 4, edit.top + 8 * tm.tmHeight, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(ed.hDlgFind, 0, edit.left + 4, edit.top + 8 * tm.tmHeight, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
         RECT before;
         GetWindowRect(ed.hDlgFind, &before);
         std::strcpy(ed.szFindWhat, "needle");
         ed.frFind.Flags |= FR_FINDNEXT;
         SendMessage(main, ed.uFindMsg, 0, reinterpret_cast<LPARAM>(&ed.frFind));
-        EXPECT_EQ(SendMessage(ed.hwndEdit, EM_GETSEL, 0, 0), MAKELRESULT(12 + 11 * 13, 18 + 11 * 13));
+        EXPECT_EQ(SendMessage(ed.hwndEdit, EM_GETSEL, 0, 0),
+                  MAKELRESULT(12 + 11 * 13, 18 + 11 * 13));
         UpdateWindow(main);
         UpdateWindow(ed.hwndEdit);
         UpdateWindow(ed.hDlgFind);
@@ -554,8 +585,8 @@ TEST_F(EditorTest, YesInTheSavePromptThenCancelInSaveAsKeepsTheEditorOpen) {
         Type(zephed::Ed().hwndEdit, "unsaved");
         PostMessage(main, WM_CLOSE, 0, 0);
     });
-    h.onWait([&] { h.queueKey('Y'); });          // Yes: save
-    h.onWait([&] { h.queueKey(VK_ESCAPE); });    // the Save As box: Cancel
+    h.onWait([&] { h.queueKey('Y'); });       // Yes: save
+    h.onWait([&] { h.queueKey(VK_ESCAPE); }); // the Save As box: Cancel
     h.onWait([&] {
         EXPECT_TRUE(IsWindow(main));
         EXPECT_TRUE(zephed::Ed().fDirty);

@@ -22,7 +22,8 @@ std::string Order(const PdfFile& file) {
     std::string order;
     for (const PdfPageRead& page : file.pages) {
         std::size_t i = 0;
-        while (i < seen.size() && seen[i] != page.content) ++i;
+        while (i < seen.size() && seen[i] != page.content)
+            ++i;
         if (i == seen.size()) seen.push_back(page.content);
         order += static_cast<char>('a' + i);
     }
@@ -35,10 +36,12 @@ std::vector<std::string> PageTexts(const std::string& pdf, int pages) {
     std::vector<std::string> texts;
     for (int page = 1; page <= pages; ++page) {
         std::string out;
-        std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
+        std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " +
+                              std::to_string(page) + " '" + pdf + "' -";
         if (FILE* p = popen(command.c_str(), "r")) {
             char buf[4096];
-            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+                out.append(buf, n);
             pclose(p);
         }
         texts.push_back(out);
@@ -54,14 +57,16 @@ struct PrintCase {
 };
 
 class EditorPrintTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("zephed-print-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("zephed-print-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
         if (const char* keep = std::getenv("ZEPHED_KEEP_PRINT")) {
-            std::filesystem::copy_file(dir / "OUT.PDF", keep, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(dir / "OUT.PDF", keep,
+                                       std::filesystem::copy_options::overwrite_existing);
         }
         std::filesystem::remove_all(dir);
     }
@@ -70,7 +75,8 @@ protected:
     std::optional<PdfFile> Print(int lines, PrintCase c, int firstLine = 1) {
         w16testing::Harness h; // a fresh platform for each print
         std::string text;
-        for (int i = firstLine; i < firstLine + lines; ++i) text += "Line " + std::to_string(i) + "\r\n";
+        for (int i = firstLine; i < firstLine + lines; ++i)
+            text += "Line " + std::to_string(i) + "\r\n";
         std::string pdf = (dir / "OUT.PDF").string();
         std::filesystem::remove(pdf);
         HWND main = 0;
@@ -137,7 +143,8 @@ TEST_F(EditorPrintTest, PagesFollowTheLinesAndCopiesTheirOrder) {
     ASSERT_TRUE(uncollated);
     ASSERT_EQ(uncollated->count, 2 * pages);
     std::string twice;
-    for (char page : Order(*three)) twice += std::string(2, page);
+    for (char page : Order(*three))
+        twice += std::string(2, page);
     EXPECT_EQ(Order(*uncollated), twice) << "uncollated: 1, 1, 2, 2, 3, 3";
 }
 
@@ -146,7 +153,8 @@ std::string Tool(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
         pclose(p);
     }
     return out;
@@ -160,8 +168,8 @@ TEST_F(EditorPrintTest, AHundredAndFiftyLinesComeBackAsTextPageByPage) {
     // Every line, in order; each page goes on where the one before it ended.
     int next = 1;
     for (int page = 1; page <= file->count; ++page) {
-        std::string text = Tool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                " '" + pdf + "' -");
+        std::string text = Tool("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                std::to_string(page) + " '" + pdf + "' -");
         int onPage = 0;
         std::size_t at = 0;
         while (at < text.size()) {
@@ -175,12 +183,14 @@ TEST_F(EditorPrintTest, AHundredAndFiftyLinesComeBackAsTextPageByPage) {
             ++next;
             ++onPage;
         }
-        if (page < file->count) EXPECT_EQ(onPage, (next - 1) / page) << "full pages hold the same number of lines";
+        if (page < file->count)
+            EXPECT_EQ(onPage, (next - 1) / page) << "full pages hold the same number of lines";
     }
     EXPECT_EQ(next, 151) << "every line printed once";
     std::string fonts = Tool("pdffonts '" + pdf + "'");
     EXPECT_NE(fonts.find("+LiberationMono"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("yes yes yes"), std::string::npos) << "embedded subset with Unicode:\n" << fonts;
+    EXPECT_NE(fonts.find("yes yes yes"), std::string::npos) << "embedded subset with Unicode:\n"
+                                                            << fonts;
     EXPECT_LT(std::filesystem::file_size(pdf), 30u * 1024 * static_cast<unsigned>(file->count));
 }
 
@@ -217,7 +227,8 @@ TEST_F(EditorPrintTest, PagesFromToAndTheSelectionPrintOnlyThat) {
 
     // Lines 5 to 7 selected print as a document of those three lines does.
     std::string text;
-    for (int i = 1; i <= 4; ++i) text += "Line " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 4; ++i)
+        text += "Line " + std::to_string(i) + "\r\n";
     int from = static_cast<int>(text.size());
     int to = from + static_cast<int>(std::string("Line 5\r\nLine 6\r\nLine 7").size());
     auto selected = Print(130, {1, true, 0, 0, from, to});

@@ -3,7 +3,8 @@
 WORD LocalHeap::Alloc(std::size_t bytes) {
     if (m_used + Cost(bytes) > kSize) return 0;
     std::size_t handle = 1;
-    while (handle < m_blocks.size() && m_live[handle]) ++handle;
+    while (handle < m_blocks.size() && m_live[handle])
+        ++handle;
     if (handle > 0xFFFF) return 0;
     if (handle == m_blocks.size()) {
         m_blocks.emplace_back();
@@ -22,7 +23,8 @@ bool LocalHeap::ReAlloc(WORD handle, std::size_t bytes) {
     // A fresh vector, so the block really moves as a grown block could.
     std::vector<BYTE> grown(bytes, 0);
     std::size_t keep = bytes < m_blocks[handle].size() ? bytes : m_blocks[handle].size();
-    std::copy(m_blocks[handle].begin(), m_blocks[handle].begin() + static_cast<long>(keep), grown.begin());
+    std::copy(m_blocks[handle].begin(), m_blocks[handle].begin() + static_cast<long>(keep),
+              grown.begin());
     m_blocks[handle].swap(grown);
     m_used = m_used - old + Cost(bytes);
     return true;

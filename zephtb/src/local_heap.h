@@ -10,7 +10,7 @@
 #include <vector>
 
 class LocalHeap {
-public:
+  public:
     static constexpr std::size_t kSize = 64 * 1024;
     // Bookkeeping each block costs besides its bytes, as the platform's heap had.
     static constexpr std::size_t kBlockOverhead = 4;
@@ -26,8 +26,10 @@ public:
     std::size_t Size(WORD handle) const;
     std::size_t Used() const { return m_used; }
 
-private:
-    static std::size_t Cost(std::size_t bytes) { return (bytes + kBlockOverhead + 3) & ~std::size_t(3); }
+  private:
+    static std::size_t Cost(std::size_t bytes) {
+        return (bytes + kBlockOverhead + 3) & ~std::size_t(3);
+    }
     std::vector<std::vector<BYTE>> m_blocks = std::vector<std::vector<BYTE>>(1); // 0 is no handle
     std::vector<bool> m_live = std::vector<bool>(1);
     std::size_t m_used = 0;

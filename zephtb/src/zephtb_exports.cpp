@@ -31,21 +31,23 @@ extern "C" int WEP(int nExitFlag) {
     return 1;
 }
 
-extern "C" HWND CREATETOOLBAR(HWND hwnd, DWORD ws, WORD wID, int nBitmaps, HINSTANCE hBMInst, WORD wBMID,
-                              LPCTBBUTTON lpButtons, int iNumButtons) {
+extern "C" HWND CREATETOOLBAR(HWND hwnd, DWORD ws, WORD wID, int nBitmaps, HINSTANCE hBMInst,
+                              WORD wBMID, LPCTBBUTTON lpButtons, int iNumButtons) {
     HWND hwndToolbar = CreateWindow(szToolbarClass, nullptr, ws | WS_CHILD, 0, 0, 10, 10, hwnd,
                                     static_cast<HMENU>(wID), TbLibrary().hInst, nullptr);
     if (!hwndToolbar) return 0;
-    SendMessage(hwndToolbar, TB_ADDBITMAP, static_cast<WPARAM>(nBitmaps), MAKELPARAM(hBMInst, wBMID));
-    SendMessage(hwndToolbar, TB_ADDBUTTONS, static_cast<WPARAM>(iNumButtons), reinterpret_cast<LPARAM>(lpButtons));
+    SendMessage(hwndToolbar, TB_ADDBITMAP, static_cast<WPARAM>(nBitmaps),
+                MAKELPARAM(hBMInst, wBMID));
+    SendMessage(hwndToolbar, TB_ADDBUTTONS, static_cast<WPARAM>(iNumButtons),
+                reinterpret_cast<LPARAM>(lpButtons));
     return hwndToolbar;
 }
 
 extern "C" HWND TBMAKESTAT(HWND hWndTB, HINSTANCE hInstance, WORD STATUSWIN, WORD x, int wid) {
     CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, x, 1, wid, 22, hWndTB,
                  static_cast<HMENU>(STATUSWIN), hInstance, nullptr);
-    return CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, x + 2, 3, wid - 4, 19, hWndTB,
-                        static_cast<HMENU>(STATUSWIN), hInstance, nullptr);
+    return CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, x + 2, 3, wid - 4, 19,
+                        hWndTB, static_cast<HMENU>(STATUSWIN), hInstance, nullptr);
 }
 
 extern "C" const W16ExportTable* w16_export_table() {

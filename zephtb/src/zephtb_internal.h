@@ -68,9 +68,9 @@ struct ZephtbLibrary {
              rgbSaveFrame = 0xFFFFFFFF;
 
     COLORMAP ColorMap[6] = {
-        {0x000000, 0, COLOR_BTNTEXT},      {0x808080, 0, COLOR_BTNSHADOW},
-        {0xC0C0C0, 0, COLOR_BTNFACE},      {0xFFFFFF, 0, COLOR_BTNHIGHLIGHT},
-        {0x0000FF, 0, COLOR_HIGHLIGHT},    {0xFF00FF, 0, COLOR_WINDOW},
+        {0x000000, 0, COLOR_BTNTEXT},   {0x808080, 0, COLOR_BTNSHADOW},
+        {0xC0C0C0, 0, COLOR_BTNFACE},   {0xFFFFFF, 0, COLOR_BTNHIGHLIGHT},
+        {0x0000FF, 0, COLOR_HIGHLIGHT}, {0xFF00FF, 0, COLOR_WINDOW},
     };
 };
 

@@ -3,7 +3,9 @@
 
 #include <w16/kernel.h>
 
-ZephtbLibrary& TbLibrary() { return w16_instance_record<ZephtbLibrary>(); }
+ZephtbLibrary& TbLibrary() {
+    return w16_instance_record<ZephtbLibrary>();
+}
 
 PTBHDR LockBar(HWND hWnd) {
     return static_cast<PTBHDR>(TbLibrary().heap.Lock(GetWindowWord(hWnd, 0)));
@@ -13,7 +15,9 @@ PTBBMINFO LockBitmaps(PTBHDR pTBHdr) {
     return static_cast<PTBBMINFO>(TbLibrary().heap.Lock(pTBHdr->hBitmaps));
 }
 
-bool IsSeparator(const TBBUTTON& button) { return (button.fsStyle & TBSTYLE_SEP) != 0; }
+bool IsSeparator(const TBBUTTON& button) {
+    return (button.fsStyle & TBSTYLE_SEP) != 0;
+}
 
 // Items with TBSTYLE_GROUP but no TBSTYLE_SEP are buttons like any other, so check groups
 // are visible and clickable.
@@ -48,7 +52,8 @@ BOOL GetItemRect(PTBHDR pTBHdr, UINT uButton, LPRECT lpRect) {
     PTBBUTTON buttons = TbButtons(pTBHdr);
     if (buttons[uButton].fsState & TBSTATE_HIDDEN) return FALSE;
     int x = TB_LEFTMARGIN;
-    for (UINT i = 0; i < uButton; ++i) x += ItemAdvance(buttons[i]);
+    for (UINT i = 0; i < uButton; ++i)
+        x += ItemAdvance(buttons[i]);
     int width = IsSeparator(buttons[uButton]) ? buttons[uButton].iBitmap : TB_BUTTONWIDTH;
     *lpRect = {x, TB_BANDTOP, x + width, TB_BANDTOP + TB_BUTTONHEIGHT};
     return TRUE;
@@ -87,8 +92,10 @@ extern "C" WORD GETTBRIGHT(LPTBBUTTON tbButton, int iNumButtons) {
     int x = TB_LEFTMARGIN;
     // The count is taken unsigned, as the records are walked.
     for (unsigned i = 0; i < static_cast<unsigned short>(iNumButtons); ++i) {
-        if (tbButton[i].fsStyle == TBSTYLE_SEP) x += tbButton[i].iBitmap == -1 ? TB_SEPDEFAULT : tbButton[i].iBitmap;
-        else x += TB_BUTTONWIDTH;
+        if (tbButton[i].fsStyle == TBSTYLE_SEP)
+            x += tbButton[i].iBitmap == -1 ? TB_SEPDEFAULT : tbButton[i].iBitmap;
+        else
+            x += TB_BUTTONWIDTH;
     }
     return static_cast<WORD>(x);
 }

@@ -13,7 +13,9 @@ constexpr DWORD ROP_PSDPxax = 0x00B8074A; // brush where the source is black
 constexpr DWORD ROP_DSPDxax = 0x00E20746; // brush where the source is white
 
 // A colour in colour-table byte order (blue, green, red, 0 from the low byte up).
-DWORD ToTableOrder(COLORREF rgb) { return GetBValue(rgb) | (GetGValue(rgb) << 8) | (GetRValue(rgb) << 16); }
+DWORD ToTableOrder(COLORREF rgb) {
+    return GetBValue(rgb) | (GetGValue(rgb) << 8) | (GetRValue(rgb) << 16);
+}
 
 // Copies a monochrome mask onto the face with the given brush and raster operation.
 void BlitMaskWithBrush(HDC hdc, int x, int y, int dx, int dy, HBRUSH hbr, DWORD rop) {
@@ -68,9 +70,11 @@ void CREATEMASK(PTBHDR pTBHdr, PTBBUTTON pTBButton, int xoffset, int yoffset, in
     PatBlt(lib.hdcMono, 0, 0, dx, dy, WHITENESS);
     int sourceX = pTBButton->iBitmap * TB_GLYPHWIDTH;
     SetBkColor(lib.hdcGlyphs, lib.rgbFace);
-    BitBlt(lib.hdcMono, xoffset, yoffset, TB_GLYPHWIDTH, TB_GLYPHHEIGHT, lib.hdcGlyphs, sourceX, 0, SRCCOPY);
+    BitBlt(lib.hdcMono, xoffset, yoffset, TB_GLYPHWIDTH, TB_GLYPHHEIGHT, lib.hdcGlyphs, sourceX, 0,
+           SRCCOPY);
     SetBkColor(lib.hdcGlyphs, lib.rgbHilight);
-    BitBlt(lib.hdcMono, xoffset, yoffset, TB_GLYPHWIDTH, TB_GLYPHHEIGHT, lib.hdcGlyphs, sourceX, 0, SRCPAINT);
+    BitBlt(lib.hdcMono, xoffset, yoffset, TB_GLYPHWIDTH, TB_GLYPHHEIGHT, lib.hdcGlyphs, sourceX, 0,
+           SRCPAINT);
 }
 
 void DRAWBUTTON(HDC hdc, int x, int y, int dx, int dy, PTBHDR pTBHdr, PTBBUTTON ptButton) {
@@ -78,9 +82,12 @@ void DRAWBUTTON(HDC hdc, int x, int y, int dx, int dy, PTBHDR pTBHdr, PTBBUTTON 
     // Pressed wins over indeterminate, and so does disabled.
     WORD s = ptButton->fsState;
     if (s & TBSTATE_INDETERMINATE) {
-        if (s & TBSTATE_PRESSED) s &= ~TBSTATE_INDETERMINATE;
-        else if (s & TBSTATE_ENABLED) s = TBSTATE_INDETERMINATE;
-        else s &= ~TBSTATE_INDETERMINATE;
+        if (s & TBSTATE_PRESSED)
+            s &= ~TBSTATE_INDETERMINATE;
+        else if (s & TBSTATE_ENABLED)
+            s = TBSTATE_INDETERMINATE;
+        else
+            s &= ~TBSTATE_INDETERMINATE;
     }
     bool down = (s & (TBSTATE_CHECKED | TBSTATE_PRESSED)) != 0;
     int dxFace = down ? dx : dx - 2;
@@ -104,10 +111,12 @@ void DRAWBUTTON(HDC hdc, int x, int y, int dx, int dy, PTBHDR pTBHdr, PTBBUTTON 
         maskMade = true;
         SetTextColor(hdc, RGB(0, 0, 0));
         SetBkColor(hdc, RGB(255, 255, 255));
-        if (!(s & TBSTATE_INDETERMINATE)) BlitMaskWithColour(hdc, x + 1, y + 1, dxFace, dyFace, lib.rgbHilight);
+        if (!(s & TBSTATE_INDETERMINATE))
+            BlitMaskWithColour(hdc, x + 1, y + 1, dxFace, dyFace, lib.rgbHilight);
         BlitMaskWithColour(hdc, x, y, dxFace, dyFace, lib.rgbShadow);
         // Keep the dither off the highlight copy as well.
-        if (s & TBSTATE_CHECKED) BitBlt(lib.hdcMono, 1, 1, dxFace - 1, dyFace - 1, lib.hdcMono, 0, 0, SRCAND);
+        if (s & TBSTATE_CHECKED)
+            BitBlt(lib.hdcMono, 1, 1, dxFace - 1, dyFace - 1, lib.hdcMono, 0, 0, SRCAND);
     }
     if ((s & (TBSTATE_CHECKED | TBSTATE_INDETERMINATE)) && lib.hbrDither) {
         HGDIOBJ old = SelectObject(hdc, lib.hbrDither);
@@ -195,15 +204,17 @@ HBITMAP CREATEMAPPEDBITMAP(HINSTANCE hInstance, int idBitmap) {
     BITMAPINFOHEADER header;
     std::memcpy(&header, dib.data(), sizeof header);
     DWORD colours = header.biBitCount <= 8 ? (1u << header.biBitCount) : 0;
-    long width = header.biWidth, height = header.biHeight < 0 ? -long(header.biHeight) : header.biHeight;
+    long width = header.biWidth,
+         height = header.biHeight < 0 ? -long(header.biHeight) : header.biHeight;
     std::size_t stride = ((static_cast<std::size_t>(width) * header.biBitCount + 31) / 32) * 4;
     std::size_t bitsOffset = header.biSize + colours * 4;
-    if (header.biSize < sizeof header || width <= 0 || height <= 0 || width > 32767 || height > 32767 ||
-        bitsOffset + stride * static_cast<std::size_t>(height) > dib.size())
+    if (header.biSize < sizeof header || width <= 0 || height <= 0 || width > 32767 ||
+        height > 32767 || bitsOffset + stride * static_cast<std::size_t>(height) > dib.size())
         return 0;
 
     if (header.biBitCount == 4) {
-        for (COLORMAP& map : lib.ColorMap) map.bgrto = ToTableOrder(GetSysColor(static_cast<int>(map.sysColor)));
+        for (COLORMAP& map : lib.ColorMap)
+            map.bgrto = ToTableOrder(GetSysColor(static_cast<int>(map.sysColor)));
         BYTE* table = dib.data() + header.biSize;
         for (int i = 0; i < 16; ++i) {
             DWORD entry;
@@ -218,11 +229,13 @@ HBITMAP CREATEMAPPEDBITMAP(HINSTANCE hInstance, int idBitmap) {
 
     HDC hdcScreen = GetDC(0);
     HDC hdcMem = hdcScreen ? CreateCompatibleDC(hdcScreen) : 0;
-    HBITMAP hbm = hdcMem ? CreateDiscardableBitmap(hdcScreen, static_cast<int>(width), static_cast<int>(height)) : 0;
+    HBITMAP hbm = hdcMem ? CreateDiscardableBitmap(hdcScreen, static_cast<int>(width),
+                                                   static_cast<int>(height))
+                         : 0;
     if (hbm) {
         HGDIOBJ old = SelectObject(hdcMem, hbm);
-        StretchDIBits(hdcMem, 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0, static_cast<int>(width),
-                      static_cast<int>(height), dib.data() + bitsOffset,
+        StretchDIBits(hdcMem, 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0,
+                      static_cast<int>(width), static_cast<int>(height), dib.data() + bitsOffset,
                       reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS, SRCCOPY);
         SelectObject(hdcMem, old);
     }
@@ -253,8 +266,8 @@ HBITMAP CREATEDITHERBITMAP() {
     }
     HDC hdcScreen = GetDC(0);
     if (!hdcScreen) return 0;
-    HBITMAP hbm = CreateDIBitmap(hdcScreen, &info.header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
-                                 DIB_RGB_COLORS);
+    HBITMAP hbm = CreateDIBitmap(hdcScreen, &info.header, CBM_INIT, bits,
+                                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     ReleaseDC(0, hdcScreen);
     return hbm;
 }

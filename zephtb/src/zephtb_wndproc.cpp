@@ -12,7 +12,9 @@ namespace {
 const WORD wStateMasks[5] = {TBSTATE_ENABLED, TBSTATE_CHECKED, TBSTATE_PRESSED, TBSTATE_HIDDEN,
                              TBSTATE_INDETERMINATE};
 
-void InvalidateBar(HWND hWnd) { InvalidateRect(hWnd, nullptr, TRUE); }
+void InvalidateBar(HWND hWnd) {
+    InvalidateRect(hWnd, nullptr, TRUE);
+}
 
 // Ends a capture that an insertion or deletion would leave pointing at the wrong item.
 void CancelCapture(PTBHDR pTBHdr) {
@@ -53,7 +55,8 @@ void OnDestroy(HWND hWnd) {
     if (PTBHDR pTBHdr = static_cast<PTBHDR>(lib.heap.Lock(handle))) {
         PTBBMINFO entries = LockBitmaps(pTBHdr);
         for (int i = 0; i < pTBHdr->nBitmaps; ++i)
-            if (entries[i].hInst && entries[i].hbm) DeleteObject(entries[i].hbm); // never the caller's
+            if (entries[i].hInst && entries[i].hbm)
+                DeleteObject(entries[i].hbm); // never the caller's
         lib.heap.Free(pTBHdr->hBitmaps);
         lib.heap.Free(handle);
         SetWindowWord(hWnd, 0, 0);
@@ -72,7 +75,8 @@ void OnSize(HWND hWnd) {
     GetWindowRect(hWnd, &bar);
     POINT origin = {bar.left, bar.top};
     ScreenToClient(hwndParent, &origin);
-    if (origin.x == 0 && origin.y == 0 && bar.right - bar.left == width && bar.bottom - bar.top == TB_BARHEIGHT)
+    if (origin.x == 0 && origin.y == 0 && bar.right - bar.left == width &&
+        bar.bottom - bar.top == TB_BARHEIGHT)
         return;
     SetWindowPos(hWnd, 0, 0, 0, width, TB_BARHEIGHT, SWP_NOZORDER);
 }
@@ -85,9 +89,12 @@ LRESULT SetStateBit(HWND hWnd, PTBHDR pTBHdr, UINT wMsg, int id, bool set) {
     BYTE old = button->fsState;
     button->fsState = static_cast<BYTE>(set ? old | mask : old & ~mask);
     if (button->fsState == old) return 1;
-    if (wMsg == TB_CHECKBUTTON && (button->fsStyle & TBSTYLE_GROUP)) MAKEGROUPCONSISTANT(hWnd, pTBHdr, id);
-    if (wMsg == TB_HIDEBUTTON) InvalidateBar(hWnd);
-    else InvalidateButton(hWnd, pTBHdr, button);
+    if (wMsg == TB_CHECKBUTTON && (button->fsStyle & TBSTYLE_GROUP))
+        MAKEGROUPCONSISTANT(hWnd, pTBHdr, id);
+    if (wMsg == TB_HIDEBUTTON)
+        InvalidateBar(hWnd);
+    else
+        InvalidateButton(hWnd, pTBHdr, button);
     return 1;
 }
 
@@ -97,8 +104,10 @@ LRESULT SetState(HWND hWnd, PTBHDR pTBHdr, int id, BYTE state) {
     PTBBUTTON button = &TbButtons(pTBHdr)[index];
     BYTE old = button->fsState;
     button->fsState = state;
-    if ((old ^ state) & TBSTATE_HIDDEN) InvalidateBar(hWnd);
-    else if (old != state) InvalidateButton(hWnd, pTBHdr, button);
+    if ((old ^ state) & TBSTATE_HIDDEN)
+        InvalidateBar(hWnd);
+    else if (old != state)
+        InvalidateButton(hWnd, pTBHdr, button);
     return 1;
 }
 
@@ -115,7 +124,8 @@ void OnButtonDown(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
         pTBHdr = LockBar(hWnd);
         button = &TbButtons(pTBHdr)[index];
     }
-    SendCommand(pTBHdr, GetDlgCtrlID(hWnd), MAKELPARAM(static_cast<WORD>(button->idCommand), TBN_BUTTONDOWN));
+    SendCommand(pTBHdr, GetDlgCtrlID(hWnd),
+                MAKELPARAM(static_cast<WORD>(button->idCommand), TBN_BUTTONDOWN));
 }
 
 void OnMouseMove(HWND hWnd, PTBHDR pTBHdr, int x, int y) {
@@ -171,7 +181,8 @@ void DescribeButtons(HWND hWnd, PTBHDR pTBHdr, LPAUTOMATIONFIELDS fields) {
     PTBBUTTON buttons = TbButtons(pTBHdr);
     for (int i = 0; i < pTBHdr->iNumButtons; ++i) {
         RECT rc = {0, 0, 0, 0};
-        if (GetItemRect(pTBHdr, static_cast<UINT>(i), &rc)) MapWindowPoints(hWnd, 0, reinterpret_cast<POINT*>(&rc), 2);
+        if (GetItemRect(pTBHdr, static_cast<UINT>(i), &rc))
+            MapWindowPoints(hWnd, 0, reinterpret_cast<POINT*>(&rc), 2);
         AutomationFieldBeginRecord(fields, nullptr);
         AutomationFieldInt(fields, "id", buttons[i].idCommand);
         AutomationFieldInt(fields, "state", buttons[i].fsState);
@@ -200,13 +211,16 @@ BOOL InsertButtons(HWND hWnd, PTBHDR pTBHdr, UINT uWhere, UINT uButtons, LPCTBBU
     ZephtbLibrary& lib = TbLibrary();
     WORD handle = GetWindowWord(hWnd, 0);
     std::size_t count = static_cast<std::size_t>(pTBHdr->iNumButtons) + uButtons;
-    if (!lpButtons || !lib.heap.ReAlloc(handle, kTbHdrBytes + count * sizeof(TBBUTTON))) return FALSE;
+    if (!lpButtons || !lib.heap.ReAlloc(handle, kTbHdrBytes + count * sizeof(TBBUTTON)))
+        return FALSE;
     SetWindowWord(hWnd, 0, handle);
     pTBHdr = static_cast<PTBHDR>(lib.heap.Lock(handle));
     CancelCapture(pTBHdr);
-    if (uWhere > static_cast<UINT>(pTBHdr->iNumButtons)) uWhere = static_cast<UINT>(pTBHdr->iNumButtons);
+    if (uWhere > static_cast<UINT>(pTBHdr->iNumButtons))
+        uWhere = static_cast<UINT>(pTBHdr->iNumButtons);
     PTBBUTTON buttons = TbButtons(pTBHdr);
-    std::memmove(buttons + uWhere + uButtons, buttons + uWhere, (pTBHdr->iNumButtons - uWhere) * sizeof(TBBUTTON));
+    std::memmove(buttons + uWhere + uButtons, buttons + uWhere,
+                 (pTBHdr->iNumButtons - uWhere) * sizeof(TBBUTTON));
     for (UINT i = 0; i < uButtons; ++i) {
         TBBUTTON item;
         std::memcpy(&item, &lpButtons[i], sizeof item);
@@ -222,7 +236,8 @@ BOOL DeleteButton(HWND hWnd, PTBHDR pTBHdr, UINT uIndex) {
     if (uIndex >= static_cast<UINT>(pTBHdr->iNumButtons)) return FALSE;
     CancelCapture(pTBHdr);
     PTBBUTTON buttons = TbButtons(pTBHdr);
-    std::memmove(buttons + uIndex, buttons + uIndex + 1, (pTBHdr->iNumButtons - uIndex - 1) * sizeof(TBBUTTON));
+    std::memmove(buttons + uIndex, buttons + uIndex + 1,
+                 (pTBHdr->iNumButtons - uIndex - 1) * sizeof(TBBUTTON));
     --pTBHdr->iNumButtons;
     InvalidateBar(hWnd);
     return TRUE;
@@ -234,8 +249,10 @@ void MAKEGROUPCONSISTANT(HWND hWnd, PTBHDR pTBHdr, int idCommand) {
     PTBBUTTON buttons = TbButtons(pTBHdr);
     if (!(buttons[index].fsState & TBSTATE_CHECKED)) return;
     int first = index, last = index;
-    while (first > 0 && (buttons[first - 1].fsStyle & TBSTYLE_GROUP)) --first;
-    while (last < pTBHdr->iNumButtons - 1 && (buttons[last + 1].fsStyle & TBSTYLE_GROUP)) ++last;
+    while (first > 0 && (buttons[first - 1].fsStyle & TBSTYLE_GROUP))
+        --first;
+    while (last < pTBHdr->iNumButtons - 1 && (buttons[last + 1].fsStyle & TBSTYLE_GROUP))
+        ++last;
     for (int i = first; i <= last; ++i) {
         if (i != index && (buttons[i].fsState & TBSTATE_CHECKED)) {
             buttons[i].fsState &= ~TBSTATE_CHECKED;
@@ -255,22 +272,35 @@ extern "C" LRESULT TOOLBARWNDPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lP
     if (!pTBHdr) return DefWindowProc(hWnd, wMsg, wParam, lParam);
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     switch (wMsg) {
-    case WM_SIZE: OnSize(hWnd); return 0;
-    case WM_PAINT: TOOLBARPAINT(hWnd, pTBHdr); return 0;
+    case WM_SIZE:
+        OnSize(hWnd);
+        return 0;
+    case WM_PAINT:
+        TOOLBARPAINT(hWnd, pTBHdr);
+        return 0;
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
-    case WM_COMMAND: SendMessage(pTBHdr->hwndCommand, wMsg, wParam, lParam); return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(hWnd, pTBHdr, x, y); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(hWnd, pTBHdr, x, y); return 0;
-    case WM_LBUTTONUP: OnButtonUp(hWnd, pTBHdr, x, y); return 0;
+    case WM_COMMAND:
+        SendMessage(pTBHdr->hwndCommand, wMsg, wParam, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnButtonDown(hWnd, pTBHdr, x, y);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(hWnd, pTBHdr, x, y);
+        return 0;
+    case WM_LBUTTONUP:
+        OnButtonUp(hWnd, pTBHdr, x, y);
+        return 0;
     case TB_ENABLEBUTTON:
     case TB_CHECKBUTTON:
     case TB_PRESSBUTTON:
     case TB_HIDEBUTTON:
     case TB_INDETERMINATE:
-        return SetStateBit(hWnd, pTBHdr, wMsg, static_cast<std::int16_t>(wParam), LOWORD(lParam) != 0);
+        return SetStateBit(hWnd, pTBHdr, wMsg, static_cast<std::int16_t>(wParam),
+                           LOWORD(lParam) != 0);
     case TB_ISBUTTONENABLED:
     case TB_ISBUTTONCHECKED:
     case TB_ISBUTTONPRESSED:
@@ -280,20 +310,30 @@ extern "C" LRESULT TOOLBARWNDPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lP
         if (index < 0) return -1;
         return TbButtons(pTBHdr)[index].fsState & wStateMasks[wMsg - TB_ISBUTTONENABLED];
     }
-    case TB_SETSTATE: return SetState(hWnd, pTBHdr, static_cast<std::int16_t>(wParam), LOBYTE(LOWORD(lParam)));
+    case TB_SETSTATE:
+        return SetState(hWnd, pTBHdr, static_cast<std::int16_t>(wParam), LOBYTE(LOWORD(lParam)));
     case TB_GETSTATE: {
         int index = POSITIONFROMID(pTBHdr, static_cast<std::int16_t>(wParam));
         return index < 0 ? -1 : TbButtons(pTBHdr)[index].fsState;
     }
-    case TB_ADDBITMAP: return AddBitmap(pTBHdr, static_cast<std::int16_t>(wParam), LOWORD(lParam), HIWORD(lParam));
+    case TB_ADDBITMAP:
+        return AddBitmap(pTBHdr, static_cast<std::int16_t>(wParam), LOWORD(lParam), HIWORD(lParam));
     case TB_ADDBUTTONS:
         return InsertButtons(hWnd, pTBHdr, 0xFFFF, wParam, reinterpret_cast<LPCTBBUTTON>(lParam));
-    case TB_INSERTBUTTON: return InsertButtons(hWnd, pTBHdr, wParam, 1, reinterpret_cast<LPCTBBUTTON>(lParam));
-    case TB_DELETEBUTTON: return DeleteButton(hWnd, pTBHdr, wParam);
-    case TB_GETBUTTON: return GetButton(pTBHdr, wParam, reinterpret_cast<LPTBBUTTON>(lParam));
-    case TB_BUTTONCOUNT: return pTBHdr->iNumButtons;
-    case TB_COMMANDTOINDEX: return POSITIONFROMID(pTBHdr, static_cast<std::int16_t>(wParam));
-    case WM_AUTOMATIONDESCRIBE: DescribeButtons(hWnd, pTBHdr, reinterpret_cast<LPAUTOMATIONFIELDS>(lParam)); return 0;
-    default: return DefWindowProc(hWnd, wMsg, wParam, lParam);
+    case TB_INSERTBUTTON:
+        return InsertButtons(hWnd, pTBHdr, wParam, 1, reinterpret_cast<LPCTBBUTTON>(lParam));
+    case TB_DELETEBUTTON:
+        return DeleteButton(hWnd, pTBHdr, wParam);
+    case TB_GETBUTTON:
+        return GetButton(pTBHdr, wParam, reinterpret_cast<LPTBBUTTON>(lParam));
+    case TB_BUTTONCOUNT:
+        return pTBHdr->iNumButtons;
+    case TB_COMMANDTOINDEX:
+        return POSITIONFROMID(pTBHdr, static_cast<std::int16_t>(wParam));
+    case WM_AUTOMATIONDESCRIBE:
+        DescribeButtons(hWnd, pTBHdr, reinterpret_cast<LPAUTOMATIONFIELDS>(lParam));
+        return 0;
+    default:
+        return DefWindowProc(hWnd, wMsg, wParam, lParam);
     }
 }

@@ -3,13 +3,12 @@
 
 #include "zephtb.h"
 
-
 #include <gtest/gtest.h>
-#include <w16testing/harness.h>
 #include <w16/gdi.h>
 #include <w16/modules.h>
 #include <w16/styles.h>
 #include <w16/user.h>
+#include <w16testing/harness.h>
 
 #include <string>
 #include <vector>
@@ -32,13 +31,16 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-inline TBBUTTON Button(int glyph, int id, BYTE state = TBSTATE_ENABLED, BYTE style = TBSTYLE_BUTTON) {
+inline TBBUTTON Button(int glyph, int id, BYTE state = TBSTATE_ENABLED,
+                       BYTE style = TBSTYLE_BUTTON) {
     return TBBUTTON{static_cast<std::int16_t>(glyph), static_cast<std::int16_t>(id), state, style};
 }
-inline TBBUTTON Separator(int width = 0) { return TBBUTTON{static_cast<std::int16_t>(width), 0, 0, TBSTYLE_SEP}; }
+inline TBBUTTON Separator(int width = 0) {
+    return TBBUTTON{static_cast<std::int16_t>(width), 0, 0, TBSTYLE_SEP};
+}
 
 class ToolbarTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr WORD kGlyphBitmap = 100;
     static constexpr int kGlyphs = 4;
 
@@ -53,15 +55,15 @@ protected:
         wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "TbTestParent";
         RegisterClass(&wc);
-        parent = CreateWindow("TbTestParent", "Tool bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 500, 200, 0, 0,
-                              GetModuleHandle(nullptr), nullptr);
+        parent = CreateWindow("TbTestParent", "Tool bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                              500, 200, 0, 0, GetModuleHandle(nullptr), nullptr);
         ASSERT_NE(parent, 0);
     }
     void TearDown() override { RecordedCommands() = nullptr; }
 
     HWND MakeBar(const std::vector<TBBUTTON>& buttons, DWORD ws = WS_VISIBLE | WS_BORDER) {
-        HWND bar = CREATETOOLBAR(parent, ws, 400, kGlyphs, GetModuleHandle(nullptr), kGlyphBitmap, buttons.data(),
-                                 static_cast<int>(buttons.size()));
+        HWND bar = CREATETOOLBAR(parent, ws, 400, kGlyphs, GetModuleHandle(nullptr), kGlyphBitmap,
+                                 buttons.data(), static_cast<int>(buttons.size()));
         h.runUntilIdle();
         return bar;
     }

@@ -2,7 +2,6 @@
 // exports reached by ordinal.
 #include "zephtb.h"
 
-
 #include <gtest/gtest.h>
 #include <w16/user.h>
 #include <w16testing/harness.h>
@@ -19,9 +18,11 @@ TEST(ZephtbLoading, LinkedAtLoadTimeItsClassExistsBeforeWinMain) {
     EXPECT_EQ(w16testing::runProgram(&ProbeWinMain, w16testing::ProgramStart{}), 7);
     HINSTANCE library = GetModuleHandle("ZEPHTB");
     ASSERT_NE(library, 0);
-    EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(7)), reinterpret_cast<FARPROC>(&CREATETOOLBAR));
+    EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(7)),
+              reinterpret_cast<FARPROC>(&CREATETOOLBAR));
     EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(8)), reinterpret_cast<FARPROC>(&GETTBRIGHT));
     EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(9)), reinterpret_cast<FARPROC>(&TBMAKESTAT));
-    EXPECT_EQ(GetProcAddress(library, "toolbarwndproc"), reinterpret_cast<FARPROC>(&TOOLBARWNDPROC));
+    EXPECT_EQ(GetProcAddress(library, "toolbarwndproc"),
+              reinterpret_cast<FARPROC>(&TOOLBARWNDPROC));
     EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(4)), nullptr);
 }

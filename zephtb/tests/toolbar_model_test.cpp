@@ -7,8 +7,9 @@
 namespace {
 // Bar items: button, separator 5, button, hidden button, separator 0 (becomes 8), button.
 std::vector<TBBUTTON> MixedItems() {
-    return {Button(0, 11), Separator(5), Button(1, 12), Button(2, 13, TBSTATE_ENABLED | TBSTATE_HIDDEN),
-            Separator(0), Button(3, 14)};
+    return {Button(0, 11), Separator(5),
+            Button(1, 12), Button(2, 13, TBSTATE_ENABLED | TBSTATE_HIDDEN),
+            Separator(0),  Button(3, 14)};
 }
 } // namespace
 
@@ -20,11 +21,12 @@ TEST_F(ToolbarTest, HitTestFollowsTheLayout) {
     struct Case {
         int x, y, want;
     } cases[] = {
-        {7, 10, -1},  {8, 10, 0},    {30, 10, 0},  {31, 10, -2}, {35, 10, -2}, {36, 10, 2},  {58, 10, 2},
-        {59, 10, -5}, {66, 10, -5},  {67, 10, 5},  {89, 10, 5},  {90, 10, -7}, {8, 1, -1},   {8, 2, 0},
-        {8, 23, 0},   {8, 24, -1},   {-5, 10, -1},
+        {7, 10, -1}, {8, 10, 0},   {30, 10, 0},  {31, 10, -2}, {35, 10, -2}, {36, 10, 2},
+        {58, 10, 2}, {59, 10, -5}, {66, 10, -5}, {67, 10, 5},  {89, 10, 5},  {90, 10, -7},
+        {8, 1, -1},  {8, 2, 0},    {8, 23, 0},   {8, 24, -1},  {-5, 10, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(TBHITTEST(hdr, c.x, c.y), c.want) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(TBHITTEST(hdr, c.x, c.y), c.want) << c.x << "," << c.y;
 
     RECT rc;
     EXPECT_TRUE(GetItemRect(hdr, 5, &rc));
@@ -46,8 +48,9 @@ TEST_F(ToolbarTest, EmptyBarHasNoItems) {
 }
 
 TEST(GetTbRight, CountsButtonsAsTwentyFourAndDefaultSeparatorsAsEight) {
-    std::vector<TBBUTTON> items = {Button(0, 1), Separator(-1), Button(1, 2, TBSTATE_HIDDEN), Separator(0),
-                                   Separator(12), TBBUTTON{5, 0, 0, TBSTYLE_SEP | TBSTYLE_GROUP}};
+    std::vector<TBBUTTON> items = {
+        Button(0, 1), Separator(-1), Button(1, 2, TBSTATE_HIDDEN),
+        Separator(0), Separator(12), TBBUTTON{5, 0, 0, TBSTYLE_SEP | TBSTYLE_GROUP}};
     EXPECT_EQ(GETTBRIGHT(items.data(), 1), 8 + 24);
     EXPECT_EQ(GETTBRIGHT(items.data(), 2), 8 + 24 + 8);
     EXPECT_EQ(GETTBRIGHT(items.data(), 3), 8 + 24 + 8 + 24); // hidden still counts
@@ -102,7 +105,8 @@ TEST_F(ToolbarTest, InsertionFailsCleanlyWhenTheHeapIsFull) {
     HWND bar = MakeBar({Button(0, 1)});
     std::vector<TBBUTTON> batch(1000, Button(1, 2));
     int added = 0;
-    while (Send(bar, TB_ADDBUTTONS, static_cast<WPARAM>(batch.size()), reinterpret_cast<LPARAM>(batch.data())) == 1)
+    while (Send(bar, TB_ADDBUTTONS, static_cast<WPARAM>(batch.size()),
+                reinterpret_cast<LPARAM>(batch.data())) == 1)
         ASSERT_LT(++added, 100) << "the heap never filled";
     LRESULT count = Send(bar, TB_BUTTONCOUNT, 0);
     EXPECT_EQ(count, 1 + 1000 * added);
@@ -119,23 +123,26 @@ TEST_F(ToolbarTest, AddBitmapReusesGrowsOrAddsEntries) {
     auto add = [&](int n, HINSTANCE inst, WORD id) {
         return Send(bar, TB_ADDBITMAP, static_cast<WPARAM>(n), MAKELPARAM(inst, id));
     };
-    EXPECT_EQ(add(4, a, 100), 0);      // CREATETOOLBAR's own call used the same: reused
-    EXPECT_EQ(add(3, a, 100), 0);      // fewer: reused
-    EXPECT_EQ(add(6, a, 100), 0);      // more, and it is the last entry: grown
-    EXPECT_EQ(add(2, a, 200), 6);      // a new bitmap starts after the first's glyphs
-    EXPECT_EQ(add(8, a, 100), 8);      // more, not last: a second entry
-    EXPECT_EQ(add(8, a, 100), 8);      // asked again: the second entry serves
+    EXPECT_EQ(add(4, a, 100), 0); // CREATETOOLBAR's own call used the same: reused
+    EXPECT_EQ(add(3, a, 100), 0); // fewer: reused
+    EXPECT_EQ(add(6, a, 100), 0); // more, and it is the last entry: grown
+    EXPECT_EQ(add(2, a, 200), 6); // a new bitmap starts after the first's glyphs
+    EXPECT_EQ(add(8, a, 100), 8); // more, not last: a second entry
+    EXPECT_EQ(add(8, a, 100), 8); // asked again: the second entry serves
     EXPECT_EQ(LockBar(bar)->nBitmaps, 3);
 }
 
 TEST_F(ToolbarTest, TheAutomationDumpListsTheButtons) {
-    HWND bar = MakeBar({Button(0, 11), Separator(5), Button(1, 12, TBSTATE_ENABLED | TBSTATE_CHECKED, TBSTYLE_CHECK)});
+    HWND bar = MakeBar({Button(0, 11), Separator(5),
+                        Button(1, 12, TBSTATE_ENABLED | TBSTATE_CHECKED, TBSTYLE_CHECK)});
     std::string line = w16testing::dumpWindow(bar);
     RECT rc;
     GetItemRect(LockBar(bar), 2, &rc);
     MapWindowPoints(bar, 0, reinterpret_cast<POINT*>(&rc), 2);
-    std::string third = "{\"id\":12,\"state\":5,\"style\":2,\"rect\":[" + std::to_string(rc.left) + "," +
-                        std::to_string(rc.top) + "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom) + "]}";
-    EXPECT_NE(line.find("\"buttons\":[{\"id\":11,\"state\":4,\"style\":0,"), std::string::npos) << line;
+    std::string third = "{\"id\":12,\"state\":5,\"style\":2,\"rect\":[" + std::to_string(rc.left) +
+                        "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+                        std::to_string(rc.bottom) + "]}";
+    EXPECT_NE(line.find("\"buttons\":[{\"id\":11,\"state\":4,\"style\":0,"), std::string::npos)
+        << line;
     EXPECT_NE(line.find(third + "]"), std::string::npos) << line;
 }

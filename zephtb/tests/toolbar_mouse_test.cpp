@@ -3,9 +3,15 @@
 
 namespace {
 constexpr WPARAM kBarId = 400;
-Command Down(WORD id) { return {kBarId, id, TBN_BUTTONDOWN}; }
-Command Up(WORD id) { return {kBarId, id, TBN_BUTTONUP}; }
-Command Clicked(WORD id) { return {id, 0, 0}; }
+Command Down(WORD id) {
+    return {kBarId, id, TBN_BUTTONDOWN};
+}
+Command Up(WORD id) {
+    return {kBarId, id, TBN_BUTTONUP};
+}
+Command Clicked(WORD id) {
+    return {id, 0, 0};
+}
 } // namespace
 
 TEST_F(ToolbarTest, AClickSendsDownUpAndTheCommand) {
@@ -25,7 +31,8 @@ TEST_F(ToolbarTest, DraggingOffAndReleasingSendsNoCommand) {
     h.moveTo(off.x, off.y);
     EXPECT_EQ(Send(bar, TB_ISBUTTONPRESSED, 21), 0) << "released look off the button";
     h.moveTo(on.x, on.y);
-    EXPECT_EQ(Send(bar, TB_ISBUTTONPRESSED, 21), TBSTATE_PRESSED) << "pressed again when back on it";
+    EXPECT_EQ(Send(bar, TB_ISBUTTONPRESSED, 21), TBSTATE_PRESSED)
+        << "pressed again when back on it";
     h.release(off.x, off.y);
     EXPECT_EQ(commands, (std::vector<Command>{Down(21), Up(21)}));
     EXPECT_EQ(Send(bar, TB_GETSTATE, 21), TBSTATE_ENABLED);
@@ -51,8 +58,10 @@ TEST_F(ToolbarTest, SeparatorsAndTheMarginAreNotButtons) {
 
 TEST_F(ToolbarTest, CheckButtonsToggleAndGroupsKeepOneChecked) {
     BYTE check = TBSTYLE_CHECK, group = TBSTYLE_CHECK | TBSTYLE_GROUP;
-    HWND bar = MakeBar({Button(0, 31, TBSTATE_ENABLED, check), Button(1, 41, TBSTATE_ENABLED | TBSTATE_CHECKED, group),
-                        Button(2, 42, TBSTATE_ENABLED, group), Button(3, 43, TBSTATE_ENABLED, group)});
+    HWND bar =
+        MakeBar({Button(0, 31, TBSTATE_ENABLED, check),
+                 Button(1, 41, TBSTATE_ENABLED | TBSTATE_CHECKED, group),
+                 Button(2, 42, TBSTATE_ENABLED, group), Button(3, 43, TBSTATE_ENABLED, group)});
     POINT toggle = At(bar, ButtonX(0) + 5, 10);
     h.click(toggle.x, toggle.y);
     EXPECT_EQ(Send(bar, TB_ISBUTTONCHECKED, 31), TBSTATE_CHECKED);
@@ -75,7 +84,8 @@ TEST_F(ToolbarTest, CheckButtonsToggleAndGroupsKeepOneChecked) {
     Send(bar, TB_CHECKBUTTON, 42, 1);
     EXPECT_EQ(Send(bar, TB_ISBUTTONCHECKED, 43), 0);
     Send(bar, TB_CHECKBUTTON, 42, 0);
-    for (int id : {41, 42, 43}) EXPECT_EQ(Send(bar, TB_ISBUTTONCHECKED, id), 0) << id;
+    for (int id : {41, 42, 43})
+        EXPECT_EQ(Send(bar, TB_ISBUTTONCHECKED, id), 0) << id;
 }
 
 TEST_F(ToolbarTest, AQuickDoubleClickGivesOneCommand) {
@@ -83,7 +93,8 @@ TEST_F(ToolbarTest, AQuickDoubleClickGivesOneCommand) {
     POINT p = At(bar, ButtonX(0) + 5, 10);
     h.doubleClick(p.x, p.y);
     int clicks = 0;
-    for (const Command& c : commands) clicks += c == Clicked(21);
+    for (const Command& c : commands)
+        clicks += c == Clicked(21);
     EXPECT_EQ(clicks, 1);
 }
 

@@ -14,21 +14,23 @@ struct Probe {
     COLORREF stored;
 };
 const Probe kSwatches[] = {
-    {1, 1, COLOR_BTNTEXT, 0},        {5, 1, COLOR_BTNSHADOW, 0}, {9, 1, COLOR_BTNFACE, 0},
-    {13, 1, COLOR_BTNHIGHLIGHT, 0},  {1, 9, COLOR_HIGHLIGHT, 0}, {5, 9, COLOR_WINDOW, 0},
+    {1, 1, COLOR_BTNTEXT, 0},   {5, 1, COLOR_BTNSHADOW, 0},
+    {9, 1, COLOR_BTNFACE, 0},   {13, 1, COLOR_BTNHIGHLIGHT, 0},
+    {1, 9, COLOR_HIGHLIGHT, 0}, {5, 9, COLOR_WINDOW, 0},
     {9, 9, -1, kRed},
 };
 
 } // namespace
 
 class ToolbarPaintTest : public ToolbarTest {
-protected:
+  protected:
     // Bar with one button of glyph 3 (the swatches) per look, 10 pixels apart.
     HWND MakeLooks() {
-        return MakeBar({Button(3, 1), Separator(10), Button(3, 2, TBSTATE_ENABLED | TBSTATE_PRESSED), Separator(10),
-                        Button(3, 3, TBSTATE_ENABLED | TBSTATE_CHECKED), Separator(10), Button(0, 4, 0),
-                        Separator(10), Button(0, 5, TBSTATE_ENABLED | TBSTATE_INDETERMINATE), Separator(10),
-                        Button(9, 6), Separator(10), Button(0, 7, TBSTATE_CHECKED)});
+        return MakeBar(
+            {Button(3, 1), Separator(10), Button(3, 2, TBSTATE_ENABLED | TBSTATE_PRESSED),
+             Separator(10), Button(3, 3, TBSTATE_ENABLED | TBSTATE_CHECKED), Separator(10),
+             Button(0, 4, 0), Separator(10), Button(0, 5, TBSTATE_ENABLED | TBSTATE_INDETERMINATE),
+             Separator(10), Button(9, 6), Separator(10), Button(0, 7, TBSTATE_CHECKED)});
     }
     static int CellX(int n) { return 8 + 33 * n; }
     COLORREF At(HWND bar, int x, int y) const { return h.clientPixel(bar, x, y); }
@@ -58,7 +60,8 @@ TEST_F(ToolbarPaintTest, RaisedAndDownFramesAndGlyphOffsets) {
     for (int n : {0, 1}) {
         int gx = CellX(n) + (n ? 4 : 3), gy = top + (n ? 4 : 3);
         for (const Probe& p : kSwatches)
-            EXPECT_EQ(At(bar, gx + p.dx, gy + p.dy), p.sysColor < 0 ? p.stored : GetSysColor(p.sysColor))
+            EXPECT_EQ(At(bar, gx + p.dx, gy + p.dy),
+                      p.sysColor < 0 ? p.stored : GetSysColor(p.sysColor))
                 << "look " << n << " at " << p.dx << "," << p.dy;
     }
     // Down: one-pixel shadow top and left, no highlight.
@@ -93,7 +96,8 @@ TEST_F(ToolbarPaintTest, CheckedDitherDisabledEtchAndIndeterminate) {
     EXPECT_NE(d1, d2) << "dithered face";
 
     // A glyph beyond every bitmap: an empty raised button.
-    for (int dx = 3; dx < 19; ++dx) EXPECT_EQ(At(bar, CellX(5) + dx, top + 8), kFace) << dx;
+    for (int dx = 3; dx < 19; ++dx)
+        EXPECT_EQ(At(bar, CellX(5) + dx, top + 8), kFace) << dx;
 
     // Checked but disabled: down, etched, and the dither kept off the ink and its highlight copy.
     gx = CellX(6) + 4, gy = top + 4;
@@ -110,11 +114,12 @@ TEST_F(ToolbarPaintTest, ASystemColourChangeRepaintsInTheNewColours) {
     SetSysColors(2, elements, colours);
     InvalidateRect(bar, nullptr, TRUE);
     h.runUntilIdle();
-    EXPECT_EQ(At(bar, CellX(0), top), colours[0]);                                // corner of the face
-    EXPECT_EQ(At(bar, CellX(0) + 3 + 9, top + 3 + 1), colours[0]);                // glyph's light grey
-    EXPECT_EQ(At(bar, CellX(0) + 3 + 1, top + 3 + 1), colours[1]);                // glyph's black
+    EXPECT_EQ(At(bar, CellX(0), top), colours[0]);                 // corner of the face
+    EXPECT_EQ(At(bar, CellX(0) + 3 + 9, top + 3 + 1), colours[0]); // glyph's light grey
+    EXPECT_EQ(At(bar, CellX(0) + 3 + 1, top + 3 + 1), colours[1]); // glyph's black
     COLORREF a = At(bar, CellX(2) + 3, top + 3), b = At(bar, CellX(2) + 4, top + 3);
-    EXPECT_TRUE((a == colours[0] && b == kWhite) || (a == kWhite && b == colours[0])) << "dither in the new face";
+    EXPECT_TRUE((a == colours[0] && b == kWhite) || (a == kWhite && b == colours[0]))
+        << "dither in the new face";
 }
 
 TEST_F(ToolbarPaintTest, ABitmapGivenByHandleKeepsItsColoursAndOutlivesTheBar) {
@@ -139,7 +144,8 @@ TEST_F(ToolbarPaintTest, ABitmapGivenByHandleKeepsItsColoursAndOutlivesTheBar) {
     EXPECT_EQ(At(bar, 8 + 3 + 5, top + 3 + 5), kWhite);
     DestroyWindow(bar);
     BITMAP info;
-    EXPECT_EQ(GetObject(own, sizeof info, &info), static_cast<int>(sizeof info)) << "the caller's bitmap survives";
+    EXPECT_EQ(GetObject(own, sizeof info, &info), static_cast<int>(sizeof info))
+        << "the caller's bitmap survives";
     DeleteObject(own);
 }
 

@@ -4,10 +4,10 @@
 // input gets a fresh platform, so nothing one script leaves behind hides in the next.
 #include "automation/command.h"
 #include "automation/engine.h"
-#include "kernel/typed_text.h"
 #include "backends/headless/headless_backend.h"
 #include "kernel/instance.h"
 #include "kernel/settings.h"
+#include "kernel/typed_text.h"
 #include "user/user_state.h"
 
 #include <w16/user.h>

@@ -20,8 +20,8 @@ void waitOnDescriptors(std::optional<std::chrono::steady_clock::time_point> dead
         fds.push_back({fd, POLLIN, 0});
     int timeout = -1;
     if (deadline) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            *deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline -
+                                                                 std::chrono::steady_clock::now());
         timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
     }
     ::poll(fds.data(), fds.size(), timeout);

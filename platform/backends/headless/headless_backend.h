@@ -11,13 +11,12 @@
 namespace w16 {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     const char* name() const override { return "headless"; }
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline,
-                      std::span<const int> descriptors) override;
+    void waitForInput(std::optional<HostTime> deadline, std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override { return m_clipboard; }
     void setHostClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     void beep() override { ++m_beeps; }
@@ -28,7 +27,7 @@ public:
     // The screen with the cursor laid over it, as a host window would show it.
     std::vector<std::uint32_t> composite(const ScreenPixels& screen) const;
 
-private:
+  private:
     std::deque<InputEvent> m_events;
     std::optional<std::string> m_clipboard;
     CursorOverlay m_cursor;

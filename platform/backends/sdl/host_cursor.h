@@ -9,7 +9,7 @@ namespace w16 {
 // 32x32 masks, one bit per pixel, MSB first. The platform's: AND clear draws the pixel,
 // XOR set makes it white (AND clear) or inverts the screen (AND set). The host's: mask
 // set draws the pixel, data set makes it black (mask set) or inverts (mask clear).
-void hostCursorBits(const std::uint8_t* andMask, const std::uint8_t* xorMask,
-                    std::uint8_t* data, std::uint8_t* mask);
+void hostCursorBits(const std::uint8_t* andMask, const std::uint8_t* xorMask, std::uint8_t* data,
+                    std::uint8_t* mask);
 
 } // namespace w16

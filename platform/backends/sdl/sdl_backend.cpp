@@ -1,11 +1,11 @@
 #include "backends/sdl/sdl_backend.h"
 
-#include "kernel/typed_text.h"
 #include "backends/common/cursor_overlay.h"
 #include "backends/sdl/host_text.h"
 #include "backends/sdl/rect_math.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_scale.h"
+#include "kernel/typed_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -361,8 +361,7 @@ void SdlBackend::releaseEverything() {
     SDL_CaptureMouse(SDL_FALSE);
 }
 
-void SdlBackend::waitForInput(std::optional<HostTime> deadline,
-                              std::span<const int> descriptors) {
+void SdlBackend::waitForInput(std::optional<HostTime> deadline, std::span<const int> descriptors) {
     if (!m_input.empty()) return;
     if (m_displayLoss.lost()) {
         // The display's connection stays readable at its end: the wait is on the rest.

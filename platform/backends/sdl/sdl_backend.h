@@ -17,8 +17,8 @@
 // and buttons, the wheel as line scrolls, the host clipboard both ways, the bell, SIGTERM
 // and SIGHUP as a request to close every window, the display going away as the end of
 // the session, and one wait on host events, the
-// program's descriptors and a deadline. Lacks: the platform's cursor shapes in desktop mode, drawing on the screen
-// outside the program's windows.
+// program's descriptors and a deadline. Lacks: the platform's cursor shapes in desktop mode,
+// drawing on the screen outside the program's windows.
 #pragma once
 
 #include "backends/backend.h"
@@ -61,8 +61,7 @@ class SdlBackend final : public Backend {
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline,
-                      std::span<const int> descriptors) override;
+    void waitForInput(std::optional<HostTime> deadline, std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override;
     void setHostClipboardText(const std::string& utf8) override;
     void beep() override { m_beep.play(); }
@@ -78,11 +77,11 @@ class SdlBackend final : public Backend {
     struct Shown {
         HWND hwnd = 0;
         SDL_Window* window = nullptr;
-        RECT rect{};            // where the platform has it
+        RECT rect{}; // where the platform has it
         HostWindowKind kind = HostWindowKind::Main;
         HostWindowState state = HostWindowState::Normal;
         bool active = false;
-        bool stale = true;      // the surface needs all of its pixels again
+        bool stale = true; // the surface needs all of its pixels again
         std::string title;
         std::shared_ptr<const HostIcon> icon;
         std::deque<POINT> askedMoves; // places asked of the host, not yet reported back
@@ -134,7 +133,7 @@ class SdlBackend final : public Backend {
     HostInput m_input;
     POINT m_pointer{};
     bool m_focusLost = false;
-    bool m_focusClaimed = false; // a window raised for the program has not had the focus yet
+    bool m_focusClaimed = false;      // a window raised for the program has not had the focus yet
     std::optional<HostTime> m_pumped; // when the host's events were last taken
     std::string m_title;
     Uint32 m_signalEvent = 0;

@@ -1,17 +1,17 @@
 #include "backends/web/web_backend.h"
 
-#include "kernel/typed_text.h"
 #include "backends/web/access_token.h"
 #include "backends/web/browser_keys.h"
 #include "backends/web/browser_message.h"
 #include "backends/web/frame_encoder.h"
 #include "backends/web/parent_link.h"
 #include "backends/web/web_page.h"
+#include "kernel/typed_text.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 namespace w16 {
 namespace {
@@ -224,8 +224,7 @@ void WebBackend::answerSync() {
     m_sync.reset();
 }
 
-void WebBackend::waitForInput(std::optional<HostTime> deadline,
-                              std::span<const int> descriptors) {
+void WebBackend::waitForInput(std::optional<HostTime> deadline, std::span<const int> descriptors) {
     if (!m_input.empty()) return;
     // The program waits, so it has shown everything the page's input up to now made.
     answerSync();

@@ -43,8 +43,7 @@ class WebBackend final : public Backend {
     void present(const ScreenPixels& screen, std::span<const RECT> changed,
                  const CursorOverlay& cursor) override;
     bool pollEvent(InputEvent& event) override;
-    void waitForInput(std::optional<HostTime> deadline,
-                      std::span<const int> descriptors) override;
+    void waitForInput(std::optional<HostTime> deadline, std::span<const int> descriptors) override;
     std::optional<std::string> hostClipboardText() override { return m_clipboard; }
     void setHostClipboardText(const std::string& utf8) override;
     void beep() override;

@@ -209,17 +209,34 @@ TEST_F(Edit, UndoTakesBackATypedWordAndRedoesIt) {
         const char* undone; // after one Undo
     } cases[] = {
         {"a typed word", [this](HWND) { h.type("hello"); }, "say hello", "say "},
-        {"typing with Enter", [this](HWND) { h.type("a"); h.key(VK_RETURN); h.type("b"); },
+        {"typing with Enter",
+         [this](HWND) {
+             h.type("a");
+             h.key(VK_RETURN);
+             h.type("b");
+         },
          "say a\r\nb", "say "},
-        {"a run of Backspace", [this](HWND) { for (int i = 0; i < 3; ++i) h.key(VK_BACK); }, "s", "say "},
+        {"a run of Backspace",
+         [this](HWND) {
+             for (int i = 0; i < 3; ++i)
+                 h.key(VK_BACK);
+         },
+         "s", "say "},
         {"typing after moving the caret",
-         [this](HWND) { h.type("ab"); h.key(VK_LEFT); h.type("c"); }, "say acb", "say ab"},
-        {"typing after a paste", [this](HWND e) {
+         [this](HWND) {
+             h.type("ab");
+             h.key(VK_LEFT);
+             h.type("c");
+         },
+         "say acb", "say ab"},
+        {"typing after a paste",
+         [this](HWND e) {
              h.type("x");
              putClipboard(parent, "PASTE");
              SendMessage(e, WM_PASTE, 0, 0);
              h.type("y");
-         }, "say xPASTEy", "say xPASTE"},
+         },
+         "say xPASTEy", "say xPASTE"},
     };
     for (const Case& c : cases) {
         HWND e = multi("say ");

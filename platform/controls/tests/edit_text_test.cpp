@@ -61,35 +61,37 @@ TEST(Layout, RelayoutAfterAChangeMatchesAFullLayout) {
         int pos, removed;
         const char* inserted;
     } changes[] = {
-        {"one\r\ntwo\r\nthree", 5, 0, "x"},       // inside a middle line
-        {"one\r\ntwo\r\nthree", 3, 2, ""},        // a line break taken out
-        {"one\r\ntwo\r\nthree", 4, 1, ""},        // the LF alone: the CR stays a character
-        {"one\r\ntwo\r\nthree", 6, 0, "a\r\nb"},  // a line break put in
-        {"one\r\ntwo", 3, 0, "\r"},                 // a CR before the LF of a break
-        {"a\rb\r\nc", 2, 0, "\n"},                  // a LF after a lone CR makes a break
-        {"one\r\ntwo\r\n", 10, 0, "end"},          // at the very end
-        {"one\r\ntwo", 0, 10, ""},                   // everything
-        {"", 0, 0, "new\r\ntext"},                   // into nothing
-        {"aaa bbb ccc\r\nddd eee", 4, 4, "b"},       // a wrapped paragraph rewraps
+        {"one\r\ntwo\r\nthree", 5, 0, "x"},      // inside a middle line
+        {"one\r\ntwo\r\nthree", 3, 2, ""},       // a line break taken out
+        {"one\r\ntwo\r\nthree", 4, 1, ""},       // the LF alone: the CR stays a character
+        {"one\r\ntwo\r\nthree", 6, 0, "a\r\nb"}, // a line break put in
+        {"one\r\ntwo", 3, 0, "\r"},              // a CR before the LF of a break
+        {"a\rb\r\nc", 2, 0, "\n"},               // a LF after a lone CR makes a break
+        {"one\r\ntwo\r\n", 10, 0, "end"},        // at the very end
+        {"one\r\ntwo", 0, 10, ""},               // everything
+        {"", 0, 0, "new\r\ntext"},               // into nothing
+        {"aaa bbb ccc\r\nddd eee", 4, 4, "b"},   // a wrapped paragraph rewraps
         {"aaa bbb ccc\r\nddd eee", 9, 0, " xxxx yyy"},
-        {"one\r\ntwo\r\nthree", 7, 1, "WIDE"},      // within a line: the later lines move
-        {"a\rX\nb\r\nc", 2, 1, ""},                   // taking X out joins a CR and a LF
+        {"one\r\ntwo\r\nthree", 7, 1, "WIDE"}, // within a line: the later lines move
+        {"a\rX\nb\r\nc", 2, 1, ""},            // taking X out joins a CR and a LF
         {"ab", 1, 0, "\r\n"},
-        {"ab\r\ncd", 3, 0, "X"},                      // between the CR and the LF: no break
+        {"ab\r\ncd", 3, 0, "X"}, // between the CR and the LF: no break
     };
     for (int width : {0, 65}) {
         for (const Change& c : changes) {
             std::string text = c.text;
             std::vector<LineSpan> lines =
                 layoutLines(text.data(), static_cast<int>(text.size()), width, fixedWidths());
-            text.replace(static_cast<std::size_t>(c.pos), static_cast<std::size_t>(c.removed), c.inserted);
+            text.replace(static_cast<std::size_t>(c.pos), static_cast<std::size_t>(c.removed),
+                         c.inserted);
             int inserted = static_cast<int>(std::strlen(c.inserted));
             std::string removed = std::string(c.text).substr(static_cast<std::size_t>(c.pos),
                                                              static_cast<std::size_t>(c.removed));
             bool breaks = (removed + c.inserted).find_first_of("\r\n") != std::string::npos;
-            relayoutLines(lines, text.data(), static_cast<int>(text.size()), c.pos, c.removed, inserted, width,
-                          fixedWidths(), breaks);
-            std::vector<LineSpan> all = layoutLines(text.data(), static_cast<int>(text.size()), width, fixedWidths());
+            relayoutLines(lines, text.data(), static_cast<int>(text.size()), c.pos, c.removed,
+                          inserted, width, fixedWidths(), breaks);
+            std::vector<LineSpan> all =
+                layoutLines(text.data(), static_cast<int>(text.size()), width, fixedWidths());
             ASSERT_EQ(lines.size(), all.size()) << c.text << " width " << width;
             for (std::size_t i = 0; i < all.size(); ++i) {
                 EXPECT_EQ(lines[i].start, all[i].start) << c.text << " line " << i;

@@ -186,8 +186,10 @@ TEST_F(Text, UprightStemsOfAFaceShareOneWidth) {
         const char* face;
         int weight;
     };
-    const Case cases[] = {{editor.lfHeight, "Fixedsys", FW_NORMAL}, {-11, "MS Sans Serif", FW_NORMAL},
-                          {13, "MS Sans Serif", FW_NORMAL}, {-13, "Courier New", FW_NORMAL},
+    const Case cases[] = {{editor.lfHeight, "Fixedsys", FW_NORMAL},
+                          {-11, "MS Sans Serif", FW_NORMAL},
+                          {13, "MS Sans Serif", FW_NORMAL},
+                          {-13, "Courier New", FW_NORMAL},
                           {16, "System", FW_BOLD}};
     for (const Case& k : cases) {
         HFONT f = makeFont(k.height, k.face, k.weight);

@@ -13,8 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace w16::host;
 
 class HostIoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/w16-host-io-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -121,7 +121,8 @@ TEST_F(HostIoTest, ReplacementInAMissingFolderFailsWithTheReason) {
     EXPECT_FALSE(replaceFile((dir / "nowhere" / "file").string(), "x", 0600, &why));
     EXPECT_EQ(why, "No such file or directory");
     // A folder, a FIFO or a device is never replaced.
-    for (std::string special : {(dir / "folder").string(), (dir / "fifo").string(), std::string("/dev/null")}) {
+    for (std::string special :
+         {(dir / "folder").string(), (dir / "fifo").string(), std::string("/dev/null")}) {
         EXPECT_FALSE(replaceFile(special, "x", 0600, &why)) << special;
         EXPECT_EQ(why, "not a regular file");
     }

@@ -5,7 +5,8 @@
 //   1. Clock            GetTickCount, GetCurrentTime
 //   2. Files            OpenFile, _lopen .. _lclose, _hread, _hwrite
 //   3. Buffered streams w16_fopen .. w16_fclose (C's buffered file reading and writing)
-//   4. Directories      _chdir, _getcwd, _mkdir, _rmdir, _getdrive, _chdrive, w16_remove, w16_rename,
+//   4. Directories      _chdir, _getcwd, _mkdir, _rmdir, _getdrive, _chdrive, w16_remove,
+//   w16_rename,
 //                       file attributes, _dos_findfirst/_dos_findnext, _dos_getdiskfree,
 //                       GetWindowsDirectory, GetSystemDirectory
 //   5. Profiles         GetPrivateProfileString/Int, WritePrivateProfileString, the WIN.INI forms
@@ -92,7 +93,8 @@ HFILE _lclose(HFILE file);
 
 struct W16FILE;
 
-// Opens a stream with a C mode ("r", "rb", "w", "wb", "a", "ab", "r+", "w+", "a+"); NULL on failure.
+// Opens a stream with a C mode ("r", "rb", "w", "wb", "a", "ab", "r+", "w+", "a+"); NULL on
+// failure.
 W16FILE* w16_fopen(LPCSTR dosPath, LPCSTR mode);
 // Reads up to count items of size bytes; the number of whole items read.
 size_t w16_fread(void* buffer, size_t size, size_t count, W16FILE* stream);
@@ -210,8 +212,8 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size);
 // The value of key in section of file, else the default, truncated to size - 1 characters
 // and terminated; the number of characters copied. A NULL section lists the sections and a
 // NULL key the keys of the section, each terminated, with one more zero at the end.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR fileName);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName);
 // The value read by the atoi rule (0 for text that is not a number), or the default when
 // the key is missing.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);

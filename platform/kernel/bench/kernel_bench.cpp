@@ -25,7 +25,8 @@ struct Fixture {
     std::string root;
     std::unique_ptr<w16::Instance> instance;
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "w16-bench-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
         instance = std::make_unique<w16::Instance>();
         w16::Settings s = w16::Settings::fromEnvironment();
@@ -35,7 +36,8 @@ struct Fixture {
         std::ofstream ini(root + "/WINDOWS/VANT.INI", std::ios::binary);
         for (int section = 0; section < 4; ++section) {
             ini << "[Section" << section << "]\r\n";
-            for (int key = 0; key < 50; ++key) ini << "Key" << key << "=" << (section * 1000 + key) << "\r\n";
+            for (int key = 0; key < 50; ++key)
+                ini << "Key" << key << "=" << (section * 1000 + key) << "\r\n";
         }
         ini.close();
         std::filesystem::create_directories(root + "/Quorvane/Program Data/Rates/1995/Domestic");
@@ -58,7 +60,8 @@ double timePerCall(const std::function<void()>& fn) {
     long n = 1000;
     for (;;) {
         auto start = clock::now();
-        for (long i = 0; i < n; ++i) fn();
+        for (long i = 0; i < n; ++i)
+            fn();
         double ns = std::chrono::duration<double, std::nano>(clock::now() - start).count();
         if (ns > 2e8 || n > (1L << 26)) return ns / static_cast<double>(n);
         n *= 4;
@@ -69,7 +72,8 @@ void readFileOnce(const std::string& path) {
     char buffer[8192];
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) benchmark::DoNotOptimize(buffer);
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        benchmark::DoNotOptimize(buffer);
     ::close(fd);
 }
 
@@ -82,7 +86,8 @@ void ProfileRead(benchmark::State& state) {
         benchmark::DoNotOptimize(value);
     };
     lookup();
-    for (auto _ : state) lookup();
+    for (auto _ : state)
+        lookup();
     double ours = timePerCall(lookup);
     double anchor = timePerCall([&] { readFileOnce(path); });
     state.counters["ns_lookup"] = ours;
@@ -100,7 +105,8 @@ void ResolvePath(benchmark::State& state) {
     std::string host = f.root + "/Quorvane/Program Data/Rates/1995/Domestic/first.dta";
     auto resolve = [&] { benchmark::DoNotOptimize(w16::resolveDosPath(dos)); };
     resolve();
-    for (auto _ : state) resolve();
+    for (auto _ : state)
+        resolve();
     double ours = timePerCall(resolve);
     double anchor = timePerCall([&] {
         struct stat st;

@@ -16,7 +16,8 @@ inline const std::string& fuzzDriveRoot() {
     static const struct TempDrive {
         std::string path;
         TempDrive() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
             path = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
         }
         ~TempDrive() {

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     // The first bytes also name the section asked for.
     std::size_t nameLength = size > 1 ? std::min<std::size_t>(data[0] % 8, size - 1) : 0;
-    std::string section = nameLength ? std::string(reinterpret_cast<const char*>(data) + 1, nameLength) : "A";
+    std::string section =
+        nameLength ? std::string(reinterpret_cast<const char*>(data) + 1, nameLength) : "A";
     for (int n : {1, 2, 3, 17}) {
         char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(n)));
         GetPrivateProfileString(nullptr, nullptr, "", buffer, n, "F.INI");

@@ -2,4 +2,6 @@
 // program's module named after the executable, and the program's WinMain.
 #include <w16/modules.h>
 
-int main(int argc, char** argv) { return w16_run_main(&WinMain, argc, argv); }
+int main(int argc, char** argv) {
+    return w16_run_main(&WinMain, argc, argv);
+}

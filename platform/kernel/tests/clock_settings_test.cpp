@@ -13,7 +13,7 @@ using namespace w16;
 namespace {
 
 class ManualClock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Settings s = Settings::fromEnvironment();
         s.clock = ClockMode::Manual;
@@ -82,12 +82,13 @@ TEST_P(SettingsFromEnvironment, ParsesOrFallsBack) {
     EXPECT_EQ(s.driveC, "/xdg/w16/drive_c");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SettingsFromEnvironment,
-                         ::testing::Values(EnvCase{"800x600", "manual", "2", 800, 600, ClockMode::Manual, 2},
-                                           EnvCase{"640X480", "MANUAL", "0", 640, 480, ClockMode::Manual, 0},
-                                           EnvCase{"big", "real", "x", 1024, 768, ClockMode::Real, 0},
-                                           EnvCase{"800x", "", "99", 1024, 768, ClockMode::Real, 0},
-                                           EnvCase{"10x10", "fast", "", 1024, 768, ClockMode::Real, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFromEnvironment,
+    ::testing::Values(EnvCase{"800x600", "manual", "2", 800, 600, ClockMode::Manual, 2},
+                      EnvCase{"640X480", "MANUAL", "0", 640, 480, ClockMode::Manual, 0},
+                      EnvCase{"big", "real", "x", 1024, 768, ClockMode::Real, 0},
+                      EnvCase{"800x", "", "99", 1024, 768, ClockMode::Real, 0},
+                      EnvCase{"10x10", "fast", "", 1024, 768, ClockMode::Real, 0}));
 
 TEST(Settings, DirectoriesAreMadeAbsolute) {
     ::setenv("W16_DRIVE_C", "rel/drive_c", 1);
@@ -115,7 +116,8 @@ TEST(Settings, EachInstanceReadsItsOwn) {
 
 TEST(SystemInfo, ReportsACoprocessorUnlessToldOtherwise) {
     Instance instance;
-    EXPECT_EQ(GetWinFlags() & (WF_80x87 | WF_ENHANCED | WF_PMODE), WF_80x87 | WF_ENHANCED | WF_PMODE);
+    EXPECT_EQ(GetWinFlags() & (WF_80x87 | WF_ENHANCED | WF_PMODE),
+              WF_80x87 | WF_ENHANCED | WF_PMODE);
     Settings s = currentSettings();
     s.coprocessor = false;
     overrideSettings(s);

@@ -10,8 +10,8 @@ using w16testing::KernelTest;
 namespace {
 
 struct ResolveCase {
-    const char* cwd;   // current directory of drive C
-    const char* input; // DOS path
+    const char* cwd;                     // current directory of drive C
+    const char* input;                   // DOS path
     std::optional<const char*> expected; // host path below drive C, nullopt: fails
 };
 
@@ -35,12 +35,12 @@ TEST_P(PathResolution, MapsDosPathsOntoDriveC) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PathResolution,
     ::testing::Values(
-        ResolveCase{"C:\\", "C:\\DATA\\RATES.DTA", "Data/Rates.dta"},     // case of every component
-        ResolveCase{"C:\\", "c:/data/rates.dta", "Data/Rates.dta"},       // forward slashes
+        ResolveCase{"C:\\", "C:\\DATA\\RATES.DTA", "Data/Rates.dta"}, // case of every component
+        ResolveCase{"C:\\", "c:/data/rates.dta", "Data/Rates.dta"},   // forward slashes
         ResolveCase{"C:\\", "C:\\Data/Sub Dir\\NOTES.TXT", "Data/Sub Dir/notes.txt"}, // mixed
-        ResolveCase{"C:\\", "C:\\DATA\\NEW.TXT", "Data/NEW.TXT"},         // missing name kept
-        ResolveCase{"C:\\", "C:\\MISSING\\NEW.TXT", "MISSING/NEW.TXT"},   // missing directory kept
-        ResolveCase{"C:\\", "C:\\..\\..\\DATA", "Data"},                  // ".." stops at the root
+        ResolveCase{"C:\\", "C:\\DATA\\NEW.TXT", "Data/NEW.TXT"},       // missing name kept
+        ResolveCase{"C:\\", "C:\\MISSING\\NEW.TXT", "MISSING/NEW.TXT"}, // missing directory kept
+        ResolveCase{"C:\\", "C:\\..\\..\\DATA", "Data"},                // ".." stops at the root
         ResolveCase{"C:\\", "C:\\DATA\\..\\..\\..\\WINDOWS\\WIN.INI", "WINDOWS/win.ini"},
         ResolveCase{"C:\\", "C:\\DATA\\.\\RATES.DTA", "Data/Rates.dta"},
         ResolveCase{"C:\\", "C:\\\\DATA\\\\RATES.DTA", "Data/Rates.dta"}, // doubled separators
@@ -48,13 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"C:\\DATA", "RATES.DTA", "Data/Rates.dta"},           // current directory
         ResolveCase{"C:\\DATA", "C:RATES.DTA", "Data/Rates.dta"},         // drive-relative
         ResolveCase{"C:\\DATA", "..\\WINDOWS", "WINDOWS"},
-        ResolveCase{"C:\\DATA", "\\WINDOWS", "WINDOWS"},                  // root of current drive
+        ResolveCase{"C:\\DATA", "\\WINDOWS", "WINDOWS"}, // root of current drive
         ResolveCase{"C:\\DATA", "C:", "Data"},
-        ResolveCase{"C:\\", "Q:\\FILE.TXT", std::nullopt},                // no such drive
-        ResolveCase{"C:\\", "", std::nullopt},
-        ResolveCase{"C:\\", "C:\\A:B", std::nullopt},
+        ResolveCase{"C:\\", "Q:\\FILE.TXT", std::nullopt}, // no such drive
+        ResolveCase{"C:\\", "", std::nullopt}, ResolveCase{"C:\\", "C:\\A:B", std::nullopt},
         ResolveCase{"C:\\", "C:\\A|B", std::nullopt},
-        ResolveCase{"C:\\", "C:\\DATA\\*.DTA", std::nullopt}));           // wildcards name no file
+        ResolveCase{"C:\\", "C:\\DATA\\*.DTA", std::nullopt})); // wildcards name no file
 
 TEST_F(KernelTest, ExactCaseWinsThenTheFirstNameInOrder) {
     put("Mixed/a", "");
@@ -101,11 +100,13 @@ TEST_F(KernelTest, HostPathsShowInDosFormUpperCase) {
 TEST_F(KernelTest, NamesBeyondAsciiMeetInTheirOwnCharacterSets) {
     put("Caf\xC3\xA9/Cr\xC3\xA8me.txt", "");
     EXPECT_EQ(*resolveDosPath("C:\\CAF\xE9\\CR\xE8ME.TXT"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"));
-    EXPECT_EQ(*resolveDosPath("C:\\Caf\xC3\xA9\\Cr\xC3\xA8me.txt"), host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"))
+    EXPECT_EQ(*resolveDosPath("C:\\Caf\xC3\xA9\\Cr\xC3\xA8me.txt"),
+              host("Caf\xC3\xA9/Cr\xC3\xA8me.txt"))
         << "a host name given as it is";
     EXPECT_EQ(hostToDosPath(host("Caf\xC3\xA9/Cr\xC3\xA8me.txt")), "C:\\CAF\xE9\\CR\xE8ME.TXT");
     EXPECT_EQ(hostToDosPath(host("Caf\xC3\xA9"), DosCase::AsOnHost), "C:\\Caf\xE9");
-    EXPECT_EQ(*resolveDosPath("C:\\CAF\xE9\\New \x80.txt"), host("Caf\xC3\xA9/New \xE2\x82\xAC.txt"))
+    EXPECT_EQ(*resolveDosPath("C:\\CAF\xE9\\New \x80.txt"),
+              host("Caf\xC3\xA9/New \xE2\x82\xAC.txt"))
         << "a new name is made in UTF-8";
     // A name the 8-bit set cannot spell keeps its bytes, and they still name it.
     put("\xE2\x98\x83.txt", "");
@@ -139,7 +140,7 @@ TEST_F(KernelTest, EachDriveKeepsItsOwnCurrentDirectory) {
     EXPECT_EQ(_getdrive(), 26);
     EXPECT_STREQ(_getdcwd(3, buffer, sizeof buffer), "C:\\");
     EXPECT_EQ(_chdir("C:\\NOWHERE"), -1);
-    EXPECT_EQ(_chdrive(17), -1); // Q: has no drive behind it
+    EXPECT_EQ(_chdrive(17), -1);            // Q: has no drive behind it
     EXPECT_EQ(_getcwd(buffer, 4), nullptr); // "Z:\USR" does not fit
 }
 

@@ -115,7 +115,7 @@ TEST_F(KernelTest, ReadOnlyFilesStayUnchanged) {
 
 TEST_F(KernelTest, DirectoriesMakeRemoveAndRename) {
     EXPECT_EQ(_mkdir("C:\\QVN"), 0);
-    EXPECT_EQ(_mkdir("c:\\qvn"), -1); // exists already
+    EXPECT_EQ(_mkdir("c:\\qvn"), -1);  // exists already
     EXPECT_EQ(_mkdir("C:\\A\\B"), -1); // parent missing
     put("QVN/VANT.EXE", "x");
     EXPECT_EQ(_rmdir("C:\\QVN"), -1); // not empty
@@ -136,7 +136,8 @@ TEST_F(KernelTest, DirectoriesMakeRemoveAndRename) {
 std::set<std::string> findAll(const char* pattern, unsigned attributes) {
     std::set<std::string> names;
     find_t entry{};
-    for (unsigned rc = _dos_findfirst(pattern, attributes, &entry); rc == 0; rc = _dos_findnext(&entry))
+    for (unsigned rc = _dos_findfirst(pattern, attributes, &entry); rc == 0;
+         rc = _dos_findnext(&entry))
         names.insert(std::string(entry.name) + ((entry.attrib & _A_SUBDIR) ? "/" : ""));
     return names;
 }
@@ -175,7 +176,8 @@ TEST_F(KernelTest, DiskFreeFitsThirtyTwoBitArithmetic) {
     EXPECT_EQ(info.bytes_per_sector, 512u);
     EXPECT_EQ(info.sectors_per_cluster, 8u);
     EXPECT_LE(info.avail_clusters, info.total_clusters);
-    std::uint64_t total = std::uint64_t(info.total_clusters) * info.sectors_per_cluster * info.bytes_per_sector;
+    std::uint64_t total =
+        std::uint64_t(info.total_clusters) * info.sectors_per_cluster * info.bytes_per_sector;
     EXPECT_LE(total, 0xFFFFFFFFull);
     EXPECT_NE(_dos_getdiskfree(17, &info), 0u); // Q: does not answer
     EXPECT_NE(_dos_getdiskfree(27, &info), 0u);
@@ -188,8 +190,10 @@ TEST_F(KernelTest, NewProgramFilesAreExecutable) {
         const char* dos;
         const char* host;
         bool executable;
-    } cases[] = {{"C:\\TOOL.EXE", "TOOL.EXE", true}, {"C:\\LIB.dll", "LIB.dll", true},
-                 {"C:\\NOTE.TXT", "NOTE.TXT", false}, {"C:\\EXE", "EXE", false}};
+    } cases[] = {{"C:\\TOOL.EXE", "TOOL.EXE", true},
+                 {"C:\\LIB.dll", "LIB.dll", true},
+                 {"C:\\NOTE.TXT", "NOTE.TXT", false},
+                 {"C:\\EXE", "EXE", false}};
     for (const Case& c : cases) {
         HFILE f = _lcreat(c.dos, 0);
         ASSERT_NE(f, HFILE_ERROR) << c.dos;
@@ -216,8 +220,10 @@ TEST_F(KernelTest, SpecialFilesAreRefusedWithoutWaiting) {
         const char* what;
         UINT style;
     };
-    const OpenCase styles[] = {{"read", OF_READ}, {"read, share", OF_READ | OF_SHARE_DENY_WRITE},
-                               {"write", OF_WRITE}, {"read-write", OF_READWRITE},
+    const OpenCase styles[] = {{"read", OF_READ},
+                               {"read, share", OF_READ | OF_SHARE_DENY_WRITE},
+                               {"write", OF_WRITE},
+                               {"read-write", OF_READWRITE},
                                {"exist", OF_EXIST}};
     for (const OpenCase& c : styles) {
         OFSTRUCT of{};

@@ -45,7 +45,8 @@ TEST(HandleTable, FullTableRefusesInsteadOfGrowing) {
     HandleTable table;
     int destroyed = 0;
     std::size_t added = 0;
-    while (table.add(HandleKind::Other, std::make_unique<Probe>(&destroyed)) != 0) ++added;
+    while (table.add(HandleKind::Other, std::make_unique<Probe>(&destroyed)) != 0)
+        ++added;
     EXPECT_EQ(added, HandleTable::kMaxSlots);
     EXPECT_EQ(table.count(HandleKind::Other), added);
 }

@@ -18,9 +18,10 @@ namespace w16testing {
 using namespace w16;
 
 class KernelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-kernel-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "w16-kernel-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         m_instance = std::make_unique<Instance>();
@@ -58,7 +59,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    bool exists(const std::string& relative) const { return std::filesystem::exists(host(relative)); }
+    bool exists(const std::string& relative) const {
+        return std::filesystem::exists(host(relative));
+    }
 
     std::filesystem::path m_root;
     std::unique_ptr<Instance> m_instance;

@@ -114,12 +114,14 @@ TEST_F(KernelTest, FreeResourcesFallAsHandlesAreMade) {
     EXPECT_LE(start, 100);
     struct Dummy : w16::HandleObject {};
     auto& handles = m_instance->handles();
-    for (int i = 0; i < 200; ++i) handles.add(w16::HandleKind::Window, std::make_unique<Dummy>());
+    for (int i = 0; i < 200; ++i)
+        handles.add(w16::HandleKind::Window, std::make_unique<Dummy>());
     int after = w16::freeResourcesPercent();
     EXPECT_LT(after, start);
     EXPECT_EQ(after, w16::freeResourcesPercent(w16::ResourceHeap::User));
     EXPECT_GT(w16::freeResourcesPercent(w16::ResourceHeap::Gdi), after);
-    for (int i = 0; i < 2000; ++i) handles.add(w16::HandleKind::Window, std::make_unique<Dummy>());
+    for (int i = 0; i < 2000; ++i)
+        handles.add(w16::HandleKind::Window, std::make_unique<Dummy>());
     EXPECT_EQ(w16::freeResourcesPercent(), 0); // clamped, never negative
 }
 

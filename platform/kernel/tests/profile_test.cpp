@@ -10,23 +10,22 @@ using w16testing::KernelTest;
 
 namespace {
 
-const char* kVantIni =
-    "; settings of the rate program\r\n"
-    "[VANT]\r\n"
-    "ClassType = 604\r\n"
-    "Choice=33002   \r\n"
-    "  Pounds\t=\t 2 \r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Empty=\r\n"
-    "garbage line without equals\r\n"
-    ";Commented=1\r\n"
-    "Number=12abc\r\n"
-    "Negative=-5\r\n"
-    "[ToolTips]\r\n"
-    "Delay=500\r\n"
-    "[vant]\r\n"
-    "ClassType=999\r\n"
-    "Later=1\r\n";
+const char* kVantIni = "; settings of the rate program\r\n"
+                       "[VANT]\r\n"
+                       "ClassType = 604\r\n"
+                       "Choice=33002   \r\n"
+                       "  Pounds\t=\t 2 \r\n"
+                       "Quoted=\"  spaced  \"\r\n"
+                       "Empty=\r\n"
+                       "garbage line without equals\r\n"
+                       ";Commented=1\r\n"
+                       "Number=12abc\r\n"
+                       "Negative=-5\r\n"
+                       "[ToolTips]\r\n"
+                       "Delay=500\r\n"
+                       "[vant]\r\n"
+                       "ClassType=999\r\n"
+                       "Later=1\r\n";
 
 struct ReadCase {
     const char* section;
@@ -52,24 +51,26 @@ TEST_P(ProfileRead, FindsValuesByTheReadingRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProfileRead,
-    ::testing::Values(ReadCase{"VANT", "ClassType", "", 64, "604", 3},   // blanks around '='
-                      ReadCase{"vant", "CLASSTYPE", "", 64, "604", 3},   // case of both names
-                      ReadCase{"VANT", "Choice", "", 64, "33002", 5},    // trailing blanks
-                      ReadCase{"VANT", "Pounds", "", 64, "2", 1},        // tabs and leading blanks
-                      ReadCase{"VANT", "Quoted", "", 64, "  spaced  ", 10},
-                      ReadCase{"VANT", "Empty", "dflt", 64, "", 0},      // present but empty
-                      ReadCase{"VANT", "Missing", "dflt  ", 64, "dflt", 4}, // default, trailing blanks dropped
-                      ReadCase{"VANT", "Missing", nullptr, 64, "", 0},
-                      ReadCase{"VANT", "Commented", "no", 64, "no", 2},  // comment lines are not keys
-                      ReadCase{"VANT", "Later", "no", 64, "no", 2},      // only the first [VANT] counts
-                      ReadCase{"Nowhere", "Delay", "x", 64, "x", 1},
-                      ReadCase{"ToolTips", "Delay", "", 64, "500", 3},
-                      ReadCase{"VANT", "Choice", "", 3, "33", 2},         // cut to size - 1
-                      ReadCase{"VANT", "Choice", "", 1, "", 0}));
+    ::testing::Values(
+        ReadCase{"VANT", "ClassType", "", 64, "604", 3}, // blanks around '='
+        ReadCase{"vant", "CLASSTYPE", "", 64, "604", 3}, // case of both names
+        ReadCase{"VANT", "Choice", "", 64, "33002", 5},  // trailing blanks
+        ReadCase{"VANT", "Pounds", "", 64, "2", 1},      // tabs and leading blanks
+        ReadCase{"VANT", "Quoted", "", 64, "  spaced  ", 10},
+        ReadCase{"VANT", "Empty", "dflt", 64, "", 0},         // present but empty
+        ReadCase{"VANT", "Missing", "dflt  ", 64, "dflt", 4}, // default, trailing blanks dropped
+        ReadCase{"VANT", "Missing", nullptr, 64, "", 0},
+        ReadCase{"VANT", "Commented", "no", 64, "no", 2}, // comment lines are not keys
+        ReadCase{"VANT", "Later", "no", 64, "no", 2},     // only the first [VANT] counts
+        ReadCase{"Nowhere", "Delay", "x", 64, "x", 1},
+        ReadCase{"ToolTips", "Delay", "", 64, "500", 3},
+        ReadCase{"VANT", "Choice", "", 3, "33", 2}, // cut to size - 1
+        ReadCase{"VANT", "Choice", "", 1, "", 0}));
 
 TEST_F(KernelTest, MissingFileGivesTheDefault) {
     char buffer[16];
-    EXPECT_EQ(GetPrivateProfileString("VANT", "Key", "fallback", buffer, sizeof buffer, "NONE.INI"), 8);
+    EXPECT_EQ(GetPrivateProfileString("VANT", "Key", "fallback", buffer, sizeof buffer, "NONE.INI"),
+              8);
     EXPECT_STREQ(buffer, "fallback");
     EXPECT_EQ(GetPrivateProfileInt("VANT", "Key", 77, "NONE.INI"), 77u);
     EXPECT_FALSE(exists("WINDOWS/NONE.INI"));
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         // NULL value deletes the key.
         WriteCase{"[A]\r\nx=1\r\ny=2\r\n", "A", "x", nullptr, "[A]\r\ny=2\r\n"},
         // NULL key deletes the whole section, every copy of it.
-        WriteCase{"[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n", "a", nullptr, nullptr, "[B]\r\ny=2\r\n"},
+        WriteCase{"[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n", "a", nullptr, nullptr,
+                  "[B]\r\ny=2\r\n"},
         // Deleting what is not there leaves a missing file missing.
         WriteCase{nullptr, "A", "x", nullptr, nullptr},
         // Blanks around the key and value are dropped; a value stops at a line break.
@@ -184,7 +186,8 @@ TEST_F(KernelTest, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(get("WINDOWS/VANT.INI"), old);
     // No temporary file is left behind.
     std::size_t entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(host("WINDOWS"))) entries += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(host("WINDOWS")))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1u);
     EXPECT_EQ(GetPrivateProfileInt("VANT", "Pounds", 0, "VANT.INI"), 1u);
 }
@@ -198,7 +201,8 @@ TEST_F(KernelTest, ReadOnlyProfileIsNotReplaced) {
 
 TEST_F(KernelTest, JunkProfilesReadWithoutError) {
     std::string junk;
-    for (unsigned i = 0; i < (1u << 20); ++i) junk += static_cast<char>((i * 7919u) % 251 + 1);
+    for (unsigned i = 0; i < (1u << 20); ++i)
+        junk += static_cast<char>((i * 7919u) % 251 + 1);
     junk += "\n[A]\nk=found";
     put("WINDOWS/JUNK.INI", junk);
     char buffer[16];

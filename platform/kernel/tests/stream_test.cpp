@@ -38,13 +38,14 @@ TEST_P(Fgets, ReadsLinesAsCDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Fgets,
-    ::testing::Values(FgetsCase{"ab\ncd\n", 80, {"ab\n", "cd\n"}},    // keeps the line feed
-                      FgetsCase{"ab\r\ncd", 80, {"ab\r\n", "cd"}},     // no translation; last line unended
+    ::testing::Values(FgetsCase{"ab\ncd\n", 80, {"ab\n", "cd\n"}}, // keeps the line feed
+                      FgetsCase{
+                          "ab\r\ncd", 80, {"ab\r\n", "cd"}}, // no translation; last line unended
                       FgetsCase{"abcdefg\n", 4, {"abc", "def", "g\n"}}, // at most n - 1 characters
-                      FgetsCase{"abc\n", 4, {"abc", "\n"}},
-                      FgetsCase{"\n\n", 80, {"\n", "\n"}},
-                      FgetsCase{"", 80, {}},                             // NULL at once at the end
-                      FgetsCase{std::string(20000, 'x'), 10000,          // across buffer refills
+                      FgetsCase{"abc\n", 4, {"abc", "\n"}}, FgetsCase{"\n\n", 80, {"\n", "\n"}},
+                      FgetsCase{"", 80, {}}, // NULL at once at the end
+                      FgetsCase{std::string(20000, 'x'),
+                                10000, // across buffer refills
                                 {std::string(9999, 'x'), std::string(9999, 'x'), "xx"}}));
 
 TEST_F(KernelTest, StreamReadsBytesSeeksAndTells) {
@@ -111,7 +112,8 @@ TEST_F(KernelTest, FailedStreamWriteKeepsTheOldContent) {
     w16::failReplacementWritesAfter(std::nullopt);
     EXPECT_EQ(get("DOC.TXT"), "the old text");
     std::size_t entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(driveC())) entries += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(driveC()))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1u) << "temporary file left behind";
 }
 

@@ -19,14 +19,16 @@ namespace {
 
 TEST(CommandLine, SplitsAtBlanksWithQuotesAndNoShell) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(w16::splitCommandLine("ZEPHED.EXE C:\\QVN\\README.DOC"), (V{"ZEPHED.EXE", "C:\\QVN\\README.DOC"}));
+    EXPECT_EQ(w16::splitCommandLine("ZEPHED.EXE C:\\QVN\\README.DOC"),
+              (V{"ZEPHED.EXE", "C:\\QVN\\README.DOC"}));
     EXPECT_EQ(w16::splitCommandLine("  a\t \"b c\"  d\"e f\"  "), (V{"a", "b c", "de f"}));
-    EXPECT_EQ(w16::splitCommandLine("x \"\" $(rm -rf) ; |"), (V{"x", "", "$(rm", "-rf)", ";", "|"}));
+    EXPECT_EQ(w16::splitCommandLine("x \"\" $(rm -rf) ; |"),
+              (V{"x", "", "$(rm", "-rf)", ";", "|"}));
     EXPECT_EQ(w16::splitCommandLine(""), V{});
 }
 
 class WinExecTest : public KernelTest {
-protected:
+  protected:
     void SetUp() override {
         KernelTest::SetUp();
         ::setenv("W16_AUTOMATION", "parent-script.txt", 1);
@@ -54,7 +56,8 @@ TEST_F(WinExecTest, StartsAProgramByDosPathWithoutTheParentsAutomation) {
     EXPECT_EQ(w16::WaitForProgram(started), 7);
     std::string cwd = std::filesystem::weakly_canonical(driveC()).string();
     EXPECT_EQ(report(), "arg=two words\narg=$HOME\nautomation=(unset)\nautomation_out=(unset)\n"
-                        "cmdshow=3\ncwd=" + cwd + "\n");
+                        "cmdshow=3\ncwd=" +
+                            cwd + "\n");
 }
 
 TEST_F(WinExecTest, FindsAProgramByNameInTheProgramFolderAndPassesItsOwnScript) {
@@ -66,7 +69,8 @@ TEST_F(WinExecTest, FindsAProgramByNameInTheProgramFolderAndPassesItsOwnScript) 
     ASSERT_GT(started, 31u);
     EXPECT_EQ(w16::WaitForProgram(started), 7);
     EXPECT_NE(report().find("automation=child-script.txt\nautomation_out=child-out.txt\n"),
-              std::string::npos) << report();
+              std::string::npos)
+        << report();
 }
 
 struct LookupCase {
@@ -89,10 +93,12 @@ TEST_P(ProgramLookup, FindsTheProgramFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgramLookup,
-    ::testing::Values(LookupCase{"WINDOWS/WINPROBE.EXE", "C:\\", "winprobe"},       // Windows directory, ".EXE" added
-                      LookupCase{"WORK/winprobe", "C:\\WORK", "WINPROBE.EXE"},      // current directory, ".EXE" dropped
-                      LookupCase{"WORK/WINPROBE.EXE", "C:\\", "c:/work/winprobe"},  // by path without extension
-                      LookupCase{"WORK/WINPROBE.EXE", "C:\\WORK", "..\\WORK\\WINPROBE.EXE"}));
+    ::testing::Values(
+        LookupCase{"WINDOWS/WINPROBE.EXE", "C:\\", "winprobe"}, // Windows directory, ".EXE" added
+        LookupCase{"WORK/winprobe", "C:\\WORK",
+                   "WINPROBE.EXE"}, // current directory, ".EXE" dropped
+        LookupCase{"WORK/WINPROBE.EXE", "C:\\", "c:/work/winprobe"}, // by path without extension
+        LookupCase{"WORK/WINPROBE.EXE", "C:\\WORK", "..\\WORK\\WINPROBE.EXE"}));
 
 TEST_F(WinExecTest, ReportsTheDocumentedErrors) {
     put("TOOLS/README.TXT", "not a program");
@@ -141,7 +147,8 @@ TEST_F(WinExecTest, AnEndedChildIsCollectedAndKeepsItsStatus) {
     // The program's message loop finds its queue empty, and collects it on the way.
     MSG msg;
     int waiting = 0;
-    while (waiting < 100 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) ++waiting, DispatchMessage(&msg);
+    while (waiting < 100 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        ++waiting, DispatchMessage(&msg);
     ASSERT_LT(waiting, 100);
     EXPECT_EQ(zombieChildren(), 0);
     EXPECT_FALSE(w16::reapFinishedPrograms()); // none runs any more

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     std::FILE* out = std::fopen(argv[1], "w");
     if (!out) return 3;
-    for (int i = 2; i < argc; ++i) std::fprintf(out, "arg=%s\n", argv[i]);
+    for (int i = 2; i < argc; ++i)
+        std::fprintf(out, "arg=%s\n", argv[i]);
     auto var = [](const char* name) {
         const char* v = std::getenv(name);
         return v ? v : "(unset)";

@@ -404,7 +404,8 @@ void FileDialog::onOk() {
     // A host path ("/home/me/notes.txt", "~/notes.txt") names the host's own file.
     if (typed[0] == '/' || typed.rfind("~/", 0) == 0) {
         const char* home = std::getenv("HOME");
-        std::string hostPath = typed[0] == '~' ? std::string(home ? home : "") + typed.substr(1) : typed;
+        std::string hostPath =
+            typed[0] == '~' ? std::string(home ? home : "") + typed.substr(1) : typed;
         typed = hostToDosPath(hostPath, DosCase::AsOnHost);
     }
     std::string name(namePart(typed));

@@ -5,8 +5,8 @@
 // kind passed where another is expected fails cleanly and no handle is ever TRUE.
 #pragma once
 
-#include "kernel/handle_table.h"
 #include "host_io/unique_fd.h"
+#include "kernel/handle_table.h"
 #include "services/dde/frame.h"
 #include <w16/ddeml.h>
 

@@ -265,8 +265,8 @@ void Encoder::emit(const BlockParser& block) {
 
 } // namespace
 
-LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar,
-                     ByteSink& out, unsigned threads) {
+LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingChar, ByteSink& out,
+                     unsigned threads) {
     try {
         auto header = makeHeader({missingChar, length});
         if (!out.write(header)) return LzError::Write;
@@ -282,8 +282,8 @@ LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingC
     }
 }
 
-std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data,
-                                       std::uint8_t missingChar, unsigned threads) {
+std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data, std::uint8_t missingChar,
+                                       unsigned threads) {
     MemorySource in(data);
     MemorySink out;
     compressSzdd(in,

@@ -21,7 +21,7 @@ LzError compressSzdd(ByteSource& in, std::uint32_t length, std::uint8_t missingC
                      unsigned threads = 0);
 
 // The whole SZDD file for a buffer (at most 4 GB - 1 bytes).
-std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data,
-                                       std::uint8_t missingChar, unsigned threads = 0);
+std::vector<std::uint8_t> compressSzdd(std::span<const std::uint8_t> data, std::uint8_t missingChar,
+                                       unsigned threads = 0);
 
 } // namespace w16

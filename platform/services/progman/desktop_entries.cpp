@@ -2,13 +2,13 @@
 
 #include "kernel/atomic_file.h"
 #include "kernel/command_line.h"
+#include "kernel/cp1252.h"
 #include "kernel/dos_paths.h"
 #include "kernel/settings.h"
 #include "services/progman/group_store.h"
 #include "services/progman/icon_image.h"
 #include "services/progman/menu_categories.h"
 #include "services/shell/file_icons.h"
-#include "kernel/cp1252.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -224,7 +224,8 @@ void removeEntry(const DesktopMirror& mirror, const std::string& group, const st
     std::string stem = entryStem(group, item);
     std::remove(hostPath(mirror.applicationsDir, stem, ".desktop").c_str());
     std::remove(hostPath(mirror.applicationsDir, stem, ".png").c_str());
-    for (int size : kIconSizes) std::remove(iconPath(mirror, stem, size).c_str());
+    for (int size : kIconSizes)
+        std::remove(iconPath(mirror, stem, size).c_str());
 }
 
 void syncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& groups) {
@@ -244,7 +245,8 @@ void syncEntries(const DesktopMirror& mirror, const std::vector<ProgramGroup>& g
     };
     sweep(mirror.applicationsDir, ".desktop", true);
     sweep(mirror.applicationsDir, ".png", false); // icons no longer live beside the entries
-    for (int size : kIconSizes) sweep(sizeDir(mirror, size), ".png", true);
+    for (int size : kIconSizes)
+        sweep(sizeDir(mirror, size), ".png", true);
 }
 
 } // namespace w16::progman

@@ -30,7 +30,9 @@ class GroupCommands {
     std::optional<std::pair<std::string, int>> takeShowRequest();
     // The name of the last item not added because the handle table was nearly full;
     // cleared when read.
-    std::optional<std::string> takeRefusedForHandles() { return std::exchange(m_refusedForHandles, {}); }
+    std::optional<std::string> takeRefusedForHandles() {
+        return std::exchange(m_refusedForHandles, {});
+    }
     bool refusedForHandles() const { return m_refusedForHandles.has_value(); }
 
   private:

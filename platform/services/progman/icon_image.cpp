@@ -50,8 +50,8 @@ RgbaImage enlargedImage(const RgbaImage& image, int factor) {
 namespace {
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
-                                                           length);
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void noFlush(png_structp) {}

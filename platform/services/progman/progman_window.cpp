@@ -104,7 +104,8 @@ void reloadIcons(GroupView& view, const ProgramGroup& group) {
     // Past the reserve an item shows without its icon rather than take what the program
     // needs to keep working; it gets one at a later refresh when handles are free again.
     for (std::size_t i = 0; i < group.items.size(); ++i)
-        if (!view.icons[i] && handlesToSpare()) view.icons[i] = createIconFromImage(itemIcon(group.items[i]));
+        if (!view.icons[i] && handlesToSpare())
+            view.icons[i] = createIconFromImage(itemIcon(group.items[i]));
     if (view.selected >= static_cast<int>(group.items.size()))
         view.selected = static_cast<int>(group.items.size()) - 1;
     if (view.selected < 0 && !group.items.empty()) view.selected = 0;

@@ -16,7 +16,8 @@ constexpr std::size_t kMaxNameTable = 1 << 20;
 
 std::uint64_t rd(std::span<const std::uint8_t> b, std::size_t at, int size) {
     std::uint64_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+    for (int i = size - 1; i >= 0; --i)
+        v = v << 8 | b[at + static_cast<std::size_t>(i)];
     return v;
 }
 
@@ -59,7 +60,10 @@ ElfSection readElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::s
                           std::size_t maxBytes) {
     std::array<std::uint8_t, kHeaderSize> header{};
     if (fileSize < 4 || !readAt(0, std::span(header).first(4)) ||
-        std::memcmp(header.data(), "\x7F" "ELF", 4) != 0)
+        std::memcmp(header.data(),
+                    "\x7F"
+                    "ELF",
+                    4) != 0)
         return {ElfStatus::NotElf, {}};
     ElfSection bad{ElfStatus::Malformed, {}};
     if (fileSize < kHeaderSize || !readAt(0, header)) return bad;
@@ -71,8 +75,8 @@ ElfSection readElfSection(std::uint64_t fileSize, const ReadAtFn& readAt, std::s
     std::uint64_t tableOffset = rd(h, 40, 8);
     std::uint64_t entrySize = rd(h, 58, 2), count = rd(h, 60, 2), namesIndex = rd(h, 62, 2);
     if (count == 0) return {ElfStatus::NoSection, {}}; // a program stripped of section headers
-    if (entrySize != kSectionHeaderSize || count >= kReservedIndexes ||
-        namesIndex >= count || !inside(fileSize, tableOffset, count * kSectionHeaderSize))
+    if (entrySize != kSectionHeaderSize || count >= kReservedIndexes || namesIndex >= count ||
+        !inside(fileSize, tableOffset, count * kSectionHeaderSize))
         return bad;
     std::vector<std::uint8_t> table(static_cast<std::size_t>(count * kSectionHeaderSize));
     if (!readAt(tableOffset, table)) return bad;

@@ -1,8 +1,8 @@
 #include "services/shell/file_icons.h"
 
 #include "services/shell/elf_sections.h"
-#include "services/shell/icon_section.h"
 #include "services/shell/ico_image.h"
+#include "services/shell/icon_section.h"
 
 #include "host_io/regular_file.h"
 
@@ -55,7 +55,8 @@ FileIcons fromElf(const HostFile& file, std::uint64_t size) {
     auto groups = iconSectionGroups(section.bytes);
     if (!groups) return {IconFileKind::NotIconFile, {}};
     FileIcons out{IconFileKind::Program, {}};
-    for (auto group : *groups) out.icons.emplace_back(group.begin(), group.end());
+    for (auto group : *groups)
+        out.icons.emplace_back(group.begin(), group.end());
     return out;
 }
 

@@ -9,7 +9,7 @@
 namespace w16 {
 
 enum class IconFileKind {
-    Unreadable, // missing, not a regular file, or too large
+    Unreadable,  // missing, not a regular file, or too large
     NotIconFile, // neither an ELF program or library nor an .ICO file, or a broken one
     Program,
     IcoFile,

@@ -14,8 +14,8 @@ std::uint32_t rd32(std::span<const std::uint8_t> b, std::size_t at) {
 
 } // namespace
 
-std::optional<std::vector<std::span<const std::uint8_t>>> iconSectionGroups(
-    std::span<const std::uint8_t> section) {
+std::optional<std::vector<std::span<const std::uint8_t>>>
+iconSectionGroups(std::span<const std::uint8_t> section) {
     if (section.size() < kHead || std::memcmp(section.data(), "W16I", 4) != 0) return std::nullopt;
     std::size_t count = rd32(section, 4);
     if (count > (section.size() - kHead) / kEntry) return std::nullopt;

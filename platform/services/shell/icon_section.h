@@ -13,7 +13,7 @@ namespace w16 {
 inline constexpr char kIconSectionName[] = "w16_icons";
 
 // The .ICO images of the section in resource order; nullopt when it is malformed.
-std::optional<std::vector<std::span<const std::uint8_t>>> iconSectionGroups(
-    std::span<const std::uint8_t> section);
+std::optional<std::vector<std::span<const std::uint8_t>>>
+iconSectionGroups(std::span<const std::uint8_t> section);
 
 } // namespace w16

@@ -5,8 +5,8 @@
 #include "compiler.h"
 
 #include "byte_writer.h"
-#include "host_io/regular_file.h"
 #include "expression.h"
+#include "host_io/regular_file.h"
 #include "pixmap.h"
 
 #include <w16/styles.h>

@@ -22,7 +22,8 @@ void put32(std::vector<std::uint8_t>& out, std::size_t v) {
     put16(out, static_cast<unsigned>(v >> 16 & 0xFFFF));
 }
 void set32(std::vector<std::uint8_t>& out, std::size_t at, std::size_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 const CompiledResource* findImage(const std::vector<CompiledResource>& resources, unsigned id) {
@@ -40,7 +41,8 @@ std::optional<std::vector<std::uint8_t>> icoOf(const std::vector<CompiledResourc
     if (group.size() < kGroupHead + count * kGroupEntry) return std::nullopt;
     std::vector<const CompiledResource*> images;
     for (std::size_t i = 0; i < count; ++i) {
-        const CompiledResource* image = findImage(resources, rd16(group, kGroupHead + i * kGroupEntry + 12));
+        const CompiledResource* image =
+            findImage(resources, rd16(group, kGroupHead + i * kGroupEntry + 12));
         if (!image) return std::nullopt;
         images.push_back(image);
     }

@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 LRESULT benchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_KEYDOWN: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_KEYDOWN:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -37,7 +39,8 @@ LRESULT benchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndPaint(h, &ps);
         return 0;
     }
-    case WM_USER: return 1;
+    case WM_USER:
+        return 1;
     }
     return DefWindowProc(h, m, w, l);
 }
@@ -68,8 +71,10 @@ template <class F> double medianNs(int rounds, F&& f) {
 void BM_KeyToRepaint(benchmark::State& state) {
     w16testing::Harness h;
     registerBenchClass();
-    HWND main = CreateWindow("Bench", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
-    HWND field = CreateWindow("Bench", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 24, main, 0, 0, nullptr);
+    HWND main = CreateWindow("Bench", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0,
+                             0, 0, nullptr);
+    HWND field = CreateWindow("Bench", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 24, main,
+                              0, 0, nullptr);
     h.runUntilIdle();
     SetFocus(field);
     double key = 0, send = 0;
@@ -89,8 +94,8 @@ void BM_FullRepaint30Windows(benchmark::State& state) {
     w16testing::Harness h(1024, 768);
     registerBenchClass();
     for (int i = 0; i < 30; ++i)
-        CreateWindow("Bench", "Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, (i % 6) * 150, (i / 6) * 130,
-                     300, 240, 0, 0, 0, nullptr);
+        CreateWindow("Bench", "Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, (i % 6) * 150,
+                     (i / 6) * 130, 300, 240, 0, 0, 0, nullptr);
     h.runUntilIdle();
     std::vector<std::uint32_t> a(1024 * 768), b(1024 * 768, 1);
     double repaint = 0, copy = 0;
@@ -112,7 +117,8 @@ void BM_FullRepaint30Windows(benchmark::State& state) {
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
 }
 
 // A platform instance on the real clock, as a program runs outside the tests.
@@ -150,12 +156,14 @@ void BM_BlockedGetMessageCpu(benchmark::State& state) {
     HWND w = CreateWindow("Bench", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
     double percent = 0;
     MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m); // the first frame
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&m); // the first frame
     for (auto _ : state) {
         SetTimer(w, 1, 2000, nullptr);
         double c0 = cpuSeconds();
         auto a = Clock::now();
-        while (GetMessage(&m, 0, 0, 0) && m.message != WM_TIMER) DispatchMessage(&m);
+        while (GetMessage(&m, 0, 0, 0) && m.message != WM_TIMER)
+            DispatchMessage(&m);
         double wall = std::chrono::duration<double>(Clock::now() - a).count();
         percent = (cpuSeconds() - c0) / wall * 100.0;
         KillTimer(w, 1);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include <w16/hooks.h>
 #include <algorithm>
+#include <w16/hooks.h>
 
 using namespace dlgtest;
 using w16testing::Alt;

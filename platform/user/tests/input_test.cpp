@@ -46,7 +46,8 @@ TEST_F(Input, ParentsHearOfClicksOnTheirChildren) {
     EXPECT_EQ(rec().count(leaf, WM_LBUTTONDOWN), 1);
     std::vector<std::pair<HWND, LPARAM>> notes;
     for (const Logged& l : rec().log)
-        if (l.msg == WM_PARENTNOTIFY && l.wParam == WM_LBUTTONDOWN) notes.emplace_back(l.hwnd, l.lParam);
+        if (l.msg == WM_PARENTNOTIFY && l.wParam == WM_LBUTTONDOWN)
+            notes.emplace_back(l.hwnd, l.lParam);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].first, mid);
     EXPECT_EQ(notes[0].second, MAKELPARAM(15, 20));
@@ -95,7 +96,8 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
 }
 
 TEST_F(Input, OwnedPopupThatAnswersNoActivateLeavesActivationAndFocusAlone) {
-    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                             0, nullptr);
     HWND field = child(main, 5, 10, 10, 100, 20, kGreen);
     SetFocus(field);
     HWND palette = CreateWindow("Test", "", WS_POPUP, 500, 100, 80, 80, main, 0, 0, nullptr);
@@ -137,7 +139,8 @@ TEST_F(Input, OwnedPopupThatAnswersNoActivateLeavesActivationAndFocusAlone) {
 }
 
 TEST_F(Input, OwnedPopupsHideWhileTheirOwnerIsAnIcon) {
-    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                             0, nullptr);
     HWND shown = popup(500, 100, 80, 80, kYellow, "Test", WS_POPUP | WS_VISIBLE, main);
     HWND hidden = CreateWindow("Test", "", WS_POPUP, 600, 100, 80, 80, main, 0, 0, nullptr);
     ShowWindow(main, SW_MINIMIZE);
@@ -152,8 +155,10 @@ TEST_F(Input, OwnedPopupsHideWhileTheirOwnerIsAnIcon) {
 }
 
 TEST_F(Input, ClickActivationSendsTheActivationMessagesAndMovesTheFocus) {
-    HWND a = CreateWindow("Test", "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
-    HWND b = CreateWindow("Test", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300, 0, 0, 0, nullptr);
+    HWND a = CreateWindow("Test", "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0,
+                          nullptr);
+    HWND b = CreateWindow("Test", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300, 0, 0, 0,
+                          nullptr);
     h.runUntilIdle();
     ASSERT_EQ(GetActiveWindow(), b);
     rec().log.clear();
@@ -163,10 +168,12 @@ TEST_F(Input, ClickActivationSendsTheActivationMessagesAndMovesTheFocus) {
     auto seq = rec().log;
     std::vector<std::pair<HWND, UINT>> got;
     for (const Logged& l : seq)
-        if (l.msg == WM_NCACTIVATE || l.msg == WM_ACTIVATE || l.msg == WM_SETFOCUS || l.msg == WM_KILLFOCUS)
+        if (l.msg == WM_NCACTIVATE || l.msg == WM_ACTIVATE || l.msg == WM_SETFOCUS ||
+            l.msg == WM_KILLFOCUS)
             got.emplace_back(l.hwnd, l.msg);
-    std::vector<std::pair<HWND, UINT>> want = {{b, WM_KILLFOCUS}, {b, WM_NCACTIVATE}, {b, WM_ACTIVATE},
-                                               {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {a, WM_SETFOCUS}};
+    std::vector<std::pair<HWND, UINT>> want = {{b, WM_KILLFOCUS}, {b, WM_NCACTIVATE},
+                                               {b, WM_ACTIVATE},  {a, WM_NCACTIVATE},
+                                               {a, WM_ACTIVATE},  {a, WM_SETFOCUS}};
     EXPECT_EQ(got, want);
     for (const Logged& l : seq)
         if (l.hwnd == a && l.msg == WM_ACTIVATE) {
@@ -175,9 +182,11 @@ TEST_F(Input, ClickActivationSendsTheActivationMessagesAndMovesTheFocus) {
 }
 
 TEST_F(Input, ModalLoopWithADisabledOwnerBeepsAtClicksOnTheOwner) {
-    HWND owner = CreateWindow("Test", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    HWND owner = CreateWindow("Test", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0,
+                              0, 0, nullptr);
     h.runUntilIdle();
-    HWND box = CreateWindow("Test", "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 200, 100, owner, 0, 0, nullptr);
+    HWND box = CreateWindow("Test", "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 200, 100,
+                            owner, 0, 0, nullptr);
     rec().colour[box] = kYellow;
     EnableWindow(owner, FALSE);
     bool done = false;
@@ -187,7 +196,10 @@ TEST_F(Input, ModalLoopWithADisabledOwnerBeepsAtClicksOnTheOwner) {
     };
     int beepsBefore = h.beeps();
     // The steps run each time the modal loop waits.
-    h.onWait([&] { h.queuePress(100, 100); h.queueRelease(100, 100); });
+    h.onWait([&] {
+        h.queuePress(100, 100);
+        h.queueRelease(100, 100);
+    });
     h.onWait([&] {
         EXPECT_EQ(h.beeps(), beepsBefore + 1);
         EXPECT_EQ(GetActiveWindow(), box) << "the owner's pop-up keeps the activation";
@@ -252,7 +264,8 @@ TEST_F(Input, AWindowActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
 }
 
 TEST_F(Input, SetCursorFollowsTheHitAndTheClassCursor) {
-    HWND w = CreateWindow("Test", "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0, nullptr);
+    HWND w = CreateWindow("Test", "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0,
+                          0, nullptr);
     h.runUntilIdle();
     h.moveTo(200, 200);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));

@@ -106,7 +106,8 @@ TEST_F(Messages, KeyStateFollowsTheMessagesRetrieved) {
 }
 
 TEST_F(Messages, AltF4ClosesTheWindow) {
-    HWND main = CreateWindow("Test", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    HWND main = CreateWindow("Test", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0,
+                             nullptr);
     h.runUntilIdle();
     ASSERT_EQ(GetActiveWindow(), main);
     h.key(VK_F4, w16testing::Alt);

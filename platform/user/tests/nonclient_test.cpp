@@ -10,9 +10,10 @@ using namespace usertest;
 namespace {
 
 class NonClient : public UserTest {
-protected:
+  protected:
     HWND frame(const char* title, int x, int y, int w, int hgt, COLORREF c) {
-        HWND hwnd = CreateWindow("Test", title, WS_OVERLAPPEDWINDOW, x, y, w, hgt, 0, 0, 0, nullptr);
+        HWND hwnd =
+            CreateWindow("Test", title, WS_OVERLAPPEDWINDOW, x, y, w, hgt, 0, 0, 0, nullptr);
         rec().colour[hwnd] = c;
         ShowWindow(hwnd, SW_SHOWNORMAL);
         h.runUntilIdle();
@@ -28,17 +29,26 @@ TEST_F(NonClient, HitCodesCoverEveryPartOfAnOverlappedWindow) {
         int x, y;
         LRESULT hit;
     } cases[] = {
-        {100, 250, HTLEFT},          {499, 250, HTRIGHT},         {300, 100, HTTOP},
-        {300, 399, HTBOTTOM},        {100, 100, HTTOPLEFT},       {499, 100, HTTOPRIGHT},
-        {100, 399, HTBOTTOMLEFT},    {499, 399, HTBOTTOMRIGHT},   {102, 110, HTTOPLEFT},
+        {100, 250, HTLEFT},
+        {499, 250, HTRIGHT},
+        {300, 100, HTTOP},
+        {300, 399, HTBOTTOM},
+        {100, 100, HTTOPLEFT},
+        {499, 100, HTTOPRIGHT},
+        {100, 399, HTBOTTOMLEFT},
+        {499, 399, HTBOTTOMRIGHT},
+        {102, 110, HTTOPLEFT},
         {100 + f + 3, 100 + f + 3, HTSYSMENU},
         {500 - f - 3, 100 + f + 3, HTMAXBUTTON},
         {500 - f - size - 3, 100 + f + 3, HTMINBUTTON},
         {300, 100 + f + 5, HTCAPTION},
-        {300, 100 + f + cap, HTCLIENT},  {300, 300, HTCLIENT},    {50, 50, HTNOWHERE},
+        {300, 100 + f + cap, HTCLIENT},
+        {300, 300, HTCLIENT},
+        {50, 50, HTNOWHERE},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit)
+            << c.x << "," << c.y;
     RECT client;
     GetClientRect(w, &client);
     EXPECT_EQ(client.right, 400 - 2 * f);
@@ -106,7 +116,9 @@ TEST_F(NonClient, DraggingTheCaptionMovesAndDraggingTheFrameSizes) {
 TEST_F(NonClient, TheMoveOutlineIsDrawnInvertedOnTheScreenWhileTheMouseMoves) {
     HWND w = frame("Outline", 100, 100, 300, 200, kRed);
     const int f = GetSystemMetrics(SM_CXFRAME);
-    auto inverted = [](COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
+    auto inverted = [](COLORREF c) {
+        return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c));
+    };
     COLORREF band = h.pixel(101, 200), inside = h.pixel(201, 250);
     h.queuePress(250, 100 + f + 5);
     // The moving loop waits for input after the press, then after each move.
@@ -274,7 +286,8 @@ TEST_F(NonClient, ScreenshotOfOverlappingCaptionedWindowsAnIconAndAPopup) {
     HWND icon = frame("Iconic", 200, 200, 300, 200, kBlue);
     ShowWindow(icon, SW_MINIMIZE);
     HWND front = frame("Active Window", 260, 180, 420, 300, RGB(255, 255, 255));
-    HWND tip = CreateWindow("TestSave", "", WS_POPUP | WS_BORDER, 560, 420, 120, 24, front, 0, 0, nullptr);
+    HWND tip =
+        CreateWindow("TestSave", "", WS_POPUP | WS_BORDER, 560, 420, 120, 24, front, 0, 0, nullptr);
     rec().colour[tip] = RGB(255, 255, 128);
     ShowWindow(tip, SW_SHOWNA);
     h.moveTo(400, 300);
@@ -289,11 +302,14 @@ TEST_F(NonClient, ScreenshotOfOverlappingCaptionedWindowsAnIconAndAPopup) {
     RECT r;
     GetWindowRect(front, &r);
     RECT corner{r.right - 80, r.top, r.right, r.top + 30};
-    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_buttons.png", corner, 8));
+    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_buttons.png",
+                                       corner, 8));
     RECT sys{r.left, r.top, r.left + 60, r.top + 30};
-    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_sysmenu.png", sys, 8));
+    EXPECT_TRUE(
+        h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_sysmenu.png", sys, 8));
     GetWindowRect(icon, &r);
-    EXPECT_TRUE(h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_icon.png", r, 6));
+    EXPECT_TRUE(
+        h.saveZoomedScreenshot(std::string(dir ? dir : ".") + "/user_scene_icon.png", r, 6));
 }
 
 } // namespace

@@ -7,7 +7,7 @@ using namespace usertest;
 namespace {
 
 class Painting : public UserTest {
-protected:
+  protected:
     COLORREF desktop() const { return GetSysColor(COLOR_BACKGROUND); }
 };
 

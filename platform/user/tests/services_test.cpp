@@ -51,7 +51,8 @@ TEST_F(Services, StandardCursorsHaveMasksAndTheArrowsLowestRowIsReadable) {
         if (visible) lowest = row;
     }
     EXPECT_EQ(lowest, 18);
-    for (LPCSTR id : {IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEWE, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZE, IDC_UPARROW})
+    for (LPCSTR id : {IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEWE, IDC_SIZENS, IDC_SIZENWSE,
+                      IDC_SIZENESW, IDC_SIZE, IDC_UPARROW})
         EXPECT_NE(LoadCursor(0, id), 0);
     EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(1)), 0);
     EXPECT_FALSE(GetCursorImage(0, &img));
@@ -127,11 +128,22 @@ TEST_F(Services, ClipboardOwnsItsTextAndBridgesToTheHost) {
 TEST_F(Services, MetricsOfThe31Look) {
     struct Case {
         int index, value;
-    } cases[] = {{SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768}, {SM_CXBORDER, 1},   {SM_CYCAPTION, 20},
-                 {SM_CXFRAME, 4},     {SM_CXDLGFRAME, 4}, {SM_CYMENU, 18},    {SM_CXICON, 32},
-                 {SM_CXCURSOR, 32},   {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CXSIZE, 18},
-                 {999, 0},            {-5, 0}};
-    for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
+    } cases[] = {{SM_CXSCREEN, 1024},
+                 {SM_CYSCREEN, 768},
+                 {SM_CXBORDER, 1},
+                 {SM_CYCAPTION, 20},
+                 {SM_CXFRAME, 4},
+                 {SM_CXDLGFRAME, 4},
+                 {SM_CYMENU, 18},
+                 {SM_CXICON, 32},
+                 {SM_CXCURSOR, 32},
+                 {SM_CXVSCROLL, 17},
+                 {SM_CYHSCROLL, 17},
+                 {SM_CXSIZE, 18},
+                 {999, 0},
+                 {-5, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
     int before = h.beeps();
     MessageBeep(0);
     EXPECT_EQ(h.beeps(), before + 1);

@@ -71,7 +71,7 @@ inline LRESULT testProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 class UserTest : public ::testing::Test {
-protected:
+  protected:
     UserTest() {
         rec() = Recorder{};
         registerClass("Test", 0);

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -109,7 +109,8 @@ TEST_F(WaitServicesTest, ServicesThatCannotRunNowAreNotWaitedOn) {
 
 LRESULT CALLBACK refusingProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUERYENDSESSION) return lp & ENDSESSION_CRITICAL ? 1 : 0;
-    if (msg == WM_ENDSESSION) SetWindowLong(h, 0, static_cast<LONG>(wp ? 1 + (lp == ENDSESSION_CRITICAL) : 0));
+    if (msg == WM_ENDSESSION)
+        SetWindowLong(h, 0, static_cast<LONG>(wp ? 1 + (lp == ENDSESSION_CRITICAL) : 0));
     return DefWindowProc(h, msg, wp, lp);
 }
 

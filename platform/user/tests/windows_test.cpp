@@ -90,7 +90,8 @@ TEST_F(Windows, CreationSendsItsMessagesInOrderWithTheCreationParameter) {
     ASSERT_TRUE(w);
     EXPECT_EQ(seen, &param);
     std::vector<UINT> got = rec().messagesOf(w);
-    std::vector<UINT> order = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE};
+    std::vector<UINT> order = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE,
+                               WM_CREATE,        WM_SIZE,     WM_MOVE};
     EXPECT_EQ(got, order);
     char text[16];
     EXPECT_EQ(GetWindowText(w, text, sizeof text), 5);
@@ -110,24 +111,28 @@ TEST_F(Windows, MinusOneFromCreateFailsTheCreationAndLeavesNoWindow) {
     EXPECT_EQ(h.allWindows().size(), before);
     EXPECT_EQ(GetWindow(parent, GW_CHILD), 0);
     EXPECT_EQ(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr), 0);
-    EXPECT_EQ(CreateWindow("Test", "", WS_CHILD, 0, 0, 1, 1, 0x3FFF, 0, 0, nullptr), 0) << "bad parent";
+    EXPECT_EQ(CreateWindow("Test", "", WS_CHILD, 0, 0, 1, 1, 0x3FFF, 0, 0, nullptr), 0)
+        << "bad parent";
 }
 
 TEST_F(Windows, DestroyTakesOwnedPopupsAndChildrenAndInvalidatesTheirHandles) {
-    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
+    HWND main = CreateWindow("Test", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0,
+                             0, nullptr);
     HWND kid = child(main, 1, 0, 0, 50, 50, kRed);
     HWND grandkid = child(kid, 2, 0, 0, 10, 10, kBlue);
     HWND owned = popup(10, 10, 50, 50, kGreen, "Test", WS_POPUP | WS_VISIBLE, main);
     rec().log.clear();
     ASSERT_TRUE(DestroyWindow(main));
-    for (HWND w : {main, kid, grandkid, owned}) EXPECT_FALSE(IsWindow(w));
+    for (HWND w : {main, kid, grandkid, owned})
+        EXPECT_FALSE(IsWindow(w));
     // The owned pop-up goes first; WM_DESTROY runs parent first, WM_NCDESTROY child first.
     std::vector<std::pair<HWND, UINT>> seq;
     for (const Logged& l : rec().log)
         if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY) seq.emplace_back(l.hwnd, l.msg);
-    std::vector<std::pair<HWND, UINT>> want = {
-        {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {main, WM_DESTROY},  {kid, WM_DESTROY},
-        {grandkid, WM_DESTROY}, {grandkid, WM_NCDESTROY}, {kid, WM_NCDESTROY}, {main, WM_NCDESTROY}};
+    std::vector<std::pair<HWND, UINT>> want = {{owned, WM_DESTROY},    {owned, WM_NCDESTROY},
+                                               {main, WM_DESTROY},     {kid, WM_DESTROY},
+                                               {grandkid, WM_DESTROY}, {grandkid, WM_NCDESTROY},
+                                               {kid, WM_NCDESTROY},    {main, WM_NCDESTROY}};
     EXPECT_EQ(seq, want);
     EXPECT_FALSE(DestroyWindow(main));
     EXPECT_EQ(SendMessage(main, WM_USER, 0, 0), 0);
@@ -179,8 +184,10 @@ TEST_F(Windows, TreeRelationsZOrderAndPointLookups) {
 }
 
 TEST_F(Windows, DefaultPlacementCascadesOverlappedWindows) {
-    HWND first = CreateWindow("Test", "1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 0, nullptr);
-    HWND second = CreateWindow("Test", "2", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 0, nullptr);
+    HWND first = CreateWindow("Test", "1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                              0, 0, 0, nullptr);
+    HWND second = CreateWindow("Test", "2", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                               0, 0, 0, nullptr);
     RECT a, b;
     GetWindowRect(first, &a);
     GetWindowRect(second, &b);
@@ -203,7 +210,8 @@ TEST_F(Windows, PopupParentIsItsOwnerAndSubclassingTakesTheProcedureLong) {
         if (m == WM_USER + 1) ++subclassed;
         return CallWindowProc(previous, h, m, w, l);
     };
-    previous = reinterpret_cast<WNDPROC>(SetWindowLong(owned, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(sub)));
+    previous = reinterpret_cast<WNDPROC>(
+        SetWindowLong(owned, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(sub)));
     EXPECT_EQ(previous, testProc);
     SendMessage(owned, WM_USER + 1, 0, 0);
     EXPECT_EQ(subclassed, 1);
@@ -214,7 +222,8 @@ TEST_F(Windows, ZeroStaleAndWrongKindHandlesFailTheDocumentedWay) {
     HWND stale = popup(0, 0, 10, 10, kRed);
     DestroyWindow(stale);
     HBRUSH brush = CreateSolidBrush(kRed); // a live handle of another kind
-    for (HWND bad : {static_cast<HWND>(0), stale, static_cast<HWND>(brush), static_cast<HWND>(0x3ABC)}) {
+    for (HWND bad :
+         {static_cast<HWND>(0), stale, static_cast<HWND>(brush), static_cast<HWND>(0x3ABC)}) {
         SCOPED_TRACE(bad);
         RECT r{1, 2, 3, 4};
         POINT p{5, 6};

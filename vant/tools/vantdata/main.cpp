@@ -6,9 +6,9 @@
 #include "data/rate_data.h"
 #include "data/rate_header.h"
 
+#include "dos_path_of.h"
 #include "host_io/regular_file.h"
 #include "host_io/replace_file.h"
-#include "dos_path_of.h"
 #include "host_io/standard_output.h"
 
 #include <cstdio>
@@ -41,14 +41,16 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 // Writes beside the target and renames, so a failed build never leaves a half file.
 bool WriteFileAtomically(const std::string& path, const Bytes& bytes, std::string& why) {
-    return w16::host::replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                  w16::host::modeAfterUmask(0666), &why);
+    return w16::host::replaceFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        w16::host::modeAfterUmask(0666), &why);
 }
 
 void PrintPrices(const char* prefix, const CRateData& data) {
     for (int i = 0; i < CRateData::kPostCardRows; ++i) {
         std::printf("%s postcard %d:", prefix, i);
-        for (int k = 0; k < 9; ++k) std::printf(" %.3f", data.m_postCard[i].Price(k));
+        for (int k = 0; k < 9; ++k)
+            std::printf(" %.3f", data.m_postCard[i].Price(k));
         std::printf("\n");
     }
     for (int t = 0; t < CRateData::kDomesticTables; ++t)
@@ -56,7 +58,8 @@ void PrintPrices(const char* prefix, const CRateData& data) {
             const CDomesticTable& table = data.m_domestic[t];
             if (table.Step(r) == 0) continue;
             std::printf("%s domestic %d row %d: step %g prices", prefix, t, r, table.Step(r));
-            for (int k = 0; k < 9; ++k) std::printf(" %.3f", table.Price(r, k));
+            for (int k = 0; k < 9; ++k)
+                std::printf(" %.3f", table.Price(r, k));
             std::printf("\n");
         }
     for (int t = 0; t < CRateData::kForeignTables; ++t)
@@ -64,7 +67,8 @@ void PrintPrices(const char* prefix, const CRateData& data) {
             const CForeignTable& table = data.m_foreign[t];
             if (table.Step(r) == 0) continue;
             std::printf("%s foreign %d row %d: step %g prices", prefix, t, r, table.Step(r));
-            for (int k = 0; k < 6; ++k) std::printf(" %.3f", table.Price(r, k));
+            for (int k = 0; k < 6; ++k)
+                std::printf(" %.3f", table.Price(r, k));
             std::printf("\n");
         }
 }
@@ -88,7 +92,8 @@ int Dump(const char* path) {
     int f = 0;
     for (const CFactoid* factoid = data.m_factoids.First(); factoid; factoid = factoid->m_next, ++f)
         for (int l = 0; l < 3; ++l)
-            if (!factoid->m_line[l].empty()) std::printf("factoid %d %d: %s\n", f, l + 1, factoid->m_line[l].c_str());
+            if (!factoid->m_line[l].empty())
+                std::printf("factoid %d %d: %s\n", f, l + 1, factoid->m_line[l].c_str());
     PrintPrices("table", data);
     FreeRateData(data);
     return 0;
@@ -127,7 +132,9 @@ int Decompile(const char* path) {
     }
     for (int i = 4 * kHeaderPairs; i < kFactsWordOffset; ++i)
         if (schedule.header[i]) {
-            std::fprintf(stderr, "vantdata: %s: unused header bytes are not zero; they are not kept\n", path);
+            std::fprintf(stderr,
+                         "vantdata: %s: unused header bytes are not zero; they are not kept\n",
+                         path);
             break;
         }
     std::string source = WriteSource(schedule);
@@ -140,7 +147,8 @@ int Decompile(const char* path) {
 int Run(int argc, char** argv) {
     if (argc == 3 && !std::strcmp(argv[1], "dump")) return Dump(argv[2]);
     if (argc == 3 && !std::strcmp(argv[1], "decompile")) return Decompile(argv[2]);
-    if (argc == 5 && !std::strcmp(argv[1], "build") && !std::strcmp(argv[3], "-o")) return Build(argv[2], argv[4]);
+    if (argc == 5 && !std::strcmp(argv[1], "build") && !std::strcmp(argv[3], "-o"))
+        return Build(argv[2], argv[4]);
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::fputs(kUsage, stdout);
         return 0;

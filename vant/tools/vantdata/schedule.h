@@ -16,9 +16,9 @@ using NoteRecord = std::array<std::uint8_t, 700>;
 
 struct Schedule {
     std::array<std::uint8_t, 208> header{};
-    std::vector<PostCardRow> postCards; // the three used rows, then any extra rows
+    std::vector<PostCardRow> postCards;  // the three used rows, then any extra rows
     std::vector<DomesticImage> domestic; // five used tables, then extras
-    std::vector<ForeignImage> foreign; // four used tables, then extras
+    std::vector<ForeignImage> foreign;   // four used tables, then extras
     std::vector<NoteRecord> notes;
     Bytes factoidText; // everything after the last note record
 };
@@ -32,7 +32,8 @@ bool ReadImage(const Bytes& file, Schedule& schedule, std::string& error);
 
 // The header pairs and words a schedule gets when its source names none: counts of the
 // sections as they stand, factoids as the loader will find them.
-void FillDefaultHeader(Schedule& schedule, int issue, const int date[3], const int* facts, const int* read);
+void FillDefaultHeader(Schedule& schedule, int issue, const int date[3], const int* facts,
+                       const int* read);
 
 // How the loader reads the factoid text: the factoids it keeps, and the calls it takes.
 void CountFactoids(const Bytes& factoidText, int& factoids, int& calls);

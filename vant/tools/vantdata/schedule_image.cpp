@@ -8,7 +8,9 @@
 
 namespace vantdata {
 
-int GetWord(const std::uint8_t* p) { return static_cast<short>(static_cast<unsigned short>(p[0] | (p[1] << 8))); }
+int GetWord(const std::uint8_t* p) {
+    return static_cast<short>(static_cast<unsigned short>(p[0] | (p[1] << 8)));
+}
 
 void PutWord(std::uint8_t* p, int value) {
     p[0] = static_cast<std::uint8_t>(value & 0xFF);
@@ -18,10 +20,14 @@ void PutWord(std::uint8_t* p, int value) {
 Bytes WriteImage(const Schedule& s) {
     Bytes out(s.header.begin(), s.header.end());
     auto append = [&out](const auto& item) { out.insert(out.end(), item.begin(), item.end()); };
-    for (const auto& row : s.postCards) append(row);
-    for (const auto& table : s.domestic) append(table);
-    for (const auto& table : s.foreign) append(table);
-    for (const auto& record : s.notes) append(record);
+    for (const auto& row : s.postCards)
+        append(row);
+    for (const auto& table : s.domestic)
+        append(table);
+    for (const auto& table : s.foreign)
+        append(table);
+    for (const auto& record : s.notes)
+        append(record);
     append(s.factoidText);
     return out;
 }
@@ -29,8 +35,8 @@ Bytes WriteImage(const Schedule& s) {
 namespace {
 
 template <class Item>
-bool Take(const Bytes& file, std::size_t& pos, int count, std::vector<Item>& items, const char* section,
-          std::string& error) {
+bool Take(const Bytes& file, std::size_t& pos, int count, std::vector<Item>& items,
+          const char* section, std::string& error) {
     for (int i = 0; i < count; ++i) {
         if (file.size() - pos < std::tuple_size_v<Item>) {
             error = std::string("the file ends inside the ") + section;
@@ -52,10 +58,13 @@ bool ReadImage(const Bytes& file, Schedule& s, std::string& error) {
         return false;
     }
     std::copy_n(file.begin(), s.header.size(), s.header.begin());
-    CRateHeader header = ParseRateHeader(*reinterpret_cast<const BYTE8(*)[kHeaderBytes]>(s.header.data()));
+    CRateHeader header =
+        ParseRateHeader(*reinterpret_cast<const BYTE8(*)[kHeaderBytes]>(s.header.data()));
     std::size_t pos = s.header.size();
-    if (!Take(file, pos, std::max(3, header.m_postCardRows), s.postCards, "post-card rows", error) ||
-        !Take(file, pos, std::max(5, header.m_domesticTables), s.domestic, "domestic tables", error) ||
+    if (!Take(file, pos, std::max(3, header.m_postCardRows), s.postCards, "post-card rows",
+              error) ||
+        !Take(file, pos, std::max(5, header.m_domesticTables), s.domestic, "domestic tables",
+              error) ||
         !Take(file, pos, std::max(4, header.m_foreignTables), s.foreign, "foreign tables", error) ||
         !Take(file, pos, std::max(0, header.m_noteRecords), s.notes, "note records", error))
         return false;
@@ -74,7 +83,8 @@ void CountFactoids(const Bytes& factoidText, int& factoids, int& calls) {
     factoids = data.m_factoids.Count();
 }
 
-void FillDefaultHeader(Schedule& s, int issue, const int date[3], const int* facts, const int* read) {
+void FillDefaultHeader(Schedule& s, int issue, const int date[3], const int* facts,
+                       const int* read) {
     int factoids, calls;
     CountFactoids(s.factoidText, factoids, calls);
     int counts[5] = {static_cast<int>(s.postCards.size()), static_cast<int>(s.domestic.size()),
@@ -87,7 +97,8 @@ void FillDefaultHeader(Schedule& s, int issue, const int date[3], const int* fac
     }
     PutWord(&s.header[kFactsWordOffset], facts ? *facts : factoids);
     PutWord(&s.header[kIssueWordOffset], issue);
-    for (int i = 0; i < 3; ++i) PutWord(&s.header[kDateWordOffset + 2 * i], date[i]);
+    for (int i = 0; i < 3; ++i)
+        PutWord(&s.header[kDateWordOffset + 2 * i], date[i]);
 }
 
 } // namespace vantdata

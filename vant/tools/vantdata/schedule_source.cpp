@@ -18,8 +18,10 @@ namespace vantdata {
 namespace {
 
 constexpr const char* kPostCardNames[] = {"first-class", "air-mail", "ground"};
-constexpr const char* kDomesticNames[] = {"express", "first-class", "priority", "book-rate", "parcel-post"};
-constexpr const char* kForeignNames[] = {"air-packets", "air-letters", "ground-letters", "ground-packets"};
+constexpr const char* kDomesticNames[] = {"express", "first-class", "priority", "book-rate",
+                                          "parcel-post"};
+constexpr const char* kForeignNames[] = {"air-packets", "air-letters", "ground-letters",
+                                         "ground-packets"};
 constexpr const char* kNoteNames[] = {"general", "air-letters", "air-packets", "first-class"};
 
 // ---- text ---------------------------------------------------------------------------
@@ -52,7 +54,8 @@ std::uint32_t FloatBits(float f) {
 }
 
 void PutFloat(std::uint8_t* p, std::uint32_t bits) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 std::uint32_t GetBits(const std::uint8_t* p) {
@@ -106,11 +109,12 @@ struct Line {
 };
 
 class Parser {
-public:
-    Parser(const std::string& text, const std::string& fileName) : m_text(text), m_fileName(fileName) {}
+  public:
+    Parser(const std::string& text, const std::string& fileName)
+        : m_text(text), m_fileName(fileName) {}
     bool Run(Schedule& s, std::string& error);
 
-private:
+  private:
     bool NextLine(Line& line);
     bool Fail(int line, const std::string& problem) {
         m_error = m_fileName + ":" + std::to_string(line) + ": " + problem;
@@ -158,7 +162,8 @@ std::vector<std::string> Words(const std::string& text) {
     std::string code = text.substr(0, text.find('#'));
     std::istringstream in(code);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     return words;
 }
 
@@ -179,14 +184,20 @@ bool Parser::Header(const std::vector<std::string>& words, int line) {
         if (!ParseInt(words[i], v)) return Fail(line, "not a 16-bit number: " + words[i]);
         values.push_back(v);
     }
-    if (key == "issue" && values.size() == 1) m_issue = values[0];
-    else if (key == "date" && values.size() == 3) std::copy(values.begin(), values.end(), m_date);
-    else if (key == "facts" && values.size() == 1) m_hasFacts = true, m_facts = values[0];
-    else if (key == "read" && values.size() == 1) m_hasRead = true, m_read = values[0];
+    if (key == "issue" && values.size() == 1)
+        m_issue = values[0];
+    else if (key == "date" && values.size() == 3)
+        std::copy(values.begin(), values.end(), m_date);
+    else if (key == "facts" && values.size() == 1)
+        m_hasFacts = true, m_facts = values[0];
+    else if (key == "read" && values.size() == 1)
+        m_hasRead = true, m_read = values[0];
     else if (key == "pairs" && values.size() % 2 == 0 && values.size() <= 2 * kHeaderPairs)
         m_hasPairs = true, m_pairs = values;
-    else if (key == "pairs") return Fail(line, "pairs takes up to 23 tag and value pairs");
-    else return Fail(line, "wrong number of values for " + key);
+    else if (key == "pairs")
+        return Fail(line, "pairs takes up to 23 tag and value pairs");
+    else
+        return Fail(line, "wrong number of values for " + key);
     return true;
 }
 
@@ -218,9 +229,9 @@ bool Parser::PostCard(const std::vector<std::string>& words, int line, Schedule&
 }
 
 template <class Image>
-bool Parser::Table(const std::vector<std::string>& words, int line, const char* const* names, int named,
-                   int columns, int rows, std::vector<Image>& tables, std::vector<Image>& extras,
-                   std::vector<bool>& seen) {
+bool Parser::Table(const std::vector<std::string>& words, int line, const char* const* names,
+                   int named, int columns, int rows, std::vector<Image>& tables,
+                   std::vector<Image>& extras, std::vector<bool>& seen) {
     if (words.size() != 2) return Fail(line, words[0] + " needs one table name");
     int index = NameIndex(words[1], names, named);
     if (index < 0) return Fail(line, "unknown " + words[0] + " table: " + words[1]);
@@ -234,7 +245,8 @@ bool Parser::Table(const std::vector<std::string>& words, int line, const char* 
         if (w.size() == 1 && w[0] == "end") break;
         if (row >= rows) return Fail(l.number, "more than " + std::to_string(rows) + " rows");
         if (static_cast<int>(w.size()) > columns)
-            return Fail(l.number, "a row has a step and at most " + std::to_string(columns - 1) + " prices");
+            return Fail(l.number,
+                        "a row has a step and at most " + std::to_string(columns - 1) + " prices");
         for (std::size_t c = 0; c < w.size(); ++c) {
             std::uint32_t bits;
             if (!ParseValue(w[c], bits)) return Fail(l.number, "not a number: " + w[c]);
@@ -269,9 +281,11 @@ bool Parser::Note(const std::vector<std::string>& words, int line, Schedule& s) 
             if (!NextLine(l)) return Fail(line, "note has no end");
             std::vector<std::string> w = Words(l.text);
             if (w.size() == 1 && w[0] == "end") break;
-            for (const std::string& part : w) hex += part;
+            for (const std::string& part : w)
+                hex += part;
         }
-        if (hex.size() != 2 * record.size()) return Fail(line, "a raw note record has 700 bytes in hex");
+        if (hex.size() != 2 * record.size())
+            return Fail(line, "a raw note record has 700 bytes in hex");
         for (std::size_t i = 0; i < record.size(); ++i) {
             char* end;
             std::string pair = hex.substr(2 * i, 2);
@@ -282,7 +296,8 @@ bool Parser::Note(const std::vector<std::string>& words, int line, Schedule& s) 
         std::size_t number = s.notes.size();
         const char* expected = number < 4 ? kNoteNames[number] : "extra";
         if (words[1] != expected)
-            return Fail(line, "note record " + std::to_string(number + 1) + " must be named " + expected);
+            return Fail(line,
+                        "note record " + std::to_string(number + 1) + " must be named " + expected);
         int lines = 0;
         for (;;) {
             if (!NextLine(l)) return Fail(line, "note has no end");
@@ -292,10 +307,13 @@ bool Parser::Note(const std::vector<std::string>& words, int line, Schedule& s) 
             if (lines == 10) return Fail(l.number, "a note has at most 10 lines");
             if (text.size() > 69) return Fail(l.number, "a note line has at most 69 characters");
             if (text == kNoteEndMarker) return Fail(l.number, "a note line cannot read endMsg");
-            if (text.find('\0') != std::string::npos) return Fail(l.number, "a note line cannot hold NUL");
+            if (text.find('\0') != std::string::npos)
+                return Fail(l.number, "a note line cannot hold NUL");
             std::memcpy(&record[kNoteFieldBytes * lines++], text.data(), text.size());
         }
-        if (lines < 10) std::memcpy(&record[kNoteFieldBytes * lines], kNoteEndMarker, std::strlen(kNoteEndMarker));
+        if (lines < 10)
+            std::memcpy(&record[kNoteFieldBytes * lines], kNoteEndMarker,
+                        std::strlen(kNoteEndMarker));
     }
     s.notes.push_back(record);
     return true;
@@ -315,18 +333,22 @@ bool Parser::Run(Schedule& s, std::string& error) {
         if (key == "factoids") {
             if (w.size() != 1) ok = Fail(l.number, "factoids stands alone on its line");
             std::string text;
-            if (ok && !Text(m_pos < m_text.size() ? m_text.substr(m_pos) : std::string(), l.number + 1, text))
+            if (ok && !Text(m_pos < m_text.size() ? m_text.substr(m_pos) : std::string(),
+                            l.number + 1, text))
                 ok = false;
             s.factoidText.assign(text.begin(), text.end());
             m_pos = m_text.size();
-        } else if (key == "issue" || key == "date" || key == "facts" || key == "read" || key == "pairs") {
+        } else if (key == "issue" || key == "date" || key == "facts" || key == "read" ||
+                   key == "pairs") {
             ok = Header(w, l.number);
         } else if (key == "postcard") {
             ok = PostCard(w, l.number, s);
         } else if (key == "domestic") {
-            ok = Table(w, l.number, kDomesticNames, 5, 10, 71, s.domestic, m_extraDomestic, m_seenDomestic);
+            ok = Table(w, l.number, kDomesticNames, 5, 10, 71, s.domestic, m_extraDomestic,
+                       m_seenDomestic);
         } else if (key == "foreign") {
-            ok = Table(w, l.number, kForeignNames, 4, 7, 96, s.foreign, m_extraForeign, m_seenForeign);
+            ok = Table(w, l.number, kForeignNames, 4, 7, 96, s.foreign, m_extraForeign,
+                       m_seenForeign);
         } else if (key == "note") {
             ok = Note(w, l.number, s);
         } else {
@@ -340,17 +362,20 @@ bool Parser::Run(Schedule& s, std::string& error) {
     s.postCards.insert(s.postCards.end(), m_extraCards.begin(), m_extraCards.end());
     s.domestic.insert(s.domestic.end(), m_extraDomestic.begin(), m_extraDomestic.end());
     s.foreign.insert(s.foreign.end(), m_extraForeign.begin(), m_extraForeign.end());
-    FillDefaultHeader(s, m_issue, m_date, m_hasFacts ? &m_facts : nullptr, m_hasRead ? &m_read : nullptr);
+    FillDefaultHeader(s, m_issue, m_date, m_hasFacts ? &m_facts : nullptr,
+                      m_hasRead ? &m_read : nullptr);
     if (m_hasPairs) {
         std::fill(s.header.begin(), s.header.begin() + 4 * kHeaderPairs, 0);
-        for (std::size_t i = 0; i < m_pairs.size(); ++i) PutWord(&s.header[2 * i], m_pairs[i]);
+        for (std::size_t i = 0; i < m_pairs.size(); ++i)
+            PutWord(&s.header[2 * i], m_pairs[i]);
     }
     return true;
 }
 
 // ---- writing ------------------------------------------------------------------------
 
-template <std::size_t N> std::string RowText(const std::array<std::uint8_t, N>& image, int columns, int rows, int row) {
+template <std::size_t N>
+std::string RowText(const std::array<std::uint8_t, N>& image, int columns, int rows, int row) {
     std::string text;
     int last = 0;
     for (int c = 0; c < columns; ++c)
@@ -364,14 +389,15 @@ template <std::size_t N> std::string RowText(const std::array<std::uint8_t, N>& 
 }
 
 template <std::size_t N>
-void WriteTable(std::ostringstream& out, const char* kind, const char* name, const std::array<std::uint8_t, N>& image,
-                int columns, int rows) {
+void WriteTable(std::ostringstream& out, const char* kind, const char* name,
+                const std::array<std::uint8_t, N>& image, int columns, int rows) {
     out << kind << ' ' << name << '\n';
     int used = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             if (GetBits(&image[4 * (c * rows + r)])) used = r + 1;
-    for (int r = 0; r < used; ++r) out << "  " << RowText(image, columns, rows, r) << '\n';
+    for (int r = 0; r < used; ++r)
+        out << "  " << RowText(image, columns, rows, r) << '\n';
     out << "end\n\n";
 }
 
@@ -386,7 +412,8 @@ bool NoteLines(const NoteRecord& record, std::vector<std::string>& lines) {
     }
     NoteRecord rebuilt{};
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > 69 || lines[i] == "end" || lines[i].find_first_of("\r\n") != std::string::npos)
+        if (lines[i].size() > 69 || lines[i] == "end" ||
+            lines[i].find_first_of("\r\n") != std::string::npos)
             return false;
         std::memcpy(&rebuilt[kNoteFieldBytes * i], lines[i].data(), lines[i].size());
     }
@@ -396,24 +423,28 @@ bool NoteLines(const NoteRecord& record, std::vector<std::string>& lines) {
 
 } // namespace
 
-bool ParseSource(const std::string& text, const std::string& fileName, Schedule& schedule, std::string& error) {
+bool ParseSource(const std::string& text, const std::string& fileName, Schedule& schedule,
+                 std::string& error) {
     Parser parser(text, fileName);
     return parser.Run(schedule, error);
 }
 
 std::string WriteSource(const Schedule& s) {
     std::ostringstream out;
-    CRateHeader header = ParseRateHeader(*reinterpret_cast<const BYTE8(*)[kHeaderBytes]>(s.header.data()));
+    CRateHeader header =
+        ParseRateHeader(*reinterpret_cast<const BYTE8(*)[kHeaderBytes]>(s.header.data()));
     out << "# rate schedule, written by vantdata decompile\n\n";
     out << "issue " << header.m_issue << '\n';
-    out << "date " << header.m_date[0] << ' ' << header.m_date[1] << ' ' << header.m_date[2] << '\n';
+    out << "date " << header.m_date[0] << ' ' << header.m_date[1] << ' ' << header.m_date[2]
+        << '\n';
 
     // Name only what differs from what build would put there by itself.
     Schedule defaults = s;
     FillDefaultHeader(defaults, header.m_issue, header.m_date, nullptr, nullptr);
     if (GetWord(&s.header[kFactsWordOffset]) != GetWord(&defaults.header[kFactsWordOffset]))
         out << "facts " << header.m_facts << '\n';
-    if (!std::equal(s.header.begin(), s.header.begin() + 4 * kHeaderPairs, defaults.header.begin())) {
+    if (!std::equal(s.header.begin(), s.header.begin() + 4 * kHeaderPairs,
+                    defaults.header.begin())) {
         out << "pairs";
         int lastPair = 0;
         for (int p = 0; p < kHeaderPairs; ++p)
@@ -425,8 +456,8 @@ std::string WriteSource(const Schedule& s) {
     out << '\n';
 
     for (std::size_t i = 0; i < s.postCards.size(); ++i)
-        out << "postcard " << (i < 3 ? kPostCardNames[i] : "extra") << "  " << RowText(s.postCards[i], 9, 1, 0)
-            << '\n';
+        out << "postcard " << (i < 3 ? kPostCardNames[i] : "extra") << "  "
+            << RowText(s.postCards[i], 9, 1, 0) << '\n';
     out << '\n';
     for (std::size_t i = 0; i < s.domestic.size(); ++i)
         WriteTable(out, "domestic", i < 5 ? kDomesticNames[i] : "extra", s.domestic[i], 10, 71);
@@ -437,7 +468,8 @@ std::string WriteSource(const Schedule& s) {
         std::vector<std::string> lines;
         if (NoteLines(s.notes[i], lines)) {
             out << "note " << (i < 4 ? kNoteNames[i] : "extra") << '\n';
-            for (const std::string& line : lines) out << Cp1252ToUtf8(line) << '\n';
+            for (const std::string& line : lines)
+                out << Cp1252ToUtf8(line) << '\n';
         } else {
             out << "note raw\n";
             for (std::size_t b = 0; b < s.notes[i].size(); ++b) {

@@ -73,10 +73,11 @@ int main(int argc, char** argv) {
     const double keystroke = reporter.Nanoseconds("BM_KeystrokeToOutputsRepainted");
     const double alone = reporter.Nanoseconds("BM_UpdatePostageAlone");
     if (keystroke > 0 && alone > 0)
-        std::printf("\nkeystroke to Ounces and both outputs repainted %8.1f us (target < 100)%s, %.2f x "
-                    "UpdatePostage alone (%.1f us)\n",
-                    keystroke / 1e3, keystroke / 1e3 > 100 ? "  ABOVE TARGET" : "",
-                    keystroke / alone, alone / 1e3);
+        std::printf(
+            "\nkeystroke to Ounces and both outputs repainted %8.1f us (target < 100)%s, %.2f x "
+            "UpdatePostage alone (%.1f us)\n",
+            keystroke / 1e3, keystroke / 1e3 > 100 ? "  ABOVE TARGET" : "", keystroke / alone,
+            alone / 1e3);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "main_frame.h"
 #include "rate_app.h"
 
-
 #include <w16testing/harness.h>
 
 #include <cstdlib>

@@ -21,7 +21,6 @@ extern char** environ;
 
 namespace w16bench {
 
-
 using Clock = std::chrono::steady_clock;
 
 inline double ms(Clock::duration d) {
@@ -35,7 +34,7 @@ struct Child {
 
 // cwd: the child's current directory (none: this process's).
 inline Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            bool capture, const std::string& cwd = {}) {
+                   bool capture, const std::string& cwd = {}) {
     std::vector<char*> a, e;
     for (const auto& s : argv)
         a.push_back(const_cast<char*>(s.c_str()));
@@ -111,10 +110,9 @@ class XServer {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
-        Child c = spawn(
-            {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", screen ? screen : "1280x1024x24",
-             "-nolisten", "tcp"},
-            baseEnv(), false);
+        Child c = spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0",
+                         screen ? screen : "1280x1024x24", "-nolisten", "tcp"},
+                        baseEnv(), false);
         close(fds[1]);
         if (c.pid < 0) {
             close(fds[0]);
@@ -141,7 +139,6 @@ class XServer {
     std::optional<std::string> m_display;
 };
 
-
 inline long cpuTicks(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string s((std::istreambuf_iterator<char>(f)), {});
@@ -158,7 +155,6 @@ inline long cpuTicks(pid_t pid) {
     // utime and stime are the 14th and 15th fields; the list starts at the 3rd.
     return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
 }
-
 
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

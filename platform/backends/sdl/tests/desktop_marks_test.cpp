@@ -42,7 +42,8 @@ TEST(DesktopMarks, WhatWindowsCoverAndTheBareDesktopAreNoMarks) {
     s.frame({5, 4, 25, 20}, 2, 0xFF7F7F);
     RECT window{0, 0, 15, 30}; // covers the outline's left half
     std::vector<RECT> m = marksOnDesktop(s.view(), {0, 0, 40, 30}, {&window, 1}, kDesk, 32);
-    for (const RECT& r : m) EXPECT_GE(r.left, 15);
+    for (const RECT& r : m)
+        EXPECT_GE(r.left, 15);
     ASSERT_EQ(m.size(), 3u); // top and bottom from x 15, the right band
     Screen bare;
     EXPECT_TRUE(marksOnDesktop(bare.view(), {0, 0, 40, 30}, {}, kDesk, 32).empty());
@@ -56,7 +57,8 @@ TEST(DesktopMarks, OnlyTheAreaAskedIsLookedAtAndTheLimitHolds) {
     EXPECT_TRUE(same(m[0], {5, 4, 25, 5}));
     // A scattered pattern cannot make more band windows than the limit.
     Screen dots;
-    for (int i = 0; i < 40 * 30; i += 3) dots.px[i] = 0;
+    for (int i = 0; i < 40 * 30; i += 3)
+        dots.px[i] = 0;
     EXPECT_LE(marksOnDesktop(dots.view(), {0, 0, 40, 30}, {}, kDesk, 8).size(), 8u);
     // An area off the screen is no trouble.
     EXPECT_TRUE(marksOnDesktop(s.view(), {-50, -50, -10, -10}, {}, kDesk, 8).empty());

@@ -259,7 +259,8 @@ TEST_F(SdlWindow, TerminationSignalsAskEveryWindowToClose) {
         // The signal arrives through a thread: wait for it, but not for ever.
         std::vector<InputEvent> ev;
         for (int i = 0; i < 200 && ev.empty(); ++i) {
-            backend->waitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(10), {});
+            backend->waitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(10),
+                                  {});
             ev = drain();
         }
         ASSERT_EQ(ev.size(), 1u) << "signal " << sig;
@@ -347,8 +348,9 @@ class SdlDesktop : public ::testing::Test {
     std::uint32_t shown(HWND h, int x, int y) const {
         SDL_Surface* s = SDL_GetWindowSurface(backend->windowOf(h));
         Uint32 p = 0;
-        std::memcpy(&p, static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                    s->format->BytesPerPixel);
+        std::memcpy(
+            &p, static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+            s->format->BytesPerPixel);
         Uint8 r, g, b;
         SDL_GetRGB(p, s->format, &r, &g, &b);
         return (r << 16) | (g << 8) | b;
@@ -386,7 +388,8 @@ TEST_F(SdlDesktop, TheScreenIsTheDesktop) {
 }
 
 TEST_F(SdlDesktop, EachWindowIsAHostWindowShowingItsPartOfTheScreen) {
-    HostWindow w[] = {window(7, {100, 50, 140, 80}, HostWindowKind::Menu), window(3, {90, 40, 300, 200})};
+    HostWindow w[] = {window(7, {100, 50, 140, 80}, HostWindowKind::Menu),
+                      window(3, {90, 40, 300, 200})};
     w[0].owner = 3;
     backend->arrange(w);
     ASSERT_TRUE(backend->windowOf(3));
@@ -443,13 +446,13 @@ TEST_F(SdlDesktop, TheHostsMovesSizesFocusAndCloseAreReportedButItsEchoesAreNot)
     backend->arrange({&w, 1});
     w.rect = {120, 40, 330, 200};
     backend->arrange({&w, 1});
-    for (SDL_Event e : {windowEvent(3, SDL_WINDOWEVENT_MOVED, 100, 40),
-                        windowEvent(3, SDL_WINDOWEVENT_MOVED, 120, 40),
-                        windowEvent(3, SDL_WINDOWEVENT_MOVED, 400, 300),
-                        windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400),
-                        windowEvent(3, SDL_WINDOWEVENT_MINIMIZED),
-                        windowEvent(3, SDL_WINDOWEVENT_FOCUS_GAINED),
-                        windowEvent(3, SDL_WINDOWEVENT_CLOSE)})
+    for (SDL_Event e :
+         {windowEvent(3, SDL_WINDOWEVENT_MOVED, 100, 40),
+          windowEvent(3, SDL_WINDOWEVENT_MOVED, 120, 40),
+          windowEvent(3, SDL_WINDOWEVENT_MOVED, 400, 300),
+          windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400),
+          windowEvent(3, SDL_WINDOWEVENT_MINIMIZED), windowEvent(3, SDL_WINDOWEVENT_FOCUS_GAINED),
+          windowEvent(3, SDL_WINDOWEVENT_CLOSE)})
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     std::vector<InputEvent> ev = drain();
     ASSERT_EQ(ev.size(), 5u);
@@ -471,7 +474,8 @@ TEST_F(SdlDesktop, TheHostsMovesSizesFocusAndCloseAreReportedButItsEchoesAreNot)
 TEST_F(SdlDesktop, DrawingOnTheBareDesktopIsShownUntilItIsErased) {
     HostWindow w = window(3, {90, 40, 300, 200});
     backend->arrange({&w, 1});
-    for (std::uint32_t& p : pixels) p = 0x008080;
+    for (std::uint32_t& p : pixels)
+        p = 0x008080;
     RECT all{0, 0, kW, kH};
     ScreenPixels sp = screen();
     sp.desktop = 0x008080;
@@ -484,7 +488,8 @@ TEST_F(SdlDesktop, DrawingOnTheBareDesktopIsShownUntilItIsErased) {
     };
     EXPECT_EQ(windows(), 1);
     // A line across the desktop and the window: only its part outside the window is a mark.
-    for (int x = 50; x < 400; ++x) pixels[100 * kW + x] ^= 0xFFFFFF;
+    for (int x = 50; x < 400; ++x)
+        pixels[100 * kW + x] ^= 0xFFFFFF;
     RECT line{50, 100, 400, 101};
     backend->present(sp, {&line, 1}, {});
     EXPECT_EQ(windows(), 3); // the window and the line's two ends beside it
@@ -500,7 +505,8 @@ TEST_F(SdlDesktop, DrawingOnTheBareDesktopIsShownUntilItIsErased) {
     }
     EXPECT_TRUE(found);
     // Erased (inverted again): the marks go.
-    for (int x = 50; x < 400; ++x) pixels[100 * kW + x] ^= 0xFFFFFF;
+    for (int x = 50; x < 400; ++x)
+        pixels[100 * kW + x] ^= 0xFFFFFF;
     backend->present(sp, {&line, 1}, {});
     EXPECT_EQ(windows(), 1);
 }

@@ -207,7 +207,8 @@ TEST_F(Server, AMalformedOrOversizedRequestOnlyClosesTheConnection) {
 TEST_F(Server, SilentConnectionsCannotLockThePageOut) {
     for (std::size_t extra : {std::size_t{0}, std::size_t{1}, std::size_t{20}}) {
         std::vector<tcp::socket> silent;
-        for (std::size_t i = 0; i < WebServer::kMaxWaiting + extra; ++i) silent.push_back(connect());
+        for (std::size_t i = 0; i < WebServer::kMaxWaiting + extra; ++i)
+            silent.push_back(connect());
         auto res = get(std::string("/?t=") + kToken, host);
         EXPECT_EQ(res.result(), http::status::ok) << extra << " more than the slots";
         EXPECT_EQ(res.body(), "<html>the page</html>");

@@ -14,7 +14,7 @@
 namespace w16::host {
 
 class Replacement {
-public:
+  public:
     // Starts replacing target (through a symbolic link, the file it names); the new file
     // gets exactly mode (the umask does not apply). nullopt with the reason when target is
     // not a regular file or no temporary file can be made beside it.
@@ -33,7 +33,7 @@ public:
     // reason (the target untouched) on any failure.
     bool commit(std::string* why = nullptr);
 
-private:
+  private:
     Replacement(UniqueFd fd, std::string temp, std::string target);
     UniqueFd m_fd;
     std::string m_temp;

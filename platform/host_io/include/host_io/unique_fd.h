@@ -8,7 +8,7 @@
 namespace w16 {
 
 class UniqueFd {
-public:
+  public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : m_fd(fd) {}
     ~UniqueFd() { reset(); }
@@ -32,7 +32,7 @@ public:
         return ::close(std::exchange(m_fd, -1)) == 0;
     }
 
-private:
+  private:
     int m_fd = -1;
 };
 

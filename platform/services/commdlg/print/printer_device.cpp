@@ -4,10 +4,10 @@
 #include "gdi/dc.h"
 #include "gdi/display_dc.h"
 #include "gdi/printer_dc.h"
+#include "host_io/unique_fd.h"
 #include "kernel/atomic_file.h"
 #include "kernel/dos_paths.h"
 #include "kernel/instance.h"
-#include "host_io/unique_fd.h"
 
 #include <w16/menus.h>
 #include <w16/user.h>

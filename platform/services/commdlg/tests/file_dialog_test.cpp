@@ -176,7 +176,8 @@ TEST_F(FileDialogTest, OpensAfterChangingFolderAndDrive) {
     h.onWait([&] { typeName("mother"); }); // the default extension is added
     ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
     EXPECT_STREQ(title, "mother.txt");
-    EXPECT_EQ(std::string(file), hostToDosPath(hostDocs + "/letters/mother.txt", DosCase::AsOnHost));
+    EXPECT_EQ(std::string(file),
+              hostToDosPath(hostDocs + "/letters/mother.txt", DosCase::AsOnHost));
 }
 
 TEST_F(FileDialogTest, TheFilterComboAndTypedPatternsFilterTheList) {
@@ -237,19 +238,21 @@ TEST_P(PromptTest, AnswersDecide) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prompts, PromptTest,
-    ::testing::Values(
-        PromptCase{"create yes", false, OFN_CREATEPROMPT, "NEW.TXT", 'Y', true, "NEW.TXT"},
-        PromptCase{"create no", false, OFN_CREATEPROMPT, "NEW.TXT", 'N', false, ""},
-        PromptCase{"overwrite yes", true, OFN_OVERWRITEPROMPT, "README.TXT", 'Y', true, "readme.txt"},
-        PromptCase{"overwrite no", true, OFN_OVERWRITEPROMPT, "README.TXT", 'N', false, ""}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Prompts, PromptTest,
+                         ::testing::Values(PromptCase{"create yes", false, OFN_CREATEPROMPT,
+                                                      "NEW.TXT", 'Y', true, "NEW.TXT"},
+                                           PromptCase{"create no", false, OFN_CREATEPROMPT,
+                                                      "NEW.TXT", 'N', false, ""},
+                                           PromptCase{"overwrite yes", true, OFN_OVERWRITEPROMPT,
+                                                      "README.TXT", 'Y', true, "readme.txt"},
+                                           PromptCase{"overwrite no", true, OFN_OVERWRITEPROMPT,
+                                                      "README.TXT", 'N', false, ""}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 TEST_F(FileDialogTest, NoPromptWithoutTheFlags) {
     h.onWait([&] { typeName("new.txt"); });
@@ -414,9 +417,10 @@ TEST_F(FileDialogTest, LongNamesAndBlanksAreListedAndTaken) {
     std::filesystem::create_directories(root + "/drive_c/docs/Dir With Spaces");
     touch("docs/Dir With Spaces/Inner File.TXT");
     h.onWait([&] {
-        EXPECT_EQ(files(), (std::vector<std::string>{"my-long-notes-file.txt", "notes.asc", "plan.doc",
-                                                     "readme.txt", "sp ace.txt"}));
-        EXPECT_EQ(dirs(), (std::vector<std::string>{"c:\\", "  docs", "    Dir With Spaces", "    letters"}));
+        EXPECT_EQ(files(), (std::vector<std::string>{"my-long-notes-file.txt", "notes.asc",
+                                                     "plan.doc", "readme.txt", "sp ace.txt"}));
+        EXPECT_EQ(dirs(), (std::vector<std::string>{"c:\\", "  docs", "    Dir With Spaces",
+                                                    "    letters"}));
         doubleClickItem(kLst2, "    Dir With Spaces");
     });
     h.onWait([&] {
@@ -441,7 +445,7 @@ TEST_F(FileDialogTest, LongNamesAndBlanksAreListedAndTaken) {
 TEST_F(FileDialogTest, ANewNameKeepsTheCaseItWasTypedIn) {
     struct Case {
         std::string typed;
-        std::string file;  // what the program gets
+        std::string file; // what the program gets
         std::string title;
     } cases[] = {
         {"big.txt", "C:\\docs\\big.txt", "big.txt"},
@@ -476,11 +480,16 @@ TEST_F(FileDialogTest, AccentedNamesAreShownAndMadeAsLinuxSpellsThem) {
     });
     ASSERT_TRUE(GetOpenFileName(&ofn)) << CommDlgExtendedError();
     EXPECT_STREQ(title, "Caf\xE9.txt");
-    h.onWait([&] { typeName("Cr\xE8me br\xFBl\xE9" "e.txt"); });
+    h.onWait([&] {
+        typeName("Cr\xE8me br\xFBl\xE9"
+                 "e.txt");
+    });
     ASSERT_TRUE(GetSaveFileName(&ofn)) << CommDlgExtendedError();
-    EXPECT_STREQ(title, "Cr\xE8me br\xFBl\xE9" "e.txt");
+    EXPECT_STREQ(title, "Cr\xE8me br\xFBl\xE9"
+                        "e.txt");
     W16FILE* out = w16_fopen(file, "wb");
     ASSERT_NE(out, nullptr);
     w16_fclose(out);
-    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e.txt"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/drive_c/docs/Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                                               "e.txt"));
 }

@@ -1,7 +1,7 @@
 // The Print and Print Setup dialogs: the printers offered, what comes back in the record,
 // and a document printed through the returned DC to a PDF file the user names.
-#include <w16testing/pdf_reader.h>
 #include "services/commdlg/control_ids.h"
+#include <w16testing/pdf_reader.h>
 
 #include "kernel/dos_paths.h"
 #include "kernel/drives.h"

@@ -1,8 +1,8 @@
 // The printer device: pages drawn through GDI, ended with NEWFRAME and written as a PDF
 // whose page tree, content and images are read back here, and checked with poppler's
 // tools: the text comes back as text, in its font, inside the printable area.
-#include <w16testing/pdf_reader.h>
 #include "services/commdlg/print/printer_device.h"
+#include <w16testing/pdf_reader.h>
 
 #include "kernel/dos_paths.h"
 

@@ -1,7 +1,7 @@
 // One execute transaction between two processes, against its anchor: the same round trip
 // of a small message over a bare Unix-domain socket pair between two processes.
-#include <w16testing/child_process.h>
 #include <w16/ddeml.h>
+#include <w16testing/child_process.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // A throw-away runtime directory (and drive C) for one test, and a platform instance.
 #pragma once
 
-#include <w16testing/child_process.h>
 #include "kernel/instance.h"
 #include "kernel/settings.h"
 #include "services/dde/transport.h"
+#include <w16testing/child_process.h>
 
 #include <cstdlib>
 #include <memory>

@@ -35,7 +35,9 @@ std::vector<std::filesystem::path> filesUnder(const char* dir) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator
+             it(dir, fs::directory_options::skip_permission_denied, ec),
+         end;
          !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
@@ -57,9 +59,11 @@ lztest::Bytes realMix(std::size_t size) {
     for (bool progress = true; out.size() < size && progress;) {
         progress = false;
         for (Kind& k : kinds) {
-            if (k.taken >= k.share * static_cast<double>(size) || k.next >= k.files.size()) continue;
+            if (k.taken >= k.share * static_cast<double>(size) || k.next >= k.files.size())
+                continue;
             std::ifstream in(k.files[k.next++], std::ios::binary);
-            lztest::Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            lztest::Bytes file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
             file.resize(std::min(file.size(), size - out.size()));
             out.insert(out.end(), file.begin(), file.end());
             k.taken += file.size();
@@ -67,7 +71,8 @@ lztest::Bytes realMix(std::size_t size) {
         }
     }
     if (out.size() < size) {
-        std::fprintf(stderr, "lz_bench: only %zu bytes of files found for the sample\n", out.size());
+        std::fprintf(stderr, "lz_bench: only %zu bytes of files found for the sample\n",
+                     out.size());
         std::exit(2);
     }
     return out;
@@ -127,7 +132,11 @@ void BM_ExpandRealMix20MB(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(packed.size()) / kSampleSize;
 }
 // The decoder is one thread.
-BENCHMARK(BM_ExpandRealMix20MB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ArgName("threads_used")->Arg(1);
+BENCHMARK(BM_ExpandRealMix20MB)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->ArgName("threads_used")
+    ->Arg(1);
 
 // state.range(0): the threads the encoder may use (0: its own choice, reported as used).
 void BM_CompressRealMix20MB(benchmark::State& state) {

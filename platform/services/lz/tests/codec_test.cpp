@@ -93,10 +93,10 @@ TEST(Compression, WritesTheShortestPossibleFile) {
     Bytes text = textBytes(3000, 7);
     blanksThenText.insert(blanksThenText.end(), text.begin(), text.end());
     const Sample samples[] = {
-        {"text", textBytes(6000)},         {"text_past_the_window", textBytes(9000, 5)},
-        {"mixed", mixedBytes(12000, 4)},    {"repetitive", repetitiveBytes(5000)},
-        {"random", randomBytes(3000)},      {"blanks_then_text", blanksThenText},
-        {"zeros", Bytes(4000, 0)},          {"sixteen_bytes", textBytes(16)},
+        {"text", textBytes(6000)},       {"text_past_the_window", textBytes(9000, 5)},
+        {"mixed", mixedBytes(12000, 4)}, {"repetitive", repetitiveBytes(5000)},
+        {"random", randomBytes(3000)},   {"blanks_then_text", blanksThenText},
+        {"zeros", Bytes(4000, 0)},       {"sixteen_bytes", textBytes(16)},
     };
     for (const Sample& s : samples)
         EXPECT_EQ(compressSzdd(s.data, 0).size(), shortestPossible(s.data)) << s.name;

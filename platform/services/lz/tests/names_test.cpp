@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Names, CompressedNames,
                          ::testing::Values(NameCase{"VANT.EXE", "VANT.EX_", 'E'},
                                            NameCase{"C:\\DISK\\README", "C:\\DISK\\README._", 0},
                                            NameCase{"dir.d/file", "dir.d/file._", 0},
-                                           NameCase{"A.C", "A._", 'C'}, NameCase{"FOO.", "FOO._", 0},
+                                           NameCase{"A.C", "A._", 'C'},
+                                           NameCase{"FOO.", "FOO._", 0},
                                            NameCase{"zephtb.dll", "zephtb.dl_", 'l'}));
 
 TEST(ExpandedNames, AppendedUnderscoreWithoutCharacterIsDropped) {

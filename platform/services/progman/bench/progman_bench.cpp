@@ -1,7 +1,7 @@
 // Program Manager's cold start, from starting the process to the first conversation it
 // accepts, against its anchor: the same for the smallest DDE server (tests/dde_peer).
-#include <w16testing/child_process.h>
 #include <w16/ddeml.h>
+#include <w16testing/child_process.h>
 
 #include <benchmark/benchmark.h>
 

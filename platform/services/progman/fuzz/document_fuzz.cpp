@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t newline = text.find('\n');
     std::string command = text.substr(0, newline);
     std::string winIni = newline == std::string::npos ? std::string() : text.substr(newline + 1);
-    std::ofstream(w16::fuzz::fuzzDriveRoot() + "/WINDOWS/WIN.INI", std::ios::binary | std::ios::trunc)
+    std::ofstream(w16::fuzz::fuzzDriveRoot() + "/WINDOWS/WIN.INI",
+                  std::ios::binary | std::ios::trunc)
         << winIni;
     std::string resolved = w16::progman::resolveDocument(command);
     (void)resolved;

@@ -28,9 +28,10 @@ TEST(DesktopEntry, ExecQuotesEveryArgumentAndEscapesWhatTheFormatReserves) {
     item.command = "C:\\QVN\\ZEPHED.EXE  \"$HOME\" 100% `x`";
     item.workingDir = "C:\\QVN";
     // Quote level: \ " $ ` get a backslash; value level: backslashes doubled, % doubled.
-    EXPECT_EQ(execLine(m, item),
-              "\"/opt/w16 bin/w16-launch\" \"--drive-c\" \"/home/u/c\" \"--dir\" \"C:\\\\\\\\QVN\" "
-              "\"--\" \"C:\\\\\\\\QVN\\\\\\\\ZEPHED.EXE  \\\\\"\\\\$HOME\\\\\" 100%% \\\\`x\\\\`\"");
+    EXPECT_EQ(
+        execLine(m, item),
+        "\"/opt/w16 bin/w16-launch\" \"--drive-c\" \"/home/u/c\" \"--dir\" \"C:\\\\\\\\QVN\" "
+        "\"--\" \"C:\\\\\\\\QVN\\\\\\\\ZEPHED.EXE  \\\\\"\\\\$HOME\\\\\" 100%% \\\\`x\\\\`\"");
 }
 
 TEST(DesktopEntry, ExecCarriesTheAnsiCommandInUtf8AndControlCharactersAsBlanks) {
@@ -40,8 +41,9 @@ TEST(DesktopEntry, ExecCarriesTheAnsiCommandInUtf8AndControlCharactersAsBlanks) 
     ProgramItem item;
     item.command = "C:\\CAF\xC9\\A.EXE\t\x80";
     item.workingDir = "C:\\CAF\xC9";
-    EXPECT_EQ(execLine(m, item), "\"/l\" \"--drive-c\" \"/c\" \"--dir\" \"C:\\\\\\\\CAF\xC3\x89\" \"--\" "
-                                 "\"C:\\\\\\\\CAF\xC3\x89\\\\\\\\A.EXE \xE2\x82\xAC\"");
+    EXPECT_EQ(execLine(m, item),
+              "\"/l\" \"--drive-c\" \"/c\" \"--dir\" \"C:\\\\\\\\CAF\xC3\x89\" \"--\" "
+              "\"C:\\\\\\\\CAF\xC3\x89\\\\\\\\A.EXE \xE2\x82\xAC\"");
 }
 
 TEST(DesktopEntry, NamesTheItemInUtf8WithItsIconAndCategories) {
@@ -114,9 +116,9 @@ TEST(DesktopEntry, AnItemWithoutAnIcoFileShowsItsProgramsOwnIcon) {
         {"C:\\QVN\\VANT.EXE", "", 0, true},
         {"c:\\qvn\\vant.exe /c 12", "", 0, true},
         {"C:\\QVN\\ZEPHED.EXE", "C:\\QVN\\VANT.EXE", 0, true}, // the icon path names it
-        {"C:\\QVN\\VANT.EXE", "", 7, true},                        // no icon 7: the first
+        {"C:\\QVN\\VANT.EXE", "", 7, true},                    // no icon 7: the first
         {"C:\\QVN\\MISSING.EXE", "", 0, false},
-        {"C:\\QVN\\README.DOC", "", 0, false},                     // not a program
+        {"C:\\QVN\\README.DOC", "", 0, false}, // not a program
         {"C:\\QVN\\VANT.EXE", "C:\\QVN\\README.DOC", 0, false},
     };
     const std::vector<std::uint32_t> envelope = w16testing::VantIconPixels();
@@ -136,7 +138,8 @@ std::pair<int, int> pngSize(const std::string& png) {
     if (png.size() < 24 || png.substr(1, 3) != "PNG") return {0, 0};
     auto word = [&png](std::size_t at) {
         int v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(png[at + i]);
+        for (std::size_t i = 0; i < 4; ++i)
+            v = v * 256 + static_cast<unsigned char>(png[at + i]);
         return v;
     };
     return {word(16), word(20)};
@@ -226,7 +229,8 @@ std::string runCommand(const std::string& command) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
         out += "\nexit " + std::to_string(::pclose(p));
     }
     return out;
@@ -240,7 +244,8 @@ TEST(DesktopEntry, TheHostsValidatorAcceptsTheEntry) {
     g.name = "Caf\xE9";
     DesktopMirror m = env.mirror();
     ASSERT_TRUE(writeEntry(m, g, awkwardItem()));
-    std::string entry = env.applications() + "/" + entryStem(g.name, awkwardItem().name) + ".desktop";
+    std::string entry =
+        env.applications() + "/" + entryStem(g.name, awkwardItem().name) + ".desktop";
     EXPECT_EQ(runCommand("desktop-file-validate '" + entry + "' 2>&1"), "\nexit 0");
 }
 
@@ -259,13 +264,16 @@ TEST(DesktopEntry, TheHostsLauncherGivesTheLauncherTheCommandInUtf8) {
     ProgramGroup g;
     g.name = "G";
     ASSERT_TRUE(writeEntry(m, g, awkwardItem()));
-    std::string entry = env.applications() + "/" + entryStem(g.name, awkwardItem().name) + ".desktop";
+    std::string entry =
+        env.applications() + "/" + entryStem(g.name, awkwardItem().name) + ".desktop";
     std::string launched = runCommand("gio launch '" + entry + "' 2>&1");
     ASSERT_EQ(launched, "\nexit 0");
     // gio does not wait for the program: its arguments arrive when the script has run.
-    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) ::usleep(50 * 1000);
-    EXPECT_EQ(readHostFile(out), "--drive-c\n" + env.driveC() + "\n--dir\nC:\\CAF\xC3\x89\n--\n"
-                                 "C:\\CAF\xC3\x89\\VANT.EXE \"a b\" $HOME 100% `x` z\n");
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        ::usleep(50 * 1000);
+    EXPECT_EQ(readHostFile(out), "--drive-c\n" + env.driveC() +
+                                     "\n--dir\nC:\\CAF\xC3\x89\n--\n"
+                                     "C:\\CAF\xC3\x89\\VANT.EXE \"a b\" $HOME 100% `x` z\n");
 }
 
 TEST(DesktopMirror, IsOffWithW16NoDesktop) {

@@ -1,9 +1,9 @@
 // A throw-away drive C and data home for one test, and a platform instance on them.
 #pragma once
 
-#include <w16testing/child_process.h>
 #include "kernel/instance.h"
 #include "services/progman/desktop_entries.h"
+#include <w16testing/child_process.h>
 
 #include <cstdlib>
 #include <filesystem>

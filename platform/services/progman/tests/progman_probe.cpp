@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         const w16::progman::ProgramGroup* g = store.find(argv[2]);
         if (!g) return 1;
         for (const auto& item : g->items)
-            std::printf("%s\t%s\t%s\n", item.name.c_str(), item.command.c_str(), item.iconPath.c_str());
+            std::printf("%s\t%s\t%s\n", item.name.c_str(), item.command.c_str(),
+                        item.iconPath.c_str());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "socket") == 0) {

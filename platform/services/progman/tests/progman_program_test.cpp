@@ -462,9 +462,9 @@ TEST_F(ProgmanProgram, CommandsAreAnsweredWhileItsMessageBoxIsOpen) {
     auto [x, y] = itemPoint("Read Me");
     // A backend of its own lets Program Manager wait for the user as it does on a desktop:
     // the script is polled instead of read with the program stopped until the next line.
-    ChildProcess pm(W16_PROGMAN_PATH, {},
-                    {{"W16_AUTOMATION", script}, {"W16_DRIVE_C", env->driveC()},
-                     {"W16_BACKEND", "web"}});
+    ChildProcess pm(
+        W16_PROGMAN_PATH, {},
+        {{"W16_AUTOMATION", script}, {"W16_DRIVE_C", env->driveC()}, {"W16_BACKEND", "web"}});
     std::FILE* commands = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(commands);
     auto say = [&](const std::string& line) {
@@ -524,7 +524,8 @@ TEST_F(ProgmanProgram, RunningOutOfHandlesRefusesTheItemAndKeepsServing) {
         group.name = "G" + std::to_string(g);
         group.file = "C:\\WINDOWS\\G" + std::to_string(g) + ".GRP";
         for (int i = 0; i < (g == 0 ? 3 : 512); ++i)
-            group.items.push_back({"I" + std::to_string(i), "C:\\QVN\\VANT.EXE", "C:\\QVN\\VANTRM.ICO"});
+            group.items.push_back(
+                {"I" + std::to_string(i), "C:\\QVN\\VANT.EXE", "C:\\QVN\\VANTRM.ICO"});
         std::ofstream(env->windowsDir() + "/G" + std::to_string(g) + ".GRP")
             << w16::progman::formatGroupFile(group);
         ini += "Group" + std::to_string(g + 1) + "=" + group.file + "\n";
@@ -533,7 +534,8 @@ TEST_F(ProgmanProgram, RunningOutOfHandlesRefusesTheItemAndKeepsServing) {
     // Program Manager runs under a script read from a FIFO, line by line as the test goes.
     std::string script = env->scratch().path() + "/script.fifo";
     ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
-    ChildProcess pm(W16_PROGMAN_PATH, {}, {{"W16_AUTOMATION", script}, {"W16_DRIVE_C", env->driveC()}});
+    ChildProcess pm(W16_PROGMAN_PATH, {},
+                    {{"W16_AUTOMATION", script}, {"W16_DRIVE_C", env->driveC()}});
     std::FILE* commands = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(commands);
     auto say = [&](const std::string& line) {
@@ -560,7 +562,9 @@ TEST_F(ProgmanProgram, RunningOutOfHandlesRefusesTheItemAndKeepsServing) {
             if (line->find("One Too Many") != std::string::npos) box += *line;
         }
     }
-    EXPECT_NE(box.find("out of system resources; the item 'One Too Many' was not"), std::string::npos) << box;
+    EXPECT_NE(box.find("out of system resources; the item 'One Too Many' was not"),
+              std::string::npos)
+        << box;
     auto g0 = w16::progman::parseGroupFile(readHostFile(env->windowsDir() + "/G0.GRP"));
     ASSERT_TRUE(g0);
     EXPECT_EQ(g0->items.size(), 3u);

@@ -32,7 +32,8 @@ inline std::vector<std::uint32_t> VantIconPixels() {
     rc::PixmapResult r = rc::parsePixelMap(text, rc::PixmapKind::Icon);
     EXPECT_TRUE(r.error.empty()) << r.error;
     std::vector<std::uint32_t> out;
-    for (std::int8_t p : r.map.pixels) out.push_back(p < 0 ? 0 : 0xFF000000u | PaletteRgb(p));
+    for (std::int8_t p : r.map.pixels)
+        out.push_back(p < 0 ? 0 : 0xFF000000u | PaletteRgb(p));
     return out;
 }
 

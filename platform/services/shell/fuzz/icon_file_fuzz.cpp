@@ -1,8 +1,8 @@
 // Program and icon files are outside bytes: the ELF section reader, the icon section's
 // directory and the .ICO images it holds must take any input apart safely.
 #include "services/shell/elf_sections.h"
-#include "services/shell/icon_section.h"
 #include "services/shell/ico_image.h"
+#include "services/shell/icon_section.h"
 
 #include <cstdlib>
 

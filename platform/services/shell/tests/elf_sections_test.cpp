@@ -13,7 +13,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void put(Bytes& b, std::size_t at, std::uint64_t v, int size) {
-    for (int i = 0; i < size; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < size; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // A shared object with sections: null, ".shstrtab", "w16_icons" holding payload.
@@ -28,10 +29,13 @@ TinyElf tinyElf(const Bytes& payload, const char* name = "w16_icons") {
     TinyElf elf;
     Bytes& b = elf.bytes;
     b.assign(64, 0);
-    std::memcpy(b.data(), "\x7F" "ELF", 4);
-    b[4] = 2; // 64-bit
-    b[5] = 1; // little-endian
-    b[6] = 1; // version
+    std::memcpy(b.data(),
+                "\x7F"
+                "ELF",
+                4);
+    b[4] = 2;          // 64-bit
+    b[5] = 1;          // little-endian
+    b[6] = 1;          // version
     put(b, 16, 3, 2);  // shared object
     put(b, 18, 62, 2); // x86-64
     std::size_t namesAt = b.size();
@@ -114,8 +118,8 @@ TEST(ElfSection, ASectionOverTheLimitIsNotRead) {
 }
 
 TEST(IconSection, GroupsAreSpansOfTheSectionInOrder) {
-    Bytes s = {'W', '1', '6', 'I', 2, 0, 0, 0, 24, 0, 0, 0, 2, 0, 0, 0, 26, 0, 0, 0, 1, 0, 0, 0,
-               0xA, 0xB, 0xC};
+    Bytes s = {'W', '1', '6', 'I', 2, 0, 0, 0, 24, 0, 0,   0,   2,  0,
+               0,   0,   26,  0,   0, 0, 1, 0, 0,  0, 0xA, 0xB, 0xC};
     auto groups = w16::iconSectionGroups(s);
     ASSERT_TRUE(groups);
     ASSERT_EQ(groups->size(), 2u);

@@ -139,15 +139,15 @@ struct NoIconCase {
 
 TEST_F(ExtractIconTest, FilesWithoutSuchAnIconGiveNullOrOne) {
     const NoIconCase cases[] = {
-        {"C:\\README.TXT", 0, 1},             // not a program
-        {"C:\\CUT.EXE", 0, 1},                // ELF header, section table past the end
-        {"C:\\MISSING.EXE", 0, 0},            // no such file
-        {"C:\\SUBDIR", 0, 0},                 // a directory
-        {"Q:\\NODRIVE.EXE", 0, 0},            // no such drive
-        {"C:\\PLAIN.EXE", 0, 0},              // a program without icons
+        {"C:\\README.TXT", 0, 1},  // not a program
+        {"C:\\CUT.EXE", 0, 1},     // ELF header, section table past the end
+        {"C:\\MISSING.EXE", 0, 0}, // no such file
+        {"C:\\SUBDIR", 0, 0},      // a directory
+        {"Q:\\NODRIVE.EXE", 0, 0}, // no such drive
+        {"C:\\PLAIN.EXE", 0, 0},   // a program without icons
         {"C:\\PLAIN.EXE", kExtractIconCount, 0},
         {"C:\\README.TXT", kExtractIconCount, 0},
-        {"C:\\QVN\\VANT.EXE", 1, 0},          // past its icons
+        {"C:\\QVN\\VANT.EXE", 1, 0}, // past its icons
         {"C:\\ICONS.DLL", 2, 0},
         {"C:\\CHECKER.ICO", 1, 0},
     };

@@ -22,7 +22,7 @@ enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 enum class Button { Left, Right, Middle };
 
 class Harness {
-public:
+  public:
     explicit Harness(int screenWidth = 1024, int screenHeight = 768);
     ~Harness();
     Harness(const Harness&) = delete;
@@ -77,7 +77,7 @@ public:
     std::vector<HWND> allWindows() const;
 
     // --- screen ---
-    COLORREF pixel(int x, int y) const;      // screen pixel, without the cursor
+    COLORREF pixel(int x, int y) const; // screen pixel, without the cursor
     COLORREF clientPixel(HWND hwnd, int x, int y) const;
     bool saveScreenshot(const std::string& path, bool withCursor = true) const;
     // A part of the screen (without the cursor), each pixel drawn scale x scale, for a
@@ -91,7 +91,7 @@ public:
     std::string hostClipboard() const;
     void setHostClipboard(const std::string& utf8);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
     bool m_quit = false;
@@ -103,13 +103,13 @@ private:
 // driveC (with its Windows directory made), for tests and fuzz targets of code that needs
 // only files and profiles. The instance before it is current again when it goes.
 class ScratchInstance {
-public:
+  public:
     explicit ScratchInstance(const std::string& driveC);
     ~ScratchInstance();
     ScratchInstance(const ScratchInstance&) = delete;
     ScratchInstance& operator=(const ScratchInstance&) = delete;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
 };

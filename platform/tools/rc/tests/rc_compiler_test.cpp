@@ -299,9 +299,9 @@ std::uint32_t read32(const Bytes& b, std::size_t at) {
 } // namespace
 
 TEST(RcIconSection, EachIconGroupBecomesAnIcoImageInScriptOrder) {
-    CompileResult r = compile("B ICON \"b.txt\"\nP CURSOR \"a.txt\"\nA ICON \"a.txt\"\n",
-                              {{"a.txt", "pixmap 2 2\nrows\n0.\n.0\n"},
-                               {"b.txt", "pixmap 3 1\nrows\n9.9\n"}});
+    CompileResult r =
+        compile("B ICON \"b.txt\"\nP CURSOR \"a.txt\"\nA ICON \"a.txt\"\n",
+                {{"a.txt", "pixmap 2 2\nrows\n0.\n.0\n"}, {"b.txt", "pixmap 3 1\nrows\n9.9\n"}});
     ASSERT_TRUE(r.ok()) << r.error;
     Bytes s = iconSection(r.resources);
     ASSERT_GE(s.size(), 24u);
