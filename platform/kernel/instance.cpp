@@ -31,6 +31,8 @@ Instance::~Instance() {
         StateSlot slot = std::move(m_states.back());
         m_states.pop_back();
         m_serial = nextSerial();
+        if (slot.type == std::type_index(typeid(RecordHolder)))
+            std::erase_if(m_records, [&](const RecordEntry& r) { return r.record == slot.raw; });
         slot.object.reset();
     }
     if (currentSlot() == this) currentSlot() = m_previous;
@@ -50,13 +52,13 @@ Instance& Instance::ensure() {
 }
 
 void* Instance::record(const void* key, void* (*create)(), void (*destroy)(void*)) {
-    const std::type_index recordType(typeid(RecordHolder));
-    for (auto& slot : m_states)
-        if (slot.type == recordType && static_cast<RecordHolder*>(slot.object.get())->key == key)
-            return slot.raw;
+    for (const RecordEntry& r : m_records)
+        if (r.key == key) return r.record;
     void* raw = create();
     if (!raw) return nullptr;
-    m_states.push_back({recordType, std::make_unique<RecordHolder>(key, raw, destroy), raw});
+    m_states.push_back({std::type_index(typeid(RecordHolder)),
+                        std::make_unique<RecordHolder>(key, raw, destroy), raw});
+    m_records.push_back({key, raw});
     return raw;
 }
 

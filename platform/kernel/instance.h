@@ -90,6 +90,13 @@ class Instance {
 
     HandleTable m_handles;
     std::vector<StateSlot> m_states;
+    // The public records by key, for their lookup (hot: a program reaches its record on
+    // every message); they are owned and destroyed through m_states.
+    struct RecordEntry {
+        const void* key;
+        void* record;
+    };
+    std::vector<RecordEntry> m_records;
     std::uint64_t m_serial = nextSerial(); // never 0, never reused
     Instance* m_previous = nullptr;
 };

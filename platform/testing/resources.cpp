@@ -6,8 +6,7 @@
 
 namespace w16testing {
 
-namespace {
-std::vector<BYTE> raw(HINSTANCE module, WORD id, LPCSTR type) {
+std::vector<BYTE> rawResource(HINSTANCE module, WORD id, LPCSTR type) {
     HRSRC info = FindResource(module, MAKEINTRESOURCE(id), type);
     if (!info) return {};
     HGLOBAL data = LoadResource(module, info);
@@ -17,6 +16,7 @@ std::vector<BYTE> raw(HINSTANCE module, WORD id, LPCSTR type) {
     return copy;
 }
 
+namespace {
 std::vector<MenuItem> menuItems(const std::vector<w16::MenuTemplateItem>& items) {
     std::vector<MenuItem> out;
     for (const auto& i : items)
@@ -26,13 +26,13 @@ std::vector<MenuItem> menuItems(const std::vector<w16::MenuTemplateItem>& items)
 } // namespace
 
 std::optional<std::vector<MenuItem>> menuResource(HINSTANCE module, WORD id) {
-    auto items = w16::parseMenuTemplate(raw(module, id, RT_MENU));
+    auto items = w16::parseMenuTemplate(rawResource(module, id, RT_MENU));
     if (!items) return std::nullopt;
     return menuItems(*items);
 }
 
 std::optional<Dialog> dialogResource(HINSTANCE module, WORD id) {
-    auto t = w16::parseDialogTemplate(raw(module, id, RT_DIALOG));
+    auto t = w16::parseDialogTemplate(rawResource(module, id, RT_DIALOG));
     if (!t) return std::nullopt;
     Dialog d{t->style, t->x, t->y, t->cx, t->cy, t->caption, t->pointSize, t->faceName, {}};
     for (const auto& i : t->items)
@@ -41,7 +41,7 @@ std::optional<Dialog> dialogResource(HINSTANCE module, WORD id) {
 }
 
 std::optional<std::vector<Accelerator>> acceleratorResource(HINSTANCE module, WORD id) {
-    auto entries = w16::parseAccelerators(raw(module, id, RT_ACCELERATOR));
+    auto entries = w16::parseAccelerators(rawResource(module, id, RT_ACCELERATOR));
     if (!entries) return std::nullopt;
     std::vector<Accelerator> out;
     for (const auto& e : *entries)

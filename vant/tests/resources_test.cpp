@@ -18,14 +18,7 @@
 namespace {
 
 std::vector<BYTE> Raw(WORD id, LPCSTR type) {
-    HINSTANCE module = GetModuleHandle(nullptr);
-    HRSRC info = FindResource(module, MAKEINTRESOURCE(id), type);
-    if (!info) return {};
-    HGLOBAL data = LoadResource(module, info);
-    const BYTE* bytes = static_cast<const BYTE*>(LockResource(data));
-    std::vector<BYTE> copy(bytes, bytes + SizeofResource(module, info));
-    FreeResource(data);
-    return copy;
+    return w16testing::rawResource(GetModuleHandle(nullptr), id, type);
 }
 
 std::vector<w16testing::MenuItem> Menu(WORD id) {

@@ -41,6 +41,9 @@ struct Accelerator {
     WORD command = 0;
 };
 
+// The bytes of the module's resource of that id and type; empty when there is none.
+std::vector<BYTE> rawResource(HINSTANCE module, WORD id, LPCSTR type);
+
 // The resource of the module with that id read as the platform reads it; nullopt when it
 // is missing or malformed.
 std::optional<std::vector<MenuItem>> menuResource(HINSTANCE module, WORD id);
