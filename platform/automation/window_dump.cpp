@@ -91,7 +91,7 @@ void addMenuItems(JsonWriter& j, HMENU menu, int depth) {
 
 } // namespace
 
-std::string DumpWindow(HWND hwnd) {
+std::string dumpWindow(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return {};
     const bool top = isTopLevel(*w);
@@ -135,7 +135,7 @@ std::vector<std::string> dumpWindows() {
     std::vector<std::string> lines;
     lines.reserve(order.size());
     for (HWND h : order)
-        if (std::string line = DumpWindow(h); !line.empty()) lines.push_back(std::move(line));
+        if (std::string line = dumpWindow(h); !line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -11,6 +11,6 @@ namespace w16 {
 
 std::vector<std::string> dumpWindows();
 // The line of one window (what it and its class know included).
-std::string DumpWindow(HWND hwnd);
+std::string dumpWindow(HWND hwnd);
 
 } // namespace w16

@@ -62,7 +62,7 @@ ProgramStart programStartFromProcess() {
     return start;
 }
 
-ProgramStart ProgramStartFromArgs(int argc, char** argv) {
+ProgramStart programStartFromArgs(int argc, char** argv) {
     ProgramStart start = programStartFromProcess();
     for (int i = 1; i < argc; ++i) {
         if (i > 1) start.commandLine += ' ';
@@ -80,7 +80,7 @@ HINSTANCE registerProgramModule(const ProgramStart& start) {
                           LibraryHandle(dlopen(nullptr, RTLD_NOW)));
 }
 
-int RunProgram(WinMainProc winMain, const ProgramStart& start) {
+int runProgram(WinMainProc winMain, const ProgramStart& start) {
     HINSTANCE instance = registerProgramModule(start);
     if (!instance || !winMain) return 1;
     startLinkedLibraries();
@@ -92,5 +92,5 @@ int RunProgram(WinMainProc winMain, const ProgramStart& start) {
 
 int w16_run_main(int(PASCAL* winMain)(HINSTANCE, HINSTANCE, LPSTR, int), int argc, char** argv) {
     w16::Instance instance;
-    return w16::RunProgram(winMain, w16::ProgramStartFromArgs(argc, argv));
+    return w16::runProgram(winMain, w16::programStartFromArgs(argc, argv));
 }

@@ -1,7 +1,7 @@
 // Starting a program: its module, its command line and its WinMain.
 //
 // main() of w16main and tests that start a program inside the test process both go
-// through RunProgram, so a test can run a program's WinMain twice, each time in a fresh
+// through runProgram, so a test can run a program's WinMain twice, each time in a fresh
 // platform instance.
 #pragma once
 
@@ -25,18 +25,18 @@ ProgramStart programStartFromProcess();
 
 // The start described by main()'s arguments: the arguments after the program name joined
 // with single spaces, an argument holding a blank or nothing in double quotes.
-ProgramStart ProgramStartFromArgs(int argc, char** argv);
+ProgramStart programStartFromArgs(int argc, char** argv);
 
 // Registers the program's module in the current instance (replacing an earlier program
 // module) and returns its handle, 0 when the handle table is full.
 HINSTANCE registerProgramModule(const ProgramStart& start);
 
 // Registers every NAME.DLL library loaded with the program as a module and runs its
-// LIBMAIN (once per instance). RunProgram does this before WinMain.
+// LIBMAIN (once per instance). runProgram does this before WinMain.
 void startLinkedLibraries();
 
 // Registers the program's module and calls WinMain. Returns WinMain's result, or 1 when
 // the module could not be registered.
-int RunProgram(WinMainProc winMain, const ProgramStart& start);
+int runProgram(WinMainProc winMain, const ProgramStart& start);
 
 } // namespace w16

@@ -71,7 +71,7 @@ HINSTANCE findModuleByName(std::string_view name) {
 HINSTANCE programModule() {
     HINSTANCE program = Instance::the<ModuleState>().program;
     if (program && Instance::ensure().handles().find(program, HandleKind::Module)) return program;
-    // Code that runs without RunProgram (a test, a tool) still has a program: this process.
+    // Code that runs without runProgram (a test, a tool) still has a program: this process.
     return registerProgramModule(programStartFromProcess());
 }
 

@@ -31,7 +31,7 @@ constexpr UINT kFileNotFound = 2;
 constexpr UINT kPathNotFound = 3;
 constexpr UINT kNotAProgram = 11;
 
-// The exit statuses of ended children kept for WaitForProgram, the latest ones.
+// The exit statuses of ended children kept for waitForProgram, the latest ones.
 constexpr std::size_t kKeptStatuses = 64;
 
 struct Children {
@@ -156,7 +156,7 @@ ProgramLookup findProgram(const std::string& name) {
     return result;
 }
 
-int WaitForProgram(UINT started) {
+int waitForProgram(UINT started) {
     auto& children = Instance::the<Children>();
     if (auto status = children.endedStatus(started)) return *status;
     auto it = children.running.find(started);

@@ -6,7 +6,7 @@
 // (and ..._OUT) become its W16_AUTOMATION (and W16_AUTOMATION_OUT) when set. W16_CMDSHOW
 // carries the show state. Finished children are reaped whenever the program's message loop
 // waits or finds its queue empty (the wait wakes at least once a second while children run),
-// so none stays behind as a zombie; their exit status is kept for WaitForProgram.
+// so none stays behind as a zombie; their exit status is kept for waitForProgram.
 #pragma once
 
 #include <w16/types.h>
@@ -25,7 +25,7 @@ ProgramLookup findProgram(const std::string& name);
 
 // Waits for a program WinExec started (by its return value); its exit status, or -1 when
 // it is not a running child of this instance.
-int WaitForProgram(UINT started);
+int waitForProgram(UINT started);
 
 // Collects the children that have ended; true while some still run.
 bool reapFinishedPrograms();

@@ -20,7 +20,7 @@ w16::ProgramStart platformStart(const ProgramStart& start) {
 } // namespace
 
 int runProgram(WinMainProc winMain, const ProgramStart& start) {
-    return w16::RunProgram(winMain, platformStart(start));
+    return w16::runProgram(winMain, platformStart(start));
 }
 
 HINSTANCE registerProgram(const ProgramStart& start) {
@@ -28,12 +28,12 @@ HINSTANCE registerProgram(const ProgramStart& start) {
 }
 
 ProgramStart programStartFromArgs(int argc, char** argv) {
-    w16::ProgramStart s = w16::ProgramStartFromArgs(argc, argv);
+    w16::ProgramStart s = w16::programStartFromArgs(argc, argv);
     return {s.hostPath, s.moduleName, s.commandLine, s.showCommand};
 }
 
 int waitForProgram(UINT started) {
-    return w16::WaitForProgram(started);
+    return w16::waitForProgram(started);
 }
 
 void setWaitHook(std::function<bool(WaitKind)> hook) {
@@ -54,7 +54,7 @@ std::vector<DrawnText> takeDrawnTexts() {
 }
 
 std::string dumpWindow(HWND hwnd) {
-    return w16::DumpWindow(hwnd);
+    return w16::dumpWindow(hwnd);
 }
 
 std::string dosPath(const std::string& hostPath, bool asOnHost) {

@@ -6,8 +6,8 @@
 
 namespace w16 {
 
-std::string_view WebPageHtmlFile(); // page/index.html
-std::string_view WebPageCssFile();  // page/page.css
-std::string_view WebPageJsFile();   // page/page.js
+std::string_view webPageHtmlFile(); // page/index.html
+std::string_view webPageCssFile();  // page/page.css
+std::string_view webPageJsFile();   // page/page.js
 
 } // namespace w16

@@ -26,9 +26,9 @@ std::string element(std::string_view tag, std::string_view body) {
 } // namespace
 
 std::string webPage() {
-    std::string page(WebPageHtmlFile());
-    replaceOnce(page, kStyleReference, element("style", WebPageCssFile()));
-    replaceOnce(page, kScriptReference, element("script", WebPageJsFile()));
+    std::string page(webPageHtmlFile());
+    replaceOnce(page, kStyleReference, element("style", webPageCssFile()));
+    replaceOnce(page, kScriptReference, element("script", webPageJsFile()));
     return page;
 }
 

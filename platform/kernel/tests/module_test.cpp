@@ -253,9 +253,9 @@ TEST(ProgramStart, WinMainRunsTwiceEachTimeInAFreshInstance) {
         w16::Instance instance;
         char arg0[] = "/opt/suite/VANT.EXE", arg1[] = "README.DOC", arg2[] = "with space";
         char* argv[] = {arg0, arg1, arg2};
-        w16::ProgramStart start = w16::ProgramStartFromArgs(3, argv);
+        w16::ProgramStart start = w16::programStartFromArgs(3, argv);
         start.moduleName = "VANT";
-        EXPECT_EQ(w16::RunProgram(&testWinMain, start), run * 10);
+        EXPECT_EQ(w16::runProgram(&testWinMain, start), run * 10);
         EXPECT_EQ(seen().runs, run);
         EXPECT_GE(seen().instance, 32);
         EXPECT_EQ(seen().instance, seen().byName);

@@ -53,7 +53,7 @@ TEST_F(WinExecTest, StartsAProgramByDosPathWithoutTheParentsAutomation) {
     std::string line = "c:\\tools\\winprobe.exe " + host("REPORT.TXT") + " \"two words\" $HOME";
     UINT started = WinExec(line.c_str(), 3);
     ASSERT_GT(started, 31u);
-    EXPECT_EQ(w16::WaitForProgram(started), 7);
+    EXPECT_EQ(w16::waitForProgram(started), 7);
     std::string cwd = std::filesystem::weakly_canonical(driveC()).string();
     EXPECT_EQ(report(), "arg=two words\narg=$HOME\nautomation=(unset)\nautomation_out=(unset)\n"
                         "cmdshow=3\ncwd=" +
@@ -67,7 +67,7 @@ TEST_F(WinExecTest, FindsAProgramByNameInTheProgramFolderAndPassesItsOwnScript) 
     std::string line = "WinProbe " + host("REPORT.TXT");
     UINT started = WinExec(line.c_str(), 1);
     ASSERT_GT(started, 31u);
-    EXPECT_EQ(w16::WaitForProgram(started), 7);
+    EXPECT_EQ(w16::waitForProgram(started), 7);
     EXPECT_NE(report().find("automation=child-script.txt\nautomation_out=child-out.txt\n"),
               std::string::npos)
         << report();
@@ -88,7 +88,7 @@ TEST_P(ProgramLookup, FindsTheProgramFile) {
     std::string line = std::string(c.name) + " " + host("REPORT.TXT");
     UINT started = WinExec(line.c_str(), 1);
     ASSERT_GT(started, 31u) << c.name;
-    EXPECT_EQ(w16::WaitForProgram(started), 7);
+    EXPECT_EQ(w16::waitForProgram(started), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +133,7 @@ int zombieChildren() {
 }
 
 // A started program that ends is collected while its parent runs, and its exit status is
-// still there for WaitForProgram.
+// still there for waitForProgram.
 TEST_F(WinExecTest, AnEndedChildIsCollectedAndKeepsItsStatus) {
     install(host("TOOLS/WINPROBE.EXE"));
     std::string line = "c:\\tools\\winprobe.exe " + host("REPORT.TXT");
@@ -152,8 +152,8 @@ TEST_F(WinExecTest, AnEndedChildIsCollectedAndKeepsItsStatus) {
     ASSERT_LT(waiting, 100);
     EXPECT_EQ(zombieChildren(), 0);
     EXPECT_FALSE(w16::reapFinishedPrograms()); // none runs any more
-    EXPECT_EQ(w16::WaitForProgram(started), 7);
-    EXPECT_EQ(w16::WaitForProgram(started), -1); // told once
+    EXPECT_EQ(w16::waitForProgram(started), 7);
+    EXPECT_EQ(w16::waitForProgram(started), -1); // told once
 }
 
 } // namespace

@@ -73,7 +73,7 @@ int millisUntil(Deadline deadline) {
 
 } // namespace
 
-std::string DriveNamespace(const std::string& hostDriveC) {
+std::string driveNamespace(const std::string& hostDriveC) {
     // FNV-1a over the real path: the same drive C by any spelling gives the same name.
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(hostDriveC, ec).string();
@@ -110,7 +110,7 @@ std::optional<std::string> runtimeDirectory() {
     }
     auto drive = driveRoot(kDriveC);
     std::string dir = base + "/dde";
-    std::string sub = dir + "/" + DriveNamespace(drive ? *drive : std::string());
+    std::string sub = dir + "/" + driveNamespace(drive ? *drive : std::string());
     for (const std::string& level : {base, dir, sub}) {
         if (const char* why = privateDirectory(level)) {
             reportUnusable(level, why);

@@ -20,7 +20,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 // the error output, when a level cannot be made or someone else owns it.
 std::optional<std::string> runtimeDirectory();
 // The name of a drive C's folder of services: the same for the same real folder.
-std::string DriveNamespace(const std::string& hostDriveC);
+std::string driveNamespace(const std::string& hostDriveC);
 // The socket path of a service (its name upper-cased, unusual bytes escaped); nullopt when
 // the name is empty or the path would be too long.
 std::optional<std::string> serviceSocketPath(const std::string& service);

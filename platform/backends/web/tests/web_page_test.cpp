@@ -41,9 +41,9 @@ TEST_P(BuiltInFile, HoldsTheSourceFileByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WebPage, BuiltInFile,
-                         testing::Values(PageFile{"index.html", WebPageHtmlFile},
-                                         PageFile{"page.css", WebPageCssFile},
-                                         PageFile{"page.js", WebPageJsFile}));
+                         testing::Values(PageFile{"index.html", webPageHtmlFile},
+                                         PageFile{"page.css", webPageCssFile},
+                                         PageFile{"page.js", webPageJsFile}));
 
 TEST(WebPage, IsOneDocumentWithItsStyleAndScriptInside) {
     std::string page = webPage();
@@ -54,9 +54,9 @@ TEST(WebPage, IsOneDocumentWithItsStyleAndScriptInside) {
     EXPECT_EQ(count(page, "page.js"), 0u);
     EXPECT_EQ(count(page, " src="), 0u);
     EXPECT_EQ(count(page, " href="), 0u);
-    EXPECT_NE(page.find("<style>\n" + std::string(WebPageCssFile()) + "</style>\n</head>"),
+    EXPECT_NE(page.find("<style>\n" + std::string(webPageCssFile()) + "</style>\n</head>"),
               std::string::npos);
-    EXPECT_NE(page.find("<script>\n" + std::string(WebPageJsFile()) + "</script>\n</body>"),
+    EXPECT_NE(page.find("<script>\n" + std::string(webPageJsFile()) + "</script>\n</body>"),
               std::string::npos);
 }
 
@@ -68,8 +68,8 @@ TEST(WebPage, TheScriptAndStyleCannotEndTheirElementEarly) {
     EXPECT_EQ(count(page, "</script"), 1u);
     EXPECT_EQ(count(page, "<style"), 1u);
     EXPECT_EQ(count(page, "</style"), 1u);
-    EXPECT_EQ(count(WebPageJsFile(), "</"), 0u) << "write \"<\\/\" in page.js";
-    EXPECT_EQ(count(WebPageCssFile(), "</"), 0u);
+    EXPECT_EQ(count(webPageJsFile(), "</"), 0u) << "write \"<\\/\" in page.js";
+    EXPECT_EQ(count(webPageCssFile(), "</"), 0u);
 }
 
 } // namespace

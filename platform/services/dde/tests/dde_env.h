@@ -26,7 +26,7 @@ class DdeEnvironment {
     }
     const ScratchDir& scratch() const { return m_scratch; }
     std::string runtimeDir() const {
-        return m_scratch.path() + "/run/w16/dde/" + dde::DriveNamespace(m_scratch.path() + "/c");
+        return m_scratch.path() + "/run/w16/dde/" + dde::driveNamespace(m_scratch.path() + "/c");
     }
 
   private:

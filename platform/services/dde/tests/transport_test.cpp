@@ -38,14 +38,14 @@ TEST(RuntimeDirectory, WithoutASessionFolderIsUnderTheUsersOwnCacheFolder) {
     auto dir = runtimeDirectory();
     ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(dir, env.scratch().path() + "/cache/w16-run/dde/" +
-                       DriveNamespace(env.scratch().path() + "/c"));
+                       driveNamespace(env.scratch().path() + "/c"));
 }
 
 TEST(RuntimeDirectory, EachDriveCHasItsOwnWhateverItIsCalled) {
     DdeEnvironment env;
     std::string c = env.scratch().sub("c"), d = env.scratch().sub("d");
-    EXPECT_NE(DriveNamespace(c), DriveNamespace(d));
-    EXPECT_EQ(DriveNamespace(c), DriveNamespace(env.scratch().path() + "/./d/../c/"));
+    EXPECT_NE(driveNamespace(c), driveNamespace(d));
+    EXPECT_EQ(driveNamespace(c), driveNamespace(env.scratch().path() + "/./d/../c/"));
 }
 
 TEST(RuntimeDirectory, AFolderOfAnotherUserIsNamedAndNotUsed) {

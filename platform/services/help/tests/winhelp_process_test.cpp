@@ -106,7 +106,7 @@ TEST_F(WinHelpProcess, TheViewerStartsOnTheContextAsItsDumpShows) {
     ::setenv("W16_AUTOMATION_CHILD_WINHELP", (root / "viewer.script").c_str(), 1);
     ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", (root / "viewer.out").c_str(), 1);
     ASSERT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 2));
-    EXPECT_EQ(w16::WaitForProgram(32), 0);
+    EXPECT_EQ(w16::waitForProgram(32), 0);
     EXPECT_TRUE(dumped("\"class\":\"MS_WINHELP\""));
     EXPECT_TRUE(dumped("\"helpFile\":\"C:\\\\QVN\\\\SAMPLE.HLP\",\"page\":\"topic\",\"ownHelp\":"
                        "false,\"context\":2,\"topicTitle\":\"Two\""))
@@ -127,8 +127,8 @@ TEST_F(WinHelpProcess, StartsTheViewerReusesItForTheSameFileAndQuitsIt) {
     EXPECT_EQ(viewerShows(file), "search\t0\tSearch");
 
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_QUIT, 0));
-    EXPECT_EQ(w16::WaitForProgram(32), 0);               // the one viewer, closed by HELP_QUIT
-    EXPECT_EQ(w16::WaitForProgram(33), -1);              // no second viewer was started
+    EXPECT_EQ(w16::waitForProgram(32), 0);               // the one viewer, closed by HELP_QUIT
+    EXPECT_EQ(w16::waitForProgram(33), -1);              // no second viewer was started
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_QUIT, 0)); // nothing left to close
 }
 
@@ -150,8 +150,8 @@ TEST_F(WinHelpProcess, AViewerWithItsMenuOpenStillTakesTheNextRequest) {
     // Answered from inside the menu's loop: no second viewer is started for it.
     EXPECT_TRUE(WinHelp(0, file.c_str(), HELP_CONTEXT, 3));
     EXPECT_EQ(viewerShows(file), "topic\t3\tThree");
-    EXPECT_EQ(w16::WaitForProgram(33), -1);
-    EXPECT_EQ(w16::WaitForProgram(32), 0); // it ends with its script
+    EXPECT_EQ(w16::waitForProgram(33), -1);
+    EXPECT_EQ(w16::waitForProgram(32), 0); // it ends with its script
 }
 
 #ifdef W16_ZEPHED_PATH
@@ -165,7 +165,7 @@ TEST_F(WinHelpProcess, F1InTheEditorOpensItsHelpAtContext101) {
     ::setenv("W16_AUTOMATION_CHILD_WINHELP_OUT", (root / "viewer.out").c_str(), 1);
     std::string editor = "\"" + w16::hostToDosPath(W16_ZEPHED_PATH) + "\"";
     ASSERT_GT(WinExec(editor.c_str(), SW_SHOWNORMAL), 31u);
-    EXPECT_EQ(w16::WaitForProgram(32), 0);
+    EXPECT_EQ(w16::waitForProgram(32), 0);
     ::unsetenv("W16_AUTOMATION_CHILD_ZEPHED");
     EXPECT_TRUE(within(10s, [&] { return dumped("\"topicTitle\":\"ZephEd Help\""); }))
         << readAll(root / "viewer.out");

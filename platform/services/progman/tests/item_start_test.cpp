@@ -44,7 +44,7 @@ TEST(StartCommand, RunsTheProgramInTheItemsDirectory) {
     _getcwd(before, sizeof before);
     UINT started = startCommand(command, "C:\\QVN", SW_SHOWNORMAL);
     ASSERT_GT(started, 31u);
-    EXPECT_EQ(w16::WaitForProgram(started), 7);
+    EXPECT_EQ(w16::waitForProgram(started), 7);
     std::string text = readHostFile(out);
     EXPECT_NE(text.find("arg=README.DOC\n"), std::string::npos);
     EXPECT_NE(text.find("cwd=" + env.driveC() + "/QVN\n"), std::string::npos) << text;

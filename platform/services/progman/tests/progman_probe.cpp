@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "socket") == 0) {
-        std::printf("%s\n", w16::dde::DriveNamespace(argv[2]).c_str());
+        std::printf("%s\n", w16::dde::driveNamespace(argv[2]).c_str());
         return 0;
     }
     std::fprintf(stderr, "usage: progman_probe group NAME | socket DRIVEC\n");

@@ -110,7 +110,7 @@ class ProgmanProgram : public ::testing::Test {
         auto path = w16::dde::serviceSocketPath("PROGMAN");
         for (int i = 0; i < 500 && path && hostFileExists(*path); ++i)
             std::this_thread::sleep_for(10ms);
-        if (startedId) w16::WaitForProgram(startedId);
+        if (startedId) w16::waitForProgram(startedId);
         startedId = 0;
     }
     std::optional<w16::progman::ProgramGroup> group() {
