@@ -17,20 +17,6 @@
 
 namespace {
 
-// One drive C for the whole run, removed at exit.
-struct TempDrive {
-    std::string path;
-    TempDrive() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        if (!path.empty()) std::filesystem::create_directories(path + "/WINDOWS");
-    }
-    ~TempDrive() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 void Check(bool ok) {
     if (!ok) std::abort();
 }
@@ -38,10 +24,8 @@ void Check(bool ok) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const TempDrive drive;
-    if (drive.path.empty()) return 0;
-    w16testing::ScratchInstance instance(drive.path);
-    std::ofstream(drive.path + "/WINDOWS/VANT.INI", std::ios::binary)
+    w16testing::ScratchInstance instance;
+    std::ofstream(instance.driveC() + "/WINDOWS/VANT.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     const CSavedLookup saved = ReadSavedLookup();

@@ -5,9 +5,14 @@
 #include "automation/window_dump.h"
 #include "gdi/text_log.h"
 #include "kernel/dos_paths.h"
+#include "kernel/instance.h"
 #include "kernel/module_program.h"
+#include "kernel/settings.h"
 #include "kernel/winexec.h"
 #include "user/message_queue.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace w16testing {
 
@@ -61,21 +66,34 @@ std::string dosPath(const std::string& hostPath, bool asOnHost) {
     return w16::hostToDosPath(hostPath, asOnHost ? w16::DosCase::AsOnHost : w16::DosCase::Upper);
 }
 
-} // namespace w16testing
-
-#include "kernel/instance.h"
-#include "kernel/settings.h"
-
-#include <filesystem>
-#include <system_error>
-
-namespace w16testing {
+namespace {
+// One throw-away drive C for the whole process: made at first use, removed at exit.
+const std::string& sharedScratchDrive() {
+    static const struct Drive {
+        std::string path;
+        Drive() {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "w16-scratch-XXXXXX").string();
+            path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        }
+        ~Drive() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } drive;
+    return drive.path;
+}
+} // namespace
 
 struct ScratchInstance::Impl {
     w16::Instance instance;
+    std::string driveC;
 };
 
+ScratchInstance::ScratchInstance() : ScratchInstance(sharedScratchDrive()) {}
+
 ScratchInstance::ScratchInstance(const std::string& driveC) : m(std::make_unique<Impl>()) {
+    m->driveC = driveC;
     w16::Settings settings = w16::Settings::fromEnvironment();
     settings.driveC = driveC;
     w16::overrideSettings(settings);
@@ -84,5 +102,9 @@ ScratchInstance::ScratchInstance(const std::string& driveC) : m(std::make_unique
 }
 
 ScratchInstance::~ScratchInstance() = default;
+
+const std::string& ScratchInstance::driveC() const {
+    return m->driveC;
+}
 
 } // namespace w16testing

@@ -16,11 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size >= 512) return 0; // what the uninstall reads of the profile value
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "w16-fuzz-XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-    }();
-    w16testing::ScratchInstance instance(root);
+    w16testing::ScratchInstance instance;
+    const std::string& root = instance.driveC();
     std::error_code ec;
     std::filesystem::create_directories(root + "/VANT/SUB", ec);
     std::string value(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 // DOS paths from outside (command lines, profiles, dialogs): parsed, made full and resolved
 // to host files through the file calls, from a current directory the input also chooses.
-#include "fuzz_drive.h"
+#include <w16testing/harness.h>
 
 #include <w16/kernel.h>
 
@@ -13,10 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    w16::Instance instance;
-    w16::fuzz::useFuzzDrive();
+    w16testing::ScratchInstance instance;
     std::error_code ec;
-    std::filesystem::create_directories(w16::fuzz::fuzzDriveRoot() + "/DATA/SUB", ec);
+    std::filesystem::create_directories(instance.driveC() + "/DATA/SUB", ec);
     // Up to the first newline: the directory to change to; the rest: the path.
     std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t newline = text.find('\n');

@@ -1,6 +1,6 @@
 // The profile calls on an arbitrary file: reads with small buffers never write past them.
-#include "fuzz_drive.h"
 #include <w16/kernel.h>
+#include <w16testing/harness.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,9 +10,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    w16::Instance instance;
-    w16::fuzz::useFuzzDrive();
-    const std::string& root = w16::fuzz::fuzzDriveRoot();
+    w16testing::ScratchInstance instance;
+    const std::string& root = instance.driveC();
     std::ofstream(root + "/WINDOWS/F.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     // The first bytes also name the section asked for.

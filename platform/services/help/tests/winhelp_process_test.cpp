@@ -154,7 +154,6 @@ TEST_F(WinHelpProcess, AViewerWithItsMenuOpenStillTakesTheNextRequest) {
     EXPECT_EQ(w16::waitForProgram(32), 0); // it ends with its script
 }
 
-#ifdef W16_ZEPHED_PATH
 // F1 in the editor: ZephEd asks for zephed.hlp (a bare name, so beside ZEPHED.EXE) at
 // context 101, and the viewer it starts shows that topic.
 TEST_F(WinHelpProcess, F1InTheEditorOpensItsHelpAtContext101) {
@@ -173,7 +172,6 @@ TEST_F(WinHelpProcess, F1InTheEditorOpensItsHelpAtContext101) {
         dumped("SUITE\\\\zephed.hlp\",\"page\":\"topic\",\"ownHelp\":false,\"context\":101"))
         << readAll(root / "viewer.out");
 }
-#endif
 
 TEST_F(WinHelpProcess, RefusesWhatItCannotHandOver) {
     EXPECT_FALSE(WinHelp(0, nullptr, HELP_CONTEXT, 1));

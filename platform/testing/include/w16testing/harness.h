@@ -101,13 +101,17 @@ class Harness {
 
 // A fresh platform instance without screen or backend, whose drive C is the host folder
 // driveC (with its Windows directory made), for tests and fuzz targets of code that needs
-// only files and profiles. The instance before it is current again when it goes.
+// only files and profiles. Without a folder, drive C is one throw-away folder the whole
+// process shares (removed at exit), as a fuzz target's inputs do. The instance before it
+// is current again when it goes.
 class ScratchInstance {
   public:
+    ScratchInstance();
     explicit ScratchInstance(const std::string& driveC);
     ~ScratchInstance();
     ScratchInstance(const ScratchInstance&) = delete;
     ScratchInstance& operator=(const ScratchInstance&) = delete;
+    const std::string& driveC() const;
 
   private:
     struct Impl;
