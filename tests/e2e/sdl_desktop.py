@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sdl_smoke import Failure, ask_to_close, run  # noqa: E402
+from sdl_smoke import Failure, ask_to_close, ended_well, run  # noqa: E402
 
 SKIP = 77
 OUNCES = 109
@@ -126,16 +126,6 @@ class Program:
             self.proc.kill()
             self.proc.wait(timeout=5)
         self.stderr.close()
-
-
-def ended_well(program, status):
-    """Status 0; or LeakSanitizer's own stop at exit failing (its tracer crashing under load,
-    which is no leak and no fault of the program: a leak found still fails)."""
-    if status == 0:
-        return True
-    err = open(program.stderr.name, errors="replace").read()
-    return status == 1 and "LeakSanitizer has encountered a fatal error" in err \
-        and "detected memory leaks" not in err
 
 
 def same_place(host, rect):

@@ -34,7 +34,8 @@ def ended_well(program, status):
     which is no leak and no fault of the program: a leak found still fails)."""
     if status == 0:
         return True
-    program.stderr.flush()
+    if not program.stderr.closed:
+        program.stderr.flush()
     err = open(program.stderr.name, errors="replace").read()
     return status in (1, -6) and "LeakSanitizer has encountered a fatal error" in err \
         and "detected memory leaks" not in err
